@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <stdexcept>
+
+namespace kestrova {
+
+class WindowEngine;
+
+enum class WindowRole { Main, Overlay };
+
+// Thrown for an extra window whose argument is malformed.
+class WindowArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The overlay role is "multi_window", an id and a JSON object whose "type" is "overlay";
+// every other list is the main window.
+WindowRole windowRoleFor(const QStringList& arguments);
+
+// The app's entry point in one window's engine; done when start-up is.
+QCoro::Task<> appMain(WindowEngine& engine);
+
+}  // namespace kestrova

@@ -1,0 +1,10 @@
+#include "platform/process_host.h"
+
+namespace kestrova::platform {
+
+void attachConsole() {}
+
+ComApartment::ComApartment() = default;
+ComApartment::~ComApartment() = default;
+
+}  // namespace kestrova::platform

@@ -1,0 +1,51 @@
+#include "first_frame_probe.h"
+
+#include "core/json.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace kestrova {
+
+FirstFrameProbe::FirstFrameProbe(qint64 processStartMs) : QObject(qApp), _startMs(processStartMs) {}
+
+void FirstFrameProbe::installIfAsked(qint64 processStartMs) {
+    if (qEnvironmentVariableIsEmpty("KESTROVA_REPORT_FIRST_FRAME"))
+        return;
+    qApp->installEventFilter(new FirstFrameProbe(processStartMs));
+}
+
+bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (_done || event->type() != QEvent::Paint || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow())
+        return false;
+    _done = true;
+    // Report after the paint has finished, so the frame is complete.
+    QTimer::singleShot(0, this, [this] {
+        Json windows = Json::array();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            windows.push_back({{"title", top->windowTitle().toStdString()},
+                               {"width", top->width()},
+                               {"height", top->height()},
+                               {"frameless", top->windowFlags().testFlag(Qt::FramelessWindowHint)},
+                               {"alwaysOnTop", top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)}});
+        }
+        const Json report = {{"firstFrameMs", QDateTime::currentMSecsSinceEpoch() - _startMs}, {"windows", windows}};
+        std::printf("first-frame %s\n", report.dump().c_str());
+        std::fflush(stdout);
+        if (!qEnvironmentVariableIsEmpty("KESTROVA_EXIT_AFTER_FIRST_FRAME"))
+            QApplication::exit(0);
+    });
+    return false;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,208 @@
+#include "fake_backend.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <stdexcept>
+
+namespace kestrova::testing {
+
+QByteArray RecordedRequest::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Json RecordedRequest::json() const {
+    return parseJson(body).value_or(Json());
+}
+
+FakeReply FakeReply::json(const Json& body, int status) {
+    FakeReply reply;
+    reply.status = status;
+    reply.body = QByteArray::fromStdString(body.dump());
+    return reply;
+}
+
+FakeReply FakeReply::text(const QByteArray& body, int status, const QByteArray& contentType) {
+    FakeReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.contentType = contentType;
+    return reply;
+}
+
+FakeReply FakeReply::stalled(Stall stall) {
+    FakeReply reply;
+    reply.stall = stall;
+    return reply;
+}
+
+// A responder kept alive so that its connection stays open without an answer.
+struct FakeBackend::Stalled {
+    QHttpServerResponder responder;
+};
+
+FakeBackend::FakeBackend(QObject* parent)
+    : QObject(parent),
+      _http(std::make_unique<QHttpServer>()),
+      _webSockets(std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
+    _http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        static const char* kMethods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
+        RecordedRequest recorded;
+        for (int bit = 0; bit < 7; ++bit)
+            if (int(request.method()) == (1 << bit))
+                recorded.method = QString::fromLatin1(kMethods[bit]);
+        recorded.path = request.url().path();
+        recorded.query = request.query();
+        recorded.headers = request.headers();
+        recorded.body = request.body();
+        const Route* route = match(recorded.method, recorded.path, recorded.params);
+        _requests.append(recorded);
+        Q_EMIT requestReceived(recorded);
+
+        const FakeReply reply = route != nullptr ? route->handler(recorded)
+                                                 : FakeReply::json({{"detail", "Não encontrado."}}, 404);
+        if (reply.stall == FakeReply::Stall::BeforeHeaders) {
+            _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
+            return;
+        }
+        responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+        responder.writeHeader("Content-Type", reply.contentType);
+        for (const auto& [name, value] : reply.extraHeaders)
+            responder.writeHeader(name, value);
+        if (reply.stall == FakeReply::Stall::AfterHeaders) {
+            // Headers complete, body promised and never sent.
+            responder.writeHeader("Content-Length", "1024");
+            responder.writeBody(QByteArray());
+            _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
+            return;
+        }
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body);
+    });
+
+    connect(_webSockets.get(), &QWebSocketServer::newConnection, this, [this] {
+        while (QWebSocket* socket = _webSockets->nextPendingConnection()) {
+            socket->setParent(this);
+            QList<QPair<QByteArray, QByteArray>> headers;
+            const QNetworkRequest request = socket->request();
+            for (const QByteArray& name : request.rawHeaderList())
+                headers.append({name, request.rawHeader(name)});
+            _handshakes.append(headers);
+            _clients.append(socket);
+            connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+                _frames.append(text);
+                Q_EMIT frameReceived(text);
+            });
+            connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+                _clients.removeOne(socket);
+                socket->deleteLater();
+            });
+            Q_EMIT clientConnected();
+        }
+    });
+}
+
+FakeBackend::~FakeBackend() = default;
+
+void FakeBackend::start(quint16 httpPort, quint16 webSocketPort) {
+    _httpPort = _http->listen(QHostAddress::LocalHost, httpPort);
+    if (_httpPort == 0)
+        throw std::runtime_error("fake back end: cannot listen for HTTP");
+    if (!_webSockets->listen(QHostAddress::LocalHost, webSocketPort))
+        throw std::runtime_error("fake back end: cannot listen for WebSocket");
+}
+
+QString FakeBackend::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(_httpPort);
+}
+
+QString FakeBackend::apiUrl() const {
+    return baseUrl() + QStringLiteral("/api/v1");
+}
+
+QString FakeBackend::webSocketUrl() const {
+    return QStringLiteral("ws://127.0.0.1:%1/ws/").arg(_webSockets->serverPort());
+}
+
+void FakeBackend::on(const QString& method, const QString& pathPattern, Handler handler) {
+    const QStringList segments = pathPattern.split(QLatin1Char('/'));
+    for (Route& route : _routes) {
+        if (route.method == method && route.segments == segments) {
+            route.handler = std::move(handler);
+            return;
+        }
+    }
+    _routes.append({method, segments, std::move(handler)});
+}
+
+void FakeBackend::onJson(const QString& method, const QString& pathPattern, const Json& body, int status) {
+    on(method, pathPattern, [body, status](const RecordedRequest&) { return FakeReply::json(body, status); });
+}
+
+const FakeBackend::Route* FakeBackend::match(const QString& method, const QString& path,
+                                             QHash<QString, QString>& params) const {
+    const QStringList segments = path.split(QLatin1Char('/'));
+    // The most recently added route wins, so a test can override a demo route.
+    for (auto it = _routes.crbegin(); it != _routes.crend(); ++it) {
+        const Route& route = *it;
+        if (route.method != method || route.segments.size() != segments.size())
+            continue;
+        QHash<QString, QString> found;
+        bool matches = true;
+        for (qsizetype i = 0; i < segments.size() && matches; ++i) {
+            const QString& pattern = route.segments.at(i);
+            if (pattern.startsWith(QLatin1Char(':')) && !segments.at(i).isEmpty())
+                found.insert(pattern.mid(1), segments.at(i));
+            else
+                matches = pattern == segments.at(i);
+        }
+        if (matches) {
+            params = found;
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+QList<RecordedRequest> FakeBackend::requestsTo(const QString& method, const QString& path) const {
+    QList<RecordedRequest> found;
+    for (const RecordedRequest& request : _requests)
+        if (request.method == method && request.path == path)
+            found.append(request);
+    return found;
+}
+
+void FakeBackend::clearRecords() {
+    _requests.clear();
+    _frames.clear();
+    _handshakes.clear();
+}
+
+int FakeBackend::connectedClients() const {
+    return int(_clients.size());
+}
+
+void FakeBackend::sendFrame(const QString& text) {
+    for (QWebSocket* client : _clients)
+        client->sendTextMessage(text);
+}
+
+void FakeBackend::closeClients() {
+    for (QWebSocket* client : _clients)
+        client->close();
+}
+
+}  // namespace kestrova::testing

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+class QHttpServer;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace kestrova::testing {
+
+// One request as the fake back end saw it.
+struct RecordedRequest {
+    QString method;  // "GET", "POST", ...
+    QString path;    // without the query
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QHash<QString, QString> params;  // the ":name" segments of the matched route
+
+    // Header value by case-insensitive name; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    // The body as JSON; a JSON null when it is not JSON.
+    Json json() const;
+};
+
+// How the fake back end answers one request.
+struct FakeReply {
+    enum class Stall {
+        None,
+        BeforeHeaders,  // accept the connection, never answer
+        AfterHeaders,   // send status and headers, never the body
+    };
+
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    Stall stall = Stall::None;
+    QList<QPair<QByteArray, QByteArray>> extraHeaders;
+
+    static FakeReply json(const Json& body, int status = 200);
+    static FakeReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
+    static FakeReply stalled(Stall stall);
+};
+
+// The back end as the client sees it, on 127.0.0.1: REST routes over real HTTP and the real-time
+// link over a real WebSocket. It records every request and frame and answers from its routes;
+// an unknown route gets 404. It keeps only the state the client's flows need.
+class FakeBackend : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest&)>;
+
+    explicit FakeBackend(QObject* parent = nullptr);
+    ~FakeBackend() override;
+
+    // Port 0 picks a free port. Throws when a port cannot be taken.
+    void start(quint16 httpPort = 0, quint16 webSocketPort = 0);
+
+    QString baseUrl() const;  // "http://127.0.0.1:<port>"
+    QString apiUrl() const;   // baseUrl() + "/api/v1"
+    QString webSocketUrl() const;
+    quint16 httpPort() const { return _httpPort; }
+
+    // Routes: the method and a path whose ":name" segments match any one segment. A later route
+    // wins over an earlier one that matches the same request.
+    void on(const QString& method, const QString& pathPattern, Handler handler);
+    void onJson(const QString& method, const QString& pathPattern, const Json& body, int status = 200);
+
+    const QList<RecordedRequest>& requests() const { return _requests; }
+    QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
+    void clearRecords();
+
+    // The real-time side.
+    const QStringList& receivedFrames() const { return _frames; }
+    // The headers each WebSocket client sent when it connected.
+    const QList<QList<QPair<QByteArray, QByteArray>>>& webSocketHandshakes() const { return _handshakes; }
+    int connectedClients() const;
+    void sendFrame(const QString& text);
+    void closeClients();
+
+Q_SIGNALS:
+    void requestReceived(const RecordedRequest& request);
+    void frameReceived(const QString& text);
+    void clientConnected();
+
+private:
+    struct Route {
+        QString method;
+        QStringList segments;
+        Handler handler;
+    };
+    struct Stalled;
+
+    const Route* match(const QString& method, const QString& path, QHash<QString, QString>& params) const;
+
+    std::unique_ptr<QHttpServer> _http;
+    std::unique_ptr<QWebSocketServer> _webSockets;
+    quint16 _httpPort = 0;
+    QList<Route> _routes;
+    QList<RecordedRequest> _requests;
+    QStringList _frames;
+    QList<QList<QPair<QByteArray, QByteArray>>> _handshakes;
+    QList<QWebSocket*> _clients;
+    std::vector<std::unique_ptr<Stalled>> _stalled;
+};
+
+// Installs the demo routes and data that the development back end serves.
+void installDemoRoutes(FakeBackend& backend);
+
+}  // namespace kestrova::testing

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace kestrova::testing {
+
+// Collects the console lines written while it lives (and still lets them through).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QStringList& lines() const { return _lines; }
+    bool contains(const QString& line) const { return _lines.contains(line); }
+    bool containsText(const QString& part) const;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QStringList _lines;
+    QtMessageHandler _previous;
+};
+
+// JSON for QCOMPARE, which cannot take Json values directly: compare the texts.
+inline QString dumped(const Json& value) {
+    return QString::fromStdString(value.dump());
+}
+
+// Under scripts/test the headless services (display, keyring, tray) are there for sure; a test
+// that needs one fails without it there and skips elsewhere.
+bool servicesRequired();
+
+// Where the test programs and the built tools are.
+QString buildDir();
+QString sourceDir();
+
+}  // namespace kestrova::testing

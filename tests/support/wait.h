@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace kestrova::testing {
+
+// Runs the event loop until `task` is done and gives its result, rethrowing its failure.
+// QCoro's own waitFor hangs on a failing task; use this one.
+class WaitTimeout : public std::runtime_error {
+public:
+    WaitTimeout() : std::runtime_error("task did not finish in time") {}
+};
+
+namespace detail {
+template <typename T>
+QCoro::Task<> finish(QCoro::Task<T> task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>* result,
+                     std::exception_ptr* error, QEventLoop* loop, bool* done) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            result->emplace(true);
+        } else {
+            result->emplace(co_await std::move(task));
+        }
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+}  // namespace detail
+
+template <typename T>
+T waitFor(QCoro::Task<T>&& task, int timeoutMs = 30000) {
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    detail::finish(std::move(task), &result, &error, &loop, &done);
+    if (!done) {
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(timeoutMs);
+        loop.exec();
+    }
+    if (!done)
+        throw WaitTimeout();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+template <typename T>
+T waitFor(QCoro::Task<T>& task, int timeoutMs = 30000) {
+    return waitFor(std::move(task), timeoutMs);
+}
+
+}  // namespace kestrova::testing

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace kestrova::testing {
+class FakeBackend;
+}
+
+namespace kestrova::screens {
+
+// Saves pictures of views with fixture data.
+class Renderer {
+public:
+    Renderer(QString outputDir, testing::FakeBackend& backend) : _outputDir(std::move(outputDir)), _backend(backend) {}
+
+    // Shows `widget` off screen at `size`, lets pending work run for `settleMs`, and saves
+    // <output>/<name>.png. The widget is deleted afterwards.
+    void save(const QString& name, QWidget* widget, QSize size, int settleMs = 50);
+    // Saves a top-level window as it is now, without taking ownership.
+    void saveWindow(const QString& name, QWidget* window);
+
+    testing::FakeBackend& backend() { return _backend; }
+    const QStringList& saved() const { return _saved; }
+
+private:
+    QString _outputDir;
+    testing::FakeBackend& _backend;
+    QStringList _saved;
+};
+
+struct Screen {
+    QString name;  // also the group: "shell/..", "gallery/.."
+    std::function<void(Renderer&)> render;
+};
+
+// Each area lists its screens in a file of its own; the catalog joins them.
+std::vector<Screen> shellScreens();
+
+std::vector<Screen> allScreens();
+
+}  // namespace kestrova::screens

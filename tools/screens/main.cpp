@@ -1,0 +1,47 @@
+// Renders every built screen, dialog and the design-system gallery to PNG files, with fixture data
+// from the fake back end. Usage: screens [--out DIR] [NAME-PREFIX ...]
+#include "catalog.h"
+
+#include "fake_backend.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
+                                       QStringLiteral("screens"));
+    const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the screens."));
+    parser.addOption(outOption);
+    parser.addOption(listOption);
+    parser.addPositionalArgument(QStringLiteral("names"), QStringLiteral("Name prefixes to render (all by default)."));
+    parser.process(application);
+
+    kestrova::testing::FakeBackend backend;
+    kestrova::testing::installDemoRoutes(backend);
+    backend.start();
+
+    kestrova::screens::Renderer renderer(parser.value(outOption), backend);
+    const QStringList prefixes = parser.positionalArguments();
+    for (const kestrova::screens::Screen& screen : kestrova::screens::allScreens()) {
+        bool wanted = prefixes.isEmpty();
+        for (const QString& prefix : prefixes)
+            wanted = wanted || screen.name.startsWith(prefix);
+        if (!wanted)
+            continue;
+        if (parser.isSet(listOption)) {
+            std::printf("%s\n", qPrintable(screen.name));
+            continue;
+        }
+        screen.render(renderer);
+    }
+    for (const QString& path : renderer.saved())
+        std::printf("%s\n", qPrintable(path));
+    return 0;
+}
