@@ -1,0 +1,185 @@
+// The host's Win32 duties, run under wine: argument conversion, registry, title-bar theme rule and
+// the program's resources. A plain program: prints each failure and exits non-zero.
+#include "platform/arguments.h"
+#include "platform/process_host.h"
+#include "platform/registry.h"
+#include "platform/window_theme.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kestrova::platform;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    if (!ok)
+        ++failures;
+}
+
+std::string hex(const std::string& text) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out.empty() ? "-" : out;
+}
+
+// The child half: writes the arguments it was given, hex-encoded, one a line.
+int runChild() {
+    const std::vector<std::string> arguments = commandLineArguments(0, nullptr);
+    std::ofstream out(arguments.at(1), std::ios::binary);
+    for (const std::string& argument : arguments)
+        out << hex(argument) << "\n";
+    return 0;
+}
+
+void argumentsCrossTheProcessBoundary() {
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    wchar_t tempDir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tempDir);
+    const std::wstring outPath = std::wstring(tempDir) + L"kestrova_args.txt";
+    // An unpaired high surrogate in the third argument; the ones after it must keep their places.
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --child \"" + outPath + L"\" a b";
+    commandLine += wchar_t(0xD800);
+    commandLine += L"c \"d e\" \x00e7\x00e3o";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                          &startup, &process);
+    check(started, "child process starts");
+    if (!started)
+        return;
+    ::WaitForSingleObject(process.hProcess, 30000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    std::ifstream in(std::filesystem::path(outPath), std::ios::binary);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    const std::string expected = hex("--child") + "\n" + hex(std::string(outPath.begin(), outPath.end())) + "\n" +
+                                 hex("a") + "\n" + "-\n" + hex("d e") + "\n" + hex("\xc3\xa7\xc3\xa3o") + "\n";
+    check(lines.str() == expected, "an invalid argument arrives as \"\" and the later ones keep their places");
+    ::DeleteFileW(outPath.c_str());
+}
+
+void utf16Conversion() {
+    check(utf16ToUtf8(u"kestrova://dashboard/store") == std::optional<std::string>("kestrova://dashboard/store"),
+          "plain text converts");
+    check(utf16ToUtf8(u"a\U0001F600") == std::optional<std::string>("a\xF0\x9F\x98\x80"), "surrogate pair converts");
+    const char16_t lone[] = {u'x', char16_t(0xDC01), 0};
+    check(!utf16ToUtf8(lone).has_value(), "lone low surrogate is rejected");
+}
+
+void registryRoundTrip() {
+    const std::string key = "Software\\KestrovaTest";
+    check(writeUserString(key, "name", "valor \xc3\xa7"), "write text");
+    check(readUserString(key, "name") == std::optional<std::string>("valor \xc3\xa7"), "read text back");
+    check(writeUserString(key + "\\shell\\open\\command", "", "\"C:\\k.exe\" \"%1\""), "write default value");
+    check(readUserString(key + "\\shell\\open\\command", "") == std::optional<std::string>("\"C:\\k.exe\" \"%1\""),
+          "read default value back");
+    check(writeUserDword(key, "n", 7) && readUserDword(key, "n") == std::optional<uint32_t>(7), "dword round trip");
+    check(!readUserDword(key, "name").has_value(), "a text is not read as a dword");
+    check(deleteUserValue(key, "n") && !readUserDword(key, "n").has_value(), "delete value");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KestrovaTest");
+}
+
+void titleBarFollowsTheSystemTheme() {
+    check(!darkTitleBarFor(std::nullopt).has_value() && darkTitleBarFor(0u) == std::optional<bool>(true) &&
+              darkTitleBarFor(1u) == std::optional<bool>(false) && darkTitleBarFor(2u) == std::optional<bool>(false),
+          "theme rule: 0 is dark, any other value light, none leaves it");
+
+    const std::string personalize = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    const std::optional<uint32_t> original = readUserDword(personalize, "AppsUseLightTheme");
+    HWND window = ::CreateWindowW(L"STATIC", L"kestrova", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    // A message-only window needs no display, which wine would otherwise ask for.
+    check(window != nullptr, "a real window");
+    writeUserDword(personalize, "AppsUseLightTheme", 0);
+    check(applySystemTheme(window) == std::optional<bool>(true), "value 0 sets the dark title bar");
+    writeUserDword(personalize, "AppsUseLightTheme", 1);
+    check(applySystemTheme(window) == std::optional<bool>(false), "value 1 sets the light title bar");
+    deleteUserValue(personalize, "AppsUseLightTheme");
+    check(!applySystemTheme(window).has_value(), "no value: no call");
+    if (original)
+        writeUserDword(personalize, "AppsUseLightTheme", *original);
+    ::DestroyWindow(window);
+
+    MSG message{};
+    message.message = WM_DWMCOLORIZATIONCOLORCHANGED;
+    check(isSystemColoursChange(&message), "colour change message re-applies the theme");
+    message.message = WM_PAINT;
+    check(!isSystemColoursChange(&message), "other messages do not");
+}
+
+std::string resourceText(const wchar_t* name, const wchar_t* type) {
+    HRSRC resource = ::FindResourceW(nullptr, name, type);
+    if (resource == nullptr)
+        return {};
+    HGLOBAL loaded = ::LoadResource(nullptr, resource);
+    const auto* data = static_cast<const char*>(::LockResource(loaded));
+    return std::string(data, ::SizeofResource(nullptr, resource));
+}
+
+void programResources() {
+    const std::string key = resourceText(L"DSAPUB", L"DSAPEM");
+    check(key.rfind("-----BEGIN PUBLIC KEY-----", 0) == 0, "update key resource DSAPEM/DSAPUB");
+    check(::FindResourceW(nullptr, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */) != nullptr,
+          "icon group 101");
+    const std::string manifest = resourceText(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+    check(manifest.find("PerMonitorV2") != std::string::npos && manifest.find("asInvoker") != std::string::npos,
+          "manifest: PerMonitorV2 and asInvoker");
+
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(self, &handle);
+    std::vector<char> block(size);
+    std::wstring product;
+    std::wstring name;
+    if (size > 0 && ::GetFileVersionInfoW(self, 0, size, block.data())) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        if (::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904e4\\ProductVersion",
+                             reinterpret_cast<void**>(&value), &length))
+            product = value;
+        if (::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904e4\\ProductName",
+                             reinterpret_cast<void**>(&value), &length))
+            name = value;
+    }
+    check(product == L"2.12.20+82", "version block ProductVersion 2.12.20+82");
+    check(name == L"kestrova_app", "version block ProductName kestrova_app");
+}
+
+void comApartment() {
+    const ComApartment com;
+    check(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE, "COM is initialised apartment-threaded");
+    ::CoUninitialize();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wstring(argv[1]) == L"--child")
+        return runChild();
+    utf16Conversion();
+    argumentsCrossTheProcessBoundary();
+    registryRoundTrip();
+    titleBarFollowsTheSystemTheme();
+    programResources();
+    comApartment();
+    std::printf("%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
