@@ -115,7 +115,13 @@ FakeBackend::FakeBackend(QObject* parent)
     });
 }
 
-FakeBackend::~FakeBackend() = default;
+FakeBackend::~FakeBackend() {
+    // The sockets would report their disconnection into a half-destroyed object.
+    for (QWebSocket* client : std::as_const(_clients)) {
+        client->disconnect(this);
+        delete client;
+    }
+}
 
 void FakeBackend::start(quint16 httpPort, quint16 webSocketPort) {
     _httpPort = _http->listen(QHostAddress::LocalHost, httpPort);

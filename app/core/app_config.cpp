@@ -1,0 +1,25 @@
+#include "core/app_config.h"
+
+#include <QtGlobal>
+
+namespace kestrova {
+
+namespace {
+QString setting(const char* variable, const char* fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+}  // namespace
+
+const AppConfig& AppConfig::current() {
+    static const AppConfig config{
+        setting("KESTROVA_API_URL", "http://127.0.0.1:8700"),
+        setting("KESTROVA_WS_URL", "ws://127.0.0.1:8701/ws/"),
+        setting("KESTROVA_PUSH_URL", "http://127.0.0.1:8700/push"),
+        setting("KESTROVA_ASSETS_URL", "http://127.0.0.1:8700/assets"),
+        setting("KESTROVA_DSN", ""),
+    };
+    return config;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrova {
+
+// The built-in settings: build-time defaults (the local development back end) that the
+// environment may override (KESTROVA_API_URL, KESTROVA_WS_URL, KESTROVA_PUSH_URL,
+// KESTROVA_ASSETS_URL, KESTROVA_DSN).
+struct AppConfig {
+    QString apiBaseUrl;    // the back end's host, before "/api/v1"
+    QString webSocketUrl;  // the real-time endpoint
+    QString pushUrl;       // the push-notification server
+    QString assetsUrl;     // the public asset store
+    QString dsn;           // where error reports go; empty: none are sent
+
+    static const AppConfig& current();
+    // The back end's API root: apiBaseUrl followed by "/api/v1".
+    QString apiUrl() const { return apiBaseUrl + QStringLiteral("/api/v1"); }
+};
+
+}  // namespace kestrova

@@ -1,0 +1,114 @@
+// The fake back end is the peer of most tests; its stalls and records must behave as promised.
+#include "fake_backend.h"
+#include "test_support.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebSocket>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+class FakeBackendTest : public QObject {
+    Q_OBJECT
+private:
+    QNetworkAccessManager _network;
+
+    QNetworkReply* get(FakeBackend& backend, const QString& path, const QByteArray& token = {}) {
+        QNetworkRequest request(QUrl(backend.apiUrl() + path));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Token " + token);
+        return _network.get(request);
+    }
+
+private Q_SLOTS:
+    void answersRoutesAndRecordsRequests() {
+        FakeBackend backend;
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [](const RecordedRequest& r) {
+            return FakeReply::json({{"id", r.params.value(QStringLiteral("id")).toInt()}});
+        });
+        backend.start();
+
+        QNetworkReply* reply = get(backend, QStringLiteral("/accounts/42/?x=1"), "abc");
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(reply->readAll(), QByteArray(R"({"id":42})"));
+        reply->deleteLater();
+
+        QCOMPARE(backend.requests().size(), 1);
+        const RecordedRequest& recorded = backend.requests().first();
+        QCOMPARE(recorded.path, QStringLiteral("/api/v1/accounts/42/"));
+        QCOMPARE(recorded.query.queryItemValue(QStringLiteral("x")), QStringLiteral("1"));
+        QCOMPARE(recorded.header("authorization"), QByteArray("Token abc"));
+
+        QNetworkReply* missing = get(backend, QStringLiteral("/nothing/"));
+        QTRY_VERIFY(missing->isFinished());
+        QCOMPARE(missing->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        missing->deleteLater();
+    }
+
+    void laterRoutesWin() {
+        FakeBackend backend;
+        backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/a/:id/"), {{"v", "pattern"}});
+        backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/a/1/"), {{"v", "exact"}}, 400);
+        backend.start();
+        QNetworkReply* reply = get(backend, QStringLiteral("/a/1/"));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+        QCOMPARE(reply->readAll(), QByteArray(R"({"v":"exact"})"));
+        reply->deleteLater();
+    }
+
+    void stallsBeforeAndAfterTheHeaders() {
+        FakeBackend backend;
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
+                   [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
+                   [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
+        backend.start();
+
+        QNetworkReply* before = get(backend, QStringLiteral("/before/"));
+        QSignalSpy beforeHeaders(before, &QNetworkReply::metaDataChanged);
+        QNetworkReply* after = get(backend, QStringLiteral("/after/"));
+        QSignalSpy afterHeaders(after, &QNetworkReply::metaDataChanged);
+        QTRY_COMPARE(afterHeaders.count(), 1);
+        QTest::qWait(200);
+        QCOMPARE(beforeHeaders.count(), 0);
+        QVERIFY(!before->isFinished());
+        QVERIFY(!after->isFinished());
+        before->abort();
+        after->abort();
+        before->deleteLater();
+        after->deleteLater();
+    }
+
+    void recordsTheRealTimeLink() {
+        FakeBackend backend;
+        backend.start();
+        QWebSocket socket;
+        QNetworkRequest request{QUrl(backend.webSocketUrl())};
+        request.setRawHeader("Authorization", "Token abc");
+        socket.open(request);
+        QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(backend.connectedClients(), 1);
+        QCOMPARE(backend.webSocketHandshakes().size(), 1);
+        bool sawToken = false;
+        for (const auto& [name, value] : backend.webSocketHandshakes().first())
+            sawToken = sawToken || (name.compare("authorization", Qt::CaseInsensitive) == 0 && value == "Token abc");
+        QVERIFY(sawToken);
+
+        QStringList received;
+        connect(&socket, &QWebSocket::textMessageReceived, this, [&received](const QString& t) { received.append(t); });
+        socket.sendTextMessage(QStringLiteral(R"({"action":"matchmake"})"));
+        QTRY_COMPARE(backend.receivedFrames(), QStringList{QStringLiteral(R"({"action":"matchmake"})")});
+        backend.sendFrame(QStringLiteral(R"({"event":"onUserConnected"})"));
+        QTRY_COMPARE(received, QStringList{QStringLiteral(R"({"event":"onUserConnected"})")});
+        socket.close();
+        QTRY_COMPARE(backend.connectedClients(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(FakeBackendTest)
+#include "tst_fake_backend.moc"
