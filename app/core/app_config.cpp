@@ -11,8 +11,9 @@ QString setting(const char* variable, const char* fallback) {
 }
 }  // namespace
 
-const AppConfig& AppConfig::current() {
-    static const AppConfig config{
+namespace {
+AppConfig& configSlot() {
+    static AppConfig config{
         setting("KESTROVA_API_URL", "http://127.0.0.1:8700"),
         setting("KESTROVA_WS_URL", "ws://127.0.0.1:8701/ws/"),
         setting("KESTROVA_PUSH_URL", "http://127.0.0.1:8700/push"),
@@ -20,6 +21,15 @@ const AppConfig& AppConfig::current() {
         setting("KESTROVA_DSN", ""),
     };
     return config;
+}
+}  // namespace
+
+const AppConfig& AppConfig::current() {
+    return configSlot();
+}
+
+void AppConfig::override(AppConfig config) {
+    configSlot() = std::move(config);
 }
 
 }  // namespace kestrova

@@ -15,6 +15,8 @@ struct AppConfig {
     QString dsn;           // where error reports go; empty: none are sent
 
     static const AppConfig& current();
+    // Replaces the settings for the rest of the run (tests point them at their fake back end).
+    static void override(AppConfig config);
     // The back end's API root: apiBaseUrl followed by "/api/v1".
     QString apiUrl() const { return apiBaseUrl + QStringLiteral("/api/v1"); }
 };

@@ -1,0 +1,35 @@
+#include "core/api/back_end.h"
+
+#include "core/api/api_client_factory.h"
+#include "core/api/custom_api_error.h"
+
+namespace kestrova {
+
+QCoro::Task<HttpResponse> callBackEnd(QPointer<QWidget> context, bool withInterceptors, HttpRequest request) {
+    std::unique_ptr<HttpClient> client =
+        co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
+    std::optional<CustomApiError> failure;
+    try {
+        co_return co_await client->send(std::move(request));
+    } catch (const TransportError& error) {
+        failure = toCustomApiError(error);
+    }
+    throw *failure;
+}
+
+HttpRequest getRequest(const QString& path, const QUrlQuery& query) {
+    HttpRequest request;
+    request.path = path;
+    request.query = query;
+    return request;
+}
+
+HttpRequest sendRequest(const QByteArray& method, const QString& path, const Json& body) {
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    request.body = body;
+    return request;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,244 @@
+#include "core/api/http_client.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <qcoro6/qcoro/qcoronetworkreply.h>
+#include <qcoro6/qcoro/qcorosignal.h>
+
+namespace kestrova {
+
+QNetworkAccessManager& networkAccess() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value) {
+    for (auto& [key, existing] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            existing = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+QByteArray HttpRequest::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+TransportError::TransportError(TransportErrorKind kind, QString description, HttpRequest request,
+                               std::optional<HttpResponse> response)
+    : std::runtime_error(description.toStdString()),
+      _kind(kind),
+      _description(std::move(description)),
+      _request(std::move(request)),
+      _response(std::move(response)) {}
+
+QCoro::Task<> HttpInterceptor::onRequest(HttpRequest&, const HttpClient&) {
+    co_return;
+}
+
+QCoro::Task<> HttpInterceptor::onError(const TransportError&) {
+    co_return;
+}
+
+HttpClient::HttpClient(QString baseUrl) : _baseUrl(std::move(baseUrl)) {}
+
+HttpClient::~HttpClient() {
+    if (_inFlight)
+        _inFlight->abort();
+}
+
+QUrl HttpClient::urlFor(const HttpRequest& request) const {
+    QUrl url(_baseUrl + request.path);
+    if (!request.query.isEmpty())
+        url.setQuery(request.query);
+    return url;
+}
+
+void HttpClient::addInterceptor(std::unique_ptr<HttpInterceptor> interceptor) {
+    _interceptors.push_back(std::move(interceptor));
+}
+
+void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
+    _connectTimeout = connect;
+    _receiveTimeout = receive;
+}
+
+void HttpClient::setTls(QSslConfiguration configuration, QList<QSslError::SslError> acceptedErrors) {
+    _tls = std::move(configuration);
+    _acceptedSslErrors = std::move(acceptedErrors);
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QString& path, const QUrlQuery& query) {
+    HttpRequest request;
+    request.path = path;
+    request.query = query;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(const QString& path, const Json& body) {
+    HttpRequest request;
+    request.method = "POST";
+    request.path = path;
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(const QString& path, const Json& body) {
+    HttpRequest request;
+    request.method = "PUT";
+    request.path = path;
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(const QString& path, const Json& body) {
+    HttpRequest request;
+    request.method = "PATCH";
+    request.path = path;
+    request.body = body;
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::remove(const QString& path) {
+    HttpRequest request;
+    request.method = "DELETE";
+    request.path = path;
+    co_return co_await send(std::move(request));
+}
+
+void HttpClient::cancel() {
+    _cancelled = true;
+    if (_inFlight)
+        _inFlight->abort();
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    request.setHeader("Content-Type", "application/json");
+    request.setHeader("Accept", "application/json");
+    for (const auto& interceptor : _interceptors)
+        co_await interceptor->onRequest(request, *this);
+    co_return co_await perform(request);
+}
+
+QCoro::Task<> HttpClient::fail(const TransportError& error) {
+    for (const auto& interceptor : _interceptors)
+        co_await interceptor->onError(error);
+    throw error;
+}
+
+namespace {
+
+TransportErrorKind kindOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportErrorKind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return TransportErrorKind::Cancel;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return TransportErrorKind::ConnectionError;
+    default:
+        return TransportErrorKind::Unknown;
+    }
+}
+
+bool declaresJson(const QNetworkReply& reply) {
+    const QByteArray type = reply.header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+    return type.startsWith("application/json") || type.contains("+json");
+}
+
+}  // namespace
+
+QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
+    QNetworkRequest networkRequest(urlFor(request));
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    if (_tls)
+        networkRequest.setSslConfiguration(*_tls);
+    const QByteArray body = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
+
+    QNetworkReply* reply = networkAccess().sendCustomRequest(networkRequest, request.method, body);
+    _inFlight = reply;
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+
+    std::optional<TransportErrorKind> timedOut;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer receiveTimer;
+    receiveTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        timedOut = TransportErrorKind::ConnectionTimeout;
+        reply->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
+        timedOut = TransportErrorKind::ReceiveTimeout;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, [&] {
+        connectTimer.stop();
+        receiveTimer.start(_receiveTimeout);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &receiveTimer, [&] {
+        if (receiveTimer.isActive())
+            receiveTimer.start(_receiveTimeout);
+    });
+    const QList<QSslError::SslError> accepted = _acceptedSslErrors;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, accepted](const QList<QSslError>& errors) {
+        for (const QSslError& error : errors)
+            if (!accepted.contains(error.error()))
+                return;
+        reply->ignoreSslErrors(errors);
+    });
+    connectTimer.start(_connectTimeout);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    connectTimer.stop();
+    receiveTimer.stop();
+    _inFlight = nullptr;
+
+    std::optional<TransportError> failure;
+    HttpResponse response;
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        failure.emplace(*timedOut, reply->errorString(), request);
+    } else if (_cancelled) {
+        failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);
+    } else if (!statusAttribute.isValid()) {
+        failure.emplace(kindOf(reply->error()), reply->errorString(), request);
+    } else {
+        response.status = statusAttribute.toInt();
+        response.body = reply->readAll();
+        if (declaresJson(*reply)) {
+            if (const std::optional<Json> parsed = parseJson(response.body)) {
+                response.isJson = true;
+                response.data = *parsed;
+            }
+        }
+        if (response.status < 200 || response.status > 299)
+            failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
+                            response);
+    }
+    if (failure)
+        co_await fail(*failure);
+    co_return response;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace kestrova {
+
+// The signed-in session: the account copy in the preferences ("current_user", never with the
+// token) and the token in the protected credential store ("token"). Keeps nothing in memory.
+class SessionManagerService {
+public:
+    // None when no token is stored. A token left in the preferences by older versions moves
+    // into the credential store at the first read.
+    QCoro::Task<std::optional<QString>> getToken();
+    // Removes the account copy and the token; settings and other keys stay.
+    QCoro::Task<> logout();
+
+    static constexpr const char* kCurrentUserKey = "current_user";
+    static constexpr const char* kTokenKey = "token";
+};
+
+}  // namespace kestrova

@@ -1,0 +1,19 @@
+#include "core/services/web_socket_manager.h"
+
+#include "core/log.h"
+#include "core/services/web_socket_service.h"
+
+namespace kestrova {
+
+WebSocketManager::WebSocketManager(QObject* parent) : QObject(parent) {
+    WebSocketService::instance().manager = this;
+}
+
+void WebSocketManager::disconnect() {
+    _shouldReconnect = false;
+    _status = ConnectionStatus::disconnected;
+    Q_EMIT changed();
+    logLine(QStringLiteral("WebSocket manually disconnected"));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,273 @@
+// The back-end HTTP client over real HTTP against the fake back end: headers, error texts,
+// time-outs, the 401 path and the pinned root of the game client's local API.
+#include "core/api/api_client_factory.h"
+#include "core/api/back_end.h"
+#include "core/api/custom_api_error.h"
+#include "core/app_config.h"
+#include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
+#include "repo/config_repo.h"
+#include "repo/feature_flag_repo.h"
+#include "test_support.h"
+#include "tls_test_server.h"
+#include "wait.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+InMemoryCredentialStore* installCredentials() {
+    auto store = std::make_unique<InMemoryCredentialStore>();
+    InMemoryCredentialStore* raw = store.get();
+    CredentialStore::setInstance(std::move(store));
+    return raw;
+}
+
+CustomApiError failureOf(QCoro::Task<HttpResponse> task) {
+    try {
+        testing::waitFor(std::move(task));
+    } catch (const CustomApiError& error) {
+        return error;
+    }
+    throw std::runtime_error("the request did not fail");
+}
+
+QList<QSslCertificate> certificate(const QString& name) {
+    QFile file(sourceDir() + QStringLiteral("/tests/support/tls/") + name);
+    file.open(QIODevice::ReadOnly);
+    return QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+}
+
+}  // namespace
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    InMemoryCredentialStore* _credentials = nullptr;
+
+    void useBackend() {
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        _credentials = installCredentials();
+        _backend = std::make_unique<FakeBackend>();
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                         {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", nullptr}});
+        _backend->start();
+        useBackend();
+        ApiClientFactory::setTimeouts(10s, 30s);
+    }
+
+    void headersWithoutAToken() {
+        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        const RecordedRequest request = _backend->requests().last();
+        QCOMPARE(request.path, QStringLiteral("/api/v1/minimum_version/"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QVERIFY(!request.hasHeader("Authorization"));
+    }
+
+    void headersWithAStoredToken() {
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        const HttpResponse reply = testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        QCOMPARE(reply.data["build_number"].get<int>(), 82);
+        QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
+
+        // A request that opts out goes without it.
+        HttpRequest request = getRequest(QStringLiteral("/minimum_version/"));
+        request.options.insert(QStringLiteral("withNoToken"));
+        testing::waitFor(callBackEnd(nullptr, false, request));
+        QVERIFY(!_backend->requests().last().hasHeader("Authorization"));
+    }
+
+    void theTokenGoesOnlyToTheBackEnd() {
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        FakeBackend elsewhere;
+        elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/x/"), Json::object());
+        elsewhere.start();
+        auto client = testing::waitFor(ApiClientFactory::getClient(elsewhere.baseUrl()));
+        testing::waitFor(client->get(QStringLiteral("/x/")));
+        QVERIFY(!elsewhere.requests().last().hasHeader("Authorization"));
+    }
+
+    void statusTexts_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("fieldErrors");
+        const QByteArray json = "application/json";
+        QTest::newRow("400 with field errors")
+            << 400 << QByteArray(R"({"email":["Primeiro erro","Segundo"],"cpf":"CPF inválido","age":5,"none":[]})")
+            << json << "Erro nos dados enviados" << "" << "email=Primeiro erro;cpf=CPF inválido;age=5;";
+        QTest::newRow("401") << 401 << QByteArray(R"({"detail":"Token inválido."})") << json << "Não autorizado"
+                             << "Token inválido." << "";
+        QTest::newRow("403 detail") << 403 << QByteArray(R"({"detail":"Sem acesso"})") << json
+                                    << "Você não tem permissão para esta ação" << "Sem acesso" << "";
+        QTest::newRow("404 detail list") << 404 << QByteArray(R"({"detail":["Primeiro","Outro"]})") << json
+                                         << "Não encontrado" << "Primeiro" << "";
+        QTest::newRow("422") << 422 << QByteArray("{}") << json
+                             << "Sua solicitação não pôde ser processada. Por favor, entre em contato com o suporte."
+                             << "" << "";
+        QTest::newRow("502 html") << 502 << QByteArray("<html>Bad gateway</html>") << QByteArray("text/html")
+                                  << "Ops, tivemos um erro" << "" << "-";
+        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro" << "" << "-";
+    }
+
+    void statusTexts() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        QFETCH(QString, fieldErrors);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                     [=](const RecordedRequest&) { return FakeReply::text(body, status, contentType); });
+        const CustomApiError error = failureOf(ConfigRepository(nullptr).getAppVersion());
+        QCOMPARE(error.message, message);
+        QCOMPARE(error.detail.value_or(QString()), detail);
+        QString fields = error.fieldErrors ? QString() : QStringLiteral("-");
+        if (error.fieldErrors)
+            for (const auto& [name, text] : *error.fieldErrors)
+                fields += name + QLatin1Char('=') + text + QLatin1Char(';');
+        if (fields == QLatin1String("-") && !detail.isEmpty())
+            fields.clear();
+        QCOMPARE(fields, fieldErrors.isEmpty() && error.detail ? QString() : fieldErrors);
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
+
+    void timeOuts() {
+        ApiClientFactory::setTimeouts(300ms, 300ms);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
+                     [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
+                     [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
+        QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/before/")))).message,
+                 QStringLiteral("Tempo máximo de conexão excedido"));
+        QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/after/")))).message,
+                 QStringLiteral("Tempo máximo excedido"));
+    }
+
+    void nothingListening() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        AppConfig::override(config);
+        QCOMPARE(failureOf(ConfigRepository(nullptr).getAppVersion()).message, QStringLiteral("Erro de conexão"));
+    }
+
+    void unauthorizedEndsTheSession() {
+        WebSocketManager link;
+        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
+        LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                         {{"detail", "Token inválido."}}, 401);
+
+        LogCapture log;
+        const CustomApiError error = failureOf(ConfigRepository(nullptr).getAppVersion());
+        QCOMPARE(error.message, QStringLiteral("Não autorizado"));
+        QVERIFY(log.contains(QStringLiteral("go to login, modafoca")));
+        QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
+        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
+    }
+
+    void featureFlags_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active") << 200
+                                << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
+                                << true;
+        QTest::newRow("inactive") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false}]})")
+                                  << false;
+        QTest::newRow("text true") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":"true"}]})")
+                                   << false;
+        QTest::newRow("first entry decides")
+            << 200
+            << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << false;
+        QTest::newRow("absent") << 200 << QByteArray(R"({"results":[]})") << false;
+        QTest::newRow("no results") << 200 << QByteArray("{}") << false;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << false;
+    }
+
+    void featureFlags() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, active);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/feature-flags/"),
+                     [=](const RecordedRequest&) { return FakeReply::text(body, status, "application/json"); });
+        LogCapture log;
+        QCOMPARE(testing::waitFor(FeatureFlagRepository(nullptr).isFeatureActive()), active);
+        QCOMPARE(log.containsText(QStringLiteral("Erro ao buscar feature flags: ")), status != 200);
+    }
+
+    void legacyTokenMovesIntoTheCredentialStore() {
+        LocalStorageService::setValue(QStringLiteral("token"), QStringLiteral("legacy"));
+        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("legacy")));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
+        QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
+    }
+
+    void pinnedRootForTheGameClient() {
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        TlsTestServer server(R"({"gameData":{}})");
+        // Trusted: its chain ends at the pinned root; only the name ("rclient") differs.
+        ApiClientFactory::setLiveClientTrust({server.baseUrl(), certificate(QStringLiteral("test_root.pem"))});
+        auto client = testing::waitFor(ApiClientFactory::getClient(server.baseUrl(), nullptr, false));
+        const HttpResponse reply = testing::waitFor(client->get(QStringLiteral("/liveclientdata/allgamedata")));
+        QCOMPARE(reply.status, 200);
+        QVERIFY(!server.requests().last().toLower().contains("authorization"));
+
+        // Another root pinned: an equal server is refused. (A server of its own, since connections
+        // to one address are pooled with the trust they were opened with.)
+        TlsTestServer second;
+        ApiClientFactory::setLiveClientTrust({second.baseUrl(), certificate(QStringLiteral("other_root.pem"))});
+        auto refused = testing::waitFor(ApiClientFactory::getClient(second.baseUrl(), nullptr, false));
+        try {
+            testing::waitFor(refused->get(QStringLiteral("/liveclientdata/allgamedata")));
+            QFAIL("an untrusted certificate must fail");
+        } catch (const TransportError& error) {
+            QCOMPARE(toCustomApiError(error).message, QStringLiteral("Certificado inválido"));
+        }
+
+        // Any other address keeps the system's trust: the test root means nothing there.
+        ApiClientFactory::setLiveClientTrust({QStringLiteral("https://127.0.0.1:2999"),
+                                              certificate(QStringLiteral("test_root.pem"))});
+        TlsTestServer third;
+        auto other = testing::waitFor(ApiClientFactory::getClient(third.baseUrl(), nullptr, false));
+        QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "tst_api_client.moc"
