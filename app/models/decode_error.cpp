@@ -1,0 +1,8 @@
+#include "models/decode_error.h"
+
+namespace kestrova {
+
+DecodeError::DecodeError(Kind kind, QString message)
+    : _kind(kind), _message(std::move(message)), _utf8(_message.toStdString()) {}
+
+}  // namespace kestrova
