@@ -2,8 +2,41 @@
 
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
+#include "models/api/account.h"
 
 namespace kestrova {
+
+QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
+    const QString key = QString::fromLatin1(kCurrentUserKey);
+    if (!LocalStorageService::contains(key))
+        co_return std::nullopt;
+    const std::optional<Json> stored = parseJson(LocalStorageService::getValue<QString>(key));
+    if (!stored || !stored->is_object())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The stored account is not a JSON object"));
+    std::optional<Account> account = Account::fromJson(*stored);
+    co_return account;
+}
+
+QCoro::Task<> SessionManagerService::setUser(Account account) {
+    Json stored = account.toJson();
+    stored["token"] = nullptr;
+    // Nor do passwords belong in the stored copy.
+    for (const char* secret : {"password", "new_password", "confirm_password", "confirm_new_password"})
+        if (stored.contains(secret))
+            stored[secret] = nullptr;
+    LocalStorageService::setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
+    if (account.token() && !account.token()->isEmpty())
+        co_await CredentialStore::instance().write(QString::fromLatin1(kTokenKey), *account.token());
+}
+
+QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
+    const std::optional<Account> stored = co_await getCurrentUser();
+    if (!stored)
+        co_return;
+    AccountFields fields = stored->fields();
+    fields.equippedHero = hero;
+    co_await setUser(Account(fields));
+}
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
     const QString key = QString::fromLatin1(kTokenKey);

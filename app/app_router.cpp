@@ -1,0 +1,304 @@
+#include "app_router.h"
+
+#include "core/auth_guard.h"
+#include "core/router/placeholder_page.h"
+
+#include <QMetaType>
+
+namespace kestrova {
+
+namespace {
+
+QString keyText(const QString& key) {
+    return key.isEmpty() ? QStringLiteral("null") : key;
+}
+
+// What a builder resolved from the route (arguments or path) is also set on the page, so that
+// what reached it can be seen from outside (tests, logs) whatever the page is.
+QWidget* withRouteValues(QWidget* page, std::initializer_list<std::pair<const char*, QVariant>> values) {
+    for (const auto& [name, value] : values)
+        page->setProperty(name, value);
+    return page;
+}
+
+QWidget* placeholder(const RouteData& data) {
+    return new PlaceholderPage(data.def->name);
+}
+
+QHash<QString, PageBuilder>& customBuilders() {
+    static QHash<QString, PageBuilder> builders;
+    return builders;
+}
+
+// The page of a route: the screen's own builder once it has registered one, else a placeholder.
+PageBuilder pageFor(const QString& name) {
+    return [name](const RouteData& data) -> QWidget* {
+        const auto found = customBuilders().constFind(name);
+        return found != customBuilders().constEnd() ? (*found)(data) : placeholder(data);
+    };
+}
+
+// Builders that read the arguments or path parameters as each page expects them.
+PageBuilder lobbyPage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<LobbyRouteArgs>();
+        const bool open = args != nullptr ? args->openMatchmakeAtStart
+                                          : data.queryValue(QStringLiteral("open_matchmake")).toLower() ==
+                                                QLatin1String("true");
+        return withRouteValues(pageFor(QStringLiteral("LobbyRoute"))(data), {{"openMatchmakeAtStart", open}});
+    };
+}
+
+PageBuilder battlePage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<BattleRouteArgs>();
+        const bool privateBattle = args != nullptr && args->privateBattle;
+        const std::optional<QString> matchId = data.optionalParam(QStringLiteral("specificMatchId"));
+        return withRouteValues(pageFor(QStringLiteral("BattleRoute"))(data),
+                               {{"privateBattle", privateBattle}, {"specificMatchId", matchId.value_or(QString())}});
+    };
+}
+
+PageBuilder battleResultPage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<BattleResultRouteArgs>();
+        const QString publicId = args != nullptr ? args->publicId : data.stringParam(QStringLiteral("publicId"));
+        return withRouteValues(pageFor(QStringLiteral("BattleResultRoute"))(data), {{"publicId", publicId}});
+    };
+}
+
+PageBuilder leaguePage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<LeagueRouteArgs>();
+        const int leagueId = args != nullptr ? args->leagueId : data.intParam(QStringLiteral("id"));
+        return withRouteValues(pageFor(QStringLiteral("LeagueRoute"))(data), {{"leagueId", leagueId}});
+    };
+}
+
+PageBuilder steamAccountPage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<LinkSteamAccountRouteArgs>();
+        const int accountId = args != nullptr ? args->accountId : data.intParam(QStringLiteral("id"));
+        return withRouteValues(pageFor(QStringLiteral("LinkSteamAccountRoute"))(data), {{"accountId", accountId}});
+    };
+}
+
+PageBuilder checkoutPage() {
+    return [](const RouteData& data) {
+        const auto* args = data.argsAs<CheckoutRouteArgs>();
+        if (args == nullptr)
+            throw NavigationError("CheckoutRoute needs its CheckoutRouteArgs");
+        return withRouteValues(pageFor(QStringLiteral("CheckoutRoute"))(data), {{"orderId", args->orderId}});
+    };
+}
+
+RouteDef route(const QString& name, const QString& path = QString(), RouteType type = RouteType::Default) {
+    RouteDef def;
+    def.name = name;
+    def.path = path;
+    def.type = type;
+    def.builder = pageFor(name);
+    return def;
+}
+
+RouteDef guarded(RouteDef def) {
+    def.guards.push_back(std::make_shared<AuthGuard>());
+    return def;
+}
+
+std::vector<RouteDef> makeDashboardChildren() {
+    std::vector<RouteDef> children;
+    RouteDef lobby = route(QStringLiteral("LobbyRoute"), QStringLiteral("lobby"), RouteType::NoEffect);
+    lobby.initial = true;
+    lobby.builder = lobbyPage();
+    children.push_back(lobby);
+    children.push_back(route(QStringLiteral("TransactionsRoute"), QStringLiteral("transactions")));
+    children.push_back(route(QStringLiteral("TrustedUserRoute"), QStringLiteral("trusted-user")));
+    children.push_back(route(QStringLiteral("WithdrawRoute"), QStringLiteral("withdraw")));
+    children.push_back(route(QStringLiteral("RankingRoute"), QStringLiteral("ranking")));
+    children.push_back(route(QStringLiteral("StoreRoute"), QStringLiteral("store"), RouteType::NoEffect));
+    children.push_back(route(QStringLiteral("CoinPurchaseRoute"), QStringLiteral("coin-purchase")));
+    children.push_back(route(QStringLiteral("ShoppingCartRoute"), QStringLiteral("shopping-cart")));
+    RouteDef checkout = route(QStringLiteral("CheckoutRoute"), QStringLiteral("checkout"));
+    checkout.builder = checkoutPage();
+    children.push_back(checkout);
+    children.push_back(route(QStringLiteral("BattlePassRoute"), QStringLiteral("battle-pass")));
+    children.push_back(route(QStringLiteral("UseTermsRoute"), QStringLiteral("use-terms")));
+    children.push_back(route(QStringLiteral("PrivacyPolicyRoute"), QStringLiteral("privacy-policy")));
+    children.push_back(route(QStringLiteral("FaqRoute"), QStringLiteral("faq")));
+    children.push_back(route(QStringLiteral("ProfileRoute"), QStringLiteral("profile")));
+    children.push_back(route(QStringLiteral("ReferralRoute"), QStringLiteral("referral")));
+    children.push_back(route(QStringLiteral("BattleListRoute"), QStringLiteral("battles")));
+    children.push_back(route(QStringLiteral("WardrobeRoute"), QStringLiteral("wardrobe"), RouteType::SlideFade));
+    children.push_back(route(QStringLiteral("LinkLolAccountRoute"), QStringLiteral("link-account")));
+    RouteDef steam = route(QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("steam-account/:id"));
+    steam.builder = steamAccountPage();
+    children.push_back(steam);
+    children.push_back(route(QStringLiteral("SettingsRoute"), QStringLiteral("settings")));
+    children.push_back(route(QStringLiteral("InGameRoute"), QStringLiteral("settings/riot-in-game")));
+    children.push_back(route(QStringLiteral("LeagueListRoute"), QStringLiteral("leagues")));
+    RouteDef league = route(QStringLiteral("LeagueRoute"), QStringLiteral("leagues/:id"));
+    league.builder = leaguePage();
+    children.push_back(league);
+    children.push_back(route(QStringLiteral("LeagueFaqRoute"), QStringLiteral("leagues-faq")));
+    children.push_back(route(QStringLiteral("SelectAvatarAndUsernameRoute")));
+    RouteDef battle = route(QStringLiteral("BattleRoute"), QStringLiteral("battle/:specificMatchId?"));
+    battle.builder = battlePage();
+    children.push_back(battle);
+    RouteDef result = route(QStringLiteral("BattleResultRoute"), QStringLiteral("battle/:publicId"));
+    result.builder = battleResultPage();
+    children.push_back(result);
+    return children;
+}
+
+std::vector<RouteDef> makeRoutes() {
+    std::vector<RouteDef> routes;
+    routes.push_back(route(QStringLiteral("LoginRoute")));
+    routes.push_back(route(QStringLiteral("RegisterRoute")));
+    routes.push_back(route(QStringLiteral("RecoveryPasswordRoute")));
+    routes.push_back(route(QStringLiteral("UpdateRequiredRoute")));
+    RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
+    dashboard.initial = true;
+    dashboard.children = makeDashboardChildren();
+    routes.push_back(dashboard);
+    routes.push_back(guarded(route(QStringLiteral("BattleListRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("InGameRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("CreateLeagueRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("GemTransactionRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("GemConversionRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("InboxRoute"))));
+    routes.push_back(guarded(route(QStringLiteral("TournamentRoute"))));
+    return routes;
+}
+
+}  // namespace
+
+const std::vector<RouteDef>& AppRouter::routes() {
+    static const std::vector<RouteDef> table = makeRoutes();
+    return table;
+}
+
+AppRouter::AppRouter() : StackRouter(&routes(), true) {}
+
+AppRouter& appRouter() {
+    static AppRouter* router = new AppRouter;
+    return *router;
+}
+
+void setPageBuilder(const QString& routeName, PageBuilder builder) {
+    if (builder)
+        customBuilders().insert(routeName, std::move(builder));
+    else
+        customBuilders().remove(routeName);
+}
+
+AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
+    std::vector<PageRouteInfo> chain;
+    try {
+        chain = match(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    } catch (const NavigationError&) {
+        return OutsidePath::Reject;
+    }
+    const PageRouteInfo* leaf = &chain.back();
+    while (!leaf->children.empty())
+        leaf = &leaf->children.back();
+    // A battle with a match id starts acting on that match as soon as it opens.
+    if (leaf->name == QLatin1String("BattleRoute") && !leaf->rawPathParams.value(QStringLiteral("specificMatchId")).isEmpty())
+        return OutsidePath::AskFirst;
+    // Pages that need arguments in memory cannot be opened from a path at all.
+    if (leaf->name == QLatin1String("CheckoutRoute"))
+        return OutsidePath::Reject;
+    return OutsidePath::Open;
+}
+
+// --- route arguments and objects ---------------------------------------------------------------
+
+QString LobbyRouteArgs::toString() const {
+    return QStringLiteral("LobbyRouteArgs{key: %1, openMatchmakeAtStart: %2}")
+        .arg(keyText(key), openMatchmakeAtStart ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString BattleRouteArgs::toString() const {
+    return QStringLiteral("BattleRouteArgs{key: %1, privateBattle: %2, specificMatchId: %3}")
+        .arg(keyText(key), privateBattle ? QStringLiteral("true") : QStringLiteral("false"),
+             specificMatchId.value_or(QStringLiteral("null")));
+}
+
+QString BattleResultRouteArgs::toString() const {
+    return QStringLiteral("BattleResultRouteArgs{key: %1, publicId: %2, onClose: %3}")
+        .arg(keyText(key), publicId, onClose ? QStringLiteral("Closure: () => void") : QStringLiteral("null"));
+}
+
+QString LeagueRouteArgs::toString() const {
+    return QStringLiteral("LeagueRouteArgs{key: %1, leagueId: %2}").arg(keyText(key)).arg(leagueId);
+}
+
+QString LinkSteamAccountRouteArgs::toString() const {
+    return QStringLiteral("LinkSteamAccountRouteArgs{accountId: %1, key: %2}").arg(accountId).arg(keyText(key));
+}
+
+QString CheckoutRouteArgs::toString() const {
+    return QStringLiteral("CheckoutRouteArgs{key: %1, orderId: %2}").arg(keyText(key), orderId);
+}
+
+QString FaqPageRouteArgs::toString() const {
+    return QStringLiteral("%1{key: %2, preSelectedFaqId: %3}")
+        .arg(_typeName, keyText(key),
+             preSelectedFaqId ? QString::number(*preSelectedFaqId) : QStringLiteral("null"));
+}
+
+LobbyRoute::LobbyRoute() : PageRouteInfo(QStringLiteral("LobbyRoute"), std::make_shared<LobbyRouteArgs>()) {
+    query.addQueryItem(QStringLiteral("open_matchmake"), QStringLiteral("false"));
+}
+
+BattleRoute::BattleRoute(bool privateBattle) : PageRouteInfo(QStringLiteral("BattleRoute")) {
+    auto routeArgs = std::make_shared<BattleRouteArgs>();
+    routeArgs->privateBattle = privateBattle;
+    args = routeArgs;
+}
+
+BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onClose)
+    : PageRouteInfo(QStringLiteral("BattleResultRoute")) {
+    auto routeArgs = std::make_shared<BattleResultRouteArgs>();
+    routeArgs->publicId = publicId;
+    routeArgs->onClose = std::move(onClose);
+    args = routeArgs;
+    rawPathParams.insert(QStringLiteral("publicId"), publicId);
+}
+
+LeagueRoute::LeagueRoute(int leagueId) : PageRouteInfo(QStringLiteral("LeagueRoute")) {
+    auto routeArgs = std::make_shared<LeagueRouteArgs>();
+    routeArgs->leagueId = leagueId;
+    args = routeArgs;
+    rawPathParams.insert(QStringLiteral("id"), QString::number(leagueId));
+}
+
+LinkSteamAccountRoute::LinkSteamAccountRoute(int accountId) : PageRouteInfo(QStringLiteral("LinkSteamAccountRoute")) {
+    auto routeArgs = std::make_shared<LinkSteamAccountRouteArgs>();
+    routeArgs->accountId = accountId;
+    args = routeArgs;
+    rawPathParams.insert(QStringLiteral("id"), QString::number(accountId));
+}
+
+CheckoutRoute::CheckoutRoute(QString orderId) : PageRouteInfo(QStringLiteral("CheckoutRoute")) {
+    auto routeArgs = std::make_shared<CheckoutRouteArgs>();
+    routeArgs->orderId = std::move(orderId);
+    args = routeArgs;
+}
+
+namespace {
+template <typename Args>
+std::shared_ptr<Args> faqArgs(std::optional<int> preSelectedFaqId) {
+    auto routeArgs = std::make_shared<Args>();
+    routeArgs->preSelectedFaqId = preSelectedFaqId;
+    return routeArgs;
+}
+}  // namespace
+
+FaqRoute::FaqRoute(std::optional<int> id) : PageRouteInfo(QStringLiteral("FaqRoute"), faqArgs<FaqRouteArgs>(id)) {}
+UseTermsRoute::UseTermsRoute(std::optional<int> id)
+    : PageRouteInfo(QStringLiteral("UseTermsRoute"), faqArgs<UseTermsRouteArgs>(id)) {}
+PrivacyPolicyRoute::PrivacyPolicyRoute(std::optional<int> id)
+    : PageRouteInfo(QStringLiteral("PrivacyPolicyRoute"), faqArgs<PrivacyPolicyRouteArgs>(id)) {}
+
+}  // namespace kestrova

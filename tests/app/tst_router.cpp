@@ -1,0 +1,379 @@
+// The route table and the router over it, without any view, and the guard against the fake back end.
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/auth_guard.h"
+#include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
+#include "models/api/account.h"
+#include "test_support.h"
+#include "wait.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+QStringList names(const std::vector<RouteDef>& routes) {
+    QStringList list;
+    for (const RouteDef& def : routes)
+        list.append(def.name);
+    return list;
+}
+
+const RouteDef& dashboard() {
+    for (const RouteDef& def : AppRouter::routes())
+        if (def.name == QLatin1String("BaseAppRoute"))
+            return def;
+    throw std::logic_error("no dashboard");
+}
+
+QWidget* topPage(const StackRouter& router) {
+    const StackRouter* level = &router;
+    while (level->activeChild() != nullptr && level->activeChild()->top() != nullptr)
+        level = level->activeChild();
+    return level->top() != nullptr ? level->top()->page.data() : nullptr;
+}
+
+void storeSession(qint64 id) {
+    LocalStorageService::setValue(QStringLiteral("current_user"),
+                                  QString::fromStdString(Json{{"id", id}, {"email", "ana@kestrova.gg"}}.dump()));
+    testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
+}
+
+}  // namespace
+
+class RouterTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+
+    void point(const QString& baseUrl) {
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = baseUrl;
+        AppConfig::override(config);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), {{"id", 7}});
+        _backend->start();
+        point(_backend->baseUrl());
+    }
+
+    void tableInOrder() {
+        QCOMPARE(names(AppRouter::routes()),
+                 QStringList({"LoginRoute", "RegisterRoute", "RecoveryPasswordRoute", "UpdateRequiredRoute",
+                              "BaseAppRoute", "BattleListRoute", "InGameRoute", "CreateLeagueRoute",
+                              "GemTransactionRoute", "GemConversionRoute", "InboxRoute", "TournamentRoute"}));
+        QCOMPARE(names(dashboard().children),
+                 QStringList({"LobbyRoute", "TransactionsRoute", "TrustedUserRoute", "WithdrawRoute", "RankingRoute",
+                              "StoreRoute", "CoinPurchaseRoute", "ShoppingCartRoute", "CheckoutRoute",
+                              "BattlePassRoute", "UseTermsRoute", "PrivacyPolicyRoute", "FaqRoute", "ProfileRoute",
+                              "ReferralRoute", "BattleListRoute", "WardrobeRoute", "LinkLolAccountRoute",
+                              "LinkSteamAccountRoute", "SettingsRoute", "InGameRoute", "LeagueListRoute",
+                              "LeagueRoute", "LeagueFaqRoute", "SelectAvatarAndUsernameRoute", "BattleRoute",
+                              "BattleResultRoute"}));
+        QStringList guarded;
+        for (const RouteDef& def : AppRouter::routes())
+            if (!def.guards.empty())
+                guarded.append(def.effectivePath(true));
+        QCOMPARE(guarded, QStringList({"/dashboard", "/battle-list-route", "/in-game-route", "/create-league-route",
+                                       "/gem-transaction-route", "/gem-conversion-route", "/inbox-route",
+                                       "/tournament-route"}));
+        for (const RouteDef& child : dashboard().children)
+            QVERIFY(child.guards.empty());
+    }
+
+    void pathsFromNames() {
+        QCOMPARE(kebabCase(QStringLiteral("LoginRoute")), QStringLiteral("login-route"));
+        QCOMPARE(kebabCase(QStringLiteral("SelectAvatarAndUsernameRoute")),
+                 QStringLiteral("select-avatar-and-username-route"));
+        QCOMPARE(AppRouter::routes().front().effectivePath(true), QStringLiteral("/login-route"));
+    }
+
+    void matching_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stack");
+        QTest::newRow("root") << "/" << "BaseAppRoute>LobbyRoute";
+        QTest::newRow("dashboard") << "/dashboard" << "BaseAppRoute>LobbyRoute";
+        QTest::newRow("store") << "/dashboard/store" << "BaseAppRoute>StoreRoute";
+        QTest::newRow("league") << "/dashboard/leagues/42" << "BaseAppRoute>LeagueRoute(id=42)";
+        QTest::newRow("battle with id") << "/dashboard/battle/abc" << "BaseAppRoute>BattleRoute(specificMatchId=abc)";
+        QTest::newRow("battle") << "/dashboard/battle" << "BaseAppRoute>BattleRoute";
+        QTest::newRow("live client") << "/dashboard/settings/riot-in-game" << "BaseAppRoute>InGameRoute";
+        QTest::newRow("top-level twin") << "/in-game-route" << "InGameRoute";
+        QTest::newRow("sign-in") << "/login-route" << "LoginRoute";
+        QTest::newRow("steam") << "/dashboard/steam-account/9" << "BaseAppRoute>LinkSteamAccountRoute(id=9)";
+        QTest::newRow("unknown") << "/dashboard/nothing" << "error";
+        QTest::newRow("too deep") << "/dashboard/store/more" << "error";
+    }
+
+    void matching() {
+        QFETCH(QString, path);
+        QFETCH(QString, stack);
+        AppRouter router;
+        QString actual;
+        try {
+            std::vector<PageRouteInfo> chain = router.match(path);
+            const PageRouteInfo* info = &chain.back();
+            QStringList parts;
+            while (true) {
+                QString part = info->name;
+                if (!info->rawPathParams.isEmpty()) {
+                    const QString key = info->rawPathParams.keys().first();
+                    part += QStringLiteral("(%1=%2)").arg(key, info->rawPathParams.value(key));
+                }
+                parts.append(part);
+                if (info->children.empty())
+                    break;
+                info = &info->children.back();
+            }
+            actual = parts.join(QLatin1Char('>'));
+        } catch (const NavigationError&) {
+            actual = QStringLiteral("error");
+        }
+        QCOMPARE(actual, stack);
+    }
+
+    void navigationResolvesPageValues() {
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/lobby"));
+        QCOMPARE(topPage(router)->property("openMatchmakeAtStart").toBool(), false);
+
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/leagues/42")));
+        QCOMPARE(topPage(router)->property("leagueId").toInt(), 42);
+        QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/leagues/42"));
+        QVERIFY(router.isPathActive(QStringLiteral("/dashboard")));
+        QVERIFY(!router.isPathActive(QStringLiteral("/dashboard/lead")));
+
+        // A malformed id is the page's error: the current page stays.
+        QVERIFY_THROWS_EXCEPTION(NavigationError,
+                                 testing::waitFor(router.navigate(QStringLiteral("/dashboard/leagues/abc"))));
+        QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/leagues/42"));
+
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/battle/abc")));
+        QCOMPARE(topPage(router)->objectName(), QStringLiteral("BattleRoute"));
+        QCOMPARE(topPage(router)->property("specificMatchId").toString(), QStringLiteral("abc"));
+        QCOMPARE(topPage(router)->property("privateBattle").toBool(), false);
+
+        // Going to a page already on the stack brings it back to the top.
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/lobby")));
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+    }
+
+    void openMatchmakeQuery_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("TRUE") << "/dashboard/lobby?open_matchmake=TRUE" << true;
+        QTest::newRow("true") << "/dashboard/lobby?open_matchmake=true" << true;
+        QTest::newRow("yes") << "/dashboard/lobby?open_matchmake=yes" << false;
+        QTest::newRow("none") << "/dashboard/lobby" << false;
+    }
+
+    void openMatchmakeQuery() {
+        QFETCH(QString, path);
+        QFETCH(bool, open);
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(path));
+        QCOMPARE(topPage(router)->property("openMatchmakeAtStart").toBool(), open);
+        // The route object itself always says false.
+        StackRouter* dashboardRouter = router.activeChild();
+        testing::waitFor(dashboardRouter->replace(LobbyRoute()));
+        QCOMPARE(topPage(router)->property("openMatchmakeAtStart").toBool(), false);
+    }
+
+    void stackOperations() {
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        StackRouter& inner = *router.activeChild();
+
+        // An awaited push gives back what the page was popped with.
+        auto pushed = inner.push(LeagueRoute(5));
+        QCOMPARE(inner.describeStack(), QStringLiteral("LobbyRoute,LeagueRoute"));
+        QVERIFY(router.pop(QVariant(QStringLiteral("done"))));
+        QCOMPARE(testing::waitFor(std::move(pushed)), std::optional<QVariant>(QVariant(QStringLiteral("done"))));
+
+        // A page removed otherwise gives none.
+        auto replaced = inner.push(StoreRoute());
+        testing::waitFor(inner.replace(WardrobeRoute()));
+        QCOMPARE(testing::waitFor(std::move(replaced)), std::optional<QVariant>());
+        QCOMPARE(inner.describeStack(), QStringLiteral("LobbyRoute,WardrobeRoute"));
+
+        testing::waitFor(inner.replaceAll({LobbyRoute(), CheckoutRoute(QStringLiteral("ord-1"))}));
+        QCOMPARE(inner.describeStack(), QStringLiteral("LobbyRoute,CheckoutRoute"));
+        QCOMPARE(topPage(router)->property("orderId").toString(), QStringLiteral("ord-1"));
+
+        auto profile = inner.push(ProfileRoute());
+        auto faq = inner.push(FaqRoute());
+        router.popUntilRouteWithName(QStringLiteral("LobbyRoute"));
+        QCOMPARE(inner.describeStack(), QStringLiteral("LobbyRoute"));
+        QCOMPARE(testing::waitFor(std::move(faq)), std::optional<QVariant>());
+        QCOMPARE(testing::waitFor(std::move(profile)), std::optional<QVariant>());
+
+        // The last page of the root stays.
+        QVERIFY(!router.pop());
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+
+        // Arguments that only live in memory cannot come from a path.
+        QVERIFY_THROWS_EXCEPTION(NavigationError, testing::waitFor(router.navigate(QStringLiteral("/dashboard/checkout"))));
+    }
+
+    void dialogsArePoppedLikePages() {
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        auto store = router.activeChild()->push(StoreRoute());
+        auto* dialog = new QWidget;
+        auto result = router.pushDialog(dialog);
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute],DialogRoute"));
+        // The dialog goes first, then the page beneath it.
+        QVERIFY(router.pop(QVariant(true)));
+        QCOMPARE(testing::waitFor(std::move(result)), std::optional<QVariant>(QVariant(true)));
+        QVERIFY(router.pop());
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+    }
+
+    void noticeWhenThePageAboveIsPopped() {
+        struct Watching : QWidget, RouteAware {
+            int notices = 0;
+            void didPopNext() override { ++notices; }
+        };
+        storeSession(7);
+        Watching* watching = nullptr;
+        setPageBuilder(QStringLiteral("RankingRoute"), [&watching](const RouteData&) {
+            watching = new Watching;
+            return watching;
+        });
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/ranking")));
+        auto pushed = router.activeChild()->push(StoreRoute());
+        QCOMPARE(watching->notices, 0);
+        router.pop();
+        QCOMPARE(watching->notices, 1);
+        setPageBuilder(QStringLiteral("RankingRoute"), nullptr);
+    }
+
+    void everyPathHasItsPage() {
+        storeSession(7);
+        for (const RouteDef& def : AppRouter::routes()) {
+            const std::vector<RouteDef> level = def.children.empty() ? std::vector<RouteDef>{def} : def.children;
+            for (const RouteDef& page : level) {
+                if (page.name == QLatin1String("CheckoutRoute"))
+                    continue;  // reached by its route object only
+                QString path = def.children.empty() ? page.effectivePath(true)
+                                                    : QStringLiteral("/dashboard/") + page.effectivePath(false);
+                path.replace(QStringLiteral(":id"), QStringLiteral("3"))
+                    .replace(QStringLiteral(":specificMatchId?"), QStringLiteral("m1"))
+                    .replace(QStringLiteral(":publicId"), QStringLiteral("p1"));
+                AppRouter router;
+                try {
+                    testing::waitFor(router.navigate(path));
+                } catch (const std::exception& error) {
+                    QFAIL(qPrintable(path + QStringLiteral(": ") + QString::fromUtf8(error.what())));
+                }
+                // "battle/:publicId" is shadowed by the battle route for paths; it opens by its object.
+                const QString expected = page.name == QLatin1String("BattleResultRoute") ? QStringLiteral("BattleRoute")
+                                                                                          : page.name;
+                QVERIFY2(topPage(router) != nullptr, qPrintable(path));
+                QCOMPARE(topPage(router)->objectName(), expected);
+            }
+        }
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        auto result = router.activeChild()->push(BattleResultRoute(QStringLiteral("p9")));
+        QCOMPARE(topPage(router)->objectName(), QStringLiteral("BattleResultRoute"));
+        QCOMPARE(topPage(router)->property("publicId").toString(), QStringLiteral("p9"));
+    }
+
+    void guardWithoutASession() {
+        WebSocketManager link;
+        LogCapture log;
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
+        QVERIFY(_backend->requests().isEmpty());
+    }
+
+    void guardWithAnAcceptedSession() {
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        const RecordedRequest request = _backend->requests().last();
+        QCOMPARE(request.path, QStringLiteral("/api/v1/accounts/7/"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Token abc123"));
+    }
+
+    void guardWithoutAConnectionKeepsTheSession() {
+        storeSession(7);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        point(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(LocalStorageService::contains(QStringLiteral("current_user")));
+        QVERIFY(testing::waitFor(SessionManagerService().getToken()).has_value());
+    }
+
+    void guardAfterAnUnauthorizedReplyDropsTheSession() {
+        storeSession(7);
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), {{"detail", "x"}}, 401);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/in-game-route")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+    }
+
+    void guardCountsAnUnreadableAccountAsNone() {
+        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(_backend->requests().isEmpty());
+    }
+
+    void outsidePaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("decision");
+        QTest::newRow("store") << "/dashboard/store" << int(AppRouter::OutsidePath::Open);
+        QTest::newRow("relative profile") << "dashboard/profile" << int(AppRouter::OutsidePath::Open);
+        QTest::newRow("battle with match") << "/dashboard/battle/m1" << int(AppRouter::OutsidePath::AskFirst);
+        QTest::newRow("battle") << "/dashboard/battle" << int(AppRouter::OutsidePath::Open);
+        QTest::newRow("checkout") << "/dashboard/checkout" << int(AppRouter::OutsidePath::Reject);
+        QTest::newRow("unknown") << "/etc/passwd" << int(AppRouter::OutsidePath::Reject);
+    }
+
+    void outsidePaths() {
+        QFETCH(QString, path);
+        QFETCH(int, decision);
+        QCOMPARE(int(appRouter().checkOutsidePath(path)), decision);
+    }
+};
+
+QTEST_MAIN(RouterTest)
+#include "tst_router.moc"
