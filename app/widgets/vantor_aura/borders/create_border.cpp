@@ -38,9 +38,21 @@ void arcToPoint(QPainterPath& path, const QPointF& end, qreal radius, bool clock
         sweep += 2 * M_PI;
     else if (!clockwise && sweep > 0)
         sweep -= 2 * M_PI;
-    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    // Qt measures angles counter-clockwise on screen.
-    path.arcTo(box, -qRadiansToDegrees(startAngle), -qRadiansToDegrees(sweep));
+    // Cubic pieces of at most a quarter turn each; the last one ends exactly on `end`.
+    const int pieces = qMax(1, int(std::ceil(std::abs(sweep) / (M_PI / 2) - 1e-9)));
+    const qreal step = sweep / pieces;
+    const qreal k = 4.0 / 3.0 * std::tan(step / 4);
+    qreal angle = startAngle;
+    QPointF from = start;
+    for (int i = 0; i < pieces; ++i) {
+        const qreal next = angle + step;
+        const QPointF to = i == pieces - 1 ? end : centre + QPointF(std::cos(next), std::sin(next)) * radius;
+        const QPointF c1 = from + QPointF(-std::sin(angle), std::cos(angle)) * (k * radius);
+        const QPointF c2 = to - QPointF(-std::sin(next), std::cos(next)) * (k * radius);
+        path.cubicTo(c1, c2, to);
+        angle = next;
+        from = to;
+    }
 }
 
 QPainterPath createBorderPath(const QList<QPointF>& points, qreal radius) {
