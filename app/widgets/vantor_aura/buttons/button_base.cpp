@@ -23,7 +23,7 @@ void VantorAuraButtonBase::setHovered(bool hovered) {
     if (_hovered == hovered)
         return;
     _hovered = hovered;
-    onHover(hovered);
+    onHover(isHovered());
 }
 
 void VantorAuraButtonBase::setCallback(std::function<void()> callback) {

@@ -23,7 +23,7 @@ public:
 
 protected:
     void setCallback(std::function<void()> callback);
-    // Called on pointer entry (true) and exit (false) with the flag already stored.
+    // Called when the shown hover state may have changed (pointer entry or exit, enabling).
     virtual void onHover(bool hovered);
     // Fills the shape's outer path with `background`, then lets the shape paint itself.
     static void paintShape(QPainter& painter, const QRectF& rect, const ShapeBorderPtr& shape,
