@@ -2,7 +2,8 @@
 
 namespace kestrova {
 
-TextEditingValue UpperCaseTextFormatter::formatEditUpdate(const TextEditingValue&, const TextEditingValue& newValue) const {
+TextEditingValue UpperCaseTextFormatter::formatEditUpdate(const TextEditingValue&,
+                                                          const TextEditingValue& newValue) const {
     TextEditingValue result;
     result.text = newValue.text.toUpper();
     // Upper-casing can lengthen the text ("ß" gives "SS"); the selection stays where it was.

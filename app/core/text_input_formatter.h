@@ -20,14 +20,16 @@ struct TextEditingValue {
 class TextInputFormatter {
 public:
     virtual ~TextInputFormatter() = default;
-    virtual TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const = 0;
+    virtual TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
+                                              const TextEditingValue& newValue) const = 0;
 };
 
 // Upper-cases the new text with the language-independent Unicode mapping, keeps the selection and
 // drops the composing range.
 class UpperCaseTextFormatter : public TextInputFormatter {
 public:
-    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const override;
+    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
+                                      const TextEditingValue& newValue) const override;
 };
 
 }  // namespace kestrova

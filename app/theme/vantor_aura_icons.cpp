@@ -81,8 +81,8 @@ QList<char32_t> VantorAuraIcons::all() {
     // The set is whatever glyph files ship, so the list cannot drift from the drawings.
     static const QList<char32_t> codes = [] {
         QList<char32_t> list;
-        const QStringList files = QDir(QStringLiteral(":/assets/icons/vantor_aura"))
-                                      .entryList({QStringLiteral("*.svg")}, QDir::Files);
+        const QStringList files =
+            QDir(QStringLiteral(":/assets/icons/vantor_aura")).entryList({QStringLiteral("*.svg")}, QDir::Files);
         for (const QString& file : files) {
             bool ok = false;
             const uint code = file.chopped(4).toUInt(&ok, 16);

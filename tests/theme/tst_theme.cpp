@@ -35,8 +35,8 @@ private slots:
 
     void bundledFontsLoadOnce() {
         const QStringList families = loadAppFonts();
-        for (const QString& family : {font_families::proximaNova, font_families::teko, font_families::satoshi,
-                                      font_families::poppins})
+        for (const QString& family :
+             {font_families::proximaNova, font_families::teko, font_families::satoshi, font_families::poppins})
             QVERIFY2(families.contains(family), qPrintable(family));
         QCOMPARE(loadAppFonts(), families);
     }
@@ -72,20 +72,23 @@ private slots:
         QTest::addColumn<int>("weight");
         QTest::addColumn<QColor>("color");  // invalid: inherited
         QTest::newRow("tekoTextStyle") << StyleGetter(&tekoTextStyle) << font_families::teko << 18.0 << 400 << QColor();
-        QTest::newRow("buttonTextStyle") << StyleGetter(&buttonTextStyle) << font_families::teko << 20.0 << 700 << QColor();
+        QTest::newRow("buttonTextStyle") << StyleGetter(&buttonTextStyle) << font_families::teko << 20.0 << 700
+                                         << QColor();
         QTest::newRow("inputTextStyle") << StyleGetter(&inputTextStyle) << font_families::proximaNova << 18.0 << 400
                                         << argb(0xFFFFFFF0);
-        QTest::newRow("onContainer") << StyleGetter(&onContainer) << font_families::poppins << 12.0 << 700 << argb(0xFFFFFFFF);
-        QTest::newRow("shadowedOnContainer") << StyleGetter(&shadowedOnContainer) << font_families::poppins << 12.0 << 700
-                                             << argb(0xFFFFFFFF);
-        QTest::newRow("tableHistoryTitle") << StyleGetter(&tableHistoryTitle) << font_families::teko << 16.0 << 500
-                                           << argb(0xFFB9B9B9);
-        QTest::newRow("headline4") << StyleGetter(&headline4) << font_families::satoshi << 24.0 << 700 << argb(0xFFFFFFFF);
+        QTest::newRow("onContainer") << StyleGetter(&onContainer) << font_families::poppins << 12.0 << 700
+                                     << argb(0xFFFFFFFF);
+        QTest::newRow("shadowedOnContainer")
+            << StyleGetter(&shadowedOnContainer) << font_families::poppins << 12.0 << 700 << argb(0xFFFFFFFF);
+        QTest::newRow("tableHistoryTitle")
+            << StyleGetter(&tableHistoryTitle) << font_families::teko << 16.0 << 500 << argb(0xFFB9B9B9);
+        QTest::newRow("headline4") << StyleGetter(&headline4) << font_families::satoshi << 24.0 << 700
+                                   << argb(0xFFFFFFFF);
         QTest::newRow("base") << StyleGetter(&base) << font_families::satoshi << 16.0 << 500 << argb(0xFF777E90);
         QTest::newRow("textButtonStyle") << StyleGetter(&textButtonStyle) << font_families::proximaNova << 16.0 << 700
                                          << argb(0xFFFFFFFF);
-        QTest::newRow("condensedButtonTextStyle") << StyleGetter(&condensedButtonTextStyle) << font_families::proximaNova
-                                                  << 12.0 << 700 << argb(0xFFFFFFFF);
+        QTest::newRow("condensedButtonTextStyle")
+            << StyleGetter(&condensedButtonTextStyle) << font_families::proximaNova << 12.0 << 700 << argb(0xFFFFFFFF);
     }
     void textStyles() {
         QFETCH(StyleGetter, style);
@@ -133,7 +136,8 @@ private slots:
         row("battleRank", &battleRankGradient, {0x00999999, 0xFFFFFFFF}, {}, top, bottom);
         row("vs", &vsGradient, {0xFFC8AA6E, 0x007A5C29, 0xFFC6C1B1}, {0, 0.8, 1}, top, bottom);
         row("playerScore", &playerScoreGradient, {0xFF55FB24, 0x0055FB53}, {0.015, 0.75}, left, right);
-        row("playerScoreBackground", &playerScoreBackgroundGradient, {0x99000E00, 0x990AA40A}, {0, 0.8715}, right, left);
+        row("playerScoreBackground", &playerScoreBackgroundGradient, {0x99000E00, 0x990AA40A}, {0, 0.8715}, right,
+            left);
         row("opponentScore", &opponentScoreGradient, {0xFF6200C3, 0x006200C3}, {0.07, 0.81}, right, left);
         row("opponentScoreBackground", &opponentScoreBackgroundGradient, {0x99000E00, 0x996200C3}, {0, 0.8715}, left,
             right);
@@ -252,8 +256,8 @@ private slots:
         QFETCH(QColor, fill);
         QFETCH(QColor, side);
         QFETCH(qreal, width);
-        const auto border =
-            std::dynamic_pointer_cast<const VantorAuraInputBorder>(vantorAura().inputBorderFor(enabled, focused, error));
+        const auto border = std::dynamic_pointer_cast<const VantorAuraInputBorder>(
+            vantorAura().inputBorderFor(enabled, focused, error));
         QVERIFY(border);
         QVERIFY(border != vantorAura().inputDecorationTheme.border);  // the fallback never shows
         QCOMPARE(border->color(), fill);

@@ -12,12 +12,11 @@ class TestVantorAuraIcons : public QObject {
 private slots:
     void everyCodePointOfTheDesignIsDrawn() {
         // The code points the screens use, as the design numbers them.
-        const QList<char32_t> used{59483, 59484, 59519, 59520, 59407, 59408, 59517, 59518, 59535, 59536, 59511,
-                                   59512, 59405, 59406, 59557, 59439, 59503, 59493, 59393, 59513, 59459, 59437,
-                                   59417, 59431, 59429, 59397, 59443, 59533, 59527, 59461, 59451, 59487, 59491,
-                                   59455, 59501, 59449, 59413, 59515, 59427, 59473, 59505, 59435, 59462, 59547,
-                                   59469, 59531, 59441, 59442, 59466, 59558, 59559, 59560, 59526, 59521, 59475,
-                                   59553, 59447, 59392, 59555};
+        const QList<char32_t> used{59483, 59484, 59519, 59520, 59407, 59408, 59517, 59518, 59535, 59536, 59511, 59512,
+                                   59405, 59406, 59557, 59439, 59503, 59493, 59393, 59513, 59459, 59437, 59417, 59431,
+                                   59429, 59397, 59443, 59533, 59527, 59461, 59451, 59487, 59491, 59455, 59501, 59449,
+                                   59413, 59515, 59427, 59473, 59505, 59435, 59462, 59547, 59469, 59531, 59441, 59442,
+                                   59466, 59558, 59559, 59560, 59526, 59521, 59475, 59553, 59447, 59392, 59555};
         QCOMPARE(VantorAuraIcons::all().size(), used.size());
         for (char32_t code : used) {
             QVERIFY2(VantorAuraIcons::all().contains(code), qPrintable(QString::number(code)));
@@ -37,7 +36,8 @@ private slots:
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        QVERIFY(VantorAuraIcons::paint(painter, QRectF(0, 0, size, size), VantorAuraIcons::diamond, palette::activeTabMarker));
+        QVERIFY(VantorAuraIcons::paint(painter, QRectF(0, 0, size, size), VantorAuraIcons::diamond,
+                                       palette::activeTabMarker));
         painter.end();
         // The diamond's centre is solid, its corners empty.
         QCOMPARE(QColor::fromRgba(image.pixel(size / 2, size / 2)), palette::activeTabMarker);

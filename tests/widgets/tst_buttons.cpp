@@ -63,8 +63,8 @@ private slots:
         QTest::newRow("rest") << true << false << palette::accentGreen << 2.0 << palette::onAccent;
         QTest::newRow("hovered") << true << true << palette::onAccent << 2.0 << palette::accentGreen;
         QTest::newRow("disabled") << false << false << withAlpha(palette::accentGreen, 102) << 0.0 << palette::onAccent;
-        QTest::newRow("disabled ignores hover") << false << true << withAlpha(palette::accentGreen, 102) << 0.0
-                                                << palette::onAccent;
+        QTest::newRow("disabled ignores hover")
+            << false << true << withAlpha(palette::accentGreen, 102) << 0.0 << palette::onAccent;
     }
     void elevatedLookByState() {
         QFETCH(bool, enabled);
@@ -180,8 +180,8 @@ private slots:
         QFETCH(bool, hovered);
         QFETCH(QColor, background);
         QFETCH(QColor, label);
-        VantorAuraAltElevatedButton button({enabled ? std::function<void()>([] {}) : nullptr, QSize(340, 80),
-                                            QStringLiteral("ACEITAR")});
+        VantorAuraAltElevatedButton button(
+            {enabled ? std::function<void()>([] {}) : nullptr, QSize(340, 80), QStringLiteral("ACEITAR")});
         button.setHovered(hovered);
         QCOMPARE(button.look().backgroundColor, background);
         QCOMPARE(button.look().foregroundColor, label);
@@ -225,14 +225,16 @@ private slots:
 
     void shelfButtonArrowFollowsTheCallersFlag() {
         int presses = 0;
-        VantorAuraShelfButton own({[&] { ++presses; }, ButtonIcon::of(VantorAuraIcons::info), QStringLiteral("Ver Métricas")});
+        VantorAuraShelfButton own(
+            {[&] { ++presses; }, ButtonIcon::of(VantorAuraIcons::info), QStringLiteral("Ver Métricas")});
         QVERIFY(own.isEnabled());
         QVERIFY(!own.isOpen());
         own.click();
         QVERIFY(own.ownOpen() && own.isOpen());
         QCOMPARE(presses, 1);
 
-        VantorAuraShelfButton given({[&] { ++presses; }, ButtonIcon::of(VantorAuraIcons::info), QStringLiteral("Ver Métricas"), false});
+        VantorAuraShelfButton given(
+            {[&] { ++presses; }, ButtonIcon::of(VantorAuraIcons::info), QStringLiteral("Ver Métricas"), false});
         given.click();
         QVERIFY(given.ownOpen());
         QVERIFY(!given.isOpen());  // the arrow follows `open`
@@ -258,7 +260,8 @@ private slots:
         QFETCH(bool, pressed);
         QFETCH(QList<qreal>, stops);
         QFETCH(bool, visible);
-        VantorAuraShiningIconButton button({24, ButtonIcon::of(VantorAuraIcons::info), std::nullopt, [] {}, palette::shiningGlow});
+        VantorAuraShiningIconButton button(
+            {24, ButtonIcon::of(VantorAuraIcons::info), std::nullopt, [] {}, palette::shiningGlow});
         QCOMPARE(button.glowSize(), 48.0);
         QCOMPARE(button.sizeHint(), QSize(48, 48));
         button.setHovered(hovered);
@@ -362,7 +365,8 @@ private slots:
     }
 
     void navButtonSelectedShowsSelectedIconAndMarker() {
-        VantorAuraNavIconButton::Params params{[] {}, QStringLiteral("LOJA"), true, ButtonIcon::of(VantorAuraIcons::storeFilled),
+        VantorAuraNavIconButton::Params params{[] {}, QStringLiteral("LOJA"), true,
+                                               ButtonIcon::of(VantorAuraIcons::storeFilled),
                                                ButtonIcon::of(VantorAuraIcons::store)};
         VantorAuraNavIconButton button(params);
         QVERIFY(button.showsMarker());
@@ -384,10 +388,10 @@ private slots:
     void navButtonTooltipShowsWhileHovered() {
         QWidget window;
         window.resize(400, 200);
-        auto* button = new VantorAuraNavIconButton({[] {}, QStringLiteral("PASSE DE BATALHA"), false,
-                                                    ButtonIcon::of(VantorAuraIcons::battlePassFilled),
-                                                    ButtonIcon::of(VantorAuraIcons::battlePass)},
-                                                   &window);
+        auto* button = new VantorAuraNavIconButton(
+            {[] {}, QStringLiteral("PASSE DE BATALHA"), false, ButtonIcon::of(VantorAuraIcons::battlePassFilled),
+             ButtonIcon::of(VantorAuraIcons::battlePass)},
+            &window);
         button->move(150, 80);
         button->resize(button->sizeHint());
         window.show();

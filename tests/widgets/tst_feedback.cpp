@@ -137,18 +137,18 @@ private slots:
 
     void draggingAwayDismisses() {
         int calls = 0;
-        ToastItem* item = throwNotification(_view, QStringLiteral("Arraste"),
-                                            {.onDismiss = [&](ToastItem*) { ++calls; }});
+        ToastItem* item =
+            throwNotification(_view, QStringLiteral("Arraste"), {.onDismiss = [&](ToastItem*) { ++calls; }});
         const QPoint start(item->width() / 2, 10);
         QTest::mousePress(item, Qt::LeftButton, {}, start);
-        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(20, 0)), item->mapToGlobal(QPointF(start + QPoint(20, 0))),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(20, 0)),
+                         item->mapToGlobal(QPointF(start + QPoint(20, 0))), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(item, &move);
         QTest::mouseRelease(item, Qt::LeftButton, {}, start + QPoint(20, 0));
         QVERIFY(!item->isDismissed());  // a short drag springs back
         QTest::mousePress(item, Qt::LeftButton, {}, start);
-        QMouseEvent far(QEvent::MouseMove, QPointF(start + QPoint(250, 0)), item->mapToGlobal(QPointF(start + QPoint(250, 0))),
-                        Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent far(QEvent::MouseMove, QPointF(start + QPoint(250, 0)),
+                        item->mapToGlobal(QPointF(start + QPoint(250, 0))), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(item, &far);
         QTest::mouseRelease(item, Qt::LeftButton, {}, start + QPoint(250, 0));
         QVERIFY(item->isDismissed());

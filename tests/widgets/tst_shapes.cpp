@@ -33,8 +33,7 @@ private slots:
     void buttonBorderOutline() {
         const VantorAuraButtonBorder shape(palette::accentGreen);
         const QPainterPath path = shape.outerPath(QRectF(0, 0, 180, 40));
-        const QList<QPointF> corners{{2, 0},   {173, 0}, {180, 10}, {180, 38}, {178, 40},
-                                     {7, 40},  {0, 30},  {0, 2}};
+        const QList<QPointF> corners{{2, 0}, {173, 0}, {180, 10}, {180, 38}, {178, 40}, {7, 40}, {0, 30}, {0, 2}};
         QCOMPARE(pathVertices(path).mid(0, 8), corners);
     }
 
@@ -59,7 +58,8 @@ private slots:
             p.fillPath(VantorAuraIconButtonBorder::outline(rect), argb(0xFF102030));
         });
         const QImage withNone = rendered(QSize(60, 40), [&](QPainter& p) {
-            VantorAuraIconButtonBorder(argb(0xFF102030), BorderSide{argb(0xFFFF0000), 3, BorderStyle::none}).paint(p, rect);
+            VantorAuraIconButtonBorder(argb(0xFF102030), BorderSide{argb(0xFFFF0000), 3, BorderStyle::none})
+                .paint(p, rect);
         });
         QCOMPARE(withNone, fillOnly);
     }
@@ -67,9 +67,19 @@ private slots:
     void iconButtonBorderOutline() {
         const QPainterPath path = VantorAuraIconButtonBorder::outline(QRectF(10, 20, 50, 40));
         QCOMPARE(QPointF(path.elementAt(0)), QPointF(15.4, 20.8));
-        QVERIFY(passesInOrder(path, {{15.4, 20.8}, {17, 20}, {58, 20}, {60, 22}, {60, 52.33}, {59.6, 52.53},
-                                     {54.6, 59.2}, {53, 60}, {12, 60}, {10, 58}, {10, 28.67}, {10.4, 27.47}}));
-        QVERIFY(!path.contains(QPointF(11, 21)));  // bevelled top-left
+        QVERIFY(passesInOrder(path, {{15.4, 20.8},
+                                     {17, 20},
+                                     {58, 20},
+                                     {60, 22},
+                                     {60, 52.33},
+                                     {59.6, 52.53},
+                                     {54.6, 59.2},
+                                     {53, 60},
+                                     {12, 60},
+                                     {10, 58},
+                                     {10, 28.67},
+                                     {10.4, 27.47}}));
+        QVERIFY(!path.contains(QPointF(11, 21)));      // bevelled top-left
         QVERIFY(!path.contains(QPointF(59.9, 20.1)));  // rounded top-right
         QVERIFY(path.contains(QPointF(35, 40)));
     }
@@ -79,12 +89,14 @@ private slots:
             std::make_shared<VantorAuraIconButtonBorder>(argb(0xFF09041B), BorderSide::solid(argb(0xFFF5F0FF), 1));
         const ShapeBorderPtr light =
             std::make_shared<VantorAuraIconButtonBorder>(argb(0xFFF5F0FF), BorderSide::solid(argb(0xFFF5F0FF), 2));
-        const auto mid = std::dynamic_pointer_cast<const VantorAuraIconButtonBorder>(ShapeBorder::lerp(dark, light, 0.5));
+        const auto mid =
+            std::dynamic_pointer_cast<const VantorAuraIconButtonBorder>(ShapeBorder::lerp(dark, light, 0.5));
         QVERIFY(mid);
         QCOMPARE(mid->color(), QColor(0x7F, 0x7A, 0x8D));
         QCOMPARE(mid->side().width, 1.5);
         // Toward no shape it scales: the side thins.
-        const auto half = std::dynamic_pointer_cast<const VantorAuraIconButtonBorder>(ShapeBorder::lerp(light, nullptr, 0.5));
+        const auto half =
+            std::dynamic_pointer_cast<const VantorAuraIconButtonBorder>(ShapeBorder::lerp(light, nullptr, 0.5));
         QVERIFY(half);
         QCOMPARE(half->side().width, 1.0);
     }
@@ -137,8 +149,7 @@ private slots:
         const QRectF rect(0, 0, 500, 300);
         const QList<QPointF> outline{{0, 17}, {34, 0}, {500, 0}, {500, 283}, {466, 300}, {0, 300}};
         QCOMPARE(pathVertices(DialogBorder::outline(rect)).mid(0, 6), outline);
-        const QList<QPointF> bands{{0, 17},    {34, 0},    {47, 0},    {0, 24},
-                                   {500, 283}, {466, 300}, {453, 300}, {500, 276}};
+        const QList<QPointF> bands{{0, 17}, {34, 0}, {47, 0}, {0, 24}, {500, 283}, {466, 300}, {453, 300}, {500, 276}};
         QCOMPARE(pathVertices(DialogBorder::getCornerPath(rect)), bands);
     }
 
@@ -152,8 +163,18 @@ private slots:
 
     void headerShapeBorderSpan() {
         const QPainterPath path = HeaderShapeBorder::outline(QRectF(0, 0, 1280, 85));
-        QVERIFY(passesInOrder(path, {{12.52, 2}, {16, 0}, {1264, 0}, {1267.48, 2}, {1279, 23}, {1279, 26.52},
-                                     {1247.81, 83}, {1244.5, 85}, {35.5, 85}, {32.19, 83}, {1, 26.52}, {1, 23}}));
+        QVERIFY(passesInOrder(path, {{12.52, 2},
+                                     {16, 0},
+                                     {1264, 0},
+                                     {1267.48, 2},
+                                     {1279, 23},
+                                     {1279, 26.52},
+                                     {1247.81, 83},
+                                     {1244.5, 85},
+                                     {35.5, 85},
+                                     {32.19, 83},
+                                     {1, 26.52},
+                                     {1, 23}}));
         const QRectF bounds = path.boundingRect();
         QVERIFY(bounds.left() > 0.5 && bounds.left() <= 1);
         QVERIFY(bounds.right() >= 1279 && bounds.right() < 1279.5);
@@ -167,7 +188,7 @@ private slots:
         QCOMPARE(border.dimensions(), QMarginsF(0, 2, 0, 2));
         const QImage image = rendered(QSize(40, 20), [&](QPainter& p) { border.paint(p, QRectF(0, 0, 40, 20)); });
         QCOMPARE(qAlpha(image.pixel(20, 10)), 50);
-        QCOMPARE(qAlpha(image.pixel(20, 0)), 50);  // no top line
+        QCOMPARE(qAlpha(image.pixel(20, 0)), 50);    // no top line
         QCOMPARE(qAlpha(image.pixel(20, 19)), 255);  // the bottom line, centred on the edge
     }
 
@@ -179,9 +200,8 @@ private slots:
         QCOMPARE(border.gapPadding(), 4.0);
         // A floating label's gap never opens the outline.
         const QImage whole = rendered(QSize(200, 50), [&](QPainter& p) { border.paint(p, QRectF(0, 0, 200, 50)); });
-        const QImage gapped = rendered(QSize(200, 50), [&](QPainter& p) {
-            border.paintWithGap(p, QRectF(0, 0, 200, 50), 12, 60, 1.0);
-        });
+        const QImage gapped =
+            rendered(QSize(200, 50), [&](QPainter& p) { border.paintWithGap(p, QRectF(0, 0, 200, 50), 12, 60, 1.0); });
         QCOMPARE(gapped, whole);
     }
 
@@ -218,7 +238,7 @@ private slots:
 
     void avatarBorderCorners() {
         const QRectF rect(0, 0, 100, 100);
-        const QList<QPointF> expected{{27.05, 3.87}, {84.41, 3.98}, {97.61, 38.36},
+        const QList<QPointF> expected{{27.05, 3.87},  {84.41, 3.98},  {97.61, 38.36},
                                       {72.95, 96.13}, {15.66, 96.18}, {5.9, 61.78}};
         const QPainterPath path = VantorAuraAvatarBorder::outline(rect);
         for (const QPointF& corner : expected) {
@@ -235,9 +255,9 @@ private slots:
     void avatarBorderLineIsCentredAndSoft() {
         const VantorAuraAvatarBorder border(kWhiteGradient, BorderSide::solid(palette::white, 4));
         const QImage image = rendered(QSize(100, 100), [&](QPainter& p) { border.paint(p, QRectF(0, 0, 100, 100)); });
-        QVERIFY(qAlpha(image.pixel(50, 2)) > 0);    // half of the line lies outside the hexagon's top at 3.9
-        QVERIFY(qAlpha(image.pixel(50, 5)) > 0);    // and half inside
-        QCOMPARE(qAlpha(image.pixel(50, 50)), 0);   // no fill
+        QVERIFY(qAlpha(image.pixel(50, 2)) > 0);   // half of the line lies outside the hexagon's top at 3.9
+        QVERIFY(qAlpha(image.pixel(50, 5)) > 0);   // and half inside
+        QCOMPARE(qAlpha(image.pixel(50, 50)), 0);  // no fill
         const int edge = qAlpha(image.pixel(50, 6));
         QVERIFY2(edge > 0 && edge < 255, qPrintable(QString::number(edge)));  // blurred edge
     }
@@ -245,9 +265,18 @@ private slots:
     void currencyBorder() {
         const QRectF rect(0, 0, 120, 32);
         const QPainterPath path = CurrencyBorder::outline(rect);
-        QVERIFY(passesInOrder(path, {{15.94, 1.01}, {17.68, 0}, {112.85, 0}, {114.56, 0.97}, {119.72, 9.52},
-                                     {119.74, 11.55}, {104.06, 30.99}, {102.32, 32}, {7.15, 32}, {5.44, 31.03},
-                                     {0.28, 22.48}, {0.26, 20.45}}));
+        QVERIFY(passesInOrder(path, {{15.94, 1.01},
+                                     {17.68, 0},
+                                     {112.85, 0},
+                                     {114.56, 0.97},
+                                     {119.72, 9.52},
+                                     {119.74, 11.55},
+                                     {104.06, 30.99},
+                                     {102.32, 32},
+                                     {7.15, 32},
+                                     {5.44, 31.03},
+                                     {0.28, 22.48},
+                                     {0.26, 20.45}}));
         QVERIFY(isBlank(rendered(QSize(120, 32), [&](QPainter& p) { CurrencyBorder().paint(p, rect); })));
         QVERIFY(!CurrencyBorder().outerPath(rect).isEmpty());
         // The second gradient is painted over the first.
@@ -264,12 +293,13 @@ private slots:
         QTest::addColumn<bool>("flipped");
         QTest::addColumn<QList<QPointF>>("points");
         QTest::newRow("design size") << QRectF(0, 0, 340, 80) << false
-                                     << QList<QPointF>{{324.175, 0},  {329.988, 3.20868}, {338.967, 17.5475},
+                                     << QList<QPointF>{{324.175, 0},       {329.988, 3.20868}, {338.967, 17.5475},
                                                        {339.044, 24.6044}, {307.995, 76.6656}, {302.105, 80},
-                                                       {37.8945, 80}, {32.0039, 76.6655}, {0.955823, 24.6043},
+                                                       {37.8945, 80},      {32.0039, 76.6655}, {0.955823, 24.6043},
                                                        {1.03273, 17.5475}, {10.0117, 3.20868}, {15.8255, 0}};
         QTest::newRow("half size") << QRectF(0, 0, 170, 40) << false
-                                   << QList<QPointF>{{162.0875, 0}, {169.4835, 8.77375}, {151.0525, 40}, {18.94725, 40}};
+                                   << QList<QPointF>{
+                                          {162.0875, 0}, {169.4835, 8.77375}, {151.0525, 40}, {18.94725, 40}};
         QTest::newRow("flipped") << QRectF(0, 0, 340, 80) << true
                                  << QList<QPointF>{{324.175, 80}, {302.105, 0}, {37.8945, 0}, {15.8255, 80}};
         QTest::newRow("moved") << QRectF(10, 20, 340, 80) << false
@@ -336,20 +366,23 @@ private slots:
         const QImage image = rendered(QSize(320, 120), [&](QPainter& p) { border.paint(p, QRectF(10, 10, 300, 100)); });
         QVERIFY(qAlpha(image.pixel(150, 9)) > 200);
         QCOMPARE(qAlpha(image.pixel(150, 11)), 0);
-        const VantorAuraSlicedBorder hidden(BorderSide{palette::white, 2, BorderStyle::none}, 16, 16.11, kWhiteGradient);
+        const VantorAuraSlicedBorder hidden(BorderSide{palette::white, 2, BorderStyle::none}, 16, 16.11,
+                                            kWhiteGradient);
         QVERIFY(isBlank(rendered(QSize(320, 120), [&](QPainter& p) { hidden.paint(p, QRectF(10, 10, 300, 100)); })));
         QVERIFY(hasVertex(hidden.outerPath(QRectF(0, 0, 300, 100)), QPointF(16, 0)));
         const auto scaled = std::dynamic_pointer_cast<const VantorAuraSlicedBorder>(border.scale(0.5));
         QCOMPARE(scaled->cutWidth(), 21.0);
         QCOMPARE(scaled->strokeSide().width, 1.0);
-        const auto copy = std::dynamic_pointer_cast<const VantorAuraSlicedBorder>(border.copyWith(BorderSide::solid(palette::accentGreen, 3)));
+        const auto copy = std::dynamic_pointer_cast<const VantorAuraSlicedBorder>(
+            border.copyWith(BorderSide::solid(palette::accentGreen, 3)));
         QCOMPARE(copy->strokeSide().width, 3.0);
         QCOMPARE(copy->side().style, BorderStyle::none);
     }
 
     void customBorderMapsNormalisedPoints() {
         const VantorAuraCustomBorder border({{0.1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.2}},
-                                            BorderSide::solid(palette::white, 2), palette::dialogFill, kWhiteGradient, 0);
+                                            BorderSide::solid(palette::white, 2), palette::dialogFill, kWhiteGradient,
+                                            0);
         const QList<QPointF> corners{{30, 10}, {210, 10}, {210, 110}, {10, 110}, {10, 30}};
         QCOMPARE(pathVertices(border.outerPath(QRectF(10, 10, 200, 100))).mid(0, 5), corners);
         const auto scaled = std::dynamic_pointer_cast<const VantorAuraCustomBorder>(border.scale(0.3));

@@ -113,7 +113,8 @@ void SnackBarMessenger::_layout() {
         return;
     const QFontMetricsF metrics(snackTextStyle().font());
     const int textWidth = qMax(1, window->width() - 2 * kHorizontalPadding);
-    const QRectF textBounds = metrics.boundingRect(QRectF(0, 0, textWidth, 10000), Qt::TextWordWrap, _queue.front().text);
+    const QRectF textBounds =
+        metrics.boundingRect(QRectF(0, 0, textWidth, 10000), Qt::TextWordWrap, _queue.front().text);
     const int height = qMax(kMinHeight, int(std::ceil(textBounds.height())) + 2 * kVerticalPadding);
     const int shown = int(std::round(height * _slide->value()));
     setGeometry(0, window->height() - shown, window->width(), height);
@@ -135,9 +136,9 @@ void SnackBarMessenger::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(snackTextStyle().font());
     painter.setPen(request.textColor);
-    painter.drawText(QRectF(rect()).adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding,
-                                             -kVerticalPadding),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, request.text);
+    painter.drawText(
+        QRectF(rect()).adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, request.text);
 }
 
 void throwSnackBar(QWidget* context, const QString& text, const QColor& background, const QColor& textColor,

@@ -66,9 +66,10 @@ ShapeBorderPtr BattleButtonShape::lerpFrom(const ShapeBorder* a, qreal t) const 
 
 ShapeBorderPtr BattleButtonShape::lerpTo(const ShapeBorder* b, qreal t) const {
     if (const auto* other = dynamic_cast<const BattleButtonShape*>(b))
-        return std::make_shared<BattleButtonShape>(
-            BorderSide::lerp(_side, other->_side, t), _horizontalInset + (other->_horizontalInset - _horizontalInset) * t,
-            _verticalInset + (other->_verticalInset - _verticalInset) * t, t < 0.5 ? _flipped : other->_flipped);
+        return std::make_shared<BattleButtonShape>(BorderSide::lerp(_side, other->_side, t),
+                                                   _horizontalInset + (other->_horizontalInset - _horizontalInset) * t,
+                                                   _verticalInset + (other->_verticalInset - _verticalInset) * t,
+                                                   t < 0.5 ? _flipped : other->_flipped);
     return ShapeBorder::lerpTo(b, t);
 }
 

@@ -9,8 +9,8 @@ namespace kestrova {
 // mirrored top to bottom. The shape strokes the outline fitted to the rectangle less its insets.
 class BattleButtonShape : public ShapeBorder {
 public:
-    explicit BattleButtonShape(BorderSide side = BorderSide::none(), qreal horizontalInset = 0,
-                               qreal verticalInset = 0, bool flipped = false)
+    explicit BattleButtonShape(BorderSide side = BorderSide::none(), qreal horizontalInset = 0, qreal verticalInset = 0,
+                               bool flipped = false)
         : ShapeBorder(side), _horizontalInset(horizontalInset), _verticalInset(verticalInset), _flipped(flipped) {}
 
     qreal horizontalInset() const { return _horizontalInset; }

@@ -7,8 +7,7 @@
 namespace kestrova {
 
 const QList<QPointF>& FlatIconButtonBorder::outerFractions() {
-    static const QList<QPointF> points{{0.3238, 0},      {0.8781, 0}, {1, 0.2632},
-                                       {0.6762, 1},      {0.1219, 1}, {0, 0.7368}};
+    static const QList<QPointF> points{{0.3238, 0}, {0.8781, 0}, {1, 0.2632}, {0.6762, 1}, {0.1219, 1}, {0, 0.7368}};
     return points;
 }
 

@@ -15,7 +15,8 @@ QPainterPath OutlineInputBorder::outerPath(const QRectF& rect) const {
 QPainterPath OutlineInputBorder::innerPath(const QRectF& rect) const {
     const qreal w = _side.width;
     QPainterPath path;
-    path.addRoundedRect(rect.adjusted(w, w, -w, -w), qMax<qreal>(0, _borderRadius - w), qMax<qreal>(0, _borderRadius - w));
+    path.addRoundedRect(rect.adjusted(w, w, -w, -w), qMax<qreal>(0, _borderRadius - w),
+                        qMax<qreal>(0, _borderRadius - w));
     return path;
 }
 

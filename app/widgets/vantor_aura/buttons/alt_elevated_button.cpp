@@ -131,9 +131,9 @@ void VantorAuraAltElevatedButton::paintEvent(QPaintEvent*) {
     painter.translate(-copyBox.center());
     painter.setFont(l.textStyle.font());
     painter.setPen(l.foregroundColor);
-    painter.drawText(QRectF(copyBox.center().x() - copyBox.width(), copyBox.top(), copyBox.width() * 2,
-                            copyBox.height()),
-                     Qt::AlignCenter, text());
+    painter.drawText(
+        QRectF(copyBox.center().x() - copyBox.width(), copyBox.top(), copyBox.width() * 2, copyBox.height()),
+        Qt::AlignCenter, text());
     painter.restore();
 }
 

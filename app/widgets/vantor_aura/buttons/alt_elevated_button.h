@@ -15,10 +15,10 @@ class VantorAuraAltElevatedButton : public VantorAuraButtonBase {
 public:
     struct Params {
         std::function<void()> onPressed;
-        QSize size;  // required: the button's minimum and maximum size
-        QString text;  // the usual child: a text
+        QSize size;                          // required: the button's minimum and maximum size
+        QString text;                        // the usual child: a text
         std::optional<TextStyle> textStyle;  // the text's own style
-        std::shared_ptr<QWidget> child;  // any other child, shown unchanged (painted, not interactive)
+        std::shared_ptr<QWidget> child;      // any other child, shown unchanged (painted, not interactive)
     };
 
     explicit VantorAuraAltElevatedButton(Params params, QWidget* parent = nullptr);

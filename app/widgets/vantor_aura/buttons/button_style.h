@@ -99,7 +99,9 @@ struct ButtonIcon {
     std::optional<QColor> color;
 
     static ButtonIcon of(char32_t code, qreal size = 24) { return ButtonIcon{code, {}, size, std::nullopt}; }
-    static ButtonIcon picture(const QPixmap& image, qreal size) { return ButtonIcon{std::nullopt, image, size, std::nullopt}; }
+    static ButtonIcon picture(const QPixmap& image, qreal size) {
+        return ButtonIcon{std::nullopt, image, size, std::nullopt};
+    }
     bool isNull() const { return !glyph && image.isNull(); }
     void paint(QPainter& painter, const QRectF& rect, const QColor& inheritedColor, qreal opacity = 1.0) const;
 };

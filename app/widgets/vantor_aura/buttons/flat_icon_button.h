@@ -13,7 +13,7 @@ class VantorAuraFlatIconButton : public VantorAuraButtonBase {
     Q_OBJECT
 public:
     struct Params {
-        ButtonIcon icon;   // required; drawn 20 wide whatever its own size
+        ButtonIcon icon;    // required; drawn 20 wide whatever its own size
         QColor hoverColor;  // required
         std::function<QCoro::Task<>()> onPressed;
         QColor color;  // required

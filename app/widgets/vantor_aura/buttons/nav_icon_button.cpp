@@ -35,9 +35,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const LinearGradient background({withAlpha(palette::white, 0), withAlpha(palette::white, 50),
-                                         withAlpha(palette::white, 0)});
-        const LinearGradient lines({withAlpha(palette::paleMint, 0), palette::paleMint, withAlpha(palette::paleMint, 0)});
+        const LinearGradient background(
+            {withAlpha(palette::white, 0), withAlpha(palette::white, 50), withAlpha(palette::white, 0)});
+        const LinearGradient lines(
+            {withAlpha(palette::paleMint, 0), palette::paleMint, withAlpha(palette::paleMint, 0)});
         const TooltipBorder border(background, lines, BorderSide::solid(palette::white, 2),
                                    BorderSide::solid(palette::white, 2));
         const QRectF box = QRectF(rect()).adjusted(0, 1, 0, -1);
@@ -136,10 +137,9 @@ void VantorAuraNavIconButton::paintEvent(QPaintEvent*) {
     }
     if (showsMarker()) {
         const QPointF markerCentre(box.center().x(), box.bottom() + kMarkerDrop);
-        VantorAuraIcons::paint(painter,
-                               QRectF(markerCentre - QPointF(kMarkerSize / 2, kMarkerSize / 2),
-                                      QSizeF(kMarkerSize, kMarkerSize)),
-                               VantorAuraIcons::diamond, palette::activeTabMarker);
+        VantorAuraIcons::paint(
+            painter, QRectF(markerCentre - QPointF(kMarkerSize / 2, kMarkerSize / 2), QSizeF(kMarkerSize, kMarkerSize)),
+            VantorAuraIcons::diamond, palette::activeTabMarker);
     }
 }
 

@@ -28,7 +28,8 @@ ResolvedButtonLook VantorAuraShiningIconButton::look() const {
     style.shape = {
         {StateCondition::pressed, std::make_shared<GlowBorder>(RadialGradient({glow, clear}, {0.4, 1}))},
         {StateCondition::hovered, std::make_shared<GlowBorder>(RadialGradient({glow, clear}, {0, 1}))},
-        {StateCondition::any, std::make_shared<GlowBorder>(RadialGradient({palette::transparent, palette::transparent}))},
+        {StateCondition::any,
+         std::make_shared<GlowBorder>(RadialGradient({palette::transparent, palette::transparent}))},
     };
     style.iconColor = {{StateCondition::disabled, withAlpha(iconColor, qRound(iconColor.alpha() * 0.38))},
                        {StateCondition::any, iconColor}};
