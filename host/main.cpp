@@ -10,6 +10,7 @@
 #include "platform/process_host.h"
 #include "platform/window_engine.h"
 #include "platform/window_theme.h"
+#include "theme/vantor_aura/theme.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Hiding the main window or closing the overlay must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    installTheme(application);
     FirstFrameProbe::installIfAsked(startMs);
 
     HostWindow window;

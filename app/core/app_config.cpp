@@ -5,13 +5,12 @@
 namespace kestrova {
 
 namespace {
-QString setting(const char* variable, const char* fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-}  // namespace
 
-namespace {
+QString setting(const char* variable, const char* builtIn) {
+    const QString value = qEnvironmentVariable(variable).trimmed();
+    return value.isEmpty() ? QString::fromLatin1(builtIn) : value;
+}
+
 AppConfig& configSlot() {
     static AppConfig config{
         setting("KESTROVA_API_URL", "http://127.0.0.1:8700"),
@@ -19,9 +18,11 @@ AppConfig& configSlot() {
         setting("KESTROVA_PUSH_URL", "http://127.0.0.1:8700/push"),
         setting("KESTROVA_ASSETS_URL", "http://127.0.0.1:8700/assets"),
         setting("KESTROVA_DSN", ""),
+        setting("KESTROVA_DISCORD_URL", "https://discord.gg/kestrova"),
     };
     return config;
 }
+
 }  // namespace
 
 const AppConfig& AppConfig::current() {

@@ -1,0 +1,29 @@
+#include "core/formatters.h"
+
+#include <QRegularExpression>
+
+namespace kestrova {
+
+std::optional<QString> emailIsValid(const QString& text) {
+    // Anchored at the start only, as the forms have always checked. Domain labels may hold
+    // hyphens between letters and digits (ana@minha-empresa.com.br).
+    static const QRegularExpression pattern(QStringLiteral(
+        "^[a-zA-Z0-9.a-zA-Z0-9.!#$%&'*+-/=?^_`{|}~]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]*[a-zA-Z0-9])?\\.[a-zA-Z]+"));
+    if (pattern.match(text).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("E-mail inválido");
+}
+
+QString coinToBRL(qint64 coins) {
+    // One coin is 5 cents; 20 coins make one real. Division keeps the full range safe.
+    const bool negative = coins < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(coins) : quint64(coins);
+    const quint64 reais = magnitude / 20;
+    const quint64 cents = (magnitude % 20) * 5;
+    return QStringLiteral("%1%2,%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(reais)
+        .arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,41 @@
+#include "widgets/animated_value.h"
+
+namespace kestrova {
+
+AnimatedValue::AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, QObject* parent)
+    : QObject(parent), _value(initial), _target(initial), _durationMs(durationMs) {
+    _animation.setDuration(durationMs);
+    _animation.setEasingCurve(curve);
+    connect(&_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        _value = value.toReal();
+        emit changed();
+    });
+}
+
+void AnimatedValue::animateTo(qreal target) {
+    if (target == _target && (isRunning() || _value == target))
+        return;
+    _target = target;
+    _animation.stop();
+    if (_durationMs <= 0) {
+        jumpTo(target);
+        return;
+    }
+    _animation.setStartValue(_value);
+    _animation.setEndValue(target);
+    _animation.start();
+}
+
+void AnimatedValue::jumpTo(qreal value) {
+    _animation.stop();
+    _target = value;
+    _value = value;
+    emit changed();
+}
+
+void AnimatedValue::finish() {
+    if (isRunning())
+        jumpTo(_target);
+}
+
+}  // namespace kestrova

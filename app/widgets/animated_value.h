@@ -1,0 +1,37 @@
+#pragma once
+
+#include "theme/curves.h"
+
+#include <QObject>
+#include <QVariantAnimation>
+
+namespace kestrova {
+
+// A number that moves to each new target over a duration on a curve, from wherever it is at the
+// time (an implicit animation). Owners repaint on `changed`.
+class AnimatedValue : public QObject {
+    Q_OBJECT
+public:
+    AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, QObject* parent = nullptr);
+
+    qreal value() const { return _value; }
+    qreal target() const { return _target; }
+    int durationMs() const { return _durationMs; }
+    bool isRunning() const { return _animation.state() == QAbstractAnimation::Running; }
+
+    void animateTo(qreal target);
+    void jumpTo(qreal value);
+    // Ends a running animation at its target at once.
+    void finish();
+
+signals:
+    void changed();
+
+private:
+    qreal _value;
+    qreal _target;
+    int _durationMs;
+    QVariantAnimation _animation;
+};
+
+}  // namespace kestrova

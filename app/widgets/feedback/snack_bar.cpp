@@ -1,0 +1,158 @@
+#include "widgets/feedback/snack_bar.h"
+
+#include "core/log.h"
+#include "theme/text_style.h"
+#include "widgets/animated_value.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTimer>
+
+namespace kestrova {
+
+namespace {
+int& slideMs() {
+    static int ms = 250;
+    return ms;
+}
+
+constexpr int kMinHeight = 48;
+constexpr int kHorizontalPadding = 16;
+constexpr int kVerticalPadding = 14;
+
+TextStyle snackTextStyle() {
+    return TextStyle{QString(), 16, 400};
+}
+}  // namespace
+
+void SnackBarMessenger::setSlideMs(int ms) {
+    slideMs() = qMax(0, ms);
+}
+
+SnackBarMessenger* SnackBarMessenger::of(QWidget* window, bool create) {
+    if (window == nullptr)
+        return nullptr;
+    window = window->window();
+    auto* existing = window->findChild<SnackBarMessenger*>(QString(), Qt::FindDirectChildrenOnly);
+    if (existing != nullptr || !create)
+        return existing;
+    return new SnackBarMessenger(window);
+}
+
+SnackBarMessenger::SnackBarMessenger(QWidget* window)
+    : QWidget(window),
+      _timer(new QTimer(this)),
+      _slide(new AnimatedValue(0, slideMs(), easingCurve(Curve::fastOutSlowIn), this)) {
+    setObjectName(QStringLiteral("SnackBarMessenger"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _timer->setSingleShot(true);
+    connect(_timer, &QTimer::timeout, this, &SnackBarMessenger::hideCurrent);
+    connect(_slide, &AnimatedValue::changed, this, [this] {
+        _layout();
+        if (_hiding && _slide->value() <= 0)
+            _finishHide();
+    });
+    window->installEventFilter(this);
+    hide();
+}
+
+void SnackBarMessenger::enqueue(SnackBarRequest request) {
+    _queue.push_back(std::move(request));
+    if (!_showing)
+        _showNext();
+}
+
+void SnackBarMessenger::_showNext() {
+    if (_queue.empty()) {
+        hide();
+        return;
+    }
+    _showing = true;
+    _hiding = false;
+    _slide->jumpTo(0);
+    _layout();
+    show();
+    raise();
+    if (slideMs() == 0)
+        _slide->jumpTo(1);
+    else
+        _slide->animateTo(1);
+    _timer->start(_queue.front().duration);
+    emit snackBarShown(_queue.front().text);
+    update();
+}
+
+void SnackBarMessenger::hideCurrent() {
+    if (!_showing || _hiding)
+        return;
+    _timer->stop();
+    _hiding = true;
+    if (slideMs() == 0)
+        _slide->jumpTo(0);
+    else
+        _slide->animateTo(0);
+}
+
+void SnackBarMessenger::_finishHide() {
+    const QString text = _queue.front().text;
+    _queue.pop_front();
+    _showing = false;
+    _hiding = false;
+    emit snackBarHidden(text);
+    // Let the window settle between two snack bars.
+    QTimer::singleShot(0, this, [this] {
+        if (!_showing)
+            _showNext();
+    });
+}
+
+void SnackBarMessenger::_layout() {
+    QWidget* window = parentWidget();
+    if (window == nullptr || _queue.empty())
+        return;
+    const QFontMetricsF metrics(snackTextStyle().font());
+    const int textWidth = qMax(1, window->width() - 2 * kHorizontalPadding);
+    const QRectF textBounds =
+        metrics.boundingRect(QRectF(0, 0, textWidth, 10000), Qt::TextWordWrap, _queue.front().text);
+    const int height = qMax(kMinHeight, int(std::ceil(textBounds.height())) + 2 * kVerticalPadding);
+    const int shown = int(std::round(height * _slide->value()));
+    setGeometry(0, window->height() - shown, window->width(), height);
+    raise();
+}
+
+bool SnackBarMessenger::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        _layout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackBarMessenger::paintEvent(QPaintEvent*) {
+    if (_queue.empty())
+        return;
+    const SnackBarRequest& request = _queue.front();
+    QPainter painter(this);
+    painter.fillRect(rect(), request.background);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(snackTextStyle().font());
+    painter.setPen(request.textColor);
+    painter.drawText(
+        QRectF(rect()).adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, request.text);
+}
+
+void throwSnackBar(QWidget* context, const QString& text, const QColor& background, const QColor& textColor,
+                   std::chrono::milliseconds duration) {
+    if (context == nullptr) {
+        logLine(QStringLiteral("Snack bar without a view: %1").arg(text));
+        return;
+    }
+    SnackBarMessenger::of(context)->enqueue(SnackBarRequest{text, background, textColor, duration});
+}
+
+void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const QColor& background,
+                   const QColor& textColor, std::chrono::milliseconds duration) {
+    throwSnackBar(context.data(), text, background, textColor, duration);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,151 @@
+#include "core/discord.h"
+#include "core/formatters.h"
+#include "core/text_input_formatter.h"
+#include "core/url_launcher.h"
+#include "test_support.h"
+#include "widgets/text_input_formatting.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kestrova;
+
+class TestFormatters : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        url_launcher::setHandler(nullptr);
+        qunsetenv("KESTROVA_DISCORD_URL");
+    }
+
+    void coinToBRL_data() {
+        QTest::addColumn<qint64>("coins");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << qint64(0) << QStringLiteral("0,00");
+        QTest::newRow("one") << qint64(1) << QStringLiteral("0,05");
+        QTest::newRow("one real") << qint64(20) << QStringLiteral("1,00");
+        QTest::newRow("no grouping") << qint64(12345) << QStringLiteral("617,25");
+        QTest::newRow("thousands") << qint64(2000000) << QStringLiteral("100000,00");
+        QTest::newRow("negative") << qint64(-3) << QStringLiteral("-0,15");
+        QTest::newRow("negative whole") << qint64(-40) << QStringLiteral("-2,00");
+        // Binary fractions would drift here; whole cents do not.
+        QTest::newRow("large") << qint64(123456789012345) << QStringLiteral("6172839450617,25");
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << QStringLiteral("-461168601842738790,40");
+    }
+    void coinToBRL() {
+        QFETCH(qint64, coins);
+        QFETCH(QString, text);
+        QCOMPARE(kestrova::coinToBRL(coins), text);
+    }
+
+    void emailIsValid_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << QStringLiteral("ana@kestrova.com") << true;
+        QTest::newRow("hyphen in the domain") << QStringLiteral("ana@minha-empresa.com.br") << true;
+        QTest::newRow("hyphens and digits") << QStringLiteral("a.b+c@mail-2-go.io") << true;
+        QTest::newRow("subdomain") << QStringLiteral("ana@mail.minha-empresa.com") << true;
+        QTest::newRow("words after it") << QStringLiteral("ana@kestrova.com e mais") << true;
+        QTest::newRow("second dot") << QStringLiteral("ana@kestrova.com.br") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no at sign") << QStringLiteral("ana.kestrova.com") << false;
+        QTest::newRow("no dot after the at sign") << QStringLiteral("ana@kestrova") << false;
+        QTest::newRow("leading hyphen") << QStringLiteral("ana@-empresa.com") << false;
+        QTest::newRow("trailing hyphen") << QStringLiteral("ana@empresa-.com") << false;
+        QTest::newRow("no local part") << QStringLiteral("@kestrova.com") << false;
+        QTest::newRow("leading blank") << QStringLiteral(" ana@kestrova.com") << false;
+        QTest::newRow("digits after the dot") << QStringLiteral("ana@kestrova.123") << false;
+        QTest::newRow("accented local part") << QStringLiteral("joão@kestrova.com") << false;
+    }
+    void emailIsValid() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<QString> error = kestrova::emailIsValid(text);
+        QCOMPARE(!error.has_value(), valid);
+        if (error)
+            QCOMPARE(*error, QStringLiteral("E-mail inválido"));
+    }
+
+    void upperCaseFormatter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("caret at the end") << QStringLiteral("abc") << 3 << 3 << QStringLiteral("ABC");
+        QTest::newRow("caret inside") << QStringLiteral("kes1trova") << 2 << 2 << QStringLiteral("KES1TROVA");
+        QTest::newRow("selection kept") << QStringLiteral("ação") << 1 << 3 << QStringLiteral("AÇÃO");
+        QTest::newRow("already upper") << QStringLiteral("CPF") << 0 << 3 << QStringLiteral("CPF");
+        QTest::newRow("language-independent i") << QStringLiteral("istanbul") << 8 << 8 << QStringLiteral("ISTANBUL");
+        QTest::newRow("lengthening letter") << QStringLiteral("straße") << 6 << 6 << QStringLiteral("STRASSE");
+    }
+    void upperCaseFormatter() {
+        QFETCH(QString, text);
+        QFETCH(int, base);
+        QFETCH(int, extent);
+        QFETCH(QString, upper);
+        const TextEditingValue old{QStringLiteral("ignored"), 0, 0, -1, -1};
+        const TextEditingValue edited{text, base, extent, 0, 2};
+        const TextEditingValue result = UpperCaseTextFormatter().formatEditUpdate(old, edited);
+        QCOMPARE(result.text, upper);
+        QCOMPARE(result.selectionBase, base);
+        QCOMPARE(result.selectionExtent, extent);
+        QCOMPARE(result.composingStart, -1);
+        QCOMPARE(result.composingEnd, -1);
+    }
+
+    void typingIntoAFieldShowsUpperCaseWithTheCaretKept() {
+        QLineEdit field;
+        applyTextInputFormatters(&field, {std::make_shared<UpperCaseTextFormatter>()});
+        field.show();
+        QTest::keyClicks(&field, QStringLiteral("kestrova"));
+        QCOMPARE(field.text(), QStringLiteral("KESTROVA"));
+        QCOMPARE(field.cursorPosition(), 8);
+        field.setCursorPosition(3);
+        QTest::keyClicks(&field, QStringLiteral("x"));
+        QCOMPARE(field.text(), QStringLiteral("KESXTROVA"));
+        QCOMPARE(field.cursorPosition(), 4);
+    }
+
+    void openDiscordOpensTheInviteLink() {
+        QList<QUrl> opened;
+        url_launcher::setHandler([&](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        QVERIFY(openDiscord());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().scheme(), QStringLiteral("https"));
+        qputenv("KESTROVA_DISCORD_URL", "https://discord.gg/outro");
+        QVERIFY(openDiscord());
+        QCOMPARE(opened.last(), QUrl(QStringLiteral("https://discord.gg/outro")));
+    }
+
+    void openDiscordRefusesOtherSchemes_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("program") << QStringLiteral("C:/Windows/System32/calc.exe");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("no host") << QStringLiteral("https:///convite");
+        QTest::newRow("custom scheme") << QStringLiteral("kestrova://dashboard/store");
+    }
+    void openDiscordRefusesOtherSchemes() {
+        QFETCH(QString, link);
+        bool asked = false;
+        url_launcher::setHandler([&](const QUrl&) { return asked = true; });
+        qputenv("KESTROVA_DISCORD_URL", link.toUtf8());
+        testing::LogCapture log;
+        QVERIFY(!openDiscord());
+        QVERIFY(!asked);
+        QVERIFY(log.containsText(QStringLiteral(" ") + link));
+    }
+
+    void openDiscordReportsABrowserThatFails() {
+        url_launcher::setHandler([](const QUrl&) { return false; });
+        testing::LogCapture log;
+        QVERIFY(!openDiscord());
+        QVERIFY(log.containsText(QStringLiteral("openDiscord")));
+    }
+};
+
+QTEST_MAIN(TestFormatters)
+#include "tst_formatters.moc"
