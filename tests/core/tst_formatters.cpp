@@ -1,3 +1,4 @@
+#include "core/app_config.h"
 #include "core/discord.h"
 #include "core/formatters.h"
 #include "core/text_input_formatter.h"
@@ -10,12 +11,20 @@
 
 using namespace kestrova;
 
+namespace {
+void setInviteLink(const QString& link) {
+    AppConfig config = AppConfig::current();
+    config.discordInviteUrl = link;
+    AppConfig::override(config);
+}
+}  // namespace
+
 class TestFormatters : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
         url_launcher::setHandler(nullptr);
-        qunsetenv("KESTROVA_DISCORD_URL");
+        setInviteLink(QStringLiteral("https://discord.gg/kestrova"));
     }
 
     void coinToBRL_data() {
@@ -115,7 +124,7 @@ private slots:
         QVERIFY(openDiscord());
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().scheme(), QStringLiteral("https"));
-        qputenv("KESTROVA_DISCORD_URL", "https://discord.gg/outro");
+        setInviteLink(QStringLiteral("https://discord.gg/outro"));
         QVERIFY(openDiscord());
         QCOMPARE(opened.last(), QUrl(QStringLiteral("https://discord.gg/outro")));
     }
@@ -132,7 +141,7 @@ private slots:
         QFETCH(QString, link);
         bool asked = false;
         url_launcher::setHandler([&](const QUrl&) { return asked = true; });
-        qputenv("KESTROVA_DISCORD_URL", link.toUtf8());
+        setInviteLink(link);
         testing::LogCapture log;
         QVERIFY(!openDiscord());
         QVERIFY(!asked);
