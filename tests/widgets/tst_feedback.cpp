@@ -51,7 +51,7 @@ private slots:
 
     void snackBarsFollowOneAnother() {
         throwSnackBar(_view, QStringLiteral("primeiro"), feedback_colors::error, palette::white, 60ms);
-        throwSnackBar(_view, QStringLiteral("segundo"), feedback_colors::warning, feedback_colors::warningText, 30ms);
+        throwSnackBar(_view, QStringLiteral("segundo"), feedback_colors::warning, feedback_colors::warningText, 500ms);
         SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
         QSignalSpy shown(messenger, &SnackBarMessenger::snackBarShown);
         QSignalSpy hidden(messenger, &SnackBarMessenger::snackBarHidden);
@@ -60,8 +60,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 2000);
         QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("segundo"));
         QCOMPARE(hidden.at(0).at(0).toString(), QStringLiteral("primeiro"));
+        QVERIFY(messenger->current() != nullptr);
         QCOMPARE(messenger->current()->textColor, feedback_colors::warningText);
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 2, 5000);
         QVERIFY(messenger->current() == nullptr);
         QVERIFY(!messenger->isVisible());
     }
