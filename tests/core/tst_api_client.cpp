@@ -3,6 +3,7 @@
 #include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
 #include "core/api/custom_api_error.h"
+#include "core/api/path.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
@@ -14,6 +15,7 @@
 #include "test_support.h"
 #include "tls_test_server.h"
 #include "wait.h"
+#include "widgets/feedback/snack_bar.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -157,6 +159,47 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(error.what()), message);
     }
 
+    void errorTextInASnackBarOnTheScreen_data() {
+        QTest::addColumn<bool>("withInterceptors");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("detail") << true << QByteArray(R"({"detail":"Sem acesso"})") << "Sem acesso";
+        QTest::newRow("no detail: the message") << true << QByteArray(R"({"email":["x"]})")
+                                                << "Você não tem permissão para esta ação";
+        QTest::newRow("errors not shown") << false << QByteArray(R"({"detail":"Sem acesso"})") << "";
+    }
+
+    void errorTextInASnackBarOnTheScreen() {
+        QFETCH(bool, withInterceptors);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QWidget window;
+        auto* screen = new QWidget(&window);
+        window.resize(800, 600);
+        window.show();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/x/"),
+                     [=](const RecordedRequest&) { return FakeReply::text(body, 403, "application/json"); });
+        const CustomApiError error =
+            failureOf(callBackEnd(screen, withInterceptors, getRequest(QStringLiteral("/x/"))));
+        QCOMPARE(error.message, QStringLiteral("Você não tem permissão para esta ação"));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(&window, false);
+        if (shown.isEmpty()) {
+            QVERIFY(messenger == nullptr);
+            return;
+        }
+        QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+        QCOMPARE(messenger->current()->text, shown);
+        QCOMPARE(messenger->current()->background, QColor(0xCA, 0x1B, 0x45));
+        QCOMPARE(messenger->current()->textColor, QColor(Qt::white));
+    }
+
+    void pathValuesStayOneSegment() {
+        QCOMPARE(pathSegment(QStringLiteral("a/b c?x=1#y")), QStringLiteral("a%2Fb%20c%3Fx%3D1%23y"));
+        QCOMPARE(pathSegment(QStringLiteral("../..")), QStringLiteral("..%2F.."));
+        QCOMPARE(pathSegment(qint64(42)), QStringLiteral("42"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, pathSegment(QStringLiteral("..")));
+    }
+
     void timeOuts() {
         ApiClientFactory::setTimeouts(300ms, 300ms);
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
@@ -269,5 +312,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+QTEST_MAIN(ApiClientTest)
 #include "tst_api_client.moc"

@@ -46,8 +46,8 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     auto client = std::make_unique<HttpClient>(baseUrl);
     client->setTimeouts(connectTimeout, receiveTimeout);
     client->addInterceptor(std::make_unique<CustomInterceptors>());
-    Q_UNUSED(context);
-    Q_UNUSED(withInterceptors);
+    if (withInterceptors && context)
+        client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 
     const LiveClientTrust& trust = liveClientTrust();
     if (baseUrl == trust.baseUrl) {

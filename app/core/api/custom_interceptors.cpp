@@ -1,9 +1,12 @@
 #include "core/api/custom_interceptors.h"
 
+#include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_service.h"
+#include "theme/colors.h"
+#include "widgets/feedback/snack_bar.h"
 
 namespace kestrova {
 
@@ -26,6 +29,14 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
         WebSocketService::instance().disconnect();
         logLine(QStringLiteral("go to login, modafoca"));
     }
+}
+
+QCoro::Task<> ErrorSnackBarInterceptor::onError(const TransportError& error) {
+    if (_context) {
+        const CustomApiError apiError = toCustomApiError(error);
+        throwSnackBar(_context, apiError.detail.value_or(apiError.message), feedback_colors::error);
+    }
+    co_return;
 }
 
 }  // namespace kestrova

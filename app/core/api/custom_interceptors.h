@@ -2,6 +2,9 @@
 
 #include "core/api/http_client.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace kestrova {
 
 // Puts the session token on requests to the back end and ends the session on a 401.
@@ -13,6 +16,17 @@ public:
     // The token goes only to the back end's own origin: never to the game client's local API,
     // the push server or the asset store.
     static bool mayCarryToken(const QUrl& url);
+};
+
+// Shows the server's error text (its detail, else the failure's text) in a red snack bar on the
+// screen that made the request, then lets the failure go on.
+class ErrorSnackBarInterceptor : public HttpInterceptor {
+public:
+    explicit ErrorSnackBarInterceptor(QPointer<QWidget> context) : _context(std::move(context)) {}
+    QCoro::Task<> onError(const TransportError& error) override;
+
+private:
+    QPointer<QWidget> _context;
 };
 
 }  // namespace kestrova

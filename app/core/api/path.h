@@ -3,10 +3,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace kestrova {
 
-// One value placed in a request path, percent-encoded so it stays one segment.
+// One value placed in a request path, percent-encoded so it stays one segment. "." and ".." would
+// still climb the path (the URL decodes an encoded dot), so they are refused.
 inline QString pathSegment(const QString& value) {
+    if (value == QLatin1String(".") || value == QLatin1String(".."))
+        throw std::invalid_argument("A path value cannot be \".\" or \"..\"");
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
