@@ -237,6 +237,11 @@ QString LinkSteamAccountRouteArgs::toString() const {
     return QStringLiteral("LinkSteamAccountRouteArgs{accountId: %1, key: %2}").arg(accountId).arg(keyText(key));
 }
 
+QString CreateLeagueRouteArgs::toString() const {
+    return QStringLiteral("CreateLeagueRouteArgs{key: %1, league: %2}")
+        .arg(keyText(key), league ? league->toString() : QStringLiteral("null"));
+}
+
 QString CheckoutRouteArgs::toString() const {
     return QStringLiteral("CheckoutRouteArgs{key: %1, orderId: %2}").arg(keyText(key), orderId);
 }
@@ -278,6 +283,13 @@ LinkSteamAccountRoute::LinkSteamAccountRoute(int accountId) : PageRouteInfo(QStr
     routeArgs->accountId = accountId;
     args = routeArgs;
     rawPathParams.insert(QStringLiteral("id"), QString::number(accountId));
+}
+
+CreateLeagueRoute::CreateLeagueRoute(std::optional<League> league)
+    : PageRouteInfo(QStringLiteral("CreateLeagueRoute")) {
+    auto routeArgs = std::make_shared<CreateLeagueRouteArgs>();
+    routeArgs->league = std::move(league);
+    args = routeArgs;
 }
 
 CheckoutRoute::CheckoutRoute(QString orderId) : PageRouteInfo(QStringLiteral("CheckoutRoute")) {

@@ -2,6 +2,7 @@
 
 #include "core/router/route.h"
 #include "core/router/stack_router.h"
+#include "models/api/league.h"
 
 #include <functional>
 #include <optional>
@@ -81,6 +82,14 @@ struct CheckoutRouteArgs : RouteArgs {
     bool operator==(const CheckoutRouteArgs& other) const { return orderId == other.orderId; }
 };
 
+// Without arguments the form starts with a new, empty league.
+struct CreateLeagueRouteArgs : RouteArgs {
+    QString key;
+    std::optional<League> league;
+    QString toString() const override;
+    bool operator==(const CreateLeagueRouteArgs& other) const { return league == other.league; }
+};
+
 // The FAQ, terms and privacy pages take it and do not hand it to the page.
 struct FaqPageRouteArgs : RouteArgs {
     explicit FaqPageRouteArgs(QString typeName) : _typeName(std::move(typeName)) {}
@@ -120,7 +129,6 @@ KESTROVA_PLAIN_ROUTE(GemTransactionRoute);
 KESTROVA_PLAIN_ROUTE(GemConversionRoute);
 KESTROVA_PLAIN_ROUTE(InboxRoute);
 KESTROVA_PLAIN_ROUTE(TournamentRoute);
-KESTROVA_PLAIN_ROUTE(CreateLeagueRoute);
 KESTROVA_PLAIN_ROUTE(TransactionsRoute);
 KESTROVA_PLAIN_ROUTE(TrustedUserRoute);
 KESTROVA_PLAIN_ROUTE(WithdrawRoute);
@@ -154,6 +162,9 @@ struct LeagueRoute : PageRouteInfo {
 };
 struct LinkSteamAccountRoute : PageRouteInfo {
     explicit LinkSteamAccountRoute(int accountId);
+};
+struct CreateLeagueRoute : PageRouteInfo {
+    explicit CreateLeagueRoute(std::optional<League> league = std::nullopt);
 };
 struct CheckoutRoute : PageRouteInfo {
     explicit CheckoutRoute(QString orderId);

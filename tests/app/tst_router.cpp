@@ -237,6 +237,21 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(NavigationError, testing::waitFor(router.navigate(QStringLiteral("/dashboard/checkout"))));
     }
 
+    void observersHearEveryChange() {
+        storeSession(7);
+        AppRouter router;
+        QStringList events;
+        connect(&router, &StackRouter::didPush, this, [&](const QString& name) { events.append("+" + name); });
+        connect(&router, &StackRouter::didPop, this, [&](const QString& name) { events.append("-" + name); });
+        int changes = 0;
+        connect(&router, &StackRouter::navigationChanged, this, [&] { ++changes; });
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        auto pushed = router.activeChild()->push(RankingRoute());
+        router.pop();
+        QCOMPARE(events, QStringList({"+LobbyRoute", "+BaseAppRoute", "+RankingRoute", "-RankingRoute"}));
+        QVERIFY(changes >= 3);
+    }
+
     void dialogsArePoppedLikePages() {
         storeSession(7);
         AppRouter router;

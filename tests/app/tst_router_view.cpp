@@ -1,0 +1,138 @@
+// What a router's view draws: the page beneath a default page stays drawn, shrunk and raised;
+// opaque pages hide it; dialogs leave it live; Escape closes nothing.
+#include "core/router/router_view.h"
+#include "core/router/stack_router.h"
+#include "wait.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+using namespace kestrova;
+
+namespace {
+
+QWidget* solidPage(const QColor& colour) {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+    return page;
+}
+
+// A page that draws nothing of its own, so what lies beneath shows through.
+QWidget* clearPage() {
+    return new QWidget;
+}
+
+RouteDef def(const QString& name, RouteType type, PageBuilder builder, bool initial = false) {
+    RouteDef route;
+    route.name = name;
+    route.path = name.toLower();
+    route.type = type;
+    route.builder = std::move(builder);
+    route.initial = initial;
+    return route;
+}
+
+const std::vector<RouteDef>& table() {
+    static const std::vector<RouteDef> routes = {
+        def(QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
+        def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
+        def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
+        def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
+    };
+    return routes;
+}
+
+QColor pixel(QWidget& view, int x, int y) {
+    return view.grab().toImage().pixelColor(x, y);
+}
+
+}  // namespace
+
+class RouterViewTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QWidget> _window;
+    StackRouter* _router = nullptr;
+    RouterView* _view = nullptr;
+
+private Q_SLOTS:
+    void init() {
+        _window = std::make_unique<QWidget>();
+        _window->resize(400, 300);
+        _router = new StackRouter(&table(), true);
+        _router->setParent(_window.get());
+        _view = new RouterView(*_router, _window.get());
+        _view->resize(400, 300);
+        _window->show();
+        testing::waitFor(_router->navigate(QStringLiteral("/red")));
+    }
+
+    void cleanup() {
+        _window.reset();
+    }
+
+    void pageBeneathStaysDrawnShrunkAndRaised() {
+        auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));
+        QVERIFY(_view->transition() != nullptr);
+        _view->transition()->setCurrentTime(150);
+        // Half way: the new page half faded in, the page beneath not yet shrunk (first 40 %)...
+        QCOMPARE(pixel(*_view, 200, 150), QColor(Qt::red));
+        QTRY_VERIFY(_view->transition() == nullptr);
+        // ...and after: still drawn through the clear page, at 95 % and raised by 5 %.
+        QCOMPARE(pixel(*_view, 200, 150), QColor(Qt::red));
+        QVERIFY(pixel(*_view, 200, 295) != QColor(Qt::red));  // the bottom edge moved up
+        QVERIFY(pixel(*_view, 3, 150) != QColor(Qt::red));    // the sides came in
+        QCOMPARE(pixel(*_view, 200, 3), QColor(Qt::red));     // the top still covered after rising
+    }
+
+    void opaquePagesHideWhatIsBeneath() {
+        auto pushed = _router->push(PageRouteInfo(QStringLiteral("Opaque")));
+        QVERIFY(_view->transition() == nullptr);  // no transition effect
+        QVERIFY(pixel(*_view, 200, 150) != QColor(Qt::red));
+    }
+
+    void slideFadeEntersFromTheRight() {
+        auto pushed = _router->push(PageRouteInfo(QStringLiteral("Slide")));
+        QWidget* page = _router->top()->page;
+        _view->transition()->setCurrentTime(150);
+        QCOMPARE(page->x(), 200);
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QCOMPARE(page->x(), 0);
+        QVERIFY(pixel(*_view, 200, 150) != QColor(Qt::red));
+    }
+
+    void dialogsLeaveThePageLive() {
+        QWidget* red = _router->top()->page;
+        auto* dialog = clearPage();
+        auto result = _router->pushDialog(dialog);
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QVERIFY(red->isVisible());
+        QCOMPARE(pixel(*_view, 3, 150), QColor(Qt::red));  // not shrunk
+        // Escape dismisses nothing.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+        QCOMPARE(_router->top()->page.data(), dialog);
+        QVERIFY(_router->pop(QVariant(7)));
+        QCOMPARE(testing::waitFor(std::move(result)), std::optional<QVariant>(QVariant(7)));
+    }
+
+    void poppingBringsThePageBackLive() {
+        QWidget* red = _router->top()->page;
+        auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QVERIFY(!red->isVisible());
+        QPointer<QWidget> clear = _router->top()->page.data();
+        QVERIFY(_router->pop());
+        QVERIFY(_view->transition() != nullptr);
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QVERIFY(red->isVisible());
+        QTRY_VERIFY(clear.isNull());
+        QCOMPARE(pixel(*_view, 3, 150), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(RouterViewTest)
+#include "tst_router_view.moc"
