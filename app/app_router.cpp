@@ -2,6 +2,7 @@
 
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
+#include "ui/base_app_screen.h"
 
 #include <QMetaType>
 
@@ -30,11 +31,14 @@ QHash<QString, PageBuilder>& customBuilders() {
     return builders;
 }
 
-// The page of a route: the screen's own builder once it has registered one, else a placeholder.
-PageBuilder pageFor(const QString& name) {
-    return [name](const RouteData& data) -> QWidget* {
+// The page of a route: one set with setPageBuilder (tests), else the screen, else a placeholder
+// while the screen is not built yet.
+PageBuilder pageFor(const QString& name, PageBuilder screen = nullptr) {
+    return [name, screen](const RouteData& data) -> QWidget* {
         const auto found = customBuilders().constFind(name);
-        return found != customBuilders().constEnd() ? (*found)(data) : placeholder(data);
+        if (found != customBuilders().constEnd())
+            return (*found)(data);
+        return screen ? screen(data) : placeholder(data);
     };
 }
 
@@ -160,6 +164,8 @@ std::vector<RouteDef> makeRoutes() {
     RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
     dashboard.initial = true;
     dashboard.children = makeDashboardChildren();
+    dashboard.builder = pageFor(QStringLiteral("BaseAppRoute"),
+                                [](const RouteData& data) { return new BaseAppScreen(*data.childRouter); });
     routes.push_back(dashboard);
     routes.push_back(guarded(route(QStringLiteral("BattleListRoute"))));
     routes.push_back(guarded(route(QStringLiteral("InGameRoute"))));

@@ -1,7 +1,10 @@
 #include "main.h"
 
+#include "app.h"
 #include "core/json.h"
 #include "extensions/window_controller_extension.h"
+#include "providers/notifier_scope.h"
+#include "settings/global_settings.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
 #include "ui/overlay_app.h"
@@ -31,7 +34,9 @@ void startOverlay(WindowEngine& engine) {
     engine.setRootView(overlay);
 }
 
-void startMainWindow(WindowEngine& engine) {
+// The main window's start, in order; a step that is not essential logs its failure and start-up
+// goes on.
+QCoro::Task<> startMainWindow(WindowEngine& engine) {
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kMainWindowSize);
     window.setMinimumSize(kMainWindowSize);
@@ -40,10 +45,18 @@ void startMainWindow(WindowEngine& engine) {
     window.waitUntilReadyToShow([&window] {
         window.show();
         window.focus();
+        window.setPreventClose(true);
     });
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("App"));
-    engine.setRootView(root);
+
+    GlobalSettings::instance().loadSettings();
+
+    auto* scope = new NotifierScope;
+    scope->setChild(new App(&window, scope));
+    engine.setRootView(scope);
+
+    // From here on the app's own title bar replaces the system's.
+    window.waitUntilReadyToShow([&window] { window.setFrameless(); });
+    co_return;
 }
 
 }  // namespace
@@ -73,8 +86,7 @@ QCoro::Task<> appMain(WindowEngine& engine) {
         startOverlay(engine);
         co_return;
     }
-    startMainWindow(engine);
-    co_return;
+    co_await startMainWindow(engine);
 }
 
 }  // namespace kestrova

@@ -161,7 +161,8 @@ private Q_SLOTS:
         QCOMPARE(topPage(router)->property("leagueId").toInt(), 42);
         QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/leagues/42"));
         QVERIFY(router.isPathActive(QStringLiteral("/dashboard")));
-        QVERIFY(!router.isPathActive(QStringLiteral("/dashboard/lead")));
+        QVERIFY(router.isPathActive(QStringLiteral("/dashboard/leagues")));
+        QVERIFY(!router.isPathActive(QStringLiteral("/dashboard/store")));
 
         // A malformed id is the page's error: the current page stays.
         QVERIFY_THROWS_EXCEPTION(NavigationError,
@@ -260,6 +261,8 @@ private Q_SLOTS:
         auto* dialog = new QWidget;
         auto result = router.pushDialog(dialog);
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute],DialogRoute"));
+        // A layer is no address of its own.
+        QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/store"));
         // The dialog goes first, then the page beneath it.
         QVERIFY(router.pop(QVariant(true)));
         QCOMPARE(testing::waitFor(std::move(result)), std::optional<QVariant>(QVariant(true)));

@@ -50,7 +50,7 @@ FakeReply unauthorized() {
 
 }  // namespace
 
-void installDemoRoutes(FakeBackend& backend) {
+DemoSession installDemoRoutes(FakeBackend& backend) {
     auto state = std::make_shared<DemoState>();
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [state](const RecordedRequest& request) {
@@ -68,6 +68,7 @@ void installDemoRoutes(FakeBackend& backend) {
                [state](const RecordedRequest& request) {
                    return state->authorized(request) ? FakeReply::json(Json::object()) : unauthorized();
                });
+    return {QString::fromLatin1(state->token), state->account};
 }
 
 }  // namespace kestrova::testing

@@ -115,7 +115,13 @@ private:
     std::vector<std::unique_ptr<Stalled>> _stalled;
 };
 
+// The demo player's session, for tools and tests that start signed in.
+struct DemoSession {
+    QString token;
+    Json account;  // as the back end sends it, without the token
+};
+
 // Installs the demo routes and data that the development back end serves.
-void installDemoRoutes(FakeBackend& backend);
+DemoSession installDemoRoutes(FakeBackend& backend);
 
 }  // namespace kestrova::testing

@@ -2,20 +2,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPixmap>
 
 namespace kestrova::screens {
 
-namespace {
-void settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < ms);
+void Renderer::settle(int ms) {
+    // A real event loop, so that animations advance as they do in the app.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
-}  // namespace
 
 void Renderer::save(const QString& name, QWidget* widget, QSize size, int settleMs) {
     widget->setAttribute(Qt::WA_DontShowOnScreen);

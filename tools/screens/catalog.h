@@ -7,16 +7,15 @@
 #include <functional>
 #include <vector>
 
-namespace kestrova::testing {
-class FakeBackend;
-}
+#include "fake_backend.h"
 
 namespace kestrova::screens {
 
 // Saves pictures of views with fixture data.
 class Renderer {
 public:
-    Renderer(QString outputDir, testing::FakeBackend& backend) : _outputDir(std::move(outputDir)), _backend(backend) {}
+    Renderer(QString outputDir, testing::FakeBackend& backend, testing::DemoSession demo)
+        : _outputDir(std::move(outputDir)), _backend(backend), _demo(std::move(demo)) {}
 
     // Shows `widget` off screen at `size`, lets pending work run for `settleMs`, and saves
     // <output>/<name>.png. The widget is deleted afterwards.
@@ -25,11 +24,16 @@ public:
     void saveWindow(const QString& name, QWidget* window);
 
     testing::FakeBackend& backend() { return _backend; }
+    // The demo player of the fake back end, to start signed in.
+    const testing::DemoSession& demo() const { return _demo; }
+    // Lets pending work run for `ms`.
+    static void settle(int ms);
     const QStringList& saved() const { return _saved; }
 
 private:
     QString _outputDir;
     testing::FakeBackend& _backend;
+    testing::DemoSession _demo;
     QStringList _saved;
 };
 

@@ -2,11 +2,14 @@
 // from the fake back end. Usage: screens [--out DIR] [NAME-PREFIX ...]
 #include "catalog.h"
 
+#include "core/app_config.h"
+#include "core/services/credential_store.h"
 #include "fake_backend.h"
 #include "theme/vantor_aura/theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -25,11 +28,18 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("names"), QStringLiteral("Name prefixes to render (all by default)."));
     parser.process(application);
 
+    // Its own preferences and keyring, and the fake back end as the back end.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    kestrova::CredentialStore::setInstance(std::make_unique<kestrova::InMemoryCredentialStore>());
     kestrova::testing::FakeBackend backend;
-    kestrova::testing::installDemoRoutes(backend);
+    const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
     backend.start();
+    kestrova::AppConfig settings = kestrova::AppConfig::current();
+    settings.apiBaseUrl = backend.baseUrl();
+    kestrova::AppConfig::override(settings);
 
-    kestrova::screens::Renderer renderer(parser.value(outOption), backend);
+    kestrova::screens::Renderer renderer(parser.value(outOption), backend, demo);
     const QStringList prefixes = parser.positionalArguments();
     for (const kestrova::screens::Screen& screen : kestrova::screens::allScreens()) {
         bool wanted = prefixes.isEmpty();

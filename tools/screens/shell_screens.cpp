@@ -1,6 +1,16 @@
 #include "catalog.h"
 
 #include "main.h"
+
+#include "app.h"
+#include "app_router.h"
+#include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/session_manager_service.h"
+#include "providers/notifier_scope.h"
+#include "widgets/vantor_aura/header.h"
+
+#include <QVBoxLayout>
 #include "platform/plugin_registry.h"
 #include "platform/window_engine.h"
 #include "wait.h"
@@ -24,6 +34,35 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
     delete window;
 }
 
+// The main window as the user sees it: the app started against the fake back end, signed in as
+// the demo player or not at all.
+void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then = {}) {
+    if (signedIn) {
+        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(renderer.demo().account.dump()));
+        kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
+    } else {
+        kestrova::testing::waitFor(SessionManagerService().logout());
+    }
+    kestrova::testing::waitFor(appRouter().replaceAll({}));
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1280, 768);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scope = new NotifierScope(&window);
+    auto* app = new App(nullptr, scope);
+    scope->setChild(app);
+    layout->addWidget(scope);
+    window.show();
+    // Long enough for the guard's request, the page transition and the balances' roll.
+    Renderer::settle(2500);
+    if (then) {
+        then(*app);
+        Renderer::settle(900);
+    }
+    renderer.saveWindow(name, &window);
+}
+
 }  // namespace
 
 std::vector<Screen> shellScreens() {
@@ -33,6 +72,21 @@ std::vector<Screen> shellScreens() {
          [](Renderer& r) {
              renderStart(r, QStringLiteral("shell/overlay_window"),
                          {QStringLiteral("multi_window"), QStringLiteral("1"), QStringLiteral(R"({"type":"overlay"})")});
+         }},
+        {QStringLiteral("shell/dashboard"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/dashboard"), true); }},
+        {QStringLiteral("shell/signed_out"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/signed_out"), false); }},
+        {QStringLiteral("shell/header_menu"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/header_menu"), true, [](App& app) {
+                 if (auto* header = app.findChild<VantorAuraHeader*>())
+                     header->openMenu();
+             });
+         }},
+        {QStringLiteral("shell/store_tab"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/store_tab"), true, [](App&) {
+                 kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
+             });
          }},
     };
 }

@@ -2,6 +2,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace kestrova {
 
@@ -33,8 +35,10 @@ void RouterView::resizeEvent(QResizeEvent*) {
     for (QObject* child : children())
         if (auto* page = qobject_cast<QWidget*>(child))
             page->setGeometry(rect());
+    // Pictures of the old size are stale; take new ones once the resize is over, since taking one
+    // now would resize the page again from inside this event.
     _snapshots.clear();
-    arrange();
+    QTimer::singleShot(0, this, &RouterView::arrange);
 }
 
 double RouterView::coverProgress(std::size_t index) const {
@@ -51,8 +55,9 @@ double RouterView::coverProgress(std::size_t index) const {
 }
 
 void RouterView::arrange() {
-    if (!_router)
+    if (!_router || _arranging)
         return;
+    const QScopedValueRollback<bool> busy(_arranging, true);
     const auto& stack = _router->stack();
     const std::size_t count = stack.size();
     // Walk down from the top: a page shows while everything above it lets it through.

@@ -51,6 +51,7 @@ private:
     RouteType _movingType = RouteType::Default;
     bool _entering = true;
     double _progress = 1.0;        // of the moving page: 0 out, 1 in
+    bool _arranging = false;
 };
 
 }  // namespace kestrova

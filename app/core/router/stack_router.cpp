@@ -97,7 +97,11 @@ QString StackRouter::entryPath(const Entry& entry) const {
 }
 
 QString StackRouter::currentPath() const {
-    const Entry* entry = top();
+    // Dialogs and menus are layers over a page, not places of their own.
+    const Entry* entry = nullptr;
+    for (auto it = _stack.crbegin(); it != _stack.crend() && entry == nullptr; ++it)
+        if ((*it)->def->type != RouteType::Dialog)
+            entry = it->get();
     if (entry == nullptr)
         return _topLevel ? QStringLiteral("/") : QString();
     QString path = entryPath(*entry);
@@ -115,8 +119,8 @@ bool StackRouter::isPathActive(const QString& path) const {
     const StackRouter* top = this;
     while (top->_parent != nullptr)
         top = top->_parent;
-    const QString current = top->currentPath();
-    return current == path || current.startsWith(path + QLatin1Char('/'));
+    // Anywhere in the address: the page of one league keeps "/dashboard/leagues" active.
+    return top->currentPath().contains(path);
 }
 
 QString StackRouter::describeStack() const {

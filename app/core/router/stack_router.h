@@ -68,6 +68,7 @@ public:
 
     // The path of what is shown: "/dashboard/lobby".
     QString currentPath() const;
+    // Whether the path appears anywhere in the current address.
     bool isPathActive(const QString& path) const;
     // The names of the stack from the bottom, nested stacks in brackets: "BaseAppRoute[LobbyRoute]".
     QString describeStack() const;

@@ -1,0 +1,71 @@
+#include "app.h"
+
+#include "app_router.h"
+#include "core/async.h"
+#include "core/log.h"
+#include "core/router/router_view.h"
+#include "platform/window_manager.h"
+
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+const QString kScheme = QStringLiteral("kestrova://");
+}
+
+App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _windowManager(windowManager) {
+    setObjectName(QStringLiteral("App"));
+    setLocale(QLocale(QLocale::Portuguese));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _routerView = new RouterView(appRouter(), this);
+    layout->addWidget(_routerView);
+    if (_windowManager)
+        connect(_windowManager, &WindowManager::closeRequested, this, &App::onWindowClose);
+    // Opening "/" leads to "/dashboard", whose guard decides between it and the sign-in page.
+    runDetached(this, appRouter().navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
+}
+
+App::~App() = default;
+
+void App::onWindowClose() {
+    if (_windowManager && _windowManager->isPreventClose())
+        _windowManager->hide();
+}
+
+void App::onProtocolUrlReceived(const QString& url) {
+    const qsizetype at = url.indexOf(kScheme);
+    if (at < 0)
+        return;
+    QString path = url;
+    path.replace(at, kScheme.size(), QStringLiteral("/"));
+    openOutsidePath(path);
+}
+
+void App::onSecondInstance(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(kScheme)) {
+            openOutsidePath(QLatin1Char('/') + argument.mid(kScheme.size()));
+            break;
+        }
+    }
+    if (_windowManager)
+        _windowManager->focus();
+}
+
+void App::openOutsidePath(const QString& path) {
+    switch (appRouter().checkOutsidePath(path)) {
+    case AppRouter::OutsidePath::Reject:
+        logLine(QStringLiteral("Link ignored, no such page: ") + path);
+        return;
+    case AppRouter::OutsidePath::AskFirst:
+        logLine(QStringLiteral("Link ignored, it would act without asking: ") + path);
+        return;
+    case AppRouter::OutsidePath::Open:
+        runDetached(this, appRouter().navigate(path), QStringLiteral("link"));
+        return;
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/api/account.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+namespace kestrova {
+
+// The current account as the header and the dashboard frame show it. Setting it always
+// notifies, also with an equal account; nothing clears it at sign-out.
+class HeaderProvider : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    const std::optional<Account>& account() const { return _account; }
+    void setAccount(std::optional<Account> account);
+
+    // The one above `view` in the main window's view tree, made at its first read.
+    static HeaderProvider& of(const QWidget* view);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<Account> _account;
+};
+
+}  // namespace kestrova

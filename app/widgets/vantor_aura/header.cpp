@@ -1,0 +1,462 @@
+#include "widgets/vantor_aura/header.h"
+
+#include "app_router.h"
+#include "core/async.h"
+#include "core/router/stack_router.h"
+#include "core/services/session_manager_service.h"
+#include "core/services/web_socket_service.h"
+#include "platform/window_engine.h"
+#include "platform/window_manager.h"
+#include "theme/curves.h"
+#include "theme/vantor_aura/text_style.h"
+#include "theme/vantor_aura/theme.h"
+#include "theme/vantor_aura_icons.h"
+#include "widgets/animated_flip_counter.h"
+#include "widgets/custom_paints/gradient.h"
+#include "widgets/fading_text.h"
+#include "widgets/glyph_view.h"
+#include "widgets/vantor_aura/borders/currency_border.h"
+#include "widgets/vantor_aura/borders/custom_border.h"
+#include "widgets/vantor_aura/borders/header_shape_border.h"
+#include "widgets/vantor_aura/buttons/flat_icon_button.h"
+#include "widgets/vantor_aura/buttons/nav_icon_button.h"
+#include "widgets/vantor_aura/buttons/shiny_button.h"
+#include "widgets/vantor_aura/header_menu.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kestrova {
+
+namespace {
+
+const QColor kActiveGlyph(0xD4, 0xFF, 0xC7);
+const QColor kPulseColour(0xE5, 0xBD, 0xFF);
+
+TextStyle displayMedium(qreal size) {
+    return vantorAura().displayMedium.withSize(size);
+}
+
+QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = style.font();
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// The logo; a click leads to the lobby.
+class LogoButton : public QWidget {
+public:
+    LogoButton(std::function<void()> onClick, QWidget* parent)
+        : QWidget(parent), _svg(QStringLiteral(":/assets/images/icons/ks-logo.svg")), _onClick(std::move(onClick)) {
+        const QSizeF size = _svg.defaultSize();
+        setFixedSize(int(std::round(size.width() * 36.0 / size.height())), 36);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        _svg.render(&painter, QRectF(rect()));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            guarded(QStringLiteral("logo"), _onClick);
+    }
+
+private:
+    QSvgRenderer _svg;
+    std::function<void()> _onClick;
+};
+
+// A box painted with a shape border, holding a row of children.
+class ShapedRow : public QWidget {
+public:
+    ShapedRow(ShapeBorderPtr shape, QMargins padding, int spacing, QWidget* parent)
+        : QWidget(parent), _shape(std::move(shape)) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(padding);
+        row->setSpacing(spacing);
+    }
+    QHBoxLayout* row() const { return static_cast<QHBoxLayout*>(layout()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        _shape->paint(painter, QRectF(rect()));
+    }
+
+private:
+    ShapeBorderPtr _shape;
+};
+
+// The trusted-user tab's glow: a radial gradient whose middle colour breathes with the pulse.
+class PulseHalo : public QWidget {
+public:
+    PulseHalo(std::function<qreal()> intensity, QWidget* parent) : QWidget(parent), _intensity(std::move(intensity)) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal intensity = _intensity();
+        QColor middle = kPulseColour;
+        middle.setAlpha(VantorAuraHeader::pulseAlpha(intensity));
+        const QRectF box(rect());
+        const qreal radius = std::min(box.width(), box.height()) / 2;
+        QRadialGradient gradient(box.center(), radius);
+        gradient.setColorAt(0, Qt::transparent);
+        gradient.setColorAt(0.55, middle);
+        gradient.setColorAt(1, Qt::transparent);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(box.center(), radius, radius);
+    }
+
+private:
+    std::function<qreal()> _intensity;
+};
+
+struct Tab {
+    const char* label;
+    char32_t idle;
+    char32_t active;
+    const char* path;
+    std::function<PageRouteInfo()> route;
+};
+
+const std::vector<Tab>& tabTable() {
+    static const std::vector<Tab> tabs = {
+        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, "/dashboard/lobby", [] { return PageRouteInfo(LobbyRoute()); }},
+        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, "/dashboard/store", [] { return PageRouteInfo(StoreRoute()); }},
+        {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, "/dashboard/battle-pass",
+         [] { return PageRouteInfo(BattlePassRoute()); }},
+        {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, "/dashboard/wardrobe",
+         [] { return PageRouteInfo(WardrobeRoute()); }},
+        {"LIGAS", VantorAuraIcons::leagues, VantorAuraIcons::leaguesFilled, "/dashboard/leagues",
+         [] { return PageRouteInfo(LeagueListRoute()); }},
+        {"RANKING", VantorAuraIcons::ranking, VantorAuraIcons::rankingFilled, "/dashboard/ranking",
+         [] { return PageRouteInfo(RankingRoute()); }},
+        {"BANCO", VantorAuraIcons::bank, VantorAuraIcons::bankFilled, "/dashboard/transactions",
+         [] { return PageRouteInfo(TransactionsRoute()); }},
+    };
+    return tabs;
+}
+
+}  // namespace
+
+VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QWidget(parent), _dashboard(dashboard) {
+    setObjectName(QStringLiteral("VantorAuraHeader"));
+    setFixedHeight(kTopMargin + kBarHeight);
+
+    _pulse = new QVariantAnimation(this);
+    _pulse->setStartValue(0.0);
+    _pulse->setEndValue(2.0);  // up and back down: forward then reverse, 2 s each
+    _pulse->setDuration(4000);
+    _pulse->setLoopCount(-1);
+    connect(_pulse, &QVariantAnimation::valueChanged, this, [this] {
+        if (_trustedHalo)
+            _trustedHalo->update();
+    });
+    _pulse->start();
+
+    auto* bar = new QHBoxLayout(this);
+    bar->setContentsMargins(40, kTopMargin, 20, 0);
+    bar->setSpacing(32);
+    bar->addWidget(new LogoButton(
+                       [this] { runDetached(this, navigateTo(QStringLiteral("/dashboard/lobby")), QStringLiteral("logo")); },
+                       this),
+                   0, Qt::AlignVCenter);
+    auto* tabs = new QWidget(this);
+    _tabRow = new QHBoxLayout(tabs);
+    _tabRow->setContentsMargins(0, 0, 0, 0);
+    _tabRow->setSpacing(24);
+    bar->addWidget(tabs, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    bar->addWidget(buildBalances(), 0, Qt::AlignVCenter);
+    bar->addWidget(buildIdentity(), 0, Qt::AlignVCenter);
+    auto* menu = new VantorAuraShiningIconButton(
+        {.iconSize = 32,
+         .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
+         .color = QColor(0xF5, 0xF0, 0xFF),
+         .onPressed = [this] { openMenu(); },
+         .glowColor = QColor(0x2E, 0x23, 0x63)},
+        this);
+    menu->setObjectName(QStringLiteral("accountMenuButton"));
+    bar->addWidget(menu, 0, Qt::AlignVCenter);
+
+    connect(&root(), &StackRouter::navigationChanged, this, &VantorAuraHeader::refreshSelection);
+    setAccount(std::nullopt);
+}
+
+VantorAuraHeader::~VantorAuraHeader() = default;
+
+StackRouter& VantorAuraHeader::root() const {
+    return _dashboard.root();
+}
+
+qreal VantorAuraHeader::pulseIntensity() const {
+    const qreal phase = _pulse->currentValue().toDouble();
+    const qreal linear = phase <= 1.0 ? phase : 2.0 - phase;
+    return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(linear);
+}
+
+int VantorAuraHeader::pulseAlpha(qreal intensity) {
+    return std::min(255, int(std::floor(intensity * 256)));
+}
+
+QColor VantorAuraHeader::trophyColor(const std::optional<Account>& account) {
+    const qint64 position = account && account->rankingPosition() ? *account->rankingPosition() : 999;
+    if (position == 1)
+        return QColor(0xF9, 0xD5, 0x1F);
+    if (position == 2)
+        return QColor(0xF5, 0xF0, 0xFF);
+    if (position == 3)
+        return QColor(0xC8, 0xAA, 0x6E);
+    if (position > 10)
+        return QColor(0xD4, 0xFF, 0xC7);
+    return QColor(0xCD, 0xF4, 0xFF);
+}
+
+QWidget* VantorAuraHeader::buildBalances() {
+    const QList<LinearGradient> gradients = {
+        LinearGradient({QColor(0xFE, 0x74, 0xF5, 0x64), QColor(0xFE, 0x74, 0xF5, 0x00)}),
+        LinearGradient({QColor(0xF9, 0xD5, 0x1F, 0x00), QColor(0xF9, 0xD5, 0x1F, 0x64)}),
+    };
+    auto* pill = new ShapedRow(std::make_shared<CurrencyBorder>(gradients), QMargins(16, 4, 6, 4), 12, this);
+    pill->setFixedHeight(40);
+    const auto balance = [pill](const QString& picture, AnimatedFlipCounter*& counter) {
+        auto* box = new QWidget(pill);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        auto* image = new QLabel(box);
+        image->setPixmap(QPixmap(picture).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        row->addWidget(image);
+        counter = new AnimatedFlipCounter(displayMedium(28).withColor(Qt::white), box);
+        counter->setFixedSize(50, 32);
+        row->addWidget(counter);
+        pill->row()->addWidget(box);
+    };
+    balance(QStringLiteral(":/assets/images/gems.png"), _gems);
+    balance(QStringLiteral(":/assets/images/coins.png"), _coins);
+    _gems->setObjectName(QStringLiteral("gemCounter"));
+    _coins->setObjectName(QStringLiteral("coinCounter"));
+    _buyCoins = new VantorAuraFlatIconButton(
+        {.icon = ButtonIcon::of(VantorAuraIcons::plus),
+         .hoverColor = QColor(0x09, 0x04, 0x1B),
+         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(QStringLiteral("/dashboard/coin-purchase")); },
+         .color = QColor(0xF9, 0xD5, 0x1F)},
+        pill);
+    _buyCoins->setObjectName(QStringLiteral("buyCoinsButton"));
+    pill->row()->addWidget(_buyCoins);
+    return pill;
+}
+
+QWidget* VantorAuraHeader::buildIdentity() {
+    auto* identity = new QWidget(this);
+    identity->setFixedWidth(165);
+    auto* row = new QHBoxLayout(identity);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(column, 1);
+
+    auto* firstLine = new QHBoxLayout;
+    firstLine->setSpacing(4);
+    firstLine->addStretch(1);
+    _trustedGlyph = new GlyphView(VantorAuraIcons::trustedUser, 20, kActiveGlyph, identity);
+    firstLine->addWidget(_trustedGlyph, 0, Qt::AlignVCenter);
+    const LinearGradient badgeStroke({QColor(0x3D, 0x3B, 0x49, 0x00), QColor(0x3D, 0x3B, 0x49, 0xFF)}, {},
+                                     Alignment::topCenter(), Alignment::bottomCenter());
+    auto* badge = new ShapedRow(std::make_shared<VantorAuraCustomBorder>(
+                                    QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                    BorderSide::solid(QColor(0xDC, 0xFF, 0xEF), 1), std::nullopt, badgeStroke, 12),
+                                QMargins(4, 0, 8, 0), 4, identity);
+    _trophy = new GlyphView(VantorAuraIcons::leaguesFilled, 18, trophyColor(std::nullopt), badge);
+    badge->row()->addWidget(_trophy, 0, Qt::AlignVCenter);
+    TextStyle rankingStyle = displayMedium(20);
+    rankingStyle.letterSpacing = 0.8;
+    _ranking = styledLabel(QStringLiteral("-"), rankingStyle, kActiveGlyph, badge);
+    _ranking->setObjectName(QStringLiteral("rankingPosition"));
+    badge->row()->addWidget(_ranking, 0, Qt::AlignVCenter);
+    firstLine->addWidget(badge, 0, Qt::AlignVCenter);
+    column->addStretch(1);
+    column->addLayout(firstLine);
+    column->addStretch(1);
+
+    _username = new FadingText(displayMedium(24), kActiveGlyph, 90, identity);
+    _username->setObjectName(QStringLiteral("username"));
+    column->addWidget(_username, 0, Qt::AlignRight);
+    column->addStretch(1);
+
+    _avatarSlot = new QWidget(identity);
+    _avatarSlot->setObjectName(QStringLiteral("avatar"));
+    _avatarSlot->setFixedSize(68, 68);
+    row->addWidget(_avatarSlot, 0, Qt::AlignVCenter);
+    return identity;
+}
+
+void VantorAuraHeader::setAccount(std::optional<Account> account) {
+    _account = std::move(account);
+    _gems->setValue(_account && _account->gemAmount() ? *_account->gemAmount() : 0);
+    _coins->setValue(_account && _account->coinAmount() ? *_account->coinAmount() : 0);
+    const bool trusted = _account && _account->isTrusted().value_or(false);
+    _trustedGlyph->setVisible(trusted);
+    static_cast<GlyphView*>(_trophy)->setColor(trophyColor(_account));
+    _ranking->setText(_account && _account->rankingPosition() ? QString::number(*_account->rankingPosition())
+                                                              : QStringLiteral("-"));
+    const QString name = _account && _account->username() ? *_account->username() : QStringLiteral("-");
+    _username->setText(name);
+    rebuildTabs();
+}
+
+void VantorAuraHeader::rebuildTabs() {
+    const bool trusted = _account && _account->isTrusted().value_or(false);
+    const int wanted = int(tabTable().size()) + (trusted ? 0 : 1);
+    if (_tabs.size() == wanted) {
+        refreshSelection();
+        return;
+    }
+    for (VantorAuraNavIconButton* tab : std::as_const(_tabs))
+        tab->deleteLater();
+    if (_trustedHalo)
+        _trustedHalo->deleteLater();
+    _trustedHalo = nullptr;
+    _tabs.clear();
+    _tabPaths.clear();
+    QWidget* row = _tabRow->parentWidget();
+    for (const Tab& tab : tabTable()) {
+        const std::function<PageRouteInfo()> make = tab.route;
+        auto* button = new VantorAuraNavIconButton(
+            {.onPressed = [this, make] { runDetached(this, navigateHeader(make()), QStringLiteral("tab")); },
+             .tooltip = QString::fromUtf8(tab.label),
+             .isSelected = false,
+             .selectedIcon = ButtonIcon::of(tab.active, 32),
+             .icon = ButtonIcon::of(tab.idle, 32)},
+            row);
+        button->setObjectName(QString::fromUtf8(tab.label));
+        _tabRow->addWidget(button, 0, Qt::AlignVCenter);
+        _tabs.append(button);
+        _tabPaths.append(QString::fromLatin1(tab.path));
+    }
+    if (!trusted) {
+        _trustedHalo = new PulseHalo([this] { return pulseIntensity(); }, row);
+        ButtonIcon idle = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);
+        idle.color = kActiveGlyph;
+        ButtonIcon active = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);
+        active.color = QColor(0x55, 0xFB, 0x24);
+        auto* button = new VantorAuraNavIconButton(
+            {.onPressed = [this] { runDetached(this, navigateHeader(TrustedUserRoute()), QStringLiteral("tab")); },
+             .tooltip = QStringLiteral("TRUSTED USER"),
+             .isSelected = false,
+             .selectedIcon = active,
+             .icon = idle},
+            _trustedHalo);
+        button->setObjectName(QStringLiteral("TRUSTED USER"));
+        _trustedHalo->layout()->addWidget(button);
+        _tabRow->addWidget(_trustedHalo, 0, Qt::AlignVCenter);
+        _tabs.append(button);
+        _tabPaths.append(QStringLiteral("/dashboard/trusted-user"));
+    }
+    refreshSelection();
+}
+
+void VantorAuraHeader::refreshSelection() {
+    for (qsizetype i = 0; i < _tabs.size(); ++i) {
+        VantorAuraNavIconButton::Params params = _tabs[i]->params();
+        const bool selected = root().isPathActive(_tabPaths[i]);
+        if (params.isSelected != selected) {
+            params.isSelected = selected;
+            _tabs[i]->setParams(params);
+        }
+    }
+}
+
+QCoro::Task<> VantorAuraHeader::navigateHeader(PageRouteInfo route) {
+    const StackRouter* innermost = &root();
+    while (innermost->activeChild() != nullptr && innermost->activeChild()->top() != nullptr)
+        innermost = innermost->activeChild();
+    if (innermost->top() != nullptr && innermost->top()->def->name == route.name)
+        co_return;
+    std::vector<PageRouteInfo> stack{LobbyRoute()};
+    if (route.name != QLatin1String("LobbyRoute"))
+        stack.push_back(route);
+    co_await _dashboard.replaceAll(std::move(stack));
+}
+
+QCoro::Task<> VantorAuraHeader::navigateTo(QString path) {
+    if (root().isPathActive(path))
+        co_return;
+    co_await root().navigate(path);
+}
+
+void VantorAuraHeader::openMenu() {
+    auto* menu = new HeaderMenu(
+        root(),
+        {
+            {QStringLiteral("GERENCIAR CONTA"), QStringLiteral("/dashboard/profile")},
+            {QStringLiteral("HISTÓRICO DE PARTIDAS"), QStringLiteral("/dashboard/battles")},
+            {QStringLiteral("INDIQUE E GANHE"), QStringLiteral("/dashboard/referral")},
+            {QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("/dashboard/settings")},
+            {QStringLiteral("FAQ"), QStringLiteral("/dashboard/faq")},
+            {QStringLiteral("TERMOS DE USO"), QStringLiteral("/dashboard/use-terms")},
+            {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), QStringLiteral("/dashboard/privacy-policy")},
+        },
+        [this](const QString& path) {
+            if (path.isEmpty())
+                runDetached(this, logout(), QStringLiteral("sign-out"));
+            else
+                runDetached(this, navigateTo(path), QStringLiteral("menu"));
+        });
+    runDetached(this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
+}
+
+QCoro::Task<> VantorAuraHeader::logout() {
+    const QPointer<VantorAuraHeader> alive(this);
+    co_await SessionManagerService().logout();
+    WebSocketService::instance().disconnect();
+    if (!alive)
+        co_return;
+    std::vector<PageRouteInfo> signIn{LoginRoute()};
+    co_await root().replaceAll(std::move(signIn));
+}
+
+void VantorAuraHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(0, kTopMargin, width(), kBarHeight);
+    const QPainterPath outline = HeaderShapeBorder::outline(bar);
+    // The bar's shadow, soft and dark beneath it.
+    strokeBlurred(painter, outline, QPen(QColor(0x09, 0x04, 0x1B), 24), 20);
+    const LinearGradient stroke({QColor(0x10, 0x00, 0x30, 0x00), QColor(0xFF, 0xFF, 0xFF, 0x32)}, {},
+                                Alignment::topCenter(), Alignment::bottomCenter());
+    HeaderShapeBorder(stroke, BorderSide::solid(Qt::white, 2)).paint(painter, bar);
+}
+
+void VantorAuraHeader::mousePressEvent(QMouseEvent* event) {
+    // The frameless window is moved by dragging its header.
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (WindowEngine* engine = window()->findChild<WindowEngine*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* manager = engine->service<WindowManager>())
+            manager->startDragging();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/router/route.h"
+#include "models/api/account.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QVariantAnimation;
+
+namespace kestrova {
+
+class AnimatedFlipCounter;
+class FadingText;
+class StackRouter;
+class VantorAuraFlatIconButton;
+class VantorAuraNavIconButton;
+
+// The bar across the top of every dashboard screen: logo, tabs, balances, ranking, name, hero and
+// the account menu. It is also the window's drag area. It reads no storage and calls no back end:
+// it only navigates, and its sign-out ends the session.
+class VantorAuraHeader : public QWidget {
+    Q_OBJECT
+public:
+    // `dashboard` is the dashboard's nested router; its root holds the dashboard itself.
+    explicit VantorAuraHeader(StackRouter& dashboard, QWidget* parent = nullptr);
+    ~VantorAuraHeader() override;
+
+    void setAccount(std::optional<Account> account);
+    const std::optional<Account>& account() const { return _account; }
+
+    static QColor trophyColor(const std::optional<Account>& account);
+
+    // Tab navigation: nothing when the page shown already is that route; the lobby alone for the
+    // lobby; the lobby with the route on top for any other tab.
+    QCoro::Task<> navigateHeader(PageRouteInfo route);
+    // Goes to a path unless it is already active.
+    QCoro::Task<> navigateTo(QString path);
+    void openMenu();
+    QCoro::Task<> logout();
+
+    // The trusted-user glow, 0 to 1 and back every 2 s, and the alpha of its middle colour.
+    qreal pulseIntensity() const;
+    static int pulseAlpha(qreal intensity);
+    QList<VantorAuraNavIconButton*> tabs() const { return _tabs; }
+    AnimatedFlipCounter* gemCounter() const { return _gems; }
+    AnimatedFlipCounter* coinCounter() const { return _coins; }
+    QWidget* trustedGlyph() const { return _trustedGlyph; }
+    QLabel* rankingLabel() const { return _ranking; }
+    FadingText* usernameView() const { return _username; }
+
+    static constexpr int kBarHeight = 85;
+    static constexpr int kTopMargin = 14;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct TabSpec;
+    void rebuildTabs();
+    void refreshSelection();
+    QWidget* buildBalances();
+    QWidget* buildIdentity();
+    StackRouter& root() const;
+
+    StackRouter& _dashboard;
+    std::optional<Account> _account;
+    QHBoxLayout* _tabRow = nullptr;
+    QList<VantorAuraNavIconButton*> _tabs;
+    QList<QString> _tabPaths;
+    QWidget* _trustedHalo = nullptr;
+    AnimatedFlipCounter* _gems = nullptr;
+    AnimatedFlipCounter* _coins = nullptr;
+    VantorAuraFlatIconButton* _buyCoins = nullptr;
+    QWidget* _trustedGlyph = nullptr;
+    QWidget* _trophy = nullptr;
+    QLabel* _ranking = nullptr;
+    FadingText* _username = nullptr;
+    QWidget* _avatarSlot = nullptr;
+    QVariantAnimation* _pulse = nullptr;
+};
+
+}  // namespace kestrova
