@@ -439,7 +439,20 @@ QCoro::Task<> VantorAuraHeader::logout() {
 }
 
 void VantorAuraHeader::paintEvent(QPaintEvent*) {
+    // The bar and its blurred shadow cost a blur per paint; they change only with the width.
+    const qreal ratio = devicePixelRatioF();
+    if (_backdrop.size() != size() * ratio) {
+        _backdrop = QPixmap(size() * ratio);
+        _backdrop.setDevicePixelRatio(ratio);
+        _backdrop.fill(Qt::transparent);
+        QPainter backdrop(&_backdrop);
+        paintBar(backdrop);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, _backdrop);
+}
+
+void VantorAuraHeader::paintBar(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, kTopMargin, width(), kBarHeight);
     const QPainterPath outline = HeaderShapeBorder::outline(bar);

@@ -3,6 +3,7 @@
 #include "core/router/route.h"
 #include "models/api/account.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -67,6 +68,7 @@ private:
     QWidget* buildBalances();
     QWidget* buildIdentity();
     StackRouter& root() const;
+    void paintBar(QPainter& painter) const;
 
     StackRouter& _dashboard;
     std::optional<Account> _account;
@@ -83,6 +85,7 @@ private:
     FadingText* _username = nullptr;
     QWidget* _avatarSlot = nullptr;
     QVariantAnimation* _pulse = nullptr;
+    QPixmap _backdrop;
 };
 
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -42,56 +43,103 @@ QPen strokePen(const BorderSide& side, const QBrush* shader) {
 
 namespace {
 
-std::vector<float> gaussianKernel(qreal sigma) {
-    const int radius = qMax(1, int(std::ceil(sigma * 3)));
-    std::vector<float> kernel(2 * radius + 1);
-    float sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        kernel[i + radius] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
-        sum += kernel[i + radius];
-    }
-    for (float& k : kernel)
-        k /= sum;
-    return kernel;
+// Widths of three box blurs whose succession matches a normal blur of `sigma`.
+std::array<int, 3> boxWidths(qreal sigma) {
+    constexpr int n = 3;
+    int lower = int(std::floor(std::sqrt(12 * sigma * sigma / n + 1)));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const int lowerCount =
+        int(std::lround((12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4)));
+    std::array<int, 3> widths{};
+    for (int i = 0; i < n; ++i)
+        widths[size_t(i)] = i < lowerCount ? lower : upper;
+    return widths;
 }
 
-// Separable blur of a premultiplied image, in place.
-void blurImage(QImage& image, qreal sigma) {
-    const std::vector<float> kernel = gaussianKernel(sigma);
-    const int radius = int(kernel.size() / 2);
-    const int w = image.width();
-    const int h = image.height();
-    std::vector<float> buffer(size_t(w) * h * 4);
-    auto pixel = [&image](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float acc[4] = {0, 0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
-                    const int sx = pass == 0 ? qBound(0, x + k, w - 1) : x;
-                    const int sy = pass == 0 ? y : qBound(0, y + k, h - 1);
-                    const bool outside = pass == 0 ? (x + k < 0 || x + k >= w) : (y + k < 0 || y + k >= h);
-                    if (outside)
-                        continue;
-                    const QRgb p = pixel(sx, sy);
-                    const float weight = kernel[k + radius];
-                    acc[0] += weight * qAlpha(p);
-                    acc[1] += weight * qRed(p);
-                    acc[2] += weight * qGreen(p);
-                    acc[3] += weight * qBlue(p);
-                }
-                float* out = &buffer[(size_t(y) * w + x) * 4];
-                std::copy(acc, acc + 4, out);
+// One box blur along rows (or columns) with a running sum; outside the image is transparent.
+void boxBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, int radius, bool rows) {
+    const int lines = rows ? h : w;
+    const int length = rows ? w : h;
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
+        float sum[4] = {0, 0, 0, 0};
+        for (int i = 0; i <= radius && i < length; ++i)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += from[at(i) + c];
+        for (int i = 0; i < length; ++i) {
+            for (int c = 0; c < 4; ++c)
+                to[at(i) + c] = sum[c] * scale;
+            const int entering = i + radius + 1;
+            const int leaving = i - radius;
+            for (int c = 0; c < 4; ++c) {
+                if (entering < length)
+                    sum[c] += from[at(entering) + c];
+                if (leaving >= 0)
+                    sum[c] -= from[at(leaving) + c];
             }
         }
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const float* in = &buffer[(size_t(y) * w + x) * 4];
-                const auto clamp = [](float v) { return qBound(0, int(std::lround(v)), 255); };
-                const int a = clamp(in[0]);
-                line[x] = qRgba(qMin(clamp(in[1]), a), qMin(clamp(in[2]), a), qMin(clamp(in[3]), a), a);
-            }
+    }
+}
+
+// A normal kernel applied along rows (or columns); outside the image is transparent.
+void kernelBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, qreal sigma, bool rows) {
+    const int radius = qMax(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+    const int lines = rows ? h : w;
+    const int length = rows ? w : h;
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
+        for (int i = 0; i < length; ++i) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int k = qMax(-radius, -i); k <= radius && i + k < length; ++k)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += kernel[size_t(k + radius)] / total * from[at(i + k) + c];
+            for (int c = 0; c < 4; ++c)
+                to[at(i) + c] = sum[c];
+        }
+    }
+}
+
+// Normal blur of a premultiplied image, in place. Small blurs use the exact kernel; larger ones
+// three box blurs each way, linear in the size of the image whatever the sigma.
+void blurImage(QImage& image, qreal sigma) {
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> a(size_t(w) * h * 4);
+    std::vector<float> b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float* out = &a[(size_t(y) * w + x) * 4];
+            out[0] = float(qAlpha(line[x]));
+            out[1] = float(qRed(line[x]));
+            out[2] = float(qGreen(line[x]));
+            out[3] = float(qBlue(line[x]));
+        }
+    }
+    if (sigma < 2) {
+        kernelBlur(a, b, w, h, sigma, true);
+        kernelBlur(b, a, w, h, sigma, false);
+    } else {
+        for (const int width : boxWidths(sigma)) {
+            const int radius = (width - 1) / 2;
+            boxBlur(a, b, w, h, radius, true);
+            boxBlur(b, a, w, h, radius, false);
+        }
+    }
+    const auto clamp = [](float v) { return qBound(0, int(std::lround(v)), 255); };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float* in = &a[(size_t(y) * w + x) * 4];
+            const int alpha = clamp(in[0]);
+            line[x] = qRgba(qMin(clamp(in[1]), alpha), qMin(clamp(in[2]), alpha), qMin(clamp(in[3]), alpha), alpha);
         }
     }
 }

@@ -1,0 +1,289 @@
+// The main window's root, the dashboard frame and its header, against the fake back end.
+#include "app.h"
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/router/router_view.h"
+#include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
+#include "platform/window_manager.h"
+#include "providers/header_provider.h"
+#include "providers/notifier_scope.h"
+#include "test_support.h"
+#include "ui/base_app_screen.h"
+#include "wait.h"
+#include "widgets/animated_flip_counter.h"
+#include "widgets/fading_text.h"
+#include "widgets/glyph_view.h"
+#include "widgets/vantor_aura/buttons/nav_icon_button.h"
+#include "widgets/vantor_aura/header.h"
+#include "widgets/vantor_aura/header_menu.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+Account accountWith(const Json& changes) {
+    Json json = {{"id", 1}, {"username", "demo"}, {"gem_amount", 1250}, {"coin_amount", 3400}, {"ranking_position", 12}};
+    for (const auto& [key, value] : changes.items())
+        json[key] = value;
+    return Account::fromJson(json);
+}
+
+}  // namespace
+
+class DashboardTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    DemoSession _demo;
+    std::unique_ptr<QWidget> _window;
+    App* _app = nullptr;
+    WindowManager* _windowManager = nullptr;
+
+    void signIn() {
+        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
+        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), _demo.token));
+    }
+
+    void startApp() {
+        testing::waitFor(appRouter().replaceAll({}));
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        _windowManager = new WindowManager(_window.get());
+        auto* layout = new QVBoxLayout(_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scope = new NotifierScope(_window.get());
+        _app = new App(_windowManager, scope);
+        scope->setChild(_app);
+        layout->addWidget(scope);
+        _window->show();
+    }
+
+    BaseAppScreen* frame() const { return _app->findChild<BaseAppScreen*>(); }
+    VantorAuraHeader* header() const { return _app->findChild<VantorAuraHeader*>(); }
+    StackRouter& dashboard() const { return *appRouter().activeChild(); }
+
+    void waitForDashboard() {
+        QTRY_VERIFY(frame() != nullptr);
+        QTRY_VERIFY(header()->account().has_value());
+    }
+
+    VantorAuraNavIconButton* tab(const QString& label) const {
+        for (VantorAuraNavIconButton* button : header()->tabs())
+            if (button->objectName() == label)
+                return button;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        _demo = installDemoRoutes(*_backend);
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+    }
+
+    void cleanup() {
+        _window.reset();
+        _app = nullptr;
+    }
+
+    void withoutASessionTheSignInPageOpens() {
+        startApp();
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+    }
+
+    void withASessionTheDashboardShowsTheAccount() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
+        header()->gemCounter()->finishRoll();
+        QCOMPARE(header()->gemCounter()->value(), 1250);
+        QCOMPARE(header()->coinCounter()->value(), 3400);
+        QCOMPARE(AnimatedFlipCounter::formatThousands(header()->coinCounter()->value()), QStringLiteral("3.400"));
+        QCOMPARE(header()->rankingLabel()->text(), QStringLiteral("12"));
+        QCOMPARE(header()->usernameView()->text(), QStringLiteral("demo"));
+        QVERIFY(tab(QStringLiteral("LOBBY"))->params().isSelected);
+    }
+
+    void closingTheWindowHidesIt() {
+        signIn();
+        startApp();
+        _windowManager->setPreventClose(true);
+        _window->close();
+        QVERIFY(!_window->isVisible());
+        QVERIFY(_app != nullptr);
+    }
+
+    void trophyColours_data() {
+        QTest::addColumn<Json>("position");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("1") << Json(1) << QColor(0xF9, 0xD5, 0x1F);
+        QTest::newRow("2") << Json(2) << QColor(0xF5, 0xF0, 0xFF);
+        QTest::newRow("3") << Json(3) << QColor(0xC8, 0xAA, 0x6E);
+        QTest::newRow("4") << Json(4) << QColor(0xCD, 0xF4, 0xFF);
+        QTest::newRow("10") << Json(10) << QColor(0xCD, 0xF4, 0xFF);
+        QTest::newRow("11") << Json(11) << QColor(0xD4, 0xFF, 0xC7);
+        QTest::newRow("none") << Json(nullptr) << QColor(0xD4, 0xFF, 0xC7);
+        QTest::newRow("0") << Json(0) << QColor(0xCD, 0xF4, 0xFF);
+    }
+
+    void trophyColours() {
+        QFETCH(Json, position);
+        QFETCH(QColor, colour);
+        QCOMPARE(VantorAuraHeader::trophyColor(accountWith({{"ranking_position", position}})), colour);
+    }
+
+    void trustedAccountsHaveNoInvitation() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        VantorAuraHeader* bar = header();
+        bar->setAccount(accountWith({{"is_trusted", true}}));
+        QCOMPARE(bar->tabs().size(), 7);
+        QVERIFY(!bar->trustedGlyph()->isHidden());
+        bar->setAccount(accountWith({{"is_trusted", false}}));
+        QCOMPARE(bar->tabs().size(), 8);
+        QVERIFY(tab(QStringLiteral("TRUSTED USER")) != nullptr);
+        QVERIFY(bar->trustedGlyph()->isHidden());
+        bar->setAccount(std::nullopt);
+        QCOMPARE(bar->tabs().size(), 8);
+        QCOMPARE(bar->rankingLabel()->text(), QStringLiteral("-"));
+        QCOMPARE(bar->usernameView()->text(), QStringLiteral("-"));
+        QCOMPARE(VantorAuraHeader::pulseAlpha(1.0), 255);
+        QCOMPARE(VantorAuraHeader::pulseAlpha(0.5), 128);
+    }
+
+    void tabsReplaceTheDashboardStack() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        VantorAuraHeader* bar = header();
+
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/leagues/42")));
+        QVERIFY(tab(QStringLiteral("LIGAS"))->params().isSelected);
+        testing::waitFor(bar->navigateHeader(LeagueListRoute()));
+        QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,LeagueListRoute"));
+
+        testing::waitFor(bar->navigateHeader(StoreRoute()));
+        auto pushed = dashboard().push(ProfileRoute());
+        testing::waitFor(bar->navigateHeader(StoreRoute()));
+        QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,StoreRoute"));
+
+        testing::waitFor(bar->navigateHeader(LobbyRoute()));
+        QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute"));
+        const QString before = dashboard().describeStack();
+        testing::waitFor(bar->navigateHeader(LobbyRoute()));
+        QCOMPARE(dashboard().describeStack(), before);
+    }
+
+    void menuEntriesNavigateUnlessAlreadyThere() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
+        header()->openMenu();
+        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
+        HeaderMenu* menu = _app->findChild<HeaderMenu*>();
+        menu->findChild<QAbstractButton*>(QStringLiteral("CONFIGURAÇÕES"))->click();
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
+
+        header()->openMenu();
+        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
+        _app->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("FAQ"))->click();
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/faq"));
+    }
+
+    void signOutEndsTheSession() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        NotifierScope::of(header()).webSocketManager();
+        LogCapture log;
+        header()->openMenu();
+        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
+        _app->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
+    }
+
+    void headerProviderNotifiesEveryTime() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        HeaderProvider& provider = HeaderProvider::of(header());
+        QSignalSpy changed(&provider, &HeaderProvider::changed);
+        provider.setAccount(accountWith({}));
+        provider.setAccount(accountWith({}));
+        QCOMPARE(changed.count(), 2);
+        provider.setAccount(accountWith({{"coin_amount", 980}}));
+        QCOMPARE(header()->coinCounter()->value(), 980);
+    }
+
+    void placementFollowsThePath() {
+        const BaseAppScreen::Placement store = BaseAppScreen::placementFor(QStringLiteral("/dashboard/store"));
+        QCOMPARE(store.platformPosition, QPoint(300, -300));
+        QCOMPARE(store.avatarSize, QSize(1280, 1280));
+        QCOMPARE(BaseAppScreen::placementFor(QStringLiteral("/dashboard/lobby")).avatarPosition, QPoint(310, 60));
+        QCOMPARE(BaseAppScreen::placementFor(QStringLiteral("/dashboard/store/x")).platformSize, QSize(1280, 1280));
+        QCOMPARE(BaseAppScreen::headerTopFor(QStringLiteral("/dashboard/battle/m1")), -160);
+        QCOMPARE(BaseAppScreen::headerTopFor(QStringLiteral("/dashboard/battle")), -160);
+        QCOMPARE(BaseAppScreen::headerTopFor(QStringLiteral("/dashboard/battles")), 0);
+
+        signIn();
+        startApp();
+        waitForDashboard();
+        BaseAppScreen* screen = frame();
+        QTRY_COMPARE(screen->hero()->geometry(), QRect(310, 768 - 60 - 640, 640, 640));
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
+        QTRY_COMPARE(screen->platform()->geometry(), QRect(300, 768 + 300 - 2560, 2560, 2560));
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/wardrobe")));
+        QTRY_COMPARE(screen->hero()->geometry(), QRect(70, 768 - 60 - 640, 640, 640));
+        QTRY_COMPARE(screen->heroOpacity(), 0.0);
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/battle/m1")));
+        QCOMPARE(screen->header()->y(), -160);
+    }
+
+    void linksFromOutside() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        _app->onSecondInstance({QStringLiteral("--x"), QStringLiteral("kestrova://dashboard/store"),
+                                QStringLiteral("kestrova://dashboard/faq")});
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
+        _app->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/profile"));
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        LogCapture log;
+        _app->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
+        _app->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
+        _app->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
+        QTest::qWait(100);
+        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        QVERIFY(log.containsText(QStringLiteral("no such page")));
+    }
+};
+
+QTEST_MAIN(DashboardTest)
+#include "tst_dashboard.moc"
