@@ -387,6 +387,15 @@ private Q_SLOTS:
         QCOMPARE(dumped(faq.toJson()), dumped({{"id", nullptr}, {"question", "Q"}, {"answer", nullptr}}));
     }
 
+    void copiesShareTheirFieldsAndAMovedFromRecordStaysWhole() {
+        Faq original({.id = 1, .question = QStringLiteral("Q")});
+        const Faq copy = original;
+        QCOMPARE(&copy.fields(), &original.fields());
+        const Faq moved = std::move(original);
+        QCOMPARE(*original.question(), QStringLiteral("Q"));  // NOLINT(bugprone-use-after-move)
+        QCOMPARE(moved, copy);
+    }
+
     void readingSomethingOtherThanAnObjectFails() {
         QCOMPARE(decodeFailure([] { Faq::fromJson(Json::array()); }),
                  QStringLiteral("Faq: expected an object, got a list"));
