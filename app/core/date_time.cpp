@@ -14,7 +14,7 @@ constexpr std::int64_t microsPerSecond = 1'000'000;
 constexpr std::int64_t secondsPerDay = 86'400;
 // Years beyond this lie far outside the representable range; checking them first keeps the
 // arithmetic below from overflowing.
-constexpr int yearLimit = 300'000;
+constexpr int yearLimit = 280'000;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <optional>

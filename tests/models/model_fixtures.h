@@ -24,16 +24,27 @@ inline Json parsed(const char* text) {
     return Json::parse(text);
 }
 
-// Reads the fixture, writes it back, reads that again: the written object must hold the same keys
-// in the same order with the same values, and the second record must equal the first and hash alike.
+// A record read from a fixture, written back and read again.
+struct RoundTrip {
+    Json written;
+    bool equal = false;
+    std::size_t firstHash = 0;
+    std::size_t secondHash = 0;
+};
+
 template <class R>
-void checkRoundTrip(const Json& fixture) {
+RoundTrip roundTripOf(const Json& fixture) {
     const R first = R::fromJson(fixture);
-    const Json written = first.toJson();
-    QCOMPARE(dumped(written), dumped(fixture));
-    const R second = R::fromJson(written);
-    QVERIFY(second == first);
-    QCOMPARE(second.hashCode(), first.hashCode());
+    const R second = R::fromJson(first.toJson());
+    return {first.toJson(), second == first, first.hashCode(), second.hashCode()};
+}
+
+// The written object must hold the fixture's keys in the same order with the same values, and the
+// second record must equal the first and hash alike.
+inline void checkRoundTrip(const RoundTrip& result, const Json& fixture) {
+    QCOMPARE(dumped(result.written), dumped(fixture));
+    QVERIFY(result.equal);
+    QCOMPARE(result.secondHash, result.firstHash);
 }
 
 // Runs `read` and returns the message of the DecodeError it throws; fails the test when it throws

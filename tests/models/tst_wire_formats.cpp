@@ -63,15 +63,13 @@ namespace {
 
 // What the tables below do with one record type.
 struct RecordKind {
-    void (*roundTrip)(const Json& fixture);
+    RoundTrip (*roundTrip)(const Json& fixture);
     void (*read)(const Json& object);
-    void (*readList)(const Json& array);
 };
 
 template <class R>
 RecordKind kindOf() {
-    return {&checkRoundTrip<R>, [](const Json& json) { (void)R::fromJson(json); },
-            [](const Json& json) { (void)recordsFromJson<R>(json); }};
+    return {&roundTripOf<R>, [](const Json& json) { (void)R::fromJson(json); }};
 }
 
 const QHash<QString, RecordKind>& recordKinds() {
@@ -132,6 +130,26 @@ const QHash<QString, RecordKind>& recordKinds() {
         {QStringLiteral("Season"), kindOf<Season>()},
     };
     return kinds;
+}
+
+template <class R>
+void readList(const Json& array) {
+    (void)recordsFromJson<R>(array);
+}
+
+// The records that the back end also sends as bare lists, with a bad element among them.
+const QHash<QString, void (*)(const Json&)>& listReaders() {
+    static const QHash<QString, void (*)(const Json&)> readers{
+        {QStringLiteral("AccountHero"), &readList<AccountHero>},
+        {QStringLiteral("Friendship"), &readList<Friendship>},
+        {QStringLiteral("Message"), &readList<Message>},
+        {QStringLiteral("Banner"), &readList<Banner>},
+        {QStringLiteral("LeagueRoundScore"), &readList<LeagueRoundScore>},
+        {QStringLiteral("GemPack"), &readList<GemPack>},
+        {QStringLiteral("BattlePassMission"), &readList<BattlePassMission>},
+        {QStringLiteral("BattlePassReward"), &readList<BattlePassReward>},
+    };
+    return readers;
 }
 
 const QStringList families{
@@ -201,7 +219,8 @@ private Q_SLOTS:
     void fullRecordReadsAndWritesBackKeyForKey() {
         QFETCH(QString, family);
         QFETCH(QString, record);
-        recordKinds()[record].roundTrip(fixture(family).at("records").at(record.toStdString()));
+        const Json& full = fixture(family).at("records").at(record.toStdString());
+        checkRoundTrip(recordKinds()[record].roundTrip(full), full);
     }
 
     void oneBadElementFailsTheWholeRead_data() {
@@ -220,10 +239,12 @@ private Q_SLOTS:
         QFETCH(QString, family);
         QFETCH(int, index);
         const Json& badCase = fixture(family).at("bad").at(static_cast<std::size_t>(index));
-        const RecordKind& kind = recordKinds()[QString::fromStdString(badCase.at("record").get<std::string>())];
+        const QString record = QString::fromStdString(badCase.at("record").get<std::string>());
         const Json& json = badCase.at("json");
         const bool isList = badCase.value("list", false);
-        const QString message = decodeFailure([&] { isList ? kind.readList(json) : kind.read(json); });
+        QVERIFY(!isList || listReaders().contains(record));
+        const QString message =
+            decodeFailure([&] { isList ? listReaders()[record](json) : recordKinds()[record].read(json); });
         QCOMPARE(message, QString::fromStdString(badCase.at("message").get<std::string>()));
     }
 
@@ -249,7 +270,7 @@ private Q_SLOTS:
         }
         if (record == QLatin1String("PlayerMission"))
             expected["multiplier"] = "1.0";
-        kind.roundTrip(expected);
+        checkRoundTrip(kind.roundTrip(expected), expected);
     }
 };
 
