@@ -57,6 +57,8 @@ private Q_SLOTS:
     void registersADesktopEntryForTheUser() {
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        // Where xdg-mime exists it records the default handler here, not in the user's own files.
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         registerUrlScheme("/opt/Kestrova App/kestrova_app");
         const QString entryPath = home.filePath(QStringLiteral("applications/kestrova.desktop"));
         QCOMPARE(readText(entryPath), QStringLiteral("[Desktop Entry]\n"
@@ -70,6 +72,7 @@ private Q_SLOTS:
         registerUrlScheme("/usr/bin/kestrova_app");
         QVERIFY(readText(entryPath).contains(QStringLiteral("Exec=\"/usr/bin/kestrova_app\" %u\n")));
         qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void anUnwritableFolderIsAClearError() {
