@@ -128,6 +128,10 @@ Json ErrorReporter::eventFor(const QString& message, const QString& where, const
     return event;
 }
 
+int ErrorReporter::reportsInFlight() const {
+    return _shared->inFlight;
+}
+
 QString ErrorReporter::captureError(const QString& message, const QString& where) {
     if (!_dsn)
         return {};

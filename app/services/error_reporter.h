@@ -79,6 +79,8 @@ public:
     // Sends one event without waiting; its id, or empty when reporting is off or too many sends
     // are still in flight.
     QString captureError(const QString& message, const QString& where);
+    // Sends started and not yet answered.
+    int reportsInFlight() const;
     // The event captureError would send.
     Json eventFor(const QString& message, const QString& where, const QString& eventId) const;
 

@@ -174,6 +174,7 @@ private Q_SLOTS:
         sender->clearUser();
         sender->captureError(QStringLiteral("again"), QStringLiteral("slot"));
         QVERIFY(!bodyJson(nextRequest()).contains("user"));
+        QTRY_COMPARE(sender->reportsInFlight(), 0);
     }
 
     void theCatchAllReportsThroughIt() {
@@ -184,6 +185,7 @@ private Q_SLOTS:
             const Json event = bodyJson(nextRequest());
             QCOMPARE(dumped(event["exception"]["values"][0]),
                      dumped(Json{{"type", "timer tick"}, {"value", "índice fora do limite"}}));
+            QTRY_COMPARE(sender->reportsInFlight(), 0);
         }
         // Once it is gone, the catch-all only logs.
         LogCapture log;
@@ -201,6 +203,7 @@ private Q_SLOTS:
         const QByteArray body = TlsTestServer::bodyOf(nextRequest());
         QVERIFY(!body.contains("hunter2"));
         QVERIFY(!body.contains("9f2c1e7a0b"));
+        QTRY_COMPARE(sender->reportsInFlight(), 0);
     }
 
     void redaction_data() {
@@ -254,6 +257,7 @@ private Q_SLOTS:
         QCOMPARE(sender->captureError(QStringLiteral("boom"), QStringLiteral("slot")), QString());
         QVERIFY(log.contains(QStringLiteral("Error report dropped: too many reports in flight")));
         QTRY_COMPARE(_server->requests().size(), ErrorReporter::kMaxInFlight);
+        QTRY_COMPARE(sender->reportsInFlight(), 0);
     }
 };
 
