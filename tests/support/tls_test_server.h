@@ -7,8 +7,10 @@
 
 namespace kestrova::testing {
 
-// A small HTTPS server on 127.0.0.1 whose certificate (for "rclient") is signed by the test root
-// in tests/support/tls. Every request gets `reply` and its raw request text is recorded.
+// A small HTTPS server on 127.0.0.1. By default its certificate (for "rclient") is signed by the
+// test root in tests/support/tls; with the loopback certificate it is issued to 127.0.0.1 and
+// signed by the loopback test root. Every request is read whole (headers and a Content-Length
+// body), recorded as its raw text and answered with `reply`.
 class TlsTestServer : public QObject {
     Q_OBJECT
 public:
@@ -18,10 +20,23 @@ public:
     QString baseUrl() const;
     const QList<QByteArray>& requests() const { return _requests; }
     void setReplyBody(QByteArray body) { _replyBody = std::move(body); }
+    void setReplyStatus(int status) { _replyStatus = status; }
+
+    // From now on the server presents the certificate for 127.0.0.1.
+    void useLoopbackCertificate();
+    // The root that the loopback certificate chains to.
+    static QByteArray loopbackRootPem();
+
+    // The body of a recorded request (after the blank line).
+    static QByteArray bodyOf(const QByteArray& request);
+
+Q_SIGNALS:
+    void requestReceived(const QByteArray& request);
 
 private:
     QSslServer _server;
     QByteArray _replyBody;
+    int _replyStatus = 200;
     QList<QByteArray> _requests;
 };
 

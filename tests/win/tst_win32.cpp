@@ -3,6 +3,7 @@
 #include "platform/arguments.h"
 #include "platform/process_host.h"
 #include "platform/registry.h"
+#include "platform/url_scheme.h"
 #include "platform/window_theme.h"
 
 #include <windows.h>
@@ -124,6 +125,40 @@ void titleBarFollowsTheSystemTheme() {
     check(!isSystemColoursChange(&message), "other messages do not");
 }
 
+void urlSchemeForTheUser() {
+    const std::string program = "C:\\Program Files\\Kestrova App\\kestrova_app.exe";
+    const std::string command = "\"C:\\Program Files\\Kestrova App\\kestrova_app.exe\" \"%1\"";
+    check(urlSchemeOpenCommand(program) == command, "the open command quotes the program path and the link");
+    bool refused = false;
+    try {
+        urlSchemeOpenCommand("C:\\a\"b.exe");
+    } catch (const UrlSchemeError&) {
+        refused = true;
+    }
+    check(refused, "a path with a quote is refused");
+
+    try {
+        registerUrlScheme(program);
+    } catch (const UrlSchemeError& error) {
+        check(false, error.what());
+    }
+    check(readUserString("Software\\Classes\\kestrova", "URL Protocol") == std::optional<std::string>(""),
+          "HKCU\\Software\\Classes\\kestrova has \"URL Protocol\" empty");
+    check(
+        readUserString("Software\\Classes\\kestrova\\shell\\open\\command", "") == std::optional<std::string>(command),
+        "shell\\open\\command runs \"<path>\" \"%1\"");
+    // Registering again (the program moved) replaces the command.
+    try {
+        registerUrlScheme("C:\\k\\kestrova_app.exe");
+    } catch (const UrlSchemeError& error) {
+        check(false, error.what());
+    }
+    check(readUserString("Software\\Classes\\kestrova\\shell\\open\\command", "") ==
+              std::optional<std::string>("\"C:\\k\\kestrova_app.exe\" \"%1\""),
+          "a second registration replaces the command");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\kestrova");
+}
+
 std::string resourceText(const wchar_t* name, const wchar_t* type) {
     HRSRC resource = ::FindResourceW(nullptr, name, type);
     if (resource == nullptr)
@@ -177,6 +212,7 @@ int wmain(int argc, wchar_t** argv) {
     utf16Conversion();
     argumentsCrossTheProcessBoundary();
     registryRoundTrip();
+    urlSchemeForTheUser();
     titleBarFollowsTheSystemTheme();
     programResources();
     comApartment();

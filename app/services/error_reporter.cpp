@@ -1,0 +1,167 @@
+#include "services/error_reporter.h"
+
+#include "core/api/http_client.h"
+#include "core/app_config.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "core/package_info.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QUuid>
+
+namespace kestrova {
+
+using namespace std::chrono_literals;
+
+Dsn Dsn::parse(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        throw DsnError("DSN: not an address with a host");
+    if (url.scheme() != QLatin1String("https"))
+        throw DsnError("DSN: the address must start with https://");
+    static const QRegularExpression publicKey(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    if (!publicKey.match(url.userName()).hasMatch())
+        throw DsnError("DSN: the public key must be 32 hexadecimal digits");
+    if (!url.password().isEmpty())
+        throw DsnError("DSN: only the public key goes before the host");
+    static const QRegularExpression projectPath(QStringLiteral("^/([0-9]+)$"));
+    const QRegularExpressionMatch project = projectPath.match(url.path());
+    if (!project.hasMatch() || url.hasQuery() || url.hasFragment())
+        throw DsnError("DSN: the path must be the project number alone");
+    return {url.userName(), url.host(), url.port(), project.captured(1)};
+}
+
+QUrl Dsn::storeUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host);
+    url.setPort(port);
+    url.setPath(QStringLiteral("/api/%1/store/").arg(projectId));
+    return url;
+}
+
+ErrorReporterOptions ErrorReporterOptions::defaults() {
+    ErrorReporterOptions options;
+    options.dsn = AppConfig::current().dsn;
+    const PackageInfo& package = PackageInfo::current();
+    options.release = package.appName + QLatin1Char('@') + package.version + QLatin1Char('+') + package.buildNumber;
+    return options;
+}
+
+QString redactSecrets(QString text) {
+    static const QRegularExpression schemeValue(QStringLiteral("\\b(token|bearer)(\\s+)[A-Za-z0-9._~+/=-]{16,}"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression namedValue(
+        QStringLiteral("(\"?\\b(?:token|password|passwd|senha|secret|authorization|api[_-]?key)\"?\\s*[:=]\\s*)(\"?)"
+                       "[^\\s\",;&}]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(schemeValue, QStringLiteral("\\1\\2[redacted]"));
+    text.replace(namedValue, QStringLiteral("\\1\\2[redacted]"));
+    return text;
+}
+
+// What the sends in flight share with the reporter; they may outlive it.
+struct ErrorReporter::Shared {
+    int inFlight = 0;
+    std::optional<QSslConfiguration> tls;
+};
+
+ErrorReporter::ErrorReporter(ErrorReporterOptions options, QObject* parent)
+    : QObject(parent), _options(std::move(options)), _shared(std::make_shared<Shared>()) {
+    if (!_options.dsn.trimmed().isEmpty())
+        _dsn = Dsn::parse(_options.dsn);
+}
+
+ErrorReporter::~ErrorReporter() {
+    if (_installed)
+        setErrorReportHandler({});
+}
+
+void ErrorReporter::install() {
+    const QPointer<ErrorReporter> self(this);
+    setErrorReportHandler([self](const QString& message, const QString& where) {
+        if (self)
+            self->captureError(message, where);
+    });
+    _installed = true;
+}
+
+void ErrorReporter::setUser(const ReportUser& user) {
+    _user = user;
+}
+
+void ErrorReporter::clearUser() {
+    _user.reset();
+}
+
+void ErrorReporter::setTrustedRoots(const QList<QSslCertificate>& roots) {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(roots);
+    _shared->tls = tls;
+}
+
+Json ErrorReporter::eventFor(const QString& message, const QString& where, const QString& eventId) const {
+    const std::string text = redactSecrets(message).toStdString();
+    Json exception = Json::object();
+    exception["type"] = redactSecrets(where).toStdString();
+    exception["value"] = text;
+    Json event = Json::object();
+    event["event_id"] = eventId.toStdString();
+    event["timestamp"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    event["platform"] = "native";
+    event["level"] = "error";
+    event["logger"] = "kestrova";
+    event["release"] = _options.release.toStdString();
+    event["message"] = text;
+    event["exception"]["values"] = Json::array();
+    event["exception"]["values"].push_back(exception);
+    if (_user) {
+        Json user = Json::object();
+        user["id"] = _user->id.toStdString();
+        user["username"] = _user->username.toStdString();
+        user["email"] = _user->email.toStdString();
+        event["user"] = user;
+    }
+    return event;
+}
+
+int ErrorReporter::reportsInFlight() const {
+    return _shared->inFlight;
+}
+
+QString ErrorReporter::captureError(const QString& message, const QString& where) {
+    if (!_dsn)
+        return {};
+    if (_shared->inFlight >= kMaxInFlight) {
+        logLine(QStringLiteral("Error report dropped: too many reports in flight"));
+        return {};
+    }
+    const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
+    post(_shared, _dsn->storeUrl(), _dsn->publicKey, eventFor(message, where, eventId));
+    return eventId;
+}
+
+QCoro::Task<> ErrorReporter::post(std::shared_ptr<Shared> shared, QUrl storeUrl, QString publicKey, Json event) {
+    ++shared->inFlight;
+    // Nothing here reports an error: a report about a failed report could only fail again.
+    try {
+        HttpClient client(storeUrl.adjusted(QUrl::RemovePath).toString());
+        client.setTimeouts(10s, 30s);
+        if (shared->tls)
+            client.setTls(*shared->tls, {});
+        HttpRequest request;
+        request.method = "POST";
+        request.path = storeUrl.path();
+        request.body = std::move(event);
+        request.setHeader("X-Report-Key", publicKey.toLatin1());
+        co_await client.send(std::move(request));
+    } catch (...) {
+        logLine(QStringLiteral("Error report not sent: ") + describeException(std::current_exception()));
+    }
+    --shared->inFlight;
+}
+
+}  // namespace kestrova
