@@ -29,6 +29,10 @@ App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _wind
 
 App::~App() = default;
 
+void App::offerUpdate(const QString& version, const QString&) {
+    logLine(QStringLiteral("Update ready: ") + version);
+}
+
 void App::onWindowClose() {
     if (_windowManager && _windowManager->isPreventClose())
         _windowManager->hide();

@@ -24,6 +24,11 @@ public:
     void onSecondInstance(const QStringList& arguments);
     // Opens a path that came from outside the app, after the checks of AppRouter::checkOutsidePath.
     void openOutsidePath(const QString& path);
+    // A verified update is ready: ask the user before its installer runs.
+    void offerUpdate(const QString& version, const QString& installerPath);
+
+Q_SIGNALS:
+    void installUpdateRequested();
 
 private:
     void onWindowClose();

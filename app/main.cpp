@@ -1,14 +1,22 @@
 #include "main.h"
 
 #include "app.h"
+#include "core/app_config.h"
 #include "core/json.h"
+#include "core/log.h"
 #include "extensions/window_controller_extension.h"
 #include "providers/notifier_scope.h"
 #include "settings/global_settings.h"
+#include "platform/single_instance.h"
+#include "platform/url_scheme.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
+#include "services/auto_updater.h"
+#include "services/error_reporter.h"
 #include "ui/overlay_app.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 
 namespace kestrova {
@@ -34,9 +42,32 @@ void startOverlay(WindowEngine& engine) {
     engine.setRootView(overlay);
 }
 
-// The main window's start, in order; a step that is not essential logs its failure and start-up
-// goes on.
+// A step that is not essential logs its failure and start-up goes on.
+template <typename F>
+void optionalStep(const char* step, F&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("%1 failed: %2").arg(QLatin1String(step), QString::fromUtf8(error.what())));
+    }
+}
+
+// The main window's start, in order.
 QCoro::Task<> startMainWindow(WindowEngine& engine) {
+    optionalStep("URL scheme registration", [] {
+        platform::registerUrlScheme(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
+    });
+
+    AutoUpdater* updater = nullptr;
+    optionalStep("Auto-update", [&] { updater = engine.addService(std::make_unique<AutoUpdater>()); });
+
+    // A second start hands its arguments to the running instance and ends without a window.
+    auto* instance = engine.addService(std::make_unique<SingleInstance>(AppConfig::current().instanceName));
+    if (!instance->isFirstInstance())
+        throw AppExit(instance->forwardArguments(engine.arguments()) ? 0 : 1);
+    if (updater != nullptr)
+        updater->start();
+
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kMainWindowSize);
     window.setMinimumSize(kMainWindowSize);
@@ -50,9 +81,15 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
 
     GlobalSettings::instance().loadSettings();
 
+    optionalStep("Error reporting", [&] { engine.addService(std::make_unique<ErrorReporter>())->install(); });
+
     auto* scope = new NotifierScope;
-    scope->setChild(new App(&window, scope));
+    auto* app = new App(&window, scope);
+    scope->setChild(app);
     engine.setRootView(scope);
+    QObject::connect(instance, &SingleInstance::argumentsReceived, app, &App::onSecondInstance);
+    if (updater != nullptr)
+        QObject::connect(updater, &AutoUpdater::updateReady, app, &App::offerUpdate);
 
     // From here on the app's own title bar replaces the system's.
     window.waitUntilReadyToShow([&window] { window.setFrameless(); });

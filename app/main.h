@@ -18,6 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Start-up decided the process ends here, with this exit code and no window (a second start that
+// handed its arguments to the running instance).
+class AppExit : public std::exception {
+public:
+    explicit AppExit(int code) : code(code) {}
+    int code;
+};
+
 // The overlay role is "multi_window", an id and a JSON object whose "type" is "overlay";
 // every other list is the main window.
 WindowRole windowRoleFor(const QStringList& arguments);

@@ -1,5 +1,6 @@
 #include "first_frame_probe.h"
 
+#include "app_router.h"
 #include "core/json.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@ namespace kestrova {
 FirstFrameProbe::FirstFrameProbe(qint64 processStartMs) : QObject(qApp), _startMs(processStartMs) {}
 
 void FirstFrameProbe::installIfAsked(qint64 processStartMs) {
+    if (!qEnvironmentVariableIsEmpty("KESTROVA_REPORT_NAVIGATION")) {
+        QObject::connect(&appRouter(), &StackRouter::navigationChanged, qApp, [] {
+            std::printf("navigation %s\n", qPrintable(appRouter().currentPath()));
+            std::fflush(stdout);
+        });
+    }
     if (qEnvironmentVariableIsEmpty("KESTROVA_REPORT_FIRST_FRAME"))
         return;
     qApp->installEventFilter(new FirstFrameProbe(processStartMs));

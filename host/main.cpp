@@ -23,6 +23,8 @@ namespace {
 QCoro::Task<> startApp(WindowEngine& engine) {
     try {
         co_await appMain(engine);
+    } catch (const AppExit& exit) {
+        QApplication::exit(exit.code);
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Start-up failed: %1").arg(QString::fromUtf8(error.what())));
         QApplication::exit(1);

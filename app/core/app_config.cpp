@@ -19,6 +19,7 @@ AppConfig& configSlot() {
         setting("KESTROVA_ASSETS_URL", "http://127.0.0.1:8700/assets"),
         setting("KESTROVA_DSN", ""),
         setting("KESTROVA_DISCORD_URL", "https://discord.gg/kestrova"),
+        setting("KESTROVA_INSTANCE_NAME", "Kestrova"),
     };
     return config;
 }

@@ -6,7 +6,7 @@ namespace kestrova {
 
 // The built-in settings: build-time defaults (the local development back end) that the
 // environment may override (KESTROVA_API_URL, KESTROVA_WS_URL, KESTROVA_PUSH_URL,
-// KESTROVA_ASSETS_URL, KESTROVA_DSN, KESTROVA_DISCORD_URL).
+// KESTROVA_ASSETS_URL, KESTROVA_DSN, KESTROVA_DISCORD_URL, KESTROVA_INSTANCE_NAME).
 struct AppConfig {
     QString apiBaseUrl;        // the back end's host, before "/api/v1"
     QString webSocketUrl;      // the real-time endpoint
@@ -14,6 +14,7 @@ struct AppConfig {
     QString assetsUrl;         // the public asset store
     QString dsn;               // where error reports go; empty: none are sent
     QString discordInviteUrl;  // the support chat server's invite link
+    QString instanceName;      // the one-instance channel ("Kestrova"; tests run their own)
 
     static const AppConfig& current();
     // Replaces the settings for the rest of the run (tests point them at their fake back end).

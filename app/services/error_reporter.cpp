@@ -1,5 +1,7 @@
 #include "services/error_reporter.h"
 
+#include "models/api/account.h"
+
 #include "core/api/http_client.h"
 #include "core/app_config.h"
 #include "core/error_sink.h"
@@ -13,6 +15,14 @@
 #include <QUuid>
 
 namespace kestrova {
+
+namespace {
+ErrorReporter*& installedReporter() {
+    static ErrorReporter* reporter = nullptr;
+    return reporter;
+}
+}  // namespace
+
 
 using namespace std::chrono_literals;
 
@@ -76,8 +86,10 @@ ErrorReporter::ErrorReporter(ErrorReporterOptions options, QObject* parent)
 }
 
 ErrorReporter::~ErrorReporter() {
-    if (_installed)
+    if (_installed) {
         setErrorReportHandler({});
+        installedReporter() = nullptr;
+    }
 }
 
 void ErrorReporter::install() {
@@ -87,6 +99,22 @@ void ErrorReporter::install() {
             self->captureError(message, where);
     });
     _installed = true;
+    installedReporter() = this;
+}
+
+ErrorReporter* ErrorReporter::installed() {
+    return installedReporter();
+}
+
+void ErrorReporter::setUserOf(const std::optional<Account>& account) {
+    ErrorReporter* reporter = installed();
+    if (reporter == nullptr)
+        return;
+    if (account && account->id())
+        reporter->setUser({QString::number(*account->id()), account->username().value_or(QString()),
+                           account->email().value_or(QString())});
+    else
+        reporter->clearUser();
 }
 
 void ErrorReporter::setUser(const ReportUser& user) {

@@ -16,6 +16,8 @@
 
 namespace kestrova {
 
+class Account;
+
 class DsnError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -72,6 +74,11 @@ public:
 
     // Makes this reporter the one the event loop's catch-all reports through, until it goes.
     void install();
+    // The installed reporter, if any.
+    static ErrorReporter* installed();
+    // The signed-in user's scope of the installed reporter: the account's id, username and
+    // e-mail, or none.
+    static void setUserOf(const std::optional<Account>& account);
 
     void setUser(const ReportUser& user);
     void clearUser();

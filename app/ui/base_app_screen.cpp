@@ -7,6 +7,7 @@
 #include "core/services/session_manager_service.h"
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
+#include "services/error_reporter.h"
 #include "theme/curves.h"
 #include "widgets/vantor_aura/header.h"
 
@@ -180,8 +181,10 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 }
 
 void BaseAppScreen::onAccountChanged() {
-    if (NotifierScope* scope = NotifierScope::find(this))
+    if (NotifierScope* scope = NotifierScope::find(this)) {
         _header->setAccount(scope->headerProvider().account());
+        ErrorReporter::setUserOf(scope->headerProvider().account());
+    }
 }
 
 }  // namespace kestrova

@@ -1,5 +1,14 @@
 #include "core/json.h"
+#include "core/services/credential_store.h"
+#include "fake_backend.h"
 #include "test_support.h"
+#include "wait.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QProcess>
 #include <QTest>
@@ -39,9 +48,81 @@ Run runHost(const QStringList& arguments) {
 
 }  // namespace
 
+// A running client with its own preferences, keyring entry, one-instance channel and back end.
+struct RunningClient {
+    QTemporaryDir home;
+    testing::FakeBackend backend;
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString output;
+
+    RunningClient() {
+        const testing::DemoSession demo = testing::installDemoRoutes(backend);
+        backend.start();
+        QDir().mkpath(home.path() + QStringLiteral("/config/kestrova"));
+        QFile preferences(home.path() + QStringLiteral("/config/kestrova/preferences.json"));
+        preferences.open(QIODevice::WriteOnly);
+        preferences.write(QByteArray::fromStdString(Json{{"current_user", demo.account.dump()}}.dump()));
+        preferences.close();
+        testing::waitFor(KeychainCredentialStore().write(QStringLiteral("token"), demo.token));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("KESTROVA_API_URL"), backend.baseUrl());
+        environment.insert(QStringLiteral("KESTROVA_INSTANCE_NAME"), QStringLiteral("kestrova-handover-test"));
+        environment.insert(QStringLiteral("KESTROVA_REPORT_NAVIGATION"), QStringLiteral("1"));
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&first, &QProcess::readyRead, &first, [this] { output += QString::fromUtf8(first.readAll()); });
+        first.start(testing::buildDir() + QStringLiteral("/host/kestrova_app"), {});
+    }
+    ~RunningClient() {
+        first.kill();
+        first.waitForFinished();
+        testing::waitFor(KeychainCredentialStore().remove(QStringLiteral("token")));
+    }
+    // A second start: its exit code and what it printed.
+    std::pair<int, QString> startAgain(const QStringList& arguments) {
+        QProcess second;
+        QProcessEnvironment secondEnvironment = environment;
+        secondEnvironment.insert(QStringLiteral("KESTROVA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+        second.setProcessEnvironment(secondEnvironment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(testing::buildDir() + QStringLiteral("/host/kestrova_app"), arguments);
+        second.waitForFinished(30000);
+        return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1, QString::fromUtf8(second.readAll())};
+    }
+};
+
 class HostProcessTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void secondStartHandsItsLinkOver() {
+        const bool keyring = QDBusConnection::sessionBus().isConnected() &&
+                             QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                 QStringLiteral("org.freedesktop.secrets"));
+        if (!keyring) {
+            if (testing::servicesRequired())
+                QFAIL("no Secret Service on the session bus");
+            QSKIP("the running client's session token needs the system keyring");
+        }
+        RunningClient client;
+        QTRY_VERIFY_WITH_TIMEOUT(client.output.contains(QStringLiteral("navigation /dashboard/lobby")), 30000);
+
+        const auto [code, printed] = client.startAgain({QStringLiteral("kestrova://dashboard/store")});
+        QCOMPARE(code, 0);
+        QVERIFY2(!printed.contains(QStringLiteral("first-frame")), qPrintable(printed));
+        QTRY_VERIFY_WITH_TIMEOUT(client.output.contains(QStringLiteral("navigation /dashboard/store")), 10000);
+
+        client.output.clear();
+        const auto [plainCode, plainPrinted] = client.startAgain({});
+        QCOMPARE(plainCode, 0);
+        QVERIFY(!plainPrinted.contains(QStringLiteral("first-frame")));
+        QTest::qWait(300);
+        QVERIFY2(!client.output.contains(QStringLiteral("navigation")), qPrintable(client.output));
+        QCOMPARE(client.first.state(), QProcess::Running);
+    }
+
     void mainWindowWithoutArguments() {
         const Run run = runHost({});
         QCOMPARE(run.exitCode, 0);

@@ -7,6 +7,7 @@
 #include "core/services/web_socket_service.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
+#include "services/error_reporter.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
@@ -432,6 +433,7 @@ QCoro::Task<> VantorAuraHeader::logout() {
     const QPointer<VantorAuraHeader> alive(this);
     co_await SessionManagerService().logout();
     WebSocketService::instance().disconnect();
+    ErrorReporter::setUserOf(std::nullopt);
     if (!alive)
         co_return;
     std::vector<PageRouteInfo> signIn{LoginRoute()};
