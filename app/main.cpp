@@ -13,6 +13,8 @@
 #include "platform/window_manager.h"
 #include "services/auto_updater.h"
 #include "services/error_reporter.h"
+#include "services/ntfy_service.h"
+#include "services/tray_service.h"
 #include "ui/overlay_app.h"
 
 #include <QCoreApplication>
@@ -79,6 +81,8 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
         window.setPreventClose(true);
     });
 
+    optionalStep("Tray", [&] { TrayService::instance().init(window); });
+    optionalStep("Notifications", [&] { NtfyService::instance().init(window); });
     GlobalSettings::instance().loadSettings();
 
     optionalStep("Error reporting", [&] { engine.addService(std::make_unique<ErrorReporter>())->install(); });
