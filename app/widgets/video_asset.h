@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QPointer>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoFrame;
+class QVideoSink;
 
 namespace kestrova {
 
 // A video from the app's assets ("assets/videos/background.mov"), playing as soon as it is ready
 // and again from the start each time it ends, without sound. The view has the video's own size
-// once the video is known, and no size until then; a video that is missing or cannot be played
-// leaves it empty.
+// once the first picture is known, and no size until then; a video that is missing or cannot be
+// played leaves it empty. Pictures are drawn by the view itself, so other views can be laid over
+// it and it shows in grabs of the window.
 class VideoAsset : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +25,10 @@ public:
     const QString& path() const { return _path; }
     // None when the asset is missing.
     QMediaPlayer* player() const { return _player; }
-    QVideoWidget* surface() const { return _surface; }
-    bool isInitialized() const { return _videoSize.isValid() && !_videoSize.isEmpty(); }
+    bool isInitialized() const { return !_videoSize.isEmpty(); }
     QSize videoSize() const { return isInitialized() ? _videoSize : QSize(0, 0); }
+    // How many pictures have been shown.
+    int framesShown() const { return _framesShown; }
 
     QSize sizeHint() const override { return videoSize(); }
 
@@ -33,15 +36,18 @@ Q_SIGNALS:
     void initialized();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setVideoSize(const QSize& size);
+    void showFrame(const QVideoFrame& frame);
+    void clear();
 
     QString _path;
     QMediaPlayer* _player = nullptr;
-    QVideoWidget* _surface = nullptr;
+    QVideoSink* _sink = nullptr;
+    QImage _picture;
     QSize _videoSize;
+    int _framesShown = 0;
 };
 
 }  // namespace kestrova

@@ -35,7 +35,7 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 
 std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
-    for (auto group : {&shellScreens, &galleryScreens})
+    for (auto group : {&shellScreens, &galleryScreens, &designScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

@@ -41,6 +41,7 @@ struct Screen {
 // Each area lists its screens in a file of its own; the catalog joins them.
 std::vector<Screen> shellScreens();
 std::vector<Screen> galleryScreens();
+std::vector<Screen> designScreens();
 
 std::vector<Screen> allScreens();
 

@@ -39,6 +39,7 @@ AppSelectField::AppSelectField(Params params, QWidget* parent)
     column->setSpacing(0);
     column->addSpacing(kTopGap);
     column->addWidget(_decorator);
+    column->addStretch(1);
     showSelected();
 }
 

@@ -61,6 +61,7 @@ AppTextField::AppTextField(Params params, QWidget* parent) : FormField(parent), 
 
     _decorator = new InputDecorator(fieldDecoration(_params.fillColor), _lineEdit, this);
     column->addWidget(_decorator);
+    column->addStretch(1);
 
     if (!_params.inputFormatters.isEmpty())
         applyTextInputFormatters(_lineEdit, _params.inputFormatters);

@@ -82,6 +82,9 @@ QColor InputDecorator::currentFill() const {
 
 int InputDecorator::fieldHeight() const {
     const QMargins padding = contentPadding();
+    // Sizes are only right once the style has seen the input.
+    if (_input)
+        _input->ensurePolished();
     int inner = _input ? _input->sizeHint().height() : 0;
     if (_suffix)
         inner = qMax(inner, _suffix->sizeHint().height());

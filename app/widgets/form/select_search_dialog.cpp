@@ -129,11 +129,14 @@ SelectSearchDialog::SelectSearchDialog(QWidget* window, QStringList values, Cloc
     auto* searchLayout = new QVBoxLayout(searchRow);
     searchLayout->setContentsMargins(8, 8, 8, 8);
     searchLayout->addWidget(searchField);
+    searchRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(searchRow);
 
     _scroll = new QScrollArea;
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
+    // The box decides how much of the list shows.
+    _scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setAttribute(Qt::WA_TranslucentBackground);
     _scroll->viewport()->setAutoFillBackground(false);
@@ -143,9 +146,11 @@ SelectSearchDialog::SelectSearchDialog(QWidget* window, QStringList values, Cloc
     _listLayout->setContentsMargins(0, 0, 0, 0);
     _listLayout->setSpacing(0);
     _scroll->setWidget(_list);
+    _list->setAutoFillBackground(false);  // the scroll area turned it on; the box shows through
     column->addWidget(_scroll, 1);
 
     new BoxOutline(_box);
+    _box->installEventFilter(this);
 
     connect(_search, &QLineEdit::textChanged, this, [this] {
         // The list follows one second after the last change.
@@ -248,8 +253,7 @@ void SelectSearchDialog::arrange() {
     const QRect area = rect().adjusted(0, kTopInset, 0, -kBottomInset);
     int listHeight = 0;
     for (int i = 0; i < _listLayout->count(); ++i)
-        if (QWidget* widget = _listLayout->itemAt(i)->widget(); widget != nullptr && !widget->isHidden() &&
-                                                                 widget->parent() == _list)
+        if (QWidget* widget = _listLayout->itemAt(i)->widget())
             listHeight += widget->sizeHint().height();
     const int header = _box->layout()->itemAt(0)->sizeHint().height();
     const int wanted = kContentTop + header + listHeight;
@@ -303,6 +307,9 @@ void SelectSearchDialog::keyPressEvent(QKeyEvent* event) {
 bool SelectSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _window && event->type() == QEvent::Resize)
         setGeometry(_window->rect());
+    // Its rows settled their sizes: the box follows.
+    if (watched == _box && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, [this] { arrange(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -49,8 +49,8 @@ private:
     QRectF bounds() const;
 
     Params _params;
-    QPointer<StoreSkinRive> _skin;
-    QPointer<CircularProgressIndicator> _spinner;
+    StoreSkinRive* _skin = nullptr;
+    CircularProgressIndicator* _spinner = nullptr;
 };
 
 }  // namespace kestrova

@@ -72,15 +72,17 @@ DefaultAlertDialog::DefaultAlertDialog(Params params, QWidget* parent) : QWidget
     auto* column = new QVBoxLayout(_rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (_params.title)
-        column->addWidget(_params.title, 0, Qt::AlignHCenter);
-    if (_params.content)
-        column->addWidget(_params.content, 0, Qt::AlignHCenter);
+    // Rows keep their own width, centred; text that wraps may take the whole width.
+    const auto addRow = [column](QWidget* row) {
+        if (row != nullptr)
+            column->addWidget(row, 0, row->hasHeightForWidth() ? Qt::Alignment() : Qt::AlignHCenter);
+    };
+    addRow(_params.title);
+    addRow(_params.content);
     if (!_params.actions.isEmpty()) {
         column->addSpacing(kActionsGap);
         for (QWidget* action : _params.actions)
-            if (action)
-                column->addWidget(action, 0, Qt::AlignHCenter);
+            addRow(action);
     }
 
     if (_params.showCloseButton) {
