@@ -77,9 +77,11 @@ AppTextField::AppTextField(Params params, QWidget* parent) : FormField(parent), 
         if (_params.onChanged)
             guarded(QStringLiteral("text field"), [&] { _params.onChanged(text); });
     });
-    connect(_lineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(_lineEdit, &QLineEdit::textChanged, this, [this] {
+        // The field's text as it is now: a formatter may have changed it while this signal was
+        // on its way.
         if (_controller)
-            _controller->setText(text);
+            _controller->setText(_lineEdit->text());
     });
     connect(_controller, &TextEditingController::textChanged, this, [this](const QString& text) {
         if (_lineEdit->text() != text)

@@ -93,7 +93,12 @@ QSize SlicedCornerContainer::sizeHint() const {
     const QMargins insets = _params.margin + _params.padding + QMargins(kSideWidth, kSideWidth, kSideWidth, kSideWidth);
     const int horizontal = insets.left() + insets.right();
     const int vertical = insets.top() + insets.bottom() + overflowTop();
-    QSize content = _child ? _child->sizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
+    QSize content(0, 0);
+    if (_child) {
+        // As a layout would take it: the hint within the child's own limits.
+        content = _child->sizeHint().expandedTo(QSize(0, 0));
+        content = content.expandedTo(_child->minimumSize()).boundedTo(_child->maximumSize());
+    }
     int totalWidth = content.width() + horizontal;
     if (_params.width && std::isfinite(*_params.width))
         totalWidth = int(std::round(*_params.width)) + _params.margin.left() + _params.margin.right();
