@@ -31,7 +31,8 @@ ShapeBorderPtr InputDecoration::borderFor(const InputDecorationTheme& theme, boo
     if (!enabled)
         chosen = hasError ? slot(errorBorder, theme.errorBorder) : slot(disabledBorder, theme.disabledBorder);
     else if (focused)
-        chosen = hasError ? slot(focusedErrorBorder, theme.focusedErrorBorder) : slot(focusedBorder, theme.focusedBorder);
+        chosen =
+            hasError ? slot(focusedErrorBorder, theme.focusedErrorBorder) : slot(focusedBorder, theme.focusedBorder);
     else
         chosen = hasError ? slot(errorBorder, theme.errorBorder) : slot(enabledBorder, theme.enabledBorder);
     return chosen ? chosen : slot(border, theme.border);

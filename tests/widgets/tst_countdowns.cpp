@@ -58,8 +58,8 @@ private Q_SLOTS:
         QCOMPARE(CountdownText::remainingTime(later(clock, span), clock.now(), QStringLiteral("Encerrado")), phrase);
         // The view shows it as it stands at first, upper-cased one second later.
         CountdownText view(textParams(clock, span + kSecond));
-        QCOMPARE(view.text(), CountdownText::remainingTime(later(clock, span + kSecond), clock.now(),
-                                                           QStringLiteral("Encerrado")));
+        QCOMPARE(view.text(),
+                 CountdownText::remainingTime(later(clock, span + kSecond), clock.now(), QStringLiteral("Encerrado")));
         clock.advance(1s);
         QCOMPARE(view.text(), phrase.toUpper());
     }

@@ -202,8 +202,8 @@ private Q_SLOTS:
         // Around the dialog, the barrier darkens what lies beneath.
         const QColor beneath = dialog.palette().color(QPalette::Window);
         const qreal keep = 1 - 0x8A / 255.0;
-        QVERIFY(near(picture.pixelColor(5, 5), QColor(int(beneath.red() * keep), int(beneath.green() * keep),
-                                                      int(beneath.blue() * keep)), 3));
+        QVERIFY(near(picture.pixelColor(5, 5),
+                     QColor(int(beneath.red() * keep), int(beneath.green() * keep), int(beneath.blue() * keep)), 3));
     }
 
     void closeButtonWithoutOnCloseIsDisabled() {

@@ -23,7 +23,9 @@ using namespace kestrova::testing;
 
 namespace {
 
-const char* kRedSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" height=\"20\" fill=\"#ff0000\"/></svg>";
+const char* kRedSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" height=\"20\" "
+    "fill=\"#ff0000\"/></svg>";
 
 Json artboard(const QString& name, bool viewModel = true, const Json& artwork = Json(),
               const Json& machines = Json::array({"State Machine 1"})) {
@@ -36,7 +38,8 @@ Json artboard(const QString& name, bool viewModel = true, const Json& artwork = 
 }
 
 QByteArray heroesFile(const Json& artboards) {
-    return QByteArray::fromStdString(Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", artboards}}.dump());
+    return QByteArray::fromStdString(
+        Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", artboards}}.dump());
 }
 
 QByteArray heroesFile(const QStringList& names) {
@@ -85,7 +88,8 @@ private:
     }
     // A fresh cache over `shipped` (none: no shipped file), in the place of the process's.
     RiveAssetCache& useCache(const std::optional<QByteArray>& shipped) {
-        _cache = std::make_unique<RiveAssetCache>(shipped ? writeShipped(*shipped) : _dir.filePath(QStringLiteral("none")));
+        _cache =
+            std::make_unique<RiveAssetCache>(shipped ? writeShipped(*shipped) : _dir.filePath(QStringLiteral("none")));
         RiveAssetCache::overrideInstance(_cache.get());
         return *_cache;
     }
@@ -137,8 +141,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         const auto svg = [](const char* data) { return Json{{"type", "image/svg+xml"}, {"data", data}}; };
         QTest::newRow("empty") << QByteArray() << QStringLiteral("empty file");
-        QTest::newRow("a vector animation file") << QByteArray("RIVE\x07\x00\x8b\x01", 8)
-                                                 << QStringLiteral("not a heroes file");
+        QTest::newRow("a vector animation file")
+            << QByteArray("RIVE\x07\x00\x8b\x01", 8) << QStringLiteral("not a heroes file");
         QTest::newRow("JSON of another kind") << QByteArray("{\"format\":\"other\",\"version\":1,\"artboards\":[]}")
                                               << QStringLiteral("not a heroes file");
         QTest::newRow("a list") << QByteArray("[1,2]") << QStringLiteral("not a heroes file");
@@ -150,8 +154,8 @@ private Q_SLOTS:
         Json nameless = artboard(QStringLiteral("A"));
         nameless.erase("name");
         QTest::newRow("no name") << heroesFile(Json::array({nameless})) << QStringLiteral("\"name\" is missing");
-        QTest::newRow("name taken twice") << heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("A")})
-                                          << QStringLiteral("is taken");
+        QTest::newRow("name taken twice")
+            << heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("A")}) << QStringLiteral("is taken");
         Json flat = artboard(QStringLiteral("A"));
         flat["width"] = 0;
         QTest::newRow("no width") << heroesFile(Json::array({flat})) << QStringLiteral("out of range");
@@ -165,30 +169,33 @@ private Q_SLOTS:
         noArt.erase("artwork");
         QTest::newRow("no artwork") << heroesFile(Json::array({noArt})) << QStringLiteral("\"artwork\" is missing");
         QTest::newRow("artwork of unknown type")
-            << heroesFile(Json::array({artboard(QStringLiteral("A"), true, Json{{"type", "text/html"}, {"data", "x"}})}))
+            << heroesFile(
+                   Json::array({artboard(QStringLiteral("A"), true, Json{{"type", "text/html"}, {"data", "x"}})}))
             << QStringLiteral("unknown type");
         QTest::newRow("SVG with a document type")
-            << heroesFile(Json::array({artboard(
-                   QStringLiteral("A"), true,
-                   svg("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x \"y\">]><svg xmlns=\"http://www.w3.org/2000/svg\"/>"))}))
+            << heroesFile(Json::array({artboard(QStringLiteral("A"), true,
+                                                svg("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x \"y\">]><svg "
+                                                    "xmlns=\"http://www.w3.org/2000/svg\"/>"))}))
             << QStringLiteral("document type");
         QTest::newRow("SVG that reads a local file")
             << heroesFile(Json::array({artboard(
                    QStringLiteral("A"), true,
-                   svg("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image xlink:href=\"file:///etc/hostname\" width=\"5\" height=\"5\"/></svg>"))}))
+                   svg("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image "
+                       "xlink:href=\"file:///etc/hostname\" width=\"5\" height=\"5\"/></svg>"))}))
             << QStringLiteral("refers to something outside it");
         QTest::newRow("SVG that loads from the net")
-            << heroesFile(Json::array({artboard(
-                   QStringLiteral("A"), true,
-                   svg("<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"https://example.com/a.png\"/></svg>"))}))
+            << heroesFile(Json::array({artboard(QStringLiteral("A"), true,
+                                                svg("<svg xmlns=\"http://www.w3.org/2000/svg\"><image "
+                                                    "href=\"https://example.com/a.png\"/></svg>"))}))
             << QStringLiteral("refers to something outside it");
         QTest::newRow("not SVG") << heroesFile(Json::array({artboard(QStringLiteral("A"), true, svg("<html/>"))}))
                                  << QStringLiteral("not SVG");
-        QTest::newRow("broken SVG")
-            << heroesFile(Json::array({artboard(QStringLiteral("A"), true, svg("<svg><rect></svg>"))}))
-            << QStringLiteral("not well-formed SVG");
+        QTest::newRow("broken SVG") << heroesFile(
+                                           Json::array({artboard(QStringLiteral("A"), true, svg("<svg><rect></svg>"))}))
+                                    << QStringLiteral("not well-formed SVG");
         QTest::newRow("PNG that is not base64")
-            << heroesFile(Json::array({artboard(QStringLiteral("A"), true, Json{{"type", "image/png"}, {"data", "@@"}})}))
+            << heroesFile(
+                   Json::array({artboard(QStringLiteral("A"), true, Json{{"type", "image/png"}, {"data", "@@"}})}))
             << QStringLiteral("not a picture");
         QTest::newRow("PNG that is not a picture")
             << heroesFile(Json::array(
@@ -207,8 +214,8 @@ private Q_SLOTS:
     }
 
     void pictureArtwork() {
-        const Json board = artboard(QStringLiteral("Png"), false,
-                                    Json{{"type", "image/png"}, {"data", pngBase64().toStdString()}});
+        const Json board =
+            artboard(QStringLiteral("Png"), false, Json{{"type", "image/png"}, {"data", pngBase64().toStdString()}});
         const auto file = RiveFile::decode(heroesFile(Json::array({board})));
         RiveController controller(file, QStringLiteral("Png"), std::nullopt);
         RiveAnimationView view(&controller);
@@ -217,16 +224,18 @@ private Q_SLOTS:
     }
 
     void controllerChoosesItsStateMachine() {
-        const auto file = RiveFile::decode(heroesFile(Json::array(
-            {artboard(QStringLiteral("Two"), true, Json(), Json::array({"Idle", "State Machine 1"})),
-             artboard(QStringLiteral("None"), false, Json(), Json::array())})));
+        const auto file = RiveFile::decode(heroesFile(
+            Json::array({artboard(QStringLiteral("Two"), true, Json(), Json::array({"Idle", "State Machine 1"})),
+                         artboard(QStringLiteral("None"), false, Json(), Json::array())})));
         QCOMPARE(RiveController(file, QStringLiteral("Two"), std::nullopt).stateMachineName(), QStringLiteral("Idle"));
         QCOMPARE(RiveController(file, QStringLiteral("Two"), QStringLiteral("State Machine 1")).stateMachineName(),
                  QStringLiteral("State Machine 1"));
         QVERIFY_THROWS_EXCEPTION(RiveStateMachineNotFoundError,
                                  RiveController(file, QStringLiteral("Two"), QStringLiteral("Other")));
-        QVERIFY_THROWS_EXCEPTION(RiveStateMachineNotFoundError, RiveController(file, QStringLiteral("None"), std::nullopt));
-        QVERIFY_THROWS_EXCEPTION(RiveArtboardNotFoundError, RiveController(file, QStringLiteral("Three"), std::nullopt));
+        QVERIFY_THROWS_EXCEPTION(RiveStateMachineNotFoundError,
+                                 RiveController(file, QStringLiteral("None"), std::nullopt));
+        QVERIFY_THROWS_EXCEPTION(RiveArtboardNotFoundError,
+                                 RiveController(file, QStringLiteral("Three"), std::nullopt));
     }
 
     void viewModelBinding() {
@@ -252,7 +261,9 @@ private Q_SLOTS:
         const Json board = artboard(
             QStringLiteral("Half"), false,
             Json{{"type", "image/svg+xml"},
-                 {"data", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"5\" height=\"20\" fill=\"#ff0000\"/><rect x=\"5\" width=\"5\" height=\"20\" fill=\"#0000ff\"/></svg>"}});
+                 {"data",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"5\" height=\"20\" "
+                  "fill=\"#ff0000\"/><rect x=\"5\" width=\"5\" height=\"20\" fill=\"#0000ff\"/></svg>"}});
         const auto file = RiveFile::decode(heroesFile(Json::array({board})));
         RiveController controller(file, QStringLiteral("Half"), std::nullopt);
         RiveAnimationView view(&controller);
@@ -332,8 +343,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("served");
         QTest::addColumn<QString>("line");
         QTest::newRow("server error") << QByteArray() << QStringLiteral("Erro ao baixar o arquivo Rive: HTTP 404");
-        QTest::newRow("not a heroes file") << QByteArray("<html>")
-                                           << QStringLiteral("Erro ao baixar o arquivo Rive: not a heroes file");
+        QTest::newRow("not a heroes file")
+            << QByteArray("<html>") << QStringLiteral("Erro ao baixar o arquivo Rive: not a heroes file");
     }
     void downloadsThatAreNoFileChangeNothing() {
         QFETCH(QByteArray, served);
@@ -421,9 +432,8 @@ private Q_SLOTS:
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
         int inits = 0;
-        StoreSkinRive view({QStringLiteral("New"), false, std::nullopt, [&](RiveController*, RiveViewModelInstance*) {
-                                ++inits;
-                            }});
+        StoreSkinRive view(
+            {QStringLiteral("New"), false, std::nullopt, [&](RiveController*, RiveViewModelInstance*) { ++inits; }});
         view.show();
         QVERIFY(view.isLoading());
         QVERIFY(view.showsSpinner());
@@ -481,8 +491,7 @@ private Q_SLOTS:
     }
 
     void activeHeroWithoutViewModelSpins() {
-        RiveAssetCache& cache =
-            useCache(heroesFile(Json::array({artboard(QStringLiteral("Plain"), false)})));
+        RiveAssetCache& cache = useCache(heroesFile(Json::array({artboard(QStringLiteral("Plain"), false)})));
         testing::waitFor(cache.prefetch());
         StoreSkinRive still({QStringLiteral("Plain"), false});
         QVERIFY(still.controller());

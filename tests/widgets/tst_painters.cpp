@@ -42,10 +42,12 @@ private Q_SLOTS:
         QCOMPARE(square.strokeRect(QSizeF(40, 40)), QRectF(QPointF(2, 2), QPointF(38, 38)));
         QCOMPARE(square.effectiveRadius(QSizeF(40, 40)), 20.0);
         QCOMPARE(square.path(QSizeF(40, 40)).boundingRect(), QRectF(2, 2, 36, 36));
-        QCOMPARE(GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, 4).effectiveRadius(QSizeF(40, 40)),
-                 4.0);
-        QCOMPARE(GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, -3).effectiveRadius(QSizeF(40, 40)),
-                 0.0);
+        QCOMPARE(
+            GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, 4).effectiveRadius(QSizeF(40, 40)),
+            4.0);
+        QCOMPARE(
+            GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, -3).effectiveRadius(QSizeF(40, 40)),
+            0.0);
         const GradientBorderPainter circle(goldGradient(), 2, BorderShape::circle, 0);
         QCOMPARE(circle.path(QSizeF(60, 40)).boundingRect(), QRectF(1, 1, 58, 38));
         QCOMPARE(toString(BorderShape::circle), QStringLiteral("BorderShape.circle"));
@@ -74,18 +76,21 @@ private Q_SLOTS:
     }
 
     void arrowContainer() {
-        const LinearGradient stroke({palette::white, argb(0xFFC8AA6E), argb(0x005C2900), argb(0x005C2900), palette::white},
-                                    {0.0, 0.1, 0.2, 0.7, 1.0}, Alignment::topCenter(), Alignment::bottomCenter());
+        const LinearGradient stroke(
+            {palette::white, argb(0xFFC8AA6E), argb(0x005C2900), argb(0x005C2900), palette::white},
+            {0.0, 0.1, 0.2, 0.7, 1.0}, Alignment::topCenter(), Alignment::bottomCenter());
         const ArrowContainerPainter painter(argb(0xFA0A0A1D), stroke, 2, 60);
         QCOMPARE(corners(painter.path(QSizeF(300, 400))),
                  (QList<QPointF>{{1, 1}, {1, 340}, {150, 399}, {299, 340}, {299, 1}}));
         // Only the fill colour asks for a repaint.
-        QVERIFY(!ArrowContainerPainter(argb(0xFA0A0A1D), LinearGradient({palette::black}), 9, 10).shouldRepaint(painter));
+        QVERIFY(
+            !ArrowContainerPainter(argb(0xFA0A0A1D), LinearGradient({palette::black}), 9, 10).shouldRepaint(painter));
         QVERIFY(ArrowContainerPainter(palette::white, stroke, 2, 60).shouldRepaint(painter));
     }
 
     void diamond() {
-        QCOMPARE(corners(DiamondPainter::path(QSizeF(40, 100))), (QList<QPointF>{{20, 0}, {40, 50}, {20, 100}, {0, 50}}));
+        QCOMPARE(corners(DiamondPainter::path(QSizeF(40, 100))),
+                 (QList<QPointF>{{20, 0}, {40, 50}, {20, 100}, {0, 50}}));
         const DiamondPainter green(palette::accentGreen);
         QVERIFY(!DiamondPainter(palette::accentGreen).shouldRepaint(green));
         QVERIFY(DiamondPainter(palette::gemPink).shouldRepaint(green));

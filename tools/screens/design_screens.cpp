@@ -31,21 +31,21 @@
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
-#include "widgets/video_asset.h"
 #include "widgets/vantor_aura/borders/dialog_border.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/divider.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 #include "widgets/vantor_aura/title_bar.h"
+#include "widgets/video_asset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kestrova::screens {
@@ -203,8 +203,9 @@ void dialogPage(Renderer& r) {
     params.showCloseButton = true;
     params.padding = QMargins(32, 40, 32, 32);
     params.title = text(QStringLiteral("ABANDONAR PARTIDA?"), vantorAura().displayMedium.withSize(36));
-    params.content = text(QStringLiteral("Se você sair agora, perderá a taxa de entrada e a batalha conta como derrota."),
-                          vantorAura().bodyMedium.withSize(16), palette::mutedLabel);
+    params.content =
+        text(QStringLiteral("Se você sair agora, perderá a taxa de entrada e a batalha conta como derrota."),
+             vantorAura().bodyMedium.withSize(16), palette::mutedLabel);
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
@@ -250,8 +251,9 @@ void formFieldsPage(Renderer& r) {
                 return text.size() >= 12 ? std::nullopt : std::optional<QString>(QStringLiteral("Senha muito curta"));
             if (text.contains(QLatin1Char('@')))
                 return std::nullopt;
-            return QStringLiteral("E-mail inválido. Use um endereço no formato nome@dominio.com, sem espaços e "
-                                  "com um domínio que exista; confira também se não há acentos.");
+            return QStringLiteral(
+                "E-mail inválido. Use um endereço no formato nome@dominio.com, sem espaços e "
+                "com um domínio que exista; confira também se não há acentos.");
         };
         auto* widget = new AppTextField(params);
         place(page, widget, at);
@@ -259,8 +261,9 @@ void formFieldsPage(Renderer& r) {
     };
     for (int column = 0; column < 3; ++column) {
         const int x = 24 + column * 416;
-        auto* email = field(QStringLiteral("E-mail"), column == 2 ? QStringLiteral("joao.silva") : QStringLiteral("joao@kestrova.gg"),
-                            false, QRect(x, 86, 380, 120));
+        auto* email = field(QStringLiteral("E-mail"),
+                            column == 2 ? QStringLiteral("joao.silva") : QStringLiteral("joao@kestrova.gg"), false,
+                            QRect(x, 86, 380, 120));
         auto* password = field(QString(), QStringLiteral("segredo123"), true, QRect(x, 230, 380, 120));
         if (column == 1)
             email->lineEdit()->setFocus();
@@ -315,9 +318,10 @@ void formFieldsPage(Renderer& r) {
     window->resize(1280, 768);
     window->show();
     AppSelectField::Params params;
-    params.items = {{QStringLiteral("001 - Banco do Brasil"), {}}, {QStringLiteral("033 - Banco Santander"), {}},
-                    {QStringLiteral("104 - Caixa Econômica Federal"), {}}, {QStringLiteral("237 - Banco Bradesco"), {}},
-                    {QStringLiteral("260 - Nu Pagamentos"), {}}, {QStringLiteral("341 - Itaú Unibanco"), {}}};
+    params.items = {
+        {QStringLiteral("001 - Banco do Brasil"), {}},         {QStringLiteral("033 - Banco Santander"), {}},
+        {QStringLiteral("104 - Caixa Econômica Federal"), {}}, {QStringLiteral("237 - Banco Bradesco"), {}},
+        {QStringLiteral("260 - Nu Pagamentos"), {}},           {QStringLiteral("341 - Itaú Unibanco"), {}}};
     auto* select = new AppSelectField(params);
     place(window, select, QRect(24, 80, 500, 80));
     select->open();
@@ -369,9 +373,9 @@ void paintersPage(Renderer& r) {
               2, 60),
           QRect(460, 200, 300, 340));
     for (int i = 0; i < 3; ++i) {
-        auto* label = text(QList<QString>{QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("PERFIL"),
-                                          QStringLiteral("FAQ")}[i],
-                           onContainer());
+        auto* label =
+            text(QList<QString>{QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("PERFIL"), QStringLiteral("FAQ")}[i],
+                 onContainer());
         auto* button = new PrimaryButton({{label}, [] {}, QSizeF(261, 46), false, argb(0xFF353945)});
         place(page, button, QRect(QPoint(24, 430 + i * 62), button->sizeHint()));
     }
@@ -381,9 +385,8 @@ void paintersPage(Renderer& r) {
 }
 
 void countdownsPage(Renderer& r) {
-    auto* page = new Canvas([](QPainter& p) {
-        caption(p, QPointF(24, 36), QStringLiteral("Contagens"), palette::white, 22);
-    });
+    auto* page =
+        new Canvas([](QPainter& p) { caption(p, QPointF(24, 36), QStringLiteral("Contagens"), palette::white, 22); });
     const DateTime now = Clock::system().now();
     const TextStyle style = vantorAura().displayMedium.withSize(28).withColor(palette::mint);
     const QList<std::int64_t> spans{2LL * 86'400 + 3'600, 5LL * 3'600 + 20, 61, 59, -5};
@@ -399,7 +402,8 @@ void countdownsPage(Renderer& r) {
               QRect(360, 60 + i * 50, 320, 40));
     }
     later.advance(std::chrono::seconds(1));
-    auto* widget = new CountdownWidget({30, [] {}, [](int remaining) {
+    auto* widget = new CountdownWidget({30, [] {},
+                                        [](int remaining) {
                                             return text(QStringLiteral("%1 s").arg(remaining),
                                                         vantorAura().displayMedium.withSize(48));
                                         }});
@@ -466,10 +470,10 @@ void heroesPage(Renderer& r) {
 
 std::vector<Screen> designScreens() {
     return {
-        {QStringLiteral("design/title_bar"), titleBarPage},   {QStringLiteral("design/panels"), panelsPage},
-        {QStringLiteral("design/dialog"), dialogPage},        {QStringLiteral("design/form_fields"), formFieldsPage},
-        {QStringLiteral("design/painters"), paintersPage},    {QStringLiteral("design/countdowns"), countdownsPage},
-        {QStringLiteral("design/video"), videoPage},          {QStringLiteral("design/heroes"), heroesPage},
+        {QStringLiteral("design/title_bar"), titleBarPage}, {QStringLiteral("design/panels"), panelsPage},
+        {QStringLiteral("design/dialog"), dialogPage},      {QStringLiteral("design/form_fields"), formFieldsPage},
+        {QStringLiteral("design/painters"), paintersPage},  {QStringLiteral("design/countdowns"), countdownsPage},
+        {QStringLiteral("design/video"), videoPage},        {QStringLiteral("design/heroes"), heroesPage},
     };
 }
 

@@ -234,7 +234,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (tooLarge) {
-        failure.emplace(TransportErrorKind::Unknown, QStringLiteral("reply body larger than %1 bytes").arg(_maxBodyBytes), request);
+        failure.emplace(TransportErrorKind::Unknown,
+                        QStringLiteral("reply body larger than %1 bytes").arg(_maxBodyBytes), request);
     } else if (timedOut) {
         failure.emplace(*timedOut, reply->errorString(), request);
     } else if (_cancelled) {

@@ -13,7 +13,9 @@ namespace kestrova {
 class ArrowContainerPainter : public CustomPainter {
 public:
     ArrowContainerPainter(QColor fillColor, LinearGradient strokeGradient, qreal strokeWidth, qreal pointDepth)
-        : _fillColor(fillColor), _strokeGradient(std::move(strokeGradient)), _strokeWidth(strokeWidth),
+        : _fillColor(fillColor),
+          _strokeGradient(std::move(strokeGradient)),
+          _strokeWidth(strokeWidth),
           _pointDepth(pointDepth) {}
 
     const QColor& fillColor() const { return _fillColor; }

@@ -164,8 +164,8 @@ void InputDecorator::arrange() {
     if (_suffix) {
         const QSize suffix = _suffix->sizeHint();
         inputWidth -= suffix.width();
-        _suffix->setGeometry(content.right() + 1 - suffix.width(), content.top() + (content.height() - suffix.height()) / 2,
-                             suffix.width(), suffix.height());
+        _suffix->setGeometry(content.right() + 1 - suffix.width(),
+                             content.top() + (content.height() - suffix.height()) / 2, suffix.width(), suffix.height());
     }
     if (_input)
         _input->setGeometry(content.left(), content.top(), qMax(0, inputWidth), content.height());

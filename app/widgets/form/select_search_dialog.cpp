@@ -102,7 +102,11 @@ private:
 
 SelectSearchDialog::SelectSearchDialog(QWidget* window, QStringList values, Clock& clock,
                                        std::function<void(std::optional<QString>)> onClosed)
-    : QWidget(window), _window(window), _values(std::move(values)), _shown(_values), _clock(clock),
+    : QWidget(window),
+      _window(window),
+      _values(std::move(values)),
+      _shown(_values),
+      _clock(clock),
       _onClosed(std::move(onClosed)) {
     setObjectName(QStringLiteral("selectSearchDialog"));
     _box = new DialogBox(this);
@@ -157,9 +161,8 @@ SelectSearchDialog::SelectSearchDialog(QWidget* window, QStringList values, Cloc
         _searchTimer = _clock.singleShot(kSearchDelay, [this] { applyFilter(); });
     });
     _fade.setDuration(kFadeMs);
-    connect(&_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        setOpacity(value.toReal());
-    });
+    connect(&_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toReal()); });
     connect(&_fade, &QVariantAnimation::finished, this, [this] {
         if (_closing) {
             hide();
@@ -243,8 +246,8 @@ void SelectSearchDialog::rebuildRows() {
         _listLayout->addWidget(empty);
     } else {
         for (const QString& value : _shown)
-            _listLayout->addWidget(
-                new SelectRow(value, [this](const QString& chosen) { close(chosen); }, _list));
+            _listLayout->addWidget(new SelectRow(
+                value, [this](const QString& chosen) { close(chosen); }, _list));
     }
     _listLayout->addStretch(1);
 }
@@ -309,7 +312,8 @@ bool SelectSearchDialog::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(_window->rect());
     // Its rows settled their sizes: the box follows.
     if (watched == _box && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, [this] { arrange(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { arrange(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -61,9 +61,9 @@ void AvatarProfile::resizeEvent(QResizeEvent*) {
         _skin->setGeometry(heroRect().toAlignedRect());
     if (_spinner) {
         const QPointF centre = heroRect().center();
-        _spinner->setGeometry(QRectF(centre - QPointF(kSpinnerSize / 2, kSpinnerSize / 2),
-                                     QSizeF(kSpinnerSize, kSpinnerSize))
-                                  .toAlignedRect());
+        _spinner->setGeometry(
+            QRectF(centre - QPointF(kSpinnerSize / 2, kSpinnerSize / 2), QSizeF(kSpinnerSize, kSpinnerSize))
+                .toAlignedRect());
     }
 }
 

@@ -27,7 +27,7 @@ public:
         QString artboardName;
         bool active = false;
         std::optional<QString> stateMachineName;  // the artboard's default state machine when none
-        OnInit onInit;  // after each controller is made; the instance is none when not active
+        OnInit onInit;                            // after each controller is made; the instance is none when not active
     };
 
     explicit StoreSkinRive(Params params, QWidget* parent = nullptr);

@@ -115,9 +115,9 @@ QSize DefaultAlertDialog::sizeHint() const {
 void DefaultAlertDialog::arrange() {
     const QRect area = rect().marginsRemoved(kInsets);
     const QSize surface = surfaceSizeFor(area.size().expandedTo(QSize(1, 1)));
-    _surface->setGeometry(QRect(QPoint(area.left() + (area.width() - surface.width()) / 2,
-                                       area.top() + (area.height() - surface.height()) / 2),
-                                surface));
+    _surface->setGeometry(QRect(
+        QPoint(area.left() + (area.width() - surface.width()) / 2, area.top() + (area.height() - surface.height()) / 2),
+        surface));
     _frame->setGeometry(QRect(QPoint(0, 0), surface));
     if (_background)
         _background->setGeometry(_frame->geometry());

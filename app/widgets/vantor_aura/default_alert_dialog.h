@@ -24,11 +24,11 @@ public:
         QSizeF size;                    // only the width is used: the frame's width
         std::function<void()> onClose;  // run by the close button; none shows it disabled
         bool showCloseButton = false;
-        QList<QWidget*> actions;      // in their order, under the content
-        QWidget* title = nullptr;     // first row
-        QWidget* content = nullptr;   // second row
+        QList<QWidget*> actions;        // in their order, under the content
+        QWidget* title = nullptr;       // first row
+        QWidget* content = nullptr;     // second row
         QWidget* background = nullptr;  // beneath the frame, which then is not filled
-        QMargins padding;             // between the frame's outline and its rows
+        QMargins padding;               // between the frame's outline and its rows
     };
 
     explicit DefaultAlertDialog(Params params, QWidget* parent = nullptr);

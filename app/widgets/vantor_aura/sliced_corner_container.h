@@ -23,9 +23,9 @@ public:
 
     struct Params {
         QString title;
-        QWidget* child = nullptr;                          // taken over by the panel
+        QWidget* child = nullptr;                         // taken over by the panel
         QList<QPointF> outlinePoints = defaultOutline();  // fractions of the panel's box, in order
-        std::optional<qreal> width;                        // infinity fills the parent; none fits the content
+        std::optional<qreal> width;                       // infinity fills the parent; none fits the content
         QMargins margin;
         QMargins padding;
         QColor backgroundColor = QColor(0x09, 0x04, 0x1B);

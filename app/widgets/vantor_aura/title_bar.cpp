@@ -26,8 +26,7 @@ constexpr QColor kDefaultHoverColor = argb(0xFFD4FFC7);
 // One window control: a glyph that takes the hover colour while the mouse is over it.
 class WindowButton : public QWidget {
 public:
-    WindowButton(StandardIcon icon, std::function<void()> onPressed, std::optional<QColor> hoverColor,
-                 QWidget* parent)
+    WindowButton(StandardIcon icon, std::function<void()> onPressed, std::optional<QColor> hoverColor, QWidget* parent)
         : QWidget(parent), _onPressed(std::move(onPressed)) {
         setFixedWidth(VantorAuraTitleBar::kButtonWidth);
         setCursor(Qt::PointingHandCursor);
@@ -69,9 +68,7 @@ private:
 // The empty part of the bar: dragging it moves the window, a double click toggles maximised.
 class DragToMoveArea : public QWidget {
 public:
-    explicit DragToMoveArea(VantorAuraTitleBar* bar) : QWidget(bar), _bar(bar) {
-        setContentsMargins(12, 0, 0, 0);
-    }
+    explicit DragToMoveArea(VantorAuraTitleBar* bar) : QWidget(bar), _bar(bar) { setContentsMargins(12, 0, 0, 0); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
