@@ -171,8 +171,14 @@ void panelsPage(Renderer& r) {
 
     SlicedCornerContainer::Params faq;
     faq.title = QStringLiteral("FAQ");
-    faq.child = text(QStringLiteral("Sem padding no topo: o título sobe 32 px acima do conteúdo."),
-                     vantorAura().bodyMedium.withSize(16));
+    auto* faqBody = new QWidget;
+    auto* faqColumn = new QVBoxLayout(faqBody);
+    faqColumn->setContentsMargins(0, 0, 0, 0);
+    faqColumn->addSpacing(56);  // the title covers the top of the content
+    faqColumn->addWidget(text(QStringLiteral("Sem padding no topo: o título sobe 32 px acima do conteúdo."),
+                              vantorAura().bodyMedium.withSize(16)));
+    faqColumn->addStretch(1);
+    faq.child = faqBody;
     faq.width = 440;
     faq.padding = QMargins(24, 0, 24, 24);
     faq.backgroundColor = argb(0xFF060410);

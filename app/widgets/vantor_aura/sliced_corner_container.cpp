@@ -132,7 +132,9 @@ void SlicedCornerContainer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const VantorAuraCustomBorder outline(_params.outlinePoints, BorderSide::solid(palette::white, kSideWidth),
                                          _params.backgroundColor);
-    outline.paint(painter, QRectF(panelRect()).adjusted(0, 0, 1, 1));
+    // The line is centred on the outline; half a line in, so that none of it falls outside the view.
+    const qreal half = kSideWidth / 2.0;
+    outline.paint(painter, QRectF(panelRect()).adjusted(half, half, -half, -half));
 }
 
 }  // namespace kestrova
