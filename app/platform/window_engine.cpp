@@ -30,6 +30,16 @@ WindowEngine* WindowEngine::find(qint64 windowId) {
     return nullptr;
 }
 
+WindowEngine* WindowEngine::of(const QWidget* widget) {
+    if (widget == nullptr)
+        return nullptr;
+    const QWidget* window = widget->window();
+    for (WindowEngine* engine : engines())
+        if (engine->window() == window)
+            return engine;
+    return nullptr;
+}
+
 QList<WindowEngine*> WindowEngine::all() {
     return engines();
 }

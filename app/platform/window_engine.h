@@ -33,6 +33,8 @@ public:
     ~WindowEngine() override;
 
     static WindowEngine* find(qint64 windowId);
+    // The engine of the top-level window that `widget` lies in; none outside an engine's window.
+    static WindowEngine* of(const QWidget* widget);
     static QList<WindowEngine*> all();
 
     qint64 windowId() const { return _windowId; }

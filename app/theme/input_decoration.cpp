@@ -1,6 +1,7 @@
 #include "theme/input_decoration.h"
 
 #include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
 namespace kestrova {
@@ -21,6 +22,20 @@ const InputDecoration& inputDecoration() {
         return d;
     }();
     return decoration;
+}
+
+ShapeBorderPtr InputDecoration::borderFor(const InputDecorationTheme& theme, bool enabled, bool focused,
+                                          bool hasError) const {
+    const auto slot = [](const ShapeBorderPtr& own, const ShapeBorderPtr& themed) { return own ? own : themed; };
+    ShapeBorderPtr chosen;
+    if (!enabled)
+        chosen = hasError ? slot(errorBorder, theme.errorBorder) : slot(disabledBorder, theme.disabledBorder);
+    else if (focused)
+        chosen =
+            hasError ? slot(focusedErrorBorder, theme.focusedErrorBorder) : slot(focusedBorder, theme.focusedBorder);
+    else
+        chosen = hasError ? slot(errorBorder, theme.errorBorder) : slot(enabledBorder, theme.enabledBorder);
+    return chosen ? chosen : slot(border, theme.border);
 }
 
 InputDecoration vantorAuraInputDecoration(std::optional<QString> hintText, QWidget* prefixIcon) {

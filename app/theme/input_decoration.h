@@ -12,6 +12,8 @@
 
 namespace kestrova {
 
+struct InputDecorationTheme;
+
 // How a text field is dressed. Unset values come from the theme's input decorations.
 struct InputDecoration {
     std::optional<QString> hintText;
@@ -24,7 +26,15 @@ struct InputDecoration {
     ShapeBorderPtr enabledBorder;
     ShapeBorderPtr focusedBorder;
     ShapeBorderPtr errorBorder;
+    ShapeBorderPtr disabledBorder;
+    ShapeBorderPtr focusedErrorBorder;
     std::optional<TextStyle> errorStyle;
+    std::optional<int> errorMaxLines;  // none: as many lines as the text takes
+    std::optional<QMargins> contentPadding;
+
+    // The border a field shows for its state: this decoration's slot, else the theme's; when
+    // both leave the slot empty, the general border.
+    ShapeBorderPtr borderFor(const InputDecorationTheme& theme, bool enabled, bool focused, bool hasError) const;
 };
 
 // The older, filled text-field look of the shared text field: 0xFF23262F with plain rounded

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -309,6 +310,59 @@ private Q_SLOTS:
         TlsTestServer third;
         auto other = testing::waitFor(ApiClientFactory::getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));
+    }
+
+    // A client with a body cap refuses a larger reply, whether or not the reply says its length.
+    void bodyCap_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the cap") << 4096 << false << true;
+        QTest::newRow("over, length given") << 4097 << false << false;
+        QTest::newRow("over, no length") << 200000 << true << false;
+    }
+    void bodyCap() {
+        QFETCH(int, size);
+        QFETCH(bool, chunked);
+        QFETCH(bool, accepted);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        // A bare server: QHttpServer always sends the length.
+        connect(&server, &QTcpServer::newConnection, &server, [&server, size, chunked] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, size, chunked] {
+                socket->readAll();
+                QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+                if (!chunked)
+                    head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+                socket->write(head + "\r\n" + QByteArray(size, 'x'));
+                socket->disconnectFromHost();
+            });
+        });
+        HttpClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        client.setMaxBodyBytes(4096);
+        HttpRequest request;
+        request.path = QStringLiteral("/file");
+        request.setHeader("Accept", "application/octet-stream");
+        try {
+            const HttpResponse reply = testing::waitFor(client.send(request));
+            QVERIFY(accepted);
+            QCOMPARE(reply.body.size(), size);
+        } catch (const TransportError& error) {
+            QVERIFY2(!accepted, qPrintable(error.description()));
+            QVERIFY(error.description().contains(QStringLiteral("larger than 4096")));
+        }
+    }
+
+    void askedTypeIsKept() {
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/raw"),
+                     [](const RecordedRequest&) { return FakeReply::text("bytes", 200, "application/octet-stream"); });
+        HttpClient client(_backend->baseUrl());
+        HttpRequest request;
+        request.path = QStringLiteral("/raw");
+        request.setHeader("Accept", "application/octet-stream");
+        testing::waitFor(client.send(request));
+        QCOMPARE(_backend->requests().last().header("Accept"), QByteArray("application/octet-stream"));
     }
 };
 

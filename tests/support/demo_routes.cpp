@@ -1,5 +1,6 @@
 #include "fake_backend.h"
 
+#include <QFile>
 #include <QUuid>
 
 namespace kestrova::testing {
@@ -68,6 +69,13 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
                [state](const RecordedRequest& request) {
                    return state->authorized(request) ? FakeReply::json(Json::object()) : unauthorized();
                });
+    // The public asset store: the heroes' file as the app ships it.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [](const RecordedRequest&) {
+        QFile shipped(QStringLiteral(":/assets/rive/heroes/ks_avatars.riv"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            return FakeReply::text("not found", 404);
+        return FakeReply::text(shipped.readAll(), 200, "application/octet-stream");
+    });
     return {QString::fromLatin1(state->token), state->account};
 }
 

@@ -46,6 +46,7 @@ struct Screen {
 std::vector<Screen> shellScreens();
 std::vector<Screen> galleryScreens();
 std::vector<Screen> routerScreens();
+std::vector<Screen> designScreens();
 
 std::vector<Screen> allScreens();
 

@@ -123,8 +123,11 @@ void HttpClient::cancel() {
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
-    request.setHeader("Content-Type", "application/json");
-    request.setHeader("Accept", "application/json");
+    // JSON unless the request asks for something else.
+    if (request.header("Content-Type").isEmpty())
+        request.setHeader("Content-Type", "application/json");
+    if (request.header("Accept").isEmpty())
+        request.setHeader("Accept", "application/json");
     for (const auto& interceptor : _interceptors)
         co_await interceptor->onRequest(request, *this);
     co_return co_await perform(request);
@@ -179,6 +182,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
 
     std::optional<TransportErrorKind> timedOut;
+    bool tooLarge = false;
+    const qint64 maxBody = _maxBodyBytes;
+    const auto checkSize = [&](qint64 size) {
+        if (maxBody > 0 && size > maxBody && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
     QTimer connectTimer;
     connectTimer.setSingleShot(true);
     QTimer receiveTimer;
@@ -194,7 +205,12 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(_receiveTimeout);
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            checkSize(length.toLongLong());
     });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [&](qint64 received, qint64) { checkSize(received); });
     QObject::connect(reply, &QNetworkReply::readyRead, &receiveTimer, [&] {
         if (receiveTimer.isActive())
             receiveTimer.start(_receiveTimeout);
@@ -217,7 +233,10 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     std::optional<TransportError> failure;
     HttpResponse response;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut) {
+    if (tooLarge) {
+        failure.emplace(TransportErrorKind::Unknown,
+                        QStringLiteral("reply body larger than %1 bytes").arg(_maxBodyBytes), request);
+    } else if (timedOut) {
         failure.emplace(*timedOut, reply->errorString(), request);
     } else if (_cancelled) {
         failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);

@@ -106,6 +106,8 @@ public:
 
     void addInterceptor(std::unique_ptr<HttpInterceptor> interceptor);
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    // The largest body it takes; a larger reply fails (0: no limit).
+    void setMaxBodyBytes(qint64 bytes) { _maxBodyBytes = bytes; }
     // Its own TLS trust, with the certificate errors it may accept (and no others).
     void setTls(QSslConfiguration configuration, QList<QSslError::SslError> acceptedErrors);
 
@@ -127,6 +129,7 @@ private:
     std::vector<std::unique_ptr<HttpInterceptor>> _interceptors;
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
+    qint64 _maxBodyBytes = 0;
     std::optional<QSslConfiguration> _tls;
     QList<QSslError::SslError> _acceptedSslErrors;
     QPointer<QNetworkReply> _inFlight;

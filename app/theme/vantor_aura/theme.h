@@ -49,6 +49,8 @@ struct VantorAuraTheme {
     QString defaultFontFamily;
     TextStyle displayMedium;
     TextStyle tabBarLabel;
+    TextStyle bodyMedium;  // the toolkit's default body text, which the theme leaves as it is
+    QColor primary;        // the toolkit's default primary colour of a light theme, likewise
     InputDecorationTheme inputDecorationTheme;
     ElevatedButtonTheme elevatedButtonTheme;
 

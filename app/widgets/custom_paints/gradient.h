@@ -47,6 +47,8 @@ public:
     // Both gradients sampled at the union of their stops, then interpolated.
     static GradientColors lerp(const GradientColors& a, const GradientColors& b, qreal t);
 
+    friend bool operator==(const GradientColors&, const GradientColors&) = default;
+
 private:
     QList<QColor> _colors;
     QList<qreal> _stops;
@@ -70,6 +72,9 @@ public:
     // Colours faded toward transparent by `t` (0 all transparent, 1 unchanged).
     LinearGradient scaled(qreal t) const;
     static LinearGradient lerp(const LinearGradient& a, const LinearGradient& b, qreal t);
+
+    // Equal when colours, stops and direction are.
+    friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
 
 private:
     GradientColors _colors;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace kestrova {
+
+// The toolkit's spinning progress ring of unknown length, centred in the view at its own size.
+// It turns only while shown.
+class CircularProgressIndicator : public QWidget {
+    Q_OBJECT
+public:
+    CircularProgressIndicator(qreal diameter, qreal strokeWidth, const QColor& color, QWidget* parent = nullptr);
+
+    qreal diameter() const { return _diameter; }
+    qreal strokeWidth() const { return _strokeWidth; }
+    QColor color() const { return _color; }
+    bool isSpinning() const { return _animation.state() == QAbstractAnimation::Running; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qreal _diameter;
+    qreal _strokeWidth;
+    QColor _color;
+    QVariantAnimation _animation;
+    qreal _phase = 0;
+};
+
+}  // namespace kestrova

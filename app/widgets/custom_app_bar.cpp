@@ -1,0 +1,52 @@
+#include "widgets/custom_app_bar.h"
+
+#include "app_router.h"
+#include "theme/colors.h"
+#include "theme/text_style.h"
+#include "widgets/standard_icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace kestrova {
+
+CustomAppBar::CustomAppBar(QString title, StackRouter* router, QWidget* parent) : QWidget(parent) {
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QPointer<StackRouter> target(router);
+    const bool useAppRouter = router == nullptr;
+    _back = new StandardIconButton(StandardIcon::arrowBack, palette::white, [target, useAppRouter] {
+        StackRouter* chosen = useAppRouter ? &appRouter() : target.data();
+        if (chosen != nullptr)
+            chosen->pop();  // nothing beneath: nothing happens
+    });
+    _back->setObjectName(QStringLiteral("appBarBack"));
+    auto* leading = new QWidget;
+    leading->setFixedWidth(kLeadingWidth);
+    auto* leadingLayout = new QHBoxLayout(leading);
+    leadingLayout->setContentsMargins(0, 0, 0, 0);
+    leadingLayout->addWidget(_back, 0, Qt::AlignCenter);
+
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("appBarTitle"));
+    TextStyle style = headline4();
+    style.letterSpacing = 2;
+    label->setFont(style.font());
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, style.resolvedColor(palette::white));
+    label->setPalette(colours);
+    _title = label;
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(leading);
+    row->addWidget(label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QSize CustomAppBar::sizeHint() const {
+    return QSize(kLeadingWidth + _title->sizeHint().width(), kHeight);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/text_input_formatter.h"
+#include "widgets/form/form_field.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace kestrova {
+
+class InputDecorator;
+class TextEditingController;
+
+// A labelled text field on the filled, rounded legacy look: the label (when not empty) 4 px above
+// the field, the text in white, the validator's error under it on at most two lines.
+class AppTextField : public FormField {
+    Q_OBJECT
+public:
+    using Validator = std::function<std::optional<QString>(const QString& text)>;
+
+    struct Params {
+        QString label;
+        bool obscureText = false;
+        QList<std::shared_ptr<const TextInputFormatter>> inputFormatters;
+        std::function<void(const QString&)> onChanged;
+        Validator validator;
+        TextEditingController* controller = nullptr;  // the screen's; the field keeps its own when none
+        bool enabled = true;
+        QColor fillColor = QColor(0x23, 0x26, 0x2F);
+    };
+
+    explicit AppTextField(Params params, QWidget* parent = nullptr);
+
+    static constexpr int kLabelGap = 4;
+    static constexpr int kErrorMaxLines = 2;
+
+    QLabel* label() const { return _label; }
+    QLineEdit* lineEdit() const { return _lineEdit; }
+    InputDecorator* decorator() const { return _decorator; }
+    TextEditingController* controller() const { return _controller; }
+
+    bool validate() override;
+    void resetValidation() override;
+    std::optional<QString> errorText() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Params _params;
+    QPointer<TextEditingController> _controller;
+    QLabel* _label = nullptr;
+    QLineEdit* _lineEdit;
+    InputDecorator* _decorator;
+    QString _lastNotified;
+};
+
+}  // namespace kestrova

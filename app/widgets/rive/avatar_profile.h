@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/api/account_hero.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+#include <optional>
+
+namespace kestrova {
+
+class CircularProgressIndicator;
+class StoreSkinRive;
+
+// The small framed avatar of an account's equipped hero: the copper hexagon and, standing in it,
+// the still hero, its feet 18 px below the frame's bottom edge (a spinner without a hero). The
+// hero stands out of the frame; the view is as large as both together, so nothing is cut off.
+class AvatarProfile : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        std::optional<AccountHero> equippedHero;
+        QSizeF frameSize;
+        qreal heroSize = 0;
+        bool flip = false;
+    };
+
+    explicit AvatarProfile(Params params, QWidget* parent = nullptr);
+
+    static constexpr qreal kHeroDrop = 18;  // the hero's bottom below the frame's bottom
+    static constexpr qreal kFrameSide = 4;
+
+    // Where the frame and the hero's box lie in this view.
+    QRectF frameRect() const;
+    QRectF heroRect() const;
+
+    StoreSkinRive* skin() const { return _skin; }
+    CircularProgressIndicator* spinner() const { return _spinner; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRectF bounds() const;
+
+    Params _params;
+    StoreSkinRive* _skin = nullptr;
+    CircularProgressIndicator* _spinner = nullptr;
+};
+
+}  // namespace kestrova

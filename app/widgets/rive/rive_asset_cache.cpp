@@ -1,0 +1,107 @@
+#include "widgets/rive/rive_asset_cache.h"
+
+#include "core/api/http_client.h"
+#include "core/app_config.h"
+#include "core/log.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+namespace kestrova {
+
+namespace {
+
+QPointer<RiveAssetCache>& overridden() {
+    static QPointer<RiveAssetCache> cache;
+    return cache;
+}
+
+}  // namespace
+
+RiveAssetCache& RiveAssetCache::instance() {
+    if (RiveAssetCache* cache = overridden())
+        return *cache;
+    static QPointer<RiveAssetCache> process;
+    if (!process)
+        process = new RiveAssetCache(QString::fromLatin1(kShippedAsset), QCoreApplication::instance());
+    return *process;
+}
+
+void RiveAssetCache::overrideInstance(RiveAssetCache* cache) {
+    overridden() = cache;
+}
+
+RiveAssetCache::RiveAssetCache(QString shippedAsset, QObject* parent)
+    : QObject(parent), _shippedAsset(std::move(shippedAsset)) {}
+
+std::shared_ptr<const RiveFile> RiveAssetCache::getFile() const {
+    if (!_file)
+        throw RiveAssetCacheError("O arquivo Rive não foi pré-carregado.");
+    return _file;
+}
+
+QCoro::Task<> RiveAssetCache::prefetch() {
+    if (_file)
+        co_return;
+    QString failure;
+    try {
+        QFile asset(_shippedAsset);
+        if (!asset.open(QIODevice::ReadOnly))
+            throw RiveError(QStringLiteral("asset %1 not found").arg(_shippedAsset).toStdString());
+        // A shipped file that does not decode is a load failure like a missing one: the newer
+        // copy is the only way to heroes then.
+        _file = RiveFile::decode(asset.read(RiveFile::kMaxFileBytes + 1));
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure.isNull())
+        co_return;
+    co_await updateAssetsFromServer();
+    logLine(QStringLiteral("Erro ao carregar o arquivo Rive: ") + failure);
+}
+
+QCoro::Task<bool> RiveAssetCache::updateAssetsFromServer() {
+    if (_downloading) {
+        const std::optional<bool> shared =
+            co_await qCoro(this, &RiveAssetCache::downloadFinished, std::chrono::milliseconds(-1));
+        co_return shared.value_or(false);
+    }
+    _downloading = true;
+    bool updated = false;
+    try {
+        updated = co_await _performDownload();
+    } catch (...) {
+        updated = false;
+    }
+    _downloading = false;
+    Q_EMIT downloadFinished(updated);
+    co_return updated;
+}
+
+QCoro::Task<bool> RiveAssetCache::_performDownload() {
+    try {
+        // The asset store gets no token and no back-end interceptor: a bare client of its own.
+        HttpClient client(AppConfig::current().assetsUrl);
+        client.setMaxBodyBytes(RiveFile::kMaxFileBytes);
+        HttpRequest request;
+        request.path = QString::fromLatin1(kDownloadPath);
+        request.setHeader("Accept", "application/octet-stream");
+        const HttpResponse response = co_await client.send(std::move(request));
+        if (response.body.isEmpty())
+            co_return false;
+        std::shared_ptr<const RiveFile> file = RiveFile::decode(response.body);
+        _file = std::move(file);
+        ++_version;
+        Q_EMIT versionChanged(_version);
+        logLine(QStringLiteral("Assets Rive atualizados com sucesso via decode!"));
+        co_return true;
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("Erro ao baixar o arquivo Rive: ") + QString::fromUtf8(error.what()));
+    }
+    co_return false;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "widgets/rive/rive_runtime.h"
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace kestrova {
+
+// Thrown by getFile while no heroes' file is held.
+class RiveAssetCacheError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one holder of the decoded heroes' file for the main window. Start-up loads the shipped
+// copy; a hero view that misses its hero asks for a newer copy from the public asset store. Each
+// successful download replaces the file and raises `version`, whose observers are told at once.
+// Downloads go through a plain client (no token, no interceptors) and stop at a size cap; what
+// comes back is used only when it decodes and passes every check of the runtime.
+class RiveAssetCache : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kShippedAsset = ":/assets/rive/heroes/ks_avatars.riv";
+    static constexpr const char* kDownloadPath = "/ks_avatars.riv";
+
+    // The process's cache, made at first use.
+    static RiveAssetCache& instance();
+    // Puts `cache` in the place of the process's cache (tests); none puts the process's back.
+    static void overrideInstance(RiveAssetCache* cache);
+
+    // A cache that loads its shipped copy from `shippedAsset`.
+    explicit RiveAssetCache(QString shippedAsset = QString::fromLatin1(kShippedAsset), QObject* parent = nullptr);
+
+    // Loads the shipped file unless one is held. A shipped file that is missing or does not
+    // decode waits for one download, then logs the load error.
+    QCoro::Task<> prefetch();
+    // Downloads, checks and puts in place a newer file: true when that happened. Callers that ask
+    // while a download runs share it and its answer. Never fails.
+    QCoro::Task<bool> updateAssetsFromServer();
+    // The file held; RiveAssetCacheError "O arquivo Rive não foi pré-carregado." when none.
+    std::shared_ptr<const RiveFile> getFile() const;
+
+    bool hasFile() const { return bool(_file); }
+    int version() const { return _version; }
+    bool isDownloading() const { return _downloading; }
+
+Q_SIGNALS:
+    void versionChanged(int version);
+    void downloadFinished(bool updated);
+
+private:
+    QCoro::Task<bool> _performDownload();
+
+    QString _shippedAsset;
+    std::shared_ptr<const RiveFile> _file;
+    bool _downloading = false;
+    int _version = 0;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,318 @@
+#include "widgets/rive/rive_runtime.h"
+
+#include "core/json.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <set>
+
+namespace kestrova {
+
+namespace {
+
+constexpr const char* kFormat = "kestrova-heroes";
+constexpr int kVersion = 1;
+constexpr int kMaxNameLength = 200;
+
+[[noreturn]] void fail(const QString& reason) {
+    throw RiveDecodeError(reason.toStdString());
+}
+
+QString textField(const Json& object, const char* key, const QString& where) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        fail(QStringLiteral("%1: \"%2\" is missing or not text").arg(where, QString::fromLatin1(key)));
+    const QString text = jsonText(*found);
+    if (text.isEmpty() || text.size() > kMaxNameLength)
+        fail(QStringLiteral("%1: \"%2\" is empty or too long").arg(where, QString::fromLatin1(key)));
+    return text;
+}
+
+qreal sideField(const Json& object, const char* key, const QString& where) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number())
+        fail(QStringLiteral("%1: \"%2\" is missing or not a number").arg(where, QString::fromLatin1(key)));
+    const double value = found->get<double>();
+    if (!std::isfinite(value) || value <= 0 || value > RiveFile::kMaxArtboardSide)
+        fail(QStringLiteral("%1: \"%2\" is out of range").arg(where, QString::fromLatin1(key)));
+    return value;
+}
+
+// Artwork that comes from outside is drawn only when it can read nothing but itself: no
+// document type (entities) and no reference beyond the drawing except embedded pictures.
+void checkSvg(const QByteArray& svg, const QString& where) {
+    QXmlStreamReader reader(svg);
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            fail(QStringLiteral("%1: artwork declares a document type").arg(where));
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (!sawRoot && reader.name() != QLatin1String("svg"))
+            fail(QStringLiteral("%1: artwork is not SVG").arg(where));
+        sawRoot = true;
+        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            if (attribute.name() != QLatin1String("href"))
+                continue;
+            const QStringView target = attribute.value();
+            if (!target.startsWith(u'#') && !target.startsWith(QLatin1String("data:image/png;base64,")) &&
+                !target.startsWith(QLatin1String("data:image/jpeg;base64,")))
+                fail(QStringLiteral("%1: artwork refers to something outside it").arg(where));
+        }
+    }
+    if (reader.hasError() || !sawRoot)
+        fail(QStringLiteral("%1: artwork is not well-formed SVG").arg(where));
+}
+
+std::optional<RiveViewModelInstance> readViewModel(const Json& artboard, const QString& where) {
+    const auto found = artboard.find("viewModel");
+    if (found == artboard.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_object())
+        fail(QStringLiteral("%1: \"viewModel\" is not an object").arg(where));
+    const QString viewModel = textField(*found, "name", where + QStringLiteral(" view model"));
+    const auto instance = found->find("defaultInstance");
+    if (instance == found->end() || instance->is_null())
+        return std::nullopt;
+    if (!instance->is_object())
+        fail(QStringLiteral("%1: \"defaultInstance\" is not an object").arg(where));
+    const QString name = textField(*instance, "name", where + QStringLiteral(" view-model instance"));
+    QVariantMap values;
+    if (const auto given = instance->find("values"); given != instance->end()) {
+        if (!given->is_object())
+            fail(QStringLiteral("%1: view-model values are not an object").arg(where));
+        for (auto it = given->begin(); it != given->end(); ++it) {
+            const QString key = QString::fromStdString(it.key());
+            if (it->is_boolean())
+                values.insert(key, it->get<bool>());
+            else if (it->is_number())
+                values.insert(key, it->get<double>());
+            else if (it->is_string())
+                values.insert(key, jsonText(*it));
+            else
+                fail(QStringLiteral("%1: view-model value \"%2\" has no known kind").arg(where, key));
+        }
+    }
+    return RiveViewModelInstance(viewModel, name, values);
+}
+
+}  // namespace
+
+std::optional<QVariant> RiveViewModelInstance::value(const QString& property) const {
+    const auto found = _values.constFind(property);
+    if (found == _values.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool RiveViewModelInstance::setValue(const QString& property, const QVariant& value) {
+    const auto found = _values.find(property);
+    if (found == _values.end() || found->metaType() != value.metaType())
+        return false;
+    *found = value;
+    return true;
+}
+
+QRectF RiveArtboard::containRect(const QRectF& bounds) const {
+    if (_size.isEmpty() || bounds.isEmpty())
+        return QRectF(bounds.center(), QSizeF(0, 0));
+    const qreal scale = qMin(bounds.width() / _size.width(), bounds.height() / _size.height());
+    const QSizeF drawn = _size * scale;
+    return QRectF(bounds.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+}
+
+void RiveArtboard::paint(QPainter& painter, const QRectF& target) const {
+    if (target.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (_svg)
+        _svg->render(&painter, target);
+    else if (!_image.isNull())
+        painter.drawImage(target, _image);
+    painter.restore();
+}
+
+std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        fail(QStringLiteral("empty file"));
+    if (bytes.size() > kMaxFileBytes)
+        fail(QStringLiteral("file larger than %1 bytes").arg(kMaxFileBytes));
+    const std::optional<Json> document = parseJson(bytes);
+    if (!document || !document->is_object())
+        fail(QStringLiteral("not a heroes file"));
+    const auto format = document->find("format");
+    if (format == document->end() || !format->is_string() || format->get<std::string>() != kFormat)
+        fail(QStringLiteral("not a heroes file"));
+    const auto version = document->find("version");
+    if (version == document->end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion)
+        fail(QStringLiteral("unsupported heroes file version"));
+    const auto artboards = document->find("artboards");
+    if (artboards == document->end() || !artboards->is_array())
+        fail(QStringLiteral("\"artboards\" is missing"));
+    if (artboards->size() > std::size_t(kMaxArtboards))
+        fail(QStringLiteral("too many artboards"));
+
+    auto file = std::shared_ptr<RiveFile>(new RiveFile());
+    std::set<QString> names;
+    int index = 0;
+    for (const Json& entry : *artboards) {
+        const QString where = QStringLiteral("artboard %1").arg(index++);
+        if (!entry.is_object())
+            fail(where + QStringLiteral(": not an object"));
+        auto artboard = std::make_unique<RiveArtboard>();
+        artboard->_name = textField(entry, "name", where);
+        if (!names.insert(artboard->_name).second)
+            fail(QStringLiteral("%1: the name \"%2\" is taken").arg(where, artboard->_name));
+        const QString named = QStringLiteral("artboard \"%1\"").arg(artboard->_name);
+        artboard->_size = QSizeF(sideField(entry, "width", named), sideField(entry, "height", named));
+
+        if (const auto machines = entry.find("stateMachines"); machines != entry.end()) {
+            if (!machines->is_array())
+                fail(named + QStringLiteral(": \"stateMachines\" is not a list"));
+            for (const Json& machine : *machines) {
+                if (!machine.is_string() || machine.get<std::string>().empty())
+                    fail(named + QStringLiteral(": a state machine has no name"));
+                artboard->_stateMachines.append(jsonText(machine));
+            }
+        }
+        artboard->_defaultInstance = readViewModel(entry, named);
+
+        const auto artwork = entry.find("artwork");
+        if (artwork == entry.end() || !artwork->is_object())
+            fail(named + QStringLiteral(": \"artwork\" is missing"));
+        const auto type = artwork->find("type");
+        const auto data = artwork->find("data");
+        if (type == artwork->end() || !type->is_string() || data == artwork->end() || !data->is_string())
+            fail(named + QStringLiteral(": artwork has no type or data"));
+        const std::string& payload = data->get_ref<const std::string&>();
+        if (qint64(payload.size()) > kMaxArtworkBytes * 4 / 3 + 4)
+            fail(named + QStringLiteral(": artwork too large"));
+        if (type->get<std::string>() == "image/svg+xml") {
+            const QByteArray svg = QByteArray::fromStdString(payload);
+            if (svg.size() > kMaxArtworkBytes)
+                fail(named + QStringLiteral(": artwork too large"));
+            checkSvg(svg, named);
+            auto renderer = std::make_shared<QSvgRenderer>(svg);
+            if (!renderer->isValid())
+                fail(named + QStringLiteral(": artwork does not draw"));
+            renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+            artboard->_svg = std::move(renderer);
+        } else if (type->get<std::string>() == "image/png") {
+            const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(payload),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded || decoded.decoded.size() > kMaxArtworkBytes)
+                fail(named + QStringLiteral(": artwork is not a picture"));
+            QBuffer buffer;
+            buffer.setData(decoded.decoded);
+            QImageReader reader(&buffer, "png");
+            const QSize size = reader.size();
+            if (!size.isValid() || size.width() > kMaxArtboardSide || size.height() > kMaxArtboardSide)
+                fail(named + QStringLiteral(": artwork picture has no usable size"));
+            artboard->_image = reader.read();
+            if (artboard->_image.isNull())
+                fail(named + QStringLiteral(": artwork is not a picture"));
+        } else {
+            fail(named + QStringLiteral(": artwork of an unknown type"));
+        }
+        file->_artboards.push_back(std::move(artboard));
+    }
+    return file;
+}
+
+QStringList RiveFile::artboardNames() const {
+    QStringList names;
+    for (const auto& artboard : _artboards)
+        names.append(artboard->name());
+    return names;
+}
+
+const RiveArtboard* RiveFile::artboard(const QString& name) const {
+    for (const auto& artboard : _artboards)
+        if (artboard->name() == name)
+            return artboard.get();
+    return nullptr;
+}
+
+RiveController::RiveController(std::shared_ptr<const RiveFile> file, const QString& artboardName,
+                               const std::optional<QString>& stateMachineName, QObject* parent)
+    : QObject(parent), _file(std::move(file)), _artboard(_file ? _file->artboard(artboardName) : nullptr) {
+    if (_artboard == nullptr)
+        throw RiveArtboardNotFoundError(QStringLiteral("Artboard \"%1\" not found").arg(artboardName).toStdString());
+    if (stateMachineName) {
+        if (!_artboard->stateMachines().contains(*stateMachineName))
+            throw RiveStateMachineNotFoundError(QStringLiteral("State machine \"%1\" not found in \"%2\"")
+                                                    .arg(*stateMachineName, artboardName)
+                                                    .toStdString());
+        _stateMachine = *stateMachineName;
+    } else {
+        if (_artboard->stateMachines().isEmpty())
+            throw RiveStateMachineNotFoundError(
+                QStringLiteral("Artboard \"%1\" has no state machine").arg(artboardName).toStdString());
+        _stateMachine = _artboard->stateMachines().first();
+    }
+}
+
+RiveController::~RiveController() = default;
+
+void RiveController::setActive(bool active) {
+    if (_active == active)
+        return;
+    _active = active;
+    Q_EMIT changed();
+}
+
+std::shared_ptr<RiveViewModelInstance> RiveController::bindDefaultViewModelInstance() {
+    std::optional<RiveViewModelInstance> instance = _artboard->defaultViewModelInstance();
+    if (!instance)
+        throw RiveViewModelError(
+            QStringLiteral("Artboard \"%1\" has no default view-model instance").arg(_artboard->name()).toStdString());
+    _instance = std::make_shared<RiveViewModelInstance>(std::move(*instance));
+    Q_EMIT changed();
+    return _instance;
+}
+
+void RiveController::paint(QPainter& painter, const QRectF& bounds) const {
+    _artboard->paint(painter, _artboard->containRect(bounds));
+}
+
+RiveAnimationView::RiveAnimationView(RiveController* controller, QWidget* parent) : QWidget(parent) {
+    setController(controller);
+}
+
+void RiveAnimationView::setController(RiveController* controller) {
+    if (_controller == controller)
+        return;
+    disconnect(_changed);
+    _controller = controller;
+    if (_controller)
+        _changed = connect(_controller, &RiveController::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+void RiveAnimationView::setMirrored(bool mirrored) {
+    if (_mirrored == mirrored)
+        return;
+    _mirrored = mirrored;
+    update();
+}
+
+void RiveAnimationView::paintEvent(QPaintEvent*) {
+    if (!_controller)
+        return;
+    QPainter painter(this);
+    if (_mirrored) {
+        painter.translate(width(), 0);
+        painter.scale(-1, 1);
+    }
+    _controller->paint(painter, QRectF(rect()));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+
+namespace kestrova {
+
+class StandardIconButton;
+
+// The standard dialog frame, made to be shown as a dialog layer of the router: it covers its
+// parent with the modal barrier and centres the dialog on it. The frame is the dialog outline
+// (cut corners, mint line) around a column of the title, the content and, when there are any,
+// the actions 32 px below the content. Escape closes nothing: only the dialog's own controls do.
+class DefaultAlertDialog : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        QSizeF size;                    // only the width is used: the frame's width
+        std::function<void()> onClose;  // run by the close button; none shows it disabled
+        bool showCloseButton = false;
+        QList<QWidget*> actions;        // in their order, under the content
+        QWidget* title = nullptr;       // first row
+        QWidget* content = nullptr;     // second row
+        QWidget* background = nullptr;  // beneath the frame, which then is not filled
+        QMargins padding;               // between the frame's outline and its rows
+    };
+
+    explicit DefaultAlertDialog(Params params, QWidget* parent = nullptr);
+
+    static constexpr QColor kBarrierColor = QColor(0, 0, 0, 0x8A);
+    static constexpr QColor kDialogColor = QColor(0x0C, 0x0A, 0x0F);
+    static constexpr QColor kFrameFill = QColor(0x0A, 0x0A, 0x1D);
+    static constexpr QColor kFrameSide = QColor(0xD4, 0xFF, 0xC7);
+    static constexpr int kActionsGap = 32;
+    static constexpr int kCloseButtonInset = 16;
+    // The room the dialog keeps from the edges of what it covers.
+    static constexpr QMargins kInsets = QMargins(40, 24, 40, 24);
+
+    // The dialog's box (its surface, holding the background and the frame) within this view.
+    QWidget* surface() const { return _surface; }
+    QWidget* frame() const { return _frame; }
+    QWidget* rows() const { return _rows; }
+    StandardIconButton* closeButton() const { return _closeButton; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void arrange();
+    QSize surfaceSizeFor(const QSize& available) const;
+
+    Params _params;
+    QWidget* _surface;
+    QWidget* _frame;
+    QWidget* _rows;
+    QPointer<QWidget> _background;
+    StandardIconButton* _closeButton = nullptr;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,75 @@
+#include "widgets/video_asset.h"
+
+#include "core/error_sink.h"
+
+#include <QFile>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace kestrova {
+
+VideoAsset::VideoAsset(QString path, QWidget* parent) : QWidget(parent), _path(std::move(path)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QString resource = QStringLiteral(":/") + _path;
+    if (_path.isEmpty() || !QFile::exists(resource))
+        return;  // nothing to play: the view stays empty
+    _player = new QMediaPlayer(this);
+    _sink = new QVideoSink(this);
+    _player->setVideoSink(_sink);
+    _player->setLoops(QMediaPlayer::Infinite);
+    // Pictures come from the player's own threads: they are shown on the event loop.
+    connect(
+        _sink, &QVideoSink::videoFrameChanged, this,
+        [this](const QVideoFrame& frame) { guarded(QStringLiteral("video"), [&] { showFrame(frame); }); },
+        Qt::QueuedConnection);
+    connect(_player, &QMediaPlayer::errorOccurred, this, [this] { clear(); });
+    _player->setSource(QUrl(QStringLiteral("qrc:/") + _path));
+    _player->play();
+}
+
+VideoAsset::~VideoAsset() {
+    if (_player) {
+        disconnect(_sink, nullptr, this, nullptr);
+        _player->stop();
+    }
+}
+
+void VideoAsset::showFrame(const QVideoFrame& frame) {
+    if (!frame.isValid())
+        return;
+    QImage picture = frame.toImage();
+    if (picture.isNull())
+        return;
+    const bool first = !isInitialized();
+    _picture = std::move(picture);
+    ++_framesShown;
+    if (_videoSize != _picture.size()) {
+        _videoSize = _picture.size();
+        updateGeometry();
+    }
+    update();
+    if (first)
+        Q_EMIT initialized();
+}
+
+void VideoAsset::clear() {
+    // A video that cannot be played shows nothing.
+    _picture = QImage();
+    _videoSize = QSize();
+    updateGeometry();
+    update();
+}
+
+void VideoAsset::paintEvent(QPaintEvent*) {
+    if (_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), _picture);
+}
+
+}  // namespace kestrova

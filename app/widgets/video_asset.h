@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QMediaPlayer;
+class QVideoFrame;
+class QVideoSink;
+
+namespace kestrova {
+
+// A video from the app's assets ("assets/videos/background.mov"), playing as soon as it is ready
+// and again from the start each time it ends, without sound. The view has the video's own size
+// once the first picture is known, and no size until then; a video that is missing or cannot be
+// played leaves it empty. Pictures are drawn by the view itself, so other views can be laid over
+// it and it shows in grabs of the window.
+class VideoAsset : public QWidget {
+    Q_OBJECT
+public:
+    explicit VideoAsset(QString path, QWidget* parent = nullptr);
+    ~VideoAsset() override;
+
+    const QString& path() const { return _path; }
+    // None when the asset is missing.
+    QMediaPlayer* player() const { return _player; }
+    bool isInitialized() const { return !_videoSize.isEmpty(); }
+    QSize videoSize() const { return isInitialized() ? _videoSize : QSize(0, 0); }
+    // How many pictures have been shown.
+    int framesShown() const { return _framesShown; }
+
+    QSize sizeHint() const override { return videoSize(); }
+
+Q_SIGNALS:
+    void initialized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showFrame(const QVideoFrame& frame);
+    void clear();
+
+    QString _path;
+    QMediaPlayer* _player = nullptr;
+    QVideoSink* _sink = nullptr;
+    QImage _picture;
+    QSize _videoSize;
+    int _framesShown = 0;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,256 @@
+// The divider, the titled panel and the dialog frame: their geometry, what shows through, and the
+// dialog as a layer of the router.
+#include "app_router.h"
+#include "core/router/router_view.h"
+#include "test_support.h"
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "wait.h"
+#include "widgets/standard_icon_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/divider.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+
+using namespace kestrova;
+
+namespace {
+
+// A box of one colour and a fixed size.
+class Block : public QWidget {
+public:
+    Block(QSize size, QColor color) : _color(color) { setFixedSize(size); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _color); }
+
+private:
+    QColor _color;
+};
+
+// A picture that fills whatever box it is given.
+class Fill : public QWidget {
+public:
+    explicit Fill(QColor color) : _color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _color); }
+
+private:
+    QColor _color;
+};
+
+bool near(const QColor& a, const QColor& b, int tolerance = 8) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QRect geometryIn(QWidget* widget, QWidget* ancestor) {
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+DefaultAlertDialog::Params dialogParams(QList<QWidget*> actions = {}) {
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(500, 999);  // only the width counts
+    params.padding = QMargins(24, 30, 24, 20);
+    params.title = new Block(QSize(200, 40), Qt::red);
+    params.content = new Block(QSize(300, 60), Qt::blue);
+    params.actions = std::move(actions);
+    return params;
+}
+
+}  // namespace
+
+class FramesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { loadAppFonts(); }
+
+    void infiniteDividerTakesTheParentsWidth() {
+        QWidget parent;
+        parent.resize(500, 40);
+        auto* row = new QHBoxLayout(&parent);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* divider = new VantorAuraDivider(palette::mint);
+        row->addWidget(divider);
+        parent.show();
+        QCOMPARE(divider->width(), 500);
+        QCOMPARE(divider->height(), 16);
+        const QSizeF size = divider->size();
+        QCOMPARE(VantorAuraDivider::diamondRect(size), QRectF(246, 4, 8, 8));
+        QCOMPARE(VantorAuraDivider::leftRule(size), QLineF(0, 8, 238, 8));
+        QCOMPARE(VantorAuraDivider::rightRule(size), QLineF(262, 8, 500, 8));
+        // The diamond is drawn in the divider's colour, in the middle.
+        const QImage picture = divider->grab().toImage();
+        QVERIFY(near(picture.pixelColor(250, 8), palette::mint, 40));
+        QVERIFY(near(picture.pixelColor(100, 8), palette::mint, 40));
+    }
+
+    void finiteDividerKeepsItsWidth() {
+        QWidget parent;
+        parent.resize(800, 40);
+        auto* row = new QHBoxLayout(&parent);
+        auto* divider = new VantorAuraDivider(palette::mint, 300);
+        row->addWidget(divider);
+        parent.show();
+        QCOMPARE(divider->width(), 300);
+    }
+
+    void titleStandsAboveTheTopEdge_data() {
+        QTest::addColumn<int>("marginTop");
+        QTest::addColumn<int>("paddingTop");
+        QTest::addColumn<int>("overflow");
+        QTest::newRow("no top padding") << 0 << 0 << 31;
+        QTest::newRow("some margin") << 10 << 0 << 21;
+        QTest::newRow("room enough inside") << 0 << 40 << 0;
+    }
+    void titleStandsAboveTheTopEdge() {
+        QFETCH(int, marginTop);
+        QFETCH(int, paddingTop);
+        QFETCH(int, overflow);
+        SlicedCornerContainer::Params params;
+        params.title = QStringLiteral("RANKING");
+        params.child = new Block(QSize(600, 200), Qt::darkGray);
+        params.margin = QMargins(0, marginTop, 0, 0);
+        params.padding = QMargins(20, paddingTop, 20, 20);
+        SlicedCornerContainer panel(params);
+        panel.resize(panel.sizeHint());
+        panel.show();
+        QCOMPARE(panel.overflowTop(), overflow);
+        QCOMPARE(panel.panelRect().top(), overflow + marginTop);
+        QCOMPARE(panel.contentRect().top(), overflow + marginTop + 1 + paddingTop);
+        QCOMPARE(panel.child()->geometry(), panel.contentRect());
+        // The header's top lies 32 px above the content and inside the view: never cut off.
+        const QRect header = panel.titleHeader()->geometry();
+        QCOMPARE(header.top(), panel.contentRect().top() - SlicedCornerContainer::kTitleRise);
+        QVERIFY(header.top() >= 0);
+        QCOMPARE(header.width(), 1024);
+        QCOMPARE(header.center().x(), panel.contentRect().center().x());
+        QCOMPARE(panel.sizeHint(), QSize(600 + 40 + 2, overflow + marginTop + 1 + paddingTop + 200 + 20 + 1));
+    }
+
+    void panelOutlineAndFill() {
+        SlicedCornerContainer::Params params;
+        params.title = QStringLiteral("FAQ");
+        params.child = new QWidget;
+        params.child->setFixedSize(400, 300);
+        params.padding = QMargins(0, 60, 0, 0);
+        params.backgroundColor = argb(0xFF060410);
+        SlicedCornerContainer panel(params);
+        panel.resize(panel.sizeHint());
+        panel.show();
+        const QImage picture = panel.grab().toImage();
+        const QRect box = panel.panelRect();
+        // Filled inside, white along the left edge, and the top-right corner cut away.
+        QVERIFY(near(picture.pixelColor(box.center().x(), box.bottom() - 20), argb(0xFF060410)));
+        // (the line is centred on the edge: half of it lies outside the box)
+        QVERIFY(picture.pixelColor(box.left(), box.center().y() + 40).green() > 100);
+        QVERIFY(!near(picture.pixelColor(box.right() - 1, box.top() + 1), argb(0xFF060410)));
+    }
+
+    void actionsFollow32BelowTheContent() {
+        auto* action = new Block(QSize(120, 40), Qt::green);
+        DefaultAlertDialog dialog(dialogParams({action}));
+        dialog.resize(1280, 768);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QWidget* frame = dialog.frame();
+        const QRect content = geometryIn(dialog.rows()->layout()->itemAt(1)->widget(), frame);
+        const QRect first = geometryIn(action, frame);
+        QCOMPARE(first.top() - (content.bottom() + 1), DefaultAlertDialog::kActionsGap);
+        QCOMPARE(frame->width(), 500);
+        QCOMPARE(frame->height(), 30 + 40 + 60 + 32 + 40 + 20);
+        // Centred across, and the dialog centred on what it covers.
+        QCOMPARE(first.center().x(), frame->width() / 2 - 1 + (frame->width() % 2));
+        QCOMPARE(geometryIn(frame, &dialog).center(), dialog.rect().center());
+    }
+
+    void withoutActionsNothingFollows() {
+        DefaultAlertDialog dialog(dialogParams());
+        dialog.resize(1280, 768);
+        dialog.show();
+        QCOMPARE(dialog.frame()->height(), 30 + 40 + 60 + 20);
+        QVERIFY(dialog.closeButton() == nullptr);
+    }
+
+    void frameFillAndBackground_data() {
+        QTest::addColumn<bool>("withBackground");
+        QTest::newRow("filled frame") << false;
+        QTest::newRow("background shows through") << true;
+    }
+    void frameFillAndBackground() {
+        QFETCH(bool, withBackground);
+        DefaultAlertDialog::Params params = dialogParams();
+        const QColor backgroundColor(200, 120, 30);
+        if (withBackground)
+            params.background = new Fill(backgroundColor);
+        DefaultAlertDialog dialog(params);
+        dialog.resize(1000, 700);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QImage picture = dialog.grab().toImage();
+        const QRect frame = geometryIn(dialog.frame(), &dialog);
+        // Inside the frame below the rows, and on its right-hand line.
+        const QPoint inside(frame.left() + 12, frame.bottom() - 40);
+        QVERIFY(near(picture.pixelColor(inside), withBackground ? backgroundColor : DefaultAlertDialog::kFrameFill));
+        QVERIFY(near(picture.pixelColor(frame.right(), frame.center().y()), DefaultAlertDialog::kFrameSide, 60));
+        // Around the dialog, the barrier darkens what lies beneath.
+        const QColor beneath = dialog.palette().color(QPalette::Window);
+        const qreal keep = 1 - 0x8A / 255.0;
+        QVERIFY(near(picture.pixelColor(5, 5),
+                     QColor(int(beneath.red() * keep), int(beneath.green() * keep), int(beneath.blue() * keep)), 3));
+    }
+
+    void closeButtonWithoutOnCloseIsDisabled() {
+        DefaultAlertDialog::Params params = dialogParams();
+        params.showCloseButton = true;
+        DefaultAlertDialog dialog(params);
+        dialog.resize(1000, 700);
+        dialog.show();
+        StandardIconButton* close = dialog.closeButton();
+        QVERIFY(close);
+        QVERIFY(!close->isEnabled());
+        QCOMPARE(close->iconColor(), argb(0x61000000));
+        QCOMPARE(close->pos(), QPoint(24 + 16, 30 + 16));
+        QTest::mouseClick(close, Qt::LeftButton);  // nothing to run
+    }
+
+    void asARouterLayer() {
+        AppRouter router;
+        RouterView view(router);
+        view.resize(1280, 768);
+        view.show();
+        int closes = 0;
+        DefaultAlertDialog::Params params = dialogParams();
+        params.showCloseButton = true;
+        QPointer<DefaultAlertDialog> dialog;
+        params.onClose = [&] {
+            ++closes;
+            router.popPage(dialog, 7);
+        };
+        dialog = new DefaultAlertDialog(params);
+        QCoro::Task<std::optional<QVariant>> result = router.pushDialog(dialog);
+        QCOMPARE(dialog->parentWidget(), &view);
+        QCOMPARE(dialog->geometry(), view.rect());
+        QCOMPARE(geometryIn(dialog->frame(), &view).center(), view.rect().center());
+
+        // Escape closes nothing.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(router.top()->page.data(), dialog.data());
+
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QCOMPARE(closes, 1);
+        const std::optional<QVariant> answer = testing::waitFor(std::move(result));
+        QVERIFY(answer);
+        QCOMPARE(answer->toInt(), 7);
+        QTRY_VERIFY(dialog.isNull());
+    }
+};
+
+QTEST_MAIN(FramesTest)
+#include "tst_frames.moc"

@@ -1,0 +1,226 @@
+// The custom painters, the slanted button, the app bar and the looping video.
+#include "app_router.h"
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "wait.h"
+#include "widgets/custom_app_bar.h"
+#include "widgets/custom_paints/arrow_container_painter.h"
+#include "widgets/custom_paints/diamond_painter.h"
+#include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/custom_paints/gradients.h"
+#include "widgets/primary_button.h"
+#include "widgets/standard_icon_button.h"
+#include "widgets/video_asset.h"
+
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QTest>
+
+using namespace kestrova;
+
+namespace {
+
+QList<QPointF> corners(const QPainterPath& path) {
+    QList<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.append(QPointF(path.elementAt(i)));
+    // A closed polygon repeats its first point.
+    if (points.size() > 1 && points.first() == points.last())
+        points.removeLast();
+    return points;
+}
+
+}  // namespace
+
+class PaintersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { loadAppFonts(); }
+
+    void gradientBorderGeometry() {
+        const GradientBorderPainter square(goldGradient(), 4, BorderShape::roundedSquare, 100);
+        QCOMPARE(square.strokeRect(QSizeF(40, 40)), QRectF(QPointF(2, 2), QPointF(38, 38)));
+        QCOMPARE(square.effectiveRadius(QSizeF(40, 40)), 20.0);
+        QCOMPARE(square.path(QSizeF(40, 40)).boundingRect(), QRectF(2, 2, 36, 36));
+        QCOMPARE(
+            GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, 4).effectiveRadius(QSizeF(40, 40)),
+            4.0);
+        QCOMPARE(
+            GradientBorderPainter(goldGradient(), 1, BorderShape::roundedSquare, -3).effectiveRadius(QSizeF(40, 40)),
+            0.0);
+        const GradientBorderPainter circle(goldGradient(), 2, BorderShape::circle, 0);
+        QCOMPARE(circle.path(QSizeF(60, 40)).boundingRect(), QRectF(1, 1, 58, 38));
+        QCOMPARE(toString(BorderShape::circle), QStringLiteral("BorderShape.circle"));
+        QCOMPARE(toString(BorderShape::roundedSquare), QStringLiteral("BorderShape.roundedSquare"));
+    }
+
+    void gradientBorderRepaint_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("repaint");
+        QTest::newRow("the same values") << 0 << false;
+        QTest::newRow("another gradient") << 1 << true;
+        QTest::newRow("another stroke") << 2 << true;
+        QTest::newRow("another shape") << 3 << true;
+        QTest::newRow("another radius") << 4 << true;
+    }
+    void gradientBorderRepaint() {
+        QFETCH(int, change);
+        QFETCH(bool, repaint);
+        // Gradients compare by value: an equal copy is no change.
+        const LinearGradient gold(goldGradient().colors(), {}, Alignment::topCenter(), Alignment::bottomCenter());
+        const GradientBorderPainter old(gold, 2, BorderShape::roundedSquare, 100);
+        const GradientBorderPainter next(change == 1 ? silverGradient() : goldGradient(), change == 2 ? 1 : 2,
+                                         change == 3 ? BorderShape::circle : BorderShape::roundedSquare,
+                                         change == 4 ? 4 : 100);
+        QCOMPARE(next.shouldRepaint(old), repaint);
+    }
+
+    void arrowContainer() {
+        const LinearGradient stroke(
+            {palette::white, argb(0xFFC8AA6E), argb(0x005C2900), argb(0x005C2900), palette::white},
+            {0.0, 0.1, 0.2, 0.7, 1.0}, Alignment::topCenter(), Alignment::bottomCenter());
+        const ArrowContainerPainter painter(argb(0xFA0A0A1D), stroke, 2, 60);
+        QCOMPARE(corners(painter.path(QSizeF(300, 400))),
+                 (QList<QPointF>{{1, 1}, {1, 340}, {150, 399}, {299, 340}, {299, 1}}));
+        // Only the fill colour asks for a repaint.
+        QVERIFY(
+            !ArrowContainerPainter(argb(0xFA0A0A1D), LinearGradient({palette::black}), 9, 10).shouldRepaint(painter));
+        QVERIFY(ArrowContainerPainter(palette::white, stroke, 2, 60).shouldRepaint(painter));
+    }
+
+    void diamond() {
+        QCOMPARE(corners(DiamondPainter::path(QSizeF(40, 100))),
+                 (QList<QPointF>{{20, 0}, {40, 50}, {20, 100}, {0, 50}}));
+        const DiamondPainter green(palette::accentGreen);
+        QVERIFY(!DiamondPainter(palette::accentGreen).shouldRepaint(green));
+        QVERIFY(DiamondPainter(palette::gemPink).shouldRepaint(green));
+        // Painted in its colour, nothing outside the rhombus.
+        CustomPaint view(std::make_shared<DiamondPainter>(palette::accentGreen), QSize(40, 40));
+        view.resize(40, 40);
+        const QImage picture = view.grab().toImage();
+        QCOMPARE(picture.pixelColor(20, 20), palette::accentGreen);
+        QVERIFY(picture.pixelColor(2, 2) != palette::accentGreen);
+    }
+
+    void customPaintRepaintsOnlyWhenAsked() {
+        CustomPaint view(std::make_shared<DiamondPainter>(palette::accentGreen), QSize(40, 40));
+        view.resize(40, 40);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(view.paintCount() > 0);
+        const int painted = view.paintCount();
+        view.setPainter(std::make_shared<DiamondPainter>(palette::accentGreen));
+        QCoreApplication::processEvents();
+        QCOMPARE(view.paintCount(), painted);
+        view.setPainter(std::make_shared<DiamondPainter>(palette::gemPink));
+        QTRY_COMPARE(view.paintCount(), painted + 1);
+        // A painter of another kind always repaints.
+        view.setPainter(std::make_shared<GradientBorderPainter>(goldGradient(), 2, BorderShape::circle, 0));
+        QTRY_COMPARE(view.paintCount(), painted + 2);
+    }
+
+    void primaryButtonShape() {
+        const QSizeF size(261, 46);
+        const QList<QPointF> face = corners(PrimaryButtonPainter::facePath(size));
+        QCOMPARE(face.size(), 6);
+        QCOMPARE(face[0], QPointF(28, 0));
+        QCOMPARE(face[1], QPointF(250.7, 0));
+        QCOMPARE(face[2], QPointF(261, 10));
+        QCOMPARE(face[3], QPointF(233, 46));
+        QCOMPARE(face[4], QPointF(11.5, 46));
+        QCOMPARE(face[5], QPointF(0, 36));
+        QCOMPARE(PrimaryButtonPainter::shadowPath(size).boundingRect().bottom(), 50.0);
+        QVERIFY(PrimaryButtonPainter(palette::white).shouldRepaint(PrimaryButtonPainter(argb(0xFF353945))));
+        QVERIFY(!PrimaryButtonPainter(palette::white).shouldRepaint(PrimaryButtonPainter(palette::white)));
+    }
+
+    void primaryButtonTapsAndShowsItsShadow_data() {
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("enabled") << false;
+        QTest::newRow("disabled") << true;
+    }
+    void primaryButtonTapsAndShowsItsShadow() {
+        QFETCH(bool, disabled);
+        int taps = 0;
+        auto* label = new QLabel(QStringLiteral("PERFIL"));
+        PrimaryButton button({{label}, [&] { ++taps; }, QSizeF(261, 46), disabled, argb(0xFF353945)});
+        button.show();
+        // Room for the outline around the face and the shadow below it.
+        const QRectF face = button.faceRect();
+        QVERIFY(face.left() >= 1.5 && button.width() - face.right() >= 1.5);
+        QVERIFY(button.height() - face.bottom() >= 4 + 1.5);
+        const QPointF offCentre = QRectF(label->geometry()).center() - face.center();
+        QVERIFY(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1);
+        QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(&button, Qt::LeftButton, {}, face.center().toPoint());
+        QCOMPARE(taps, disabled ? 0 : 1);
+        if (disabled)
+            return;
+        const QImage picture = button.grab().toImage();
+        QCOMPARE(picture.pixelColor(int(face.left() + 40), int(face.center().y())), argb(0xFF353945));
+        // The black band under the face's lower edge.
+        QCOMPARE(picture.pixelColor(int(face.center().x()), int(face.bottom() + 3)), palette::black);
+    }
+
+    void appBarBackPopsOnlyWhatLiesBeneath() {
+        AppRouter router;
+        testing::waitFor(router.replaceAll({LoginRoute()}));
+        CustomAppBar bar(QStringLiteral("Mensagens"), &router);
+        bar.resize(1280, bar.sizeHint().height());
+        bar.show();
+        QCOMPARE(bar.height(), 102);
+        QCOMPARE(bar.backButton()->mapTo(&bar, QPoint(0, 0)).x(), (100 - 48) / 2);
+        QCOMPARE(bar.titleLabel()->x(), 100);
+        QCOMPARE(bar.titleLabel()->font().letterSpacing(), 2.0);
+        QCOMPARE(qobject_cast<QLabel*>(bar.titleLabel())->text(), QStringLiteral("Mensagens"));
+        // Nothing beneath: nothing happens.
+        QTest::mouseClick(bar.backButton(), Qt::LeftButton);
+        QCOMPARE(router.stack().size(), std::size_t(1));
+        // A page beneath: the current one goes.
+        auto pushed = router.push(RegisterRoute());
+        QCOMPARE(router.stack().size(), std::size_t(2));
+        QTest::mouseClick(bar.backButton(), Qt::LeftButton);
+        QCOMPARE(router.stack().size(), std::size_t(1));
+        testing::waitFor(std::move(pushed));
+    }
+
+    void missingVideoLeavesAnEmptyView_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << QStringLiteral("assets/videos/none.mov");
+        QTest::newRow("empty path") << QString();
+    }
+    void missingVideoLeavesAnEmptyView() {
+        QFETCH(QString, path);
+        VideoAsset video(path);
+        video.show();
+        QVERIFY(video.player() == nullptr);
+        QCOMPARE(video.sizeHint(), QSize(0, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(!video.isInitialized());
+    }
+
+    void videoPlaysAndLoops() {
+        VideoAsset video(QStringLiteral("assets/videos/background.mov"));
+        video.show();
+        QVERIFY(video.player());
+        QCOMPARE(video.player()->loops(), int(QMediaPlayer::Infinite));
+        QCOMPARE(video.sizeHint(), QSize(0, 0));  // nothing known yet
+        QTRY_VERIFY_WITH_TIMEOUT(video.isInitialized(), 20000);
+        QCOMPARE(video.sizeHint(), QSize(320, 180));
+        // Past the end it starts again from the beginning (played fast, so the test does not wait).
+        QList<qint64> positions;
+        connect(video.player(), &QMediaPlayer::positionChanged, &video, [&](qint64 at) { positions.append(at); });
+        video.player()->setPosition(video.player()->duration() - 300);
+        const auto rewound = [&] {
+            for (int i = 1; i < positions.size(); ++i)
+                if (positions[i] + 1000 < positions[i - 1])
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rewound(), 20000);
+        QCOMPARE(video.player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+};
+
+QTEST_MAIN(PaintersTest)
+#include "tst_painters.moc"
