@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/router/router_view.h"
 #include "platform/window_manager.h"
+#include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QVBoxLayout>
 
@@ -30,7 +31,15 @@ App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _wind
 App::~App() = default;
 
 void App::offerUpdate(const QString& version, const QString&) {
-    logLine(QStringLiteral("Update ready: ") + version);
+    runDetached(this,
+                confirmDialog(appRouter(), QStringLiteral("NOVA VERSÃO"),
+                              QStringLiteral("A versão %1 do Kestrova está pronta para ser instalada.").arg(version),
+                              QStringLiteral("INSTALAR"), QStringLiteral("DEPOIS")),
+                [this](bool install) {
+                    if (install)
+                        Q_EMIT installUpdateRequested();
+                },
+                QStringLiteral("update offer"));
 }
 
 void App::onWindowClose() {
@@ -64,7 +73,18 @@ void App::openOutsidePath(const QString& path) {
         logLine(QStringLiteral("Link ignored, no such page: ") + path);
         return;
     case AppRouter::OutsidePath::AskFirst:
-        logLine(QStringLiteral("Link ignored, it would act without asking: ") + path);
+        // The page acts as soon as it opens: only with the user's yes.
+        runDetached(this,
+                    confirmDialog(appRouter(), QStringLiteral("ABRIR LINK?"),
+                                  QStringLiteral("Um link pede para abrir a página %1, que age assim que abre. "
+                                                 "Deseja continuar?")
+                                      .arg(path),
+                                  QStringLiteral("ABRIR"), QStringLiteral("CANCELAR")),
+                    [this, path](bool open) {
+                        if (open)
+                            runDetached(this, appRouter().navigate(path), QStringLiteral("link"));
+                    },
+                    QStringLiteral("link confirmation"));
         return;
     case AppRouter::OutsidePath::Open:
         runDetached(this, appRouter().navigate(path), QStringLiteral("link"));

@@ -15,6 +15,7 @@
 #include "services/error_reporter.h"
 #include "services/ntfy_service.h"
 #include "services/tray_service.h"
+#include "widgets/rive/rive_asset_cache.h"
 #include "ui/overlay_app.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,9 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
         platform::registerUrlScheme(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
     });
 
+    // The heroes' file, before any hero is drawn.
+    co_await RiveAssetCache::instance().prefetch();
+
     AutoUpdater* updater = nullptr;
     optionalStep("Auto-update", [&] { updater = engine.addService(std::make_unique<AutoUpdater>()); });
 
@@ -92,8 +96,10 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
     scope->setChild(app);
     engine.setRootView(scope);
     QObject::connect(instance, &SingleInstance::argumentsReceived, app, &App::onSecondInstance);
-    if (updater != nullptr)
+    if (updater != nullptr) {
         QObject::connect(updater, &AutoUpdater::updateReady, app, &App::offerUpdate);
+        QObject::connect(app, &App::installUpdateRequested, updater, [updater] { updater->runInstaller(); });
+    }
 
     // From here on the app's own title bar replaces the system's.
     window.waitUntilReadyToShow([&window] { window.setFrameless(); });

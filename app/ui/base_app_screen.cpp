@@ -9,7 +9,9 @@
 #include "providers/notifier_scope.h"
 #include "services/error_reporter.h"
 #include "theme/curves.h"
+#include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
+#include "widgets/vantor_aura/title_bar.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -42,6 +44,15 @@ private:
     QPixmap _image;
 };
 
+// The equipped hero's artboard, or the villager without one, animated.
+StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
+    QString artboard = QStringLiteral("Villager");
+    if (account && account->equippedHero() && account->equippedHero()->hero() &&
+        account->equippedHero()->hero()->artboardName())
+        artboard = *account->equippedHero()->hero()->artboardName();
+    return {.artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
+}
+
 }  // namespace
 
 BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
@@ -49,7 +60,7 @@ BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
     setObjectName(QStringLiteral("BaseAppRoute"));
 
     _platform = new PlatformView(this);
-    _hero = new QWidget(this);
+    _hero = new StoreSkinRive(heroParams(std::nullopt), this);
     _hero->setObjectName(QStringLiteral("hero"));
     _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
@@ -57,7 +68,7 @@ BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
     _hero->setGraphicsEffect(_heroOpacity);
     _pages = new RouterView(_children, this);
     _header = new VantorAuraHeader(_children, this);
-    _titleBar = new QWidget(this);
+    _titleBar = new VantorAuraTitleBar(this);
     _titleBar->setObjectName(QStringLiteral("titleBar"));
 
     _platformSlide = new QPropertyAnimation(_platform, "geometry", this);
@@ -182,7 +193,9 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 
 void BaseAppScreen::onAccountChanged() {
     if (NotifierScope* scope = NotifierScope::find(this)) {
-        _header->setAccount(scope->headerProvider().account());
+        const std::optional<Account>& account = scope->headerProvider().account();
+        _header->setAccount(account);
+        static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
         ErrorReporter::setUserOf(scope->headerProvider().account());
     }
 }

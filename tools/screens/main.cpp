@@ -5,6 +5,8 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
+#include "wait.h"
+#include "widgets/rive/rive_asset_cache.h"
 #include "theme/vantor_aura/theme.h"
 
 #include <QApplication>
@@ -40,6 +42,7 @@ int main(int argc, char* argv[]) {
     kestrova::AppConfig::override(settings);
 
     kestrova::screens::Renderer renderer(parser.value(outOption), backend, demo);
+    kestrova::testing::waitFor(kestrova::RiveAssetCache::instance().prefetch());
     const QStringList prefixes = parser.positionalArguments();
     for (const kestrova::screens::Screen& screen : kestrova::screens::allScreens()) {
         bool wanted = prefixes.isEmpty();

@@ -18,7 +18,16 @@ constexpr qreal kSpinnerSize = 40;
 constexpr qreal kSpinnerStroke = 2;
 }  // namespace
 
-AvatarProfile::AvatarProfile(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
+AvatarProfile::AvatarProfile(Params params, QWidget* parent) : QWidget(parent) {
+    setParams(std::move(params));
+}
+
+void AvatarProfile::setParams(Params params) {
+    _params = std::move(params);
+    delete _skin;
+    _skin = nullptr;
+    delete _spinner;
+    _spinner = nullptr;
     std::optional<QString> artboard;
     if (_params.equippedHero && _params.equippedHero->hero())
         artboard = _params.equippedHero->hero()->artboardName();
@@ -28,7 +37,13 @@ AvatarProfile::AvatarProfile(Params params, QWidget* parent) : QWidget(parent), 
     } else {
         _spinner = new CircularProgressIndicator(kSpinnerSize, kSpinnerStroke, vantorAura().primary, this);
     }
+    if (isVisible()) {
+        (_skin != nullptr ? static_cast<QWidget*>(_skin) : _spinner)->show();
+    }
+    updateGeometry();
     resize(sizeHint());
+    resizeEvent(nullptr);
+    update();
 }
 
 QRectF AvatarProfile::bounds() const {

@@ -27,6 +27,8 @@ public:
     };
 
     explicit AvatarProfile(Params params, QWidget* parent = nullptr);
+    // The header rebuilds it whenever the account changes.
+    void setParams(Params params);
 
     static constexpr qreal kHeroDrop = 18;  // the hero's bottom below the frame's bottom
     static constexpr qreal kFrameSide = 4;

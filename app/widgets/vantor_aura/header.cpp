@@ -16,6 +16,7 @@
 #include "widgets/custom_paints/gradient.h"
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
+#include "widgets/rive/avatar_profile.h"
 #include "widgets/vantor_aura/borders/currency_border.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/borders/header_shape_border.h"
@@ -307,10 +308,10 @@ QWidget* VantorAuraHeader::buildIdentity() {
     column->addWidget(_username, 0, Qt::AlignRight);
     column->addStretch(1);
 
-    _avatarSlot = new QWidget(identity);
-    _avatarSlot->setObjectName(QStringLiteral("avatar"));
-    _avatarSlot->setFixedSize(68, 68);
-    row->addWidget(_avatarSlot, 0, Qt::AlignVCenter);
+    _avatar = new AvatarProfile({.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true},
+                                identity);
+    _avatar->setObjectName(QStringLiteral("avatar"));
+    row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
 }
 
@@ -325,6 +326,10 @@ void VantorAuraHeader::setAccount(std::optional<Account> account) {
                                                               : QStringLiteral("-"));
     const QString name = _account && _account->username() ? *_account->username() : QStringLiteral("-");
     _username->setText(name);
+    _avatar->setParams({.equippedHero = _account ? _account->equippedHero() : std::nullopt,
+                        .frameSize = QSizeF(68, 51),
+                        .heroSize = 96,
+                        .flip = true});
     rebuildTabs();
 }
 

@@ -16,6 +16,7 @@ class QVariantAnimation;
 namespace kestrova {
 
 class AnimatedFlipCounter;
+class AvatarProfile;
 class FadingText;
 class StackRouter;
 class VantorAuraFlatIconButton;
@@ -83,7 +84,7 @@ private:
     QWidget* _trophy = nullptr;
     QLabel* _ranking = nullptr;
     FadingText* _username = nullptr;
-    QWidget* _avatarSlot = nullptr;
+    AvatarProfile* _avatar = nullptr;
     QVariantAnimation* _pulse = nullptr;
     QPixmap _backdrop;
 };

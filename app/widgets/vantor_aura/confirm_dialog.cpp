@@ -1,0 +1,71 @@
+#include "widgets/vantor_aura/confirm_dialog.h"
+
+#include "core/router/stack_router.h"
+#include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace kestrova {
+
+namespace {
+
+QLabel* label(const QString& text, const TextStyle& style, const QColor& colour) {
+    auto* view = new QLabel(text);
+    view->setWordWrap(true);
+    view->setFont(style.font());
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    view->setPalette(palette);
+    return view;
+}
+
+}  // namespace
+
+QCoro::Task<bool> confirmDialog(StackRouter& router, QString title, QString text, QString confirmLabel,
+                                QString declineLabel) {
+    auto dialogHolder = std::make_shared<QPointer<QWidget>>();
+    const auto answer = [&router, dialogHolder](bool value) {
+        if (*dialogHolder)
+            router.popPage(*dialogHolder, QVariant(value));
+    };
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    VantorAuraElevatedButton::Params confirm;
+    confirm.onPressed = [answer] { answer(true); };
+    confirm.color = palette::accentGreen;
+    confirm.contrastColor = palette::onAccent;
+    confirm.child = confirmLabel;
+    confirm.size = QSize(180, 40);
+    auto* confirmButton = new VantorAuraElevatedButton(confirm);
+    confirmButton->setObjectName(QStringLiteral("confirm"));
+    VantorAuraElevatedButton::Params decline;
+    decline.onPressed = [answer] { answer(false); };
+    decline.color = palette::errorRed;
+    decline.contrastColor = palette::white;
+    decline.child = declineLabel;
+    decline.size = QSize(180, 40);
+    auto* declineButton = new VantorAuraElevatedButton(decline);
+    declineButton->setObjectName(QStringLiteral("decline"));
+    row->addWidget(declineButton);
+    row->addWidget(confirmButton);
+
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(520, 0);
+    params.padding = QMargins(32, 40, 32, 32);
+    params.title = label(title, vantorAura().displayMedium.withSize(36), palette::white);
+    params.content = label(text, vantorAura().bodyMedium.withSize(16), palette::white);
+    params.actions = {actions};
+    auto* dialog = new DefaultAlertDialog(params);
+    *dialogHolder = dialog;
+    const std::optional<QVariant> result = co_await router.pushDialog(dialog);
+    co_return result && result->toBool();
+}
+
+}  // namespace kestrova
