@@ -25,6 +25,10 @@ Sample runOnce(const char* program) {
         setenv("KESTROVA_EXIT_AFTER_FIRST_FRAME", "1", 1);
         if (getenv("QT_QPA_PLATFORM") == nullptr)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A client of its own: its own one-instance channel and folders, whatever else runs.
+        setenv("KESTROVA_INSTANCE_NAME", "kestrova-bench", 1);
+        setenv("XDG_CONFIG_HOME", "/tmp/kestrova-bench/config", 1);
+        setenv("XDG_DATA_HOME", "/tmp/kestrova-bench/data", 1);
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
         execl(program, program, static_cast<char*>(nullptr));

@@ -83,6 +83,21 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
                [state](const RecordedRequest& request) {
                    return state->authorized(request) ? FakeReply::json(Json::object()) : unauthorized();
                });
+    // The update feed: the running build is the newest one.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/appcast.xml"), [](const RecordedRequest&) {
+        return FakeReply::text(R"(<?xml version="1.0" encoding="utf-8"?>
+<rss version="2.0" xmlns:update="https://kestrova.gg/xml/update">
+  <channel>
+    <title>Kestrova</title>
+    <item>
+      <title>2.12.20</title>
+      <enclosure url="/downloads/kestrova-2.12.20.exe" length="0" type="application/octet-stream"
+                 update:version="82" update:shortVersionString="2.12.20" update:dsaSignature=""/>
+    </item>
+  </channel>
+</rss>
+)", 200, "application/xml");
+    });
     // The public asset store: the heroes' file as the app ships it.
     backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [](const RecordedRequest&) {
         QFile shipped(QStringLiteral(":/assets/rive/heroes/ks_avatars.riv"));
