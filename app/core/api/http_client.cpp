@@ -12,8 +12,13 @@ namespace kestrova {
 
 QNetworkAccessManager& networkAccess() {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
+        // A request that comes while the program ends finds no manager, rather than a new one
+        // that nothing would ever delete.
+        if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown())
+            throw std::runtime_error("The network is closed: the program is ending");
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
     return *manager;
 }
 

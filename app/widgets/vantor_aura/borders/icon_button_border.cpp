@@ -28,35 +28,4 @@ QPainterPath VantorAuraIconButtonBorder::outline(const QRectF& rect) {
     return path;
 }
 
-void VantorAuraIconButtonBorder::paint(QPainter& painter, const QRectF& rect) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(outline(rect), _color);
-    const qreal in = kButtonStrokeInset;
-    painter.strokePath(outline(rect.adjusted(in, in, -in, -in)), strokePen(_side));
-    painter.restore();
-}
-
-ShapeBorderPtr VantorAuraIconButtonBorder::copyWith(std::optional<BorderSide> side) const {
-    return std::make_shared<VantorAuraIconButtonBorder>(_color, side.value_or(_side));
-}
-
-ShapeBorderPtr VantorAuraIconButtonBorder::scale(qreal t) const {
-    return std::make_shared<VantorAuraIconButtonBorder>(_color, _side.scaled(t));
-}
-
-ShapeBorderPtr VantorAuraIconButtonBorder::lerpFrom(const ShapeBorder* a, qreal t) const {
-    if (const auto* other = dynamic_cast<const VantorAuraIconButtonBorder*>(a))
-        return std::make_shared<VantorAuraIconButtonBorder>(lerpColor(other->_color, _color, t),
-                                                            BorderSide::lerp(other->_side, _side, t));
-    return ShapeBorder::lerpFrom(a, t);
-}
-
-ShapeBorderPtr VantorAuraIconButtonBorder::lerpTo(const ShapeBorder* b, qreal t) const {
-    if (const auto* other = dynamic_cast<const VantorAuraIconButtonBorder*>(b))
-        return std::make_shared<VantorAuraIconButtonBorder>(lerpColor(_color, other->_color, t),
-                                                            BorderSide::lerp(_side, other->_side, t));
-    return ShapeBorder::lerpTo(b, t);
-}
-
 }  // namespace kestrova
