@@ -1,5 +1,6 @@
 // The design system's frames, fields, painters, countdowns, video and heroes, each in the states
 // that matter.
+#include "canvas.h"
 #include "catalog.h"
 
 #include "core/app_config.h"
@@ -51,32 +52,6 @@
 namespace kestrova::screens {
 
 namespace {
-
-class Canvas : public QWidget {
-public:
-    explicit Canvas(std::function<void(QPainter&)> paint = {}) : _paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette::background);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (_paint)
-            _paint(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> _paint;
-};
-
-void caption(QPainter& painter, const QPointF& at, const QString& text, QColor color = palette::mutedIcon,
-             int size = 13) {
-    painter.save();
-    painter.setFont(appFont(font_families::proximaNova, size, 600));
-    painter.setPen(color);
-    painter.drawText(at, text);
-    painter.restore();
-}
 
 QLabel* text(const QString& value, const TextStyle& style, QColor color = palette::white) {
     auto* label = new QLabel(value);

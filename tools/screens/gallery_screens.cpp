@@ -1,5 +1,6 @@
 // The design system's gallery: tokens, text styles, gradients, shapes, icons, every button in
 // each state, and the snack bar and toast.
+#include "canvas.h"
 #include "catalog.h"
 
 #include "theme/buttons.h"
@@ -43,34 +44,6 @@
 namespace kestrova::screens {
 
 namespace {
-
-// A dark page that paints whatever it is given under its child widgets.
-class Canvas : public QWidget {
-public:
-    explicit Canvas(std::function<void(QPainter&)> paint = {}) : _paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette::background);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        if (_paint)
-            _paint(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> _paint;
-};
-
-void caption(QPainter& painter, const QPointF& at, const QString& text, QColor color = palette::mutedIcon,
-             int size = 13) {
-    painter.save();
-    painter.setFont(appFont(font_families::proximaNova, size, 600));
-    painter.setPen(color);
-    painter.drawText(at, text);
-    painter.restore();
-}
 
 QString hex(const QColor& color) {
     return QStringLiteral("0x%1")
