@@ -19,6 +19,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/header_menu.h"
 
 #include <QAbstractButton>
@@ -282,6 +283,28 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         QVERIFY(log.containsText(QStringLiteral("no such page")));
+
+        // The battle page acts on its match at once: it opens only after the user says yes.
+        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
+        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
+    }
+
+    void updatesAreOfferedBeforeTheyRun() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        QSignalSpy install(_app, &App::installUpdateRequested);
+        _app->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
+        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
+        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("decline"))->click();
+        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() == nullptr);
+        QCOMPARE(install.count(), 0);
+        _app->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
+        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
+        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        QTRY_COMPARE(install.count(), 1);
     }
 };
 

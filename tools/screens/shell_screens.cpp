@@ -82,6 +82,11 @@ std::vector<Screen> shellScreens() {
                      header->openMenu();
              });
          }},
+        {QStringLiteral("shell/update_offer"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/update_offer"), true,
+                       [](App& app) { app.offerUpdate(QStringLiteral("2.13.0"), QString()); });
+         }},
         {QStringLiteral("shell/store_tab"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/store_tab"), true, [](App&) {
