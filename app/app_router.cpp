@@ -166,7 +166,8 @@ std::vector<RouteDef> makeRoutes() {
     routes.push_back(route(QStringLiteral("RegisterRoute")));
     routes.push_back(route(QStringLiteral("RecoveryPasswordRoute")));
     RouteDef update = route(QStringLiteral("UpdateRequiredRoute"));
-    update.builder = pageFor(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new UpdateRequiredScreen; });
+    update.builder =
+        pageFor(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new UpdateRequiredScreen; });
     routes.push_back(update);
     RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
     dashboard.initial = true;

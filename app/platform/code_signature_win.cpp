@@ -23,7 +23,8 @@ std::string hexStatus(LONG status) {
 // The display name of the certificate that signed the file, from verified trust state.
 std::string signerName(HANDLE state) {
     CRYPT_PROVIDER_DATA* provider = ::WTHelperProvDataFromStateData(state);
-    CRYPT_PROVIDER_SGNR* signer = provider != nullptr ? ::WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+    CRYPT_PROVIDER_SGNR* signer =
+        provider != nullptr ? ::WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
     CRYPT_PROVIDER_CERT* certificate = signer != nullptr ? ::WTHelperGetProvCertFromChain(signer, 0) : nullptr;
     if (certificate == nullptr || certificate->pCert == nullptr)
         return {};
@@ -63,9 +64,9 @@ CodeSignatureCheck checkCodeSignature(const std::string& path, const std::string
 
     CodeSignatureCheck check;
     if (status != ERROR_SUCCESS) {
-        check.reason = status == static_cast<LONG>(TRUST_E_NOSIGNATURE) ? "the file is not signed"
-                                                                         : "the signature is not trusted (" +
-                                                                               hexStatus(status) + ")";
+        check.reason = status == static_cast<LONG>(TRUST_E_NOSIGNATURE)
+                           ? "the file is not signed"
+                           : "the signature is not trusted (" + hexStatus(status) + ")";
     } else {
         const std::string signer = signerName(trust.hWVTStateData);
         if (publisher.empty() || signer == publisher)

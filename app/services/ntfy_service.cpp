@@ -128,8 +128,9 @@ void NtfyService::onFinished() {
     if (!statusAccepted())
         return;
     if (_reply->error() != QNetworkReply::NoError) {
-        close((answered ? QStringLiteral("Erro na conexão com Ntfy: ") : QStringLiteral("Falha ao conectar no Ntfy: ")) +
-              _reply->errorString());
+        close(
+            (answered ? QStringLiteral("Erro na conexão com Ntfy: ") : QStringLiteral("Falha ao conectar no Ntfy: ")) +
+            _reply->errorString());
         return;
     }
     _buffer += _reply->readAll();

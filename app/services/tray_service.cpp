@@ -26,7 +26,8 @@ void TrayService::init(WindowManager& window) {
     _menu = new QMenu(window.window());
     QAction* show = _menu->addAction(QStringLiteral("Abrir Aplicação"));
     show->setObjectName(QStringLiteral("show_window"));
-    connect(show, &QAction::triggered, this, [this] { guarded(QStringLiteral("tray menu"), [this] { showWindow(); }); });
+    connect(show, &QAction::triggered, this,
+            [this] { guarded(QStringLiteral("tray menu"), [this] { showWindow(); }); });
     _menu->addSeparator();
     QAction* exit = _menu->addAction(QStringLiteral("Sair"));
     exit->setObjectName(QStringLiteral("exit_app"));

@@ -1,13 +1,11 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
-#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <functional>
-
-
 
 namespace kestrova {
 

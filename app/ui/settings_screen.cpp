@@ -26,6 +26,7 @@ namespace {
 
 constexpr QColor kText = argb(0xFFD7D7D7);
 constexpr QColor kGreen = argb(0xFF55FB24);
+constexpr int kSidePadding = 160;
 
 struct SwitchEntry {
     const char* field;
@@ -81,7 +82,9 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsColumn"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 48, 0, 16);
+    // The panel's side padding lives inside the scrolling area, so its scroll bar runs along the
+    // panel's edge rather than beside the switches.
+    column->setContentsMargins(kSidePadding, 48, kSidePadding, 16);
     column->setSpacing(40);
 
     for (const SwitchEntry& entry : switchEntries()) {
@@ -158,11 +161,12 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                                         "QScrollBar:vertical { background: transparent; width: 4px; margin: 0; }"
-                                         "QScrollBar::handle:vertical { background: #55FFFFFF; min-height: 24px; }"
-                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: 4px; margin: 8px 0 8px 0; }"
+                       "QScrollBar::handle:vertical { background: #55FFFFFF; min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     scroll->setWidget(content);
 
     SlicedCornerContainer::Params panel;
@@ -170,7 +174,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     panel.child = scroll;
     panel.width = 680;
     panel.margin = QMargins(300, 144, 300, 40);
-    panel.padding = QMargins(160, 0, 160, 0);
+    panel.padding = QMargins(0, 0, 0, 0);
     panel.backgroundColor = argb(0xFF09041B);
     _panel = new SlicedCornerContainer(panel, this);
 

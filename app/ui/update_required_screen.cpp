@@ -20,6 +20,8 @@ namespace {
 constexpr QColor kGreen = argb(0xFF55FB24);
 constexpr QColor kGrey = argb(0xFFB9B9B9);
 constexpr int kTitleSize = 80;
+// Room above the first line for the accents that rise over it ("Ã").
+constexpr int kAccentRoom = 24;
 
 QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& colour) {
     auto* label = new QLabel(text);
@@ -36,7 +38,7 @@ class UpdateTitle : public QWidget {
 public:
     explicit UpdateTitle(QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(QStringLiteral("title"));
-        setFixedHeight(2 * kTitleSize);
+        setFixedHeight(kAccentRoom + 2 * kTitleSize);
     }
 
 protected:
@@ -49,9 +51,9 @@ protected:
         // The font's ascent and descent shrink or grow together to fill the line.
         const qreal baseline = metrics.ascent() * kTitleSize / (metrics.ascent() + metrics.descent());
         painter.setPen(palette::white);
-        painter.drawText(QPointF(0, baseline), QStringLiteral("ATUALIZAÇÃO"));
+        painter.drawText(QPointF(0, kAccentRoom + baseline), QStringLiteral("ATUALIZAÇÃO"));
         painter.setPen(kGreen);
-        painter.drawText(QPointF(0, kTitleSize + baseline), QStringLiteral("DISPONÍVEL!"));
+        painter.drawText(QPointF(0, kAccentRoom + kTitleSize + baseline), QStringLiteral("DISPONÍVEL!"));
     }
 };
 
@@ -66,12 +68,14 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
     _column = new QWidget(this);
     auto* column = new QVBoxLayout(_column);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(48);
+    column->setSpacing(0);
 
     auto* logo = new QSvgWidget(QStringLiteral(":/assets/images/icons/ks-logo.svg"));
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(logo->sizeHint());
     column->addWidget(logo, 0, Qt::AlignLeft);
+    // 48 between the items; the title's own box starts higher by its room for accents.
+    column->addSpacing(48 - kAccentRoom);
 
     auto* texts = new QWidget;
     auto* textColumn = new QVBoxLayout(texts);
@@ -83,6 +87,7 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
     _versionText->setTextFormat(Qt::RichText);
     textColumn->addWidget(_versionText);
     column->addWidget(texts);
+    column->addSpacing(48);
 
     auto* action = new QWidget;
     auto* actionColumn = new QVBoxLayout(action);
@@ -109,9 +114,10 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
 }
 
 void UpdateRequiredScreen::showVersion() {
-    _versionText->setText(QStringLiteral("Seu aplicativo está desatualizado.<br>A versão <span style=\"color:%1\">%2</span> "
-                                         "já está disponível.")
-                              .arg(kGreen.name(), _latestVersionName.toHtmlEscaped()));
+    _versionText->setText(
+        QStringLiteral("Seu aplicativo está desatualizado.<br>A versão <span style=\"color:%1\">%2</span> "
+                       "já está disponível.")
+            .arg(kGreen.name(), _latestVersionName.toHtmlEscaped()));
 }
 
 QCoro::Task<> UpdateRequiredScreen::getVersion() {
@@ -131,7 +137,9 @@ QCoro::Task<> UpdateRequiredScreen::getVersion() {
         co_return;
     if (const auto name = data.find("latest_version_name"); name != data.end()) {
         // A missing version reads as nothing at all, never as "null".
-        _latestVersionName = name->is_string() ? jsonText(*name) : name->is_null() ? QString() : QString::fromStdString(name->dump());
+        _latestVersionName = name->is_string() ? jsonText(*name)
+                             : name->is_null() ? QString()
+                                               : QString::fromStdString(name->dump());
         showVersion();
     }
     if (const auto url = data.find("latest_build_url"); url != data.end()) {

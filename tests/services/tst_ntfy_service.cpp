@@ -116,25 +116,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logged");  // the start of a console line it must print
         const QString failed = QStringLiteral("Erro ao processar linha do ntfy: ");
         QTest::newRow("message") << QByteArray(R"({"event":"message","title":"Olá","message":"Sua partida começou"})")
-                                 << "Olá" << "Sua partida começou" << "";
-        QTest::newRow("no title") << QByteArray(R"({"event":"message","message":"Corpo"})") << "Kestrova" << "Corpo"
+                                 << "Olá"
+                                 << "Sua partida começou"
+                                 << "";
+        QTest::newRow("no title") << QByteArray(R"({"event":"message","message":"Corpo"})") << "Kestrova"
+                                  << "Corpo"
                                   << "";
-        QTest::newRow("null title") << QByteArray(R"({"event":"message","title":null,"message":"Corpo"})")
-                                    << "Kestrova" << "Corpo" << "";
-        QTest::newRow("no message") << QByteArray(R"({"event":"message","title":"T"})") << "T" << "Nova notificação"
+        QTest::newRow("null title") << QByteArray(R"({"event":"message","title":null,"message":"Corpo"})") << "Kestrova"
+                                    << "Corpo"
                                     << "";
-        QTest::newRow("crlf") << QByteArray("{\"event\":\"message\",\"title\":\"T\",\"message\":\"M\"}\r") << "T" << "M"
+        QTest::newRow("no message") << QByteArray(R"({"event":"message","title":"T"})") << "T"
+                                    << "Nova notificação"
+                                    << "";
+        QTest::newRow("crlf") << QByteArray("{\"event\":\"message\",\"title\":\"T\",\"message\":\"M\"}\r") << "T"
+                              << "M"
                               << "";
-        QTest::newRow("open") << QByteArray(R"({"id":"a","event":"open","topic":"kestrova_u_1"})") << "" << "" << "";
-        QTest::newRow("keep-alive") << QByteArray(R"({"id":"b","event":"keepalive"})") << "" << "" << "";
-        QTest::newRow("no event") << QByteArray(R"({"title":"T","message":"M"})") << "" << "" << "";
-        QTest::newRow("empty") << QByteArray("") << "" << "" << "";
-        QTest::newRow("not JSON") << QByteArray("isto não é JSON") << "" << "" << failed;
-        QTest::newRow("not an object") << QByteArray(R"(["event","message"])") << "" << "" << failed;
-        QTest::newRow("title not text") << QByteArray(R"({"event":"message","title":5,"message":"M"})") << "" << ""
-                                        << failed;
-        QTest::newRow("message not text") << QByteArray(R"({"event":"message","message":{"a":1}})") << "" << ""
-                                          << failed;
+        QTest::newRow("open") << QByteArray(R"({"id":"a","event":"open","topic":"kestrova_u_1"})") << ""
+                              << ""
+                              << "";
+        QTest::newRow("keep-alive") << QByteArray(R"({"id":"b","event":"keepalive"})") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("no event") << QByteArray(R"({"title":"T","message":"M"})") << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("empty") << QByteArray("") << ""
+                               << ""
+                               << "";
+        QTest::newRow("not JSON") << QByteArray("isto não é JSON") << ""
+                                  << "" << failed;
+        QTest::newRow("not an object") << QByteArray(R"(["event","message"])") << ""
+                                       << "" << failed;
+        QTest::newRow("title not text") << QByteArray(R"({"event":"message","title":5,"message":"M"})") << ""
+                                        << "" << failed;
+        QTest::newRow("message not text") << QByteArray(R"({"event":"message","message":{"a":1}})") << ""
+                                          << "" << failed;
     }
 
     // Each line, then a good one that must still show.
@@ -229,7 +245,9 @@ private Q_SLOTS:
     void aRefusedStreamShowsNothingAndOpensAgain() {
         LogCapture log;
         _backend->on(QStringLiteral("GET"), QStringLiteral("/push/:topic/json"), [](const RecordedRequest&) {
-            return FakeReply::text(R"({"event":"message","title":"do erro"})" "\n", 404, "application/x-ndjson");
+            return FakeReply::text(R"({"event":"message","title":"do erro"})"
+                                   "\n",
+                                   404, "application/x-ndjson");
         });
         QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
         service().startListening(QStringLiteral("kestrova_u_1"));

@@ -101,8 +101,9 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
         return FakeReply::json(
             {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", installer.toStdString()}});
     });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/downloads/kestrova-setup-2.12.20.exe"),
-               [](const RecordedRequest&) { return FakeReply::text(demoInstaller(), 200, "application/octet-stream"); });
+    backend.on(
+        QStringLiteral("GET"), QStringLiteral("/downloads/kestrova-setup-2.12.20.exe"),
+        [](const RecordedRequest&) { return FakeReply::text(demoInstaller(), 200, "application/octet-stream"); });
     // The push server (ntfy's protocol): GET <topic>/json subscribes to a stream of JSON lines that
     // opens with an "open" event; POST <topic> publishes its body as a message, titled by the
     // "Title" header.

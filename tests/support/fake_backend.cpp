@@ -160,8 +160,8 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
     if (reply.stream) {
         FakeStream::State& state = *reply.stream->_state;
         state.chunked = reply.streamLength < 0;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stream\r\nContent-Type: " +
-                          reply.contentType + "\r\nCache-Control: no-cache\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                          " Stream\r\nContent-Type: " + reply.contentType + "\r\nCache-Control: no-cache\r\n";
         for (const auto& [name, value] : reply.extraHeaders)
             head += name + ": " + value + "\r\n";
         head += state.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")

@@ -54,7 +54,9 @@ private:
 
     QString installerUrl() const { return _backend->baseUrl() + kInstallerPath; }
 
-    void serveVersion(const Json& reply) { _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), reply); }
+    void serveVersion(const Json& reply) {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), reply);
+    }
 
     int versionRequests() const {
         return int(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/")).size());
@@ -101,7 +103,9 @@ private Q_SLOTS:
         AppConfig config = AppConfig::current();
         config.apiBaseUrl = _backend->baseUrl();
         AppConfig::override(config);
-        serveVersion({{"build_number", 90}, {"latest_version_name", "2.13.0"}, {"latest_build_url", installerUrl().toStdString()}});
+        serveVersion({{"build_number", 90},
+                      {"latest_version_name", "2.13.0"},
+                      {"latest_build_url", installerUrl().toStdString()}});
         _download.reset();
         _downloadLength = kInstallerSize;
         _backend->on(QStringLiteral("GET"), kInstallerPath, [this](const RecordedRequest&) {
@@ -148,8 +152,10 @@ private Q_SLOTS:
         const QString fallback = QStringLiteral("kestrova-update.exe");
         QTest::newRow("plain") << "https://cdn.kestrova.gg/builds/kestrova-setup-2.13.0.exe"
                                << "kestrova-setup-2.13.0.exe";
-        QTest::newRow("query and fragment") << "https://cdn.kestrova.gg/setup.exe?v=2#top" << "setup.exe";
-        QTest::newRow("encoded space") << "https://cdn.kestrova.gg/setup%20novo.exe" << "setup novo.exe";
+        QTest::newRow("query and fragment") << "https://cdn.kestrova.gg/setup.exe?v=2#top"
+                                            << "setup.exe";
+        QTest::newRow("encoded space") << "https://cdn.kestrova.gg/setup%20novo.exe"
+                                       << "setup novo.exe";
         QTest::newRow("ends in a slash") << "https://cdn.kestrova.gg/builds/" << fallback;
         QTest::newRow("no path") << "https://cdn.kestrova.gg" << fallback;
         QTest::newRow("empty") << "" << fallback;
@@ -278,7 +284,8 @@ private Q_SLOTS:
         QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
         QVERIFY(_launched.isEmpty());
         QVERIFY(!QFile::exists(path));
-        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente.")});
+        QTRY_COMPARE(snackTexts(),
+                     QStringList{QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente.")});
         QCOMPARE(_snacks.first().background, feedback_colors::error);
 
         // The next press downloads again.
@@ -332,8 +339,8 @@ private Q_SLOTS:
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), {{"detail", "Fora do ar."}},
                          500);
         makeButton();
-        QTRY_COMPARE(snackTexts(),
-                     (QStringList{QStringLiteral("Fora do ar."), QStringLiteral("Nao foi possivel buscar o link de atualizacao.")}));
+        QTRY_COMPARE(snackTexts(), (QStringList{QStringLiteral("Fora do ar."),
+                                                QStringLiteral("Nao foi possivel buscar o link de atualizacao.")}));
         QCOMPARE(_snacks.first().background, feedback_colors::error);
     }
 

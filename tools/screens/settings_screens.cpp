@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "app_router.h"
+#include "core/async.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "platform/window_manager.h"
@@ -24,7 +25,8 @@ namespace {
 // The main window signed in as the demo player, at `path` or with `route` pushed on top; `then`
 // acts on the app before the picture is taken.
 void renderSignedIn(Renderer& renderer, const QString& name, const std::function<void(App&)>& then) {
-    LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(renderer.demo().account.dump()));
+    LocalStorageService::setValue(QStringLiteral("current_user"),
+                                  QString::fromStdString(renderer.demo().account.dump()));
     kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
     kestrova::testing::waitFor(appRouter().replaceAll({}));
     QWidget window;
@@ -60,10 +62,12 @@ void updatePage(Renderer& renderer, const QString& name, bool downloading) {
                           [stream, held](const testing::RecordedRequest&) {
                               if (*held)
                                   return testing::FakeReply::streamed(stream, 200, "application/octet-stream", 1000);
-                              return testing::FakeReply::text(QByteArray(64 * 1024, 'Z'), 200, "application/octet-stream");
+                              return testing::FakeReply::text(QByteArray(64 * 1024, 'Z'), 200,
+                                                              "application/octet-stream");
                           });
     renderSignedIn(renderer, name, [downloading, stream](App& app) {
-        kestrova::testing::waitFor(appRouter().push(UpdateRequiredRoute()));
+        // The push ends only when the page is popped, which this page never is.
+        runDetached(&app, appRouter().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {});
         if (!downloading)
             return;
         Renderer::settle(900);
