@@ -10,6 +10,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -48,7 +49,14 @@ platform::CodeSignatureCheck verifyInstaller(const QString& path) {
 bool launchInstaller(const QString& path, const QString& folder) {
     if (hooks().launch)
         return hooks().launch(path, folder);
+#ifdef Q_OS_WIN
+    // Through the shell, which asks for elevation when the installer needs it; a plain process
+    // start fails for such an installer.
+    Q_UNUSED(folder);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#else
     return QProcess::startDetached(path, {}, folder);
+#endif
 }
 
 // A plain snack bar in the theme's own colours.
