@@ -3,6 +3,8 @@
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
 #include "ui/base_app_screen.h"
+#include "ui/settings_screen.h"
+#include "ui/update_required_screen.h"
 
 #include <QMetaType>
 
@@ -138,7 +140,10 @@ std::vector<RouteDef> makeDashboardChildren() {
     RouteDef steam = route(QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("steam-account/:id"));
     steam.builder = steamAccountPage();
     children.push_back(steam);
-    children.push_back(route(QStringLiteral("SettingsRoute"), QStringLiteral("settings")));
+    RouteDef settings = route(QStringLiteral("SettingsRoute"), QStringLiteral("settings"));
+    settings.builder = pageFor(QStringLiteral("SettingsRoute"),
+                               [](const RouteData& data) { return new SettingsScreen(*data.router); });
+    children.push_back(settings);
     children.push_back(route(QStringLiteral("InGameRoute"), QStringLiteral("settings/riot-in-game")));
     children.push_back(route(QStringLiteral("LeagueListRoute"), QStringLiteral("leagues")));
     RouteDef league = route(QStringLiteral("LeagueRoute"), QStringLiteral("leagues/:id"));
@@ -160,7 +165,10 @@ std::vector<RouteDef> makeRoutes() {
     routes.push_back(route(QStringLiteral("LoginRoute")));
     routes.push_back(route(QStringLiteral("RegisterRoute")));
     routes.push_back(route(QStringLiteral("RecoveryPasswordRoute")));
-    routes.push_back(route(QStringLiteral("UpdateRequiredRoute")));
+    RouteDef update = route(QStringLiteral("UpdateRequiredRoute"));
+    update.builder =
+        pageFor(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new UpdateRequiredScreen; });
+    routes.push_back(update);
     RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
     dashboard.initial = true;
     dashboard.children = makeDashboardChildren();

@@ -15,6 +15,9 @@ struct AppConfig {
     QString dsn;               // where error reports go; empty: none are sent
     QString discordInviteUrl;  // the support chat server's invite link
     QString instanceName;      // the one-instance channel ("Kestrova"; tests run their own)
+    // The signer an installer must carry to be started. Built in only: it is what makes a
+    // downloaded program trustworthy, so nothing outside the build may change it.
+    QString installerPublisher = QStringLiteral("Kestrova");
 
     static const AppConfig& current();
     // Replaces the settings for the rest of the run (tests point them at their fake back end).

@@ -1,15 +1,70 @@
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QNetworkReply;
+
 namespace kestrova {
 
+class Clock;
+class ToastNotifier;
 class WindowManager;
 
 // Push notifications of the signed-in user's topic, shown as toasts. One per process, made at
 // first use; the lobby starts the listening once it knows the account.
-class NtfyService {
+//
+// The push server speaks the ntfy subscribe protocol: GET <push server>/<topic>/json streams one
+// JSON object a line; lines whose "event" is "message" carry "title" and "message". The stream
+// goes to the push server without the session token.
+class NtfyService : public QObject {
+    Q_OBJECT
 public:
     static NtfyService& instance();
+
+    // The platform's toasts, under the name "Kestrova"; a click on one shows and focuses `window`.
     void init(WindowManager& window);
+    // Replaces the toast sender (tests); its clicks show the window given to init.
+    void setToastNotifier(std::unique_ptr<ToastNotifier> notifier);
+    ToastNotifier* toastNotifier() const { return _notifier.get(); }
+    // Where the toast tags take their time from (tests); null: the system clock.
+    void setClock(Clock* clock) { _clock = clock; }
+
+    // Opens the push stream of `topic` unless one is open or opening. A stream that fails, ends
+    // or is refused closes, so that the next call opens it again.
+    void startListening(const QString& topic);
+    // Closes the stream (sign-out, an ended session); nothing when none is open.
+    void stopListening();
+    bool isListening() const { return _listening; }
+
+    // One toast, tagged "msg_" and the time in milliseconds (never the same tag twice in a run).
+    void showNotification(const QString& title, const QString& message);
+
+Q_SIGNALS:
+    // The stream is closed, whatever the reason (tests and logs follow it).
+    void listeningStopped();
+
+private:
+    NtfyService() = default;
+    void onReadyRead();
+    void onFinished();
+    // False when the reply's status refuses the stream (then it is closed).
+    bool statusAccepted();
+    void handleLine(QByteArray line);
+    void close(const QString& logText);
+    qint64 nowMs() const;
+
+    std::unique_ptr<ToastNotifier> _notifier;
+    QPointer<WindowManager> _window;
+    Clock* _clock = nullptr;
+    QPointer<QNetworkReply> _reply;
+    QByteArray _buffer;
+    bool _listening = false;
+    qint64 _lastTagMs = 0;
 };
 
 }  // namespace kestrova

@@ -64,6 +64,7 @@ inline constexpr QColor warning = argb(0xFFFFB800);  // with warningText
 inline constexpr QColor warningText = argb(0xFF141416);
 inline constexpr QColor information = argb(0xFF4845E2);
 inline constexpr QColor neutral = argb(0xFF141416);  // the toast's default
+inline constexpr QColor plain = argb(0xFF323232);    // the theme's own snack bar, white text
 }  // namespace feedback_colors
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #include "fake_backend.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QUuid>
 
@@ -56,8 +57,26 @@ struct DemoState {
         {"is_trusted", false},
     };
 
+    // The open subscriptions of the push server, by topic.
+    QList<QPair<QString, std::shared_ptr<FakeStream>>> subscriptions;
+    int pushedEvents = 0;
+
     bool authorized(const RecordedRequest& request) const { return request.header("Authorization") == "Token " + token; }
+
+    Json pushEvent(const QString& topic, const char* event) {
+        return {{"id", QStringLiteral("demo%1").arg(++pushedEvents).toStdString()},
+                {"time", QDateTime::currentSecsSinceEpoch()},
+                {"event", event},
+                {"topic", topic.toStdString()}};
+    }
 };
+
+// The installer the demo offers: a few bytes that look like a program and are not signed.
+QByteArray demoInstaller() {
+    QByteArray bytes("MZ");
+    bytes += QByteArray(64 * 1024 - 2, '\x5a');
+    return bytes;
+}
 
 FakeReply unauthorized() {
     return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
@@ -77,8 +96,37 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     });
     backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/feature-flags/"),
                    {{"results", Json::array({{{"name", "extra-missions"}, {"is_active", true}}})}});
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
-                   {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", nullptr}});
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), [&backend](const RecordedRequest&) {
+        const QString installer = backend.baseUrl() + QStringLiteral("/downloads/kestrova-setup-2.12.20.exe");
+        return FakeReply::json(
+            {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", installer.toStdString()}});
+    });
+    backend.on(
+        QStringLiteral("GET"), QStringLiteral("/downloads/kestrova-setup-2.12.20.exe"),
+        [](const RecordedRequest&) { return FakeReply::text(demoInstaller(), 200, "application/octet-stream"); });
+    // The push server (ntfy's protocol): GET <topic>/json subscribes to a stream of JSON lines that
+    // opens with an "open" event; POST <topic> publishes its body as a message, titled by the
+    // "Title" header.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/push/:topic/json"), [state](const RecordedRequest& request) {
+        const QString topic = request.params.value(QStringLiteral("topic"));
+        auto stream = std::make_shared<FakeStream>();
+        stream->writeJsonLine(state->pushEvent(topic, "open"));
+        state->subscriptions.removeIf([](const auto& entry) { return !entry.second->isOpen(); });
+        state->subscriptions.append({topic, stream});
+        return FakeReply::streamed(stream);
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/push/:topic"), [state](const RecordedRequest& request) {
+        const QString topic = request.params.value(QStringLiteral("topic"));
+        Json event = state->pushEvent(topic, "message");
+        const QByteArray title = request.hasHeader("Title") ? request.header("Title") : request.header("X-Title");
+        if (!title.isEmpty())
+            event["title"] = title.toStdString();
+        event["message"] = request.body.toStdString();
+        for (const auto& [subscribed, stream] : state->subscriptions)
+            if (subscribed == topic && stream->isOpen())
+                stream->writeJsonLine(event);
+        return FakeReply::json(event);
+    });
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/"),
                [state](const RecordedRequest& request) {
                    return state->authorized(request) ? FakeReply::json(Json::object()) : unauthorized();

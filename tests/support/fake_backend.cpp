@@ -1,8 +1,10 @@
 #include "fake_backend.h"
 
-#include <QHttpServer>
+#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -49,50 +51,155 @@ FakeReply FakeReply::stalled(Stall stall) {
     return reply;
 }
 
+FakeReply FakeReply::streamed(std::shared_ptr<FakeStream> stream, int status, const QByteArray& contentType,
+                              qint64 length) {
+    FakeReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.stream = std::move(stream);
+    reply.streamLength = length;
+    return reply;
+}
+
+// What a stream writes before the back end has sent the headers waits here.
+struct FakeStream::State {
+    QPointer<QTcpSocket> socket;
+    bool attached = false;
+    bool chunked = true;
+    bool ended = false;
+    QList<QByteArray> pending;
+
+    QByteArray framed(const QByteArray& bytes) const {
+        return chunked ? QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n" : bytes;
+    }
+    void send(const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            return;
+        if (!attached)
+            pending.append(bytes);
+        else if (socket)
+            socket->write(framed(bytes));
+    }
+    void finish() {
+        if (chunked && attached && socket)
+            socket->write("0\r\n\r\n");
+    }
+};
+
+FakeStream::FakeStream() : _state(std::make_shared<State>()) {}
+
+void FakeStream::write(const QByteArray& bytes) {
+    if (!_state->ended)
+        _state->send(bytes);
+}
+
+void FakeStream::writeJsonLine(const Json& object) {
+    write(QByteArray::fromStdString(object.dump()) + '\n');
+}
+
+void FakeStream::close() {
+    if (_state->ended)
+        return;
+    _state->ended = true;
+    _state->finish();
+}
+
+void FakeStream::abort() {
+    _state->ended = true;
+    if (_state->socket)
+        _state->socket->abort();
+}
+
+bool FakeStream::isOpen() const {
+    if (_state->ended)
+        return false;
+    return !_state->attached || (_state->socket && _state->socket->state() == QAbstractSocket::ConnectedState);
+}
+
 // A responder kept alive so that its connection stays open without an answer.
 struct FakeBackend::Stalled {
     QHttpServerResponder responder;
 };
 
+// The HTTP side: every request goes to the back end's own routing, which also gets the socket so
+// that a streamed body can be written as it comes.
+class FakeBackend::Server : public QAbstractHttpServer {
+public:
+    explicit Server(FakeBackend& backend) : _backend(backend) {}
+    static QHttpServerResponder responderFor(const QHttpServerRequest& request, QTcpSocket* socket) {
+        return makeResponder(request, socket);
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        _backend.answer(request, socket);
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
+
+private:
+    FakeBackend& _backend;
+};
+
+void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) {
+    static const char* kMethods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
+    RecordedRequest recorded;
+    for (int bit = 0; bit < 7; ++bit)
+        if (int(request.method()) == (1 << bit))
+            recorded.method = QString::fromLatin1(kMethods[bit]);
+    recorded.path = request.url().path();
+    recorded.query = request.query();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    const Route* route = match(recorded.method, recorded.path, recorded.params);
+    _requests.append(recorded);
+    Q_EMIT requestReceived(recorded);
+
+    const FakeReply reply =
+        route != nullptr ? route->handler(recorded) : FakeReply::json({{"detail", "Não encontrado."}}, 404);
+    if (reply.stream) {
+        FakeStream::State& state = *reply.stream->_state;
+        state.chunked = reply.streamLength < 0;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                          " Stream\r\nContent-Type: " + reply.contentType + "\r\nCache-Control: no-cache\r\n";
+        for (const auto& [name, value] : reply.extraHeaders)
+            head += name + ": " + value + "\r\n";
+        head += state.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                              : "Content-Length: " + QByteArray::number(reply.streamLength) + "\r\n";
+        socket->write(head + "\r\n");
+        state.socket = socket;
+        state.attached = true;
+        for (const QByteArray& bytes : std::as_const(state.pending))
+            socket->write(state.framed(bytes));
+        state.pending.clear();
+        if (state.ended)
+            state.finish();
+        return;
+    }
+    QHttpServerResponder responder = Server::responderFor(request, socket);
+    if (reply.stall == FakeReply::Stall::BeforeHeaders) {
+        _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
+        return;
+    }
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.extraHeaders)
+        responder.writeHeader(name, value);
+    if (reply.stall == FakeReply::Stall::AfterHeaders) {
+        // Headers complete, body promised and never sent.
+        responder.writeHeader("Content-Length", "1024");
+        responder.writeBody(QByteArray());
+        _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
+        return;
+    }
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
 FakeBackend::FakeBackend(QObject* parent)
     : QObject(parent),
-      _http(std::make_unique<QHttpServer>()),
+      _http(std::make_unique<Server>(*this)),
       _webSockets(std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
-    _http->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        static const char* kMethods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
-        RecordedRequest recorded;
-        for (int bit = 0; bit < 7; ++bit)
-            if (int(request.method()) == (1 << bit))
-                recorded.method = QString::fromLatin1(kMethods[bit]);
-        recorded.path = request.url().path();
-        recorded.query = request.query();
-        recorded.headers = request.headers();
-        recorded.body = request.body();
-        const Route* route = match(recorded.method, recorded.path, recorded.params);
-        _requests.append(recorded);
-        Q_EMIT requestReceived(recorded);
-
-        const FakeReply reply = route != nullptr ? route->handler(recorded)
-                                                 : FakeReply::json({{"detail", "Não encontrado."}}, 404);
-        if (reply.stall == FakeReply::Stall::BeforeHeaders) {
-            _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
-            return;
-        }
-        responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-        responder.writeHeader("Content-Type", reply.contentType);
-        for (const auto& [name, value] : reply.extraHeaders)
-            responder.writeHeader(name, value);
-        if (reply.stall == FakeReply::Stall::AfterHeaders) {
-            // Headers complete, body promised and never sent.
-            responder.writeHeader("Content-Length", "1024");
-            responder.writeBody(QByteArray());
-            _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
-            return;
-        }
-        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-        responder.writeBody(reply.body);
-    });
-
     connect(_webSockets.get(), &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket* socket = _webSockets->nextPendingConnection()) {
             socket->setParent(this);
@@ -137,6 +244,10 @@ QString FakeBackend::baseUrl() const {
 
 QString FakeBackend::apiUrl() const {
     return baseUrl() + QStringLiteral("/api/v1");
+}
+
+QString FakeBackend::pushUrl() const {
+    return baseUrl() + QStringLiteral("/push");
 }
 
 QString FakeBackend::webSocketUrl() const {

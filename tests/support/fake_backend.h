@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-class QHttpServer;
+class QHttpServerRequest;
+class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -34,6 +35,27 @@ struct RecordedRequest {
     Json json() const;
 };
 
+// The open body of a streamed reply: what is written goes out to the client at once. Without a
+// declared length the body travels in chunks, so it may go on for as long as the test likes.
+class FakeStream {
+public:
+    FakeStream();
+    void write(const QByteArray& bytes);
+    // One JSON object on a line of its own.
+    void writeJsonLine(const Json& object);
+    // Ends the body as the protocol does; the client sees a complete reply.
+    void close();
+    // Drops the connection in the middle of the body; the client sees a broken reply.
+    void abort();
+    // Until it is closed or aborted, or the client has gone.
+    bool isOpen() const;
+
+private:
+    friend class FakeBackend;
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
 // How the fake back end answers one request.
 struct FakeReply {
     enum class Stall {
@@ -47,10 +69,15 @@ struct FakeReply {
     QByteArray contentType = "application/json";
     Stall stall = Stall::None;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
+    // A streamed body instead of `body`: the status and headers go at once, the body through it.
+    std::shared_ptr<FakeStream> stream;
+    qint64 streamLength = -1;  // a declared Content-Length; -1 sends chunks
 
     static FakeReply json(const Json& body, int status = 200);
     static FakeReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
     static FakeReply stalled(Stall stall);
+    static FakeReply streamed(std::shared_ptr<FakeStream> stream, int status = 200,
+                              const QByteArray& contentType = "application/x-ndjson", qint64 length = -1);
 };
 
 // The back end as the client sees it, on 127.0.0.1: REST routes over real HTTP and the real-time
@@ -69,6 +96,7 @@ public:
 
     QString baseUrl() const;  // "http://127.0.0.1:<port>"
     QString apiUrl() const;   // baseUrl() + "/api/v1"
+    QString pushUrl() const;  // baseUrl() + "/push": the push-notification server of the demo routes
     QString webSocketUrl() const;
     quint16 httpPort() const { return _httpPort; }
 
@@ -101,10 +129,12 @@ private:
         Handler handler;
     };
     struct Stalled;
+    class Server;
 
+    void answer(const QHttpServerRequest& request, QTcpSocket* socket);
     const Route* match(const QString& method, const QString& path, QHash<QString, QString>& params) const;
 
-    std::unique_ptr<QHttpServer> _http;
+    std::unique_ptr<Server> _http;
     std::unique_ptr<QWebSocketServer> _webSockets;
     quint16 _httpPort = 0;
     QList<Route> _routes;

@@ -84,6 +84,77 @@ private Q_SLOTS:
         after->deleteLater();
     }
 
+    void streamsABodyAsItIsWritten_data() {
+        QTest::addColumn<bool>("closeNormally");
+        QTest::newRow("closed") << true;
+        QTest::newRow("aborted") << false;
+    }
+
+    void streamsABodyAsItIsWritten() {
+        QFETCH(bool, closeNormally);
+        FakeBackend backend;
+        auto stream = std::make_shared<FakeStream>();
+        stream->write("before\n");
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/stream/"),
+                   [stream](const RecordedRequest&) { return FakeReply::streamed(stream); });
+        backend.start();
+
+        QNetworkReply* reply = get(backend, QStringLiteral("/stream/"));
+        QByteArray received;
+        connect(reply, &QNetworkReply::readyRead, this, [&] { received += reply->readAll(); });
+        QTRY_COMPARE(received, QByteArray("before\n"));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        stream->writeJsonLine({{"event", "message"}});
+        QTRY_COMPARE(received, QByteArray("before\n{\"event\":\"message\"}\n"));
+        QVERIFY(!reply->isFinished());
+        QVERIFY(stream->isOpen());
+
+        if (closeNormally)
+            stream->close();
+        else
+            stream->abort();
+        QTRY_VERIFY(reply->isFinished());
+        QVERIFY(!stream->isOpen());
+        QCOMPARE(reply->error() == QNetworkReply::NoError, closeNormally);
+        reply->deleteLater();
+    }
+
+    void aStreamWithALengthReportsProgress() {
+        FakeBackend backend;
+        auto stream = std::make_shared<FakeStream>();
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/file/"), [stream](const RecordedRequest&) {
+            return FakeReply::streamed(stream, 200, "application/octet-stream", 10);
+        });
+        backend.start();
+        QNetworkReply* reply = get(backend, QStringLiteral("/file/"));
+        QSignalSpy progress(reply, &QNetworkReply::downloadProgress);
+        QTRY_VERIFY(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+        // Qt reports progress at most every 100 ms.
+        QTest::qWait(150);
+        stream->write("12345");
+        QTRY_VERIFY(!progress.isEmpty() && progress.last().at(0).toLongLong() == 5);
+        QCOMPARE(progress.last().at(1).toLongLong(), 10);
+        stream->write("67890");
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->readAll(), QByteArray("1234567890"));
+        reply->deleteLater();
+    }
+
+    void aStreamLearnsThatItsClientLeft() {
+        FakeBackend backend;
+        auto stream = std::make_shared<FakeStream>();
+        backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/stream/"),
+                   [stream](const RecordedRequest&) { return FakeReply::streamed(stream); });
+        backend.start();
+        QNetworkReply* reply = get(backend, QStringLiteral("/stream/"));
+        QTRY_COMPARE(backend.requests().size(), 1);
+        QTRY_VERIFY(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+        reply->abort();
+        reply->deleteLater();
+        QTRY_VERIFY(!stream->isOpen());
+        stream->write("nobody listens\n");
+    }
+
     void recordsTheRealTimeLink() {
         FakeBackend backend;
         backend.start();

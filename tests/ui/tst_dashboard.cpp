@@ -11,6 +11,7 @@
 #include "platform/window_manager.h"
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
+#include "services/ntfy_service.h"
 #include "test_support.h"
 #include "ui/base_app_screen.h"
 #include "wait.h"
@@ -220,6 +221,11 @@ private Q_SLOTS:
         startApp();
         waitForDashboard();
         NotifierScope::of(header()).webSocketManager();
+        AppConfig config = AppConfig::current();
+        config.pushUrl = _backend->pushUrl();
+        AppConfig::override(config);
+        NtfyService::instance().startListening(QStringLiteral("kestrova_u_1"));
+        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         LogCapture log;
         header()->openMenu();
         QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
@@ -228,6 +234,7 @@ private Q_SLOTS:
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
         QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
+        QVERIFY(!NtfyService::instance().isListening());
     }
 
     void headerProviderNotifiesEveryTime() {

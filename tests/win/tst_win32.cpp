@@ -1,9 +1,11 @@
-// The host's Win32 duties, run under wine: argument conversion, registry, title-bar theme rule and
-// the program's resources. A plain program: prints each failure and exits non-zero.
+// The host's Win32 duties, run under wine: argument conversion, registry, title-bar theme rule, the
+// code-signature check and the program's resources. A plain program: prints each failure and exits non-zero.
 #include "platform/arguments.h"
+#include "platform/code_signature.h"
 #include "platform/process_host.h"
 #include "platform/registry.h"
 #include "platform/url_scheme.h"
+#include "platform/wide_text_win.h"
 #include "platform/window_theme.h"
 
 #include <windows.h>
@@ -198,6 +200,26 @@ void programResources() {
     check(name == L"kestrova_app", "version block ProductName kestrova_app");
 }
 
+void unsignedFilesAreNotVerified() {
+    wchar_t tempDir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tempDir);
+    const std::wstring installer = std::wstring(tempDir) + L"kestrova-unsigned-\x00e7.exe";
+    {
+        std::ofstream out(std::filesystem::path(installer), std::ios::binary);
+        out << "MZ" << std::string(4096, '\0');
+    }
+    const CodeSignatureCheck unsignedFile = checkCodeSignature(fromWide(installer), "Kestrova");
+    check(!unsignedFile.verified && !unsignedFile.reason.empty(), "an unsigned file is not verified");
+    check(!checkCodeSignature(fromWide(installer), "").verified, "nor without a publisher to match");
+    ::DeleteFileW(installer.c_str());
+    check(!checkCodeSignature(fromWide(installer), "Kestrova").verified, "a missing file is not verified");
+
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    check(!checkCodeSignature(fromWide(self), "Kestrova").verified, "this unsigned program is not verified");
+    check(!checkCodeSignature("", "Kestrova").verified, "an empty path is not verified");
+}
+
 void comApartment() {
     const ComApartment com;
     check(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE, "COM is initialised apartment-threaded");
@@ -215,6 +237,7 @@ int wmain(int argc, wchar_t** argv) {
     urlSchemeForTheUser();
     titleBarFollowsTheSystemTheme();
     programResources();
+    unsignedFilesAreNotVerified();
     comApartment();
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;

@@ -31,7 +31,8 @@ int main(int argc, char* argv[]) {
         std::printf("%s %s\n", qPrintable(request.method), qPrintable(request.path));
         std::fflush(stdout);
     });
-    std::printf("dev back end: %s  real-time: %s\n", qPrintable(backend.apiUrl()), qPrintable(backend.webSocketUrl()));
+    std::printf("dev back end: %s  real-time: %s  push: %s\n", qPrintable(backend.apiUrl()),
+                qPrintable(backend.webSocketUrl()), qPrintable(backend.pushUrl()));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
     backend.start();
     kestrova::AppConfig settings = kestrova::AppConfig::current();
     settings.apiBaseUrl = backend.baseUrl();
+    settings.pushUrl = backend.pushUrl();
     kestrova::AppConfig::override(settings);
 
     kestrova::screens::Renderer renderer(parser.value(outOption), backend, demo);

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_service.h"
+#include "services/ntfy_service.h"
 #include "theme/colors.h"
 #include "widgets/feedback/snack_bar.h"
 
@@ -27,6 +28,7 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
     if (error.response() && error.response()->status == 401) {
         co_await SessionManagerService().logout();
         WebSocketService::instance().disconnect();
+        NtfyService::instance().stopListening();
         logLine(QStringLiteral("go to login, modafoca"));
     }
 }

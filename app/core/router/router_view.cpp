@@ -11,6 +11,20 @@ namespace {
 bool isOpaque(RouteType type) {
     return type == RouteType::NoEffect || type == RouteType::SlideFade;
 }
+
+// The page as it draws itself. A plain grab would also paint the window colour behind a page that
+// leaves its background clear, and that colour would then cover what lies beneath the page.
+QPixmap snapshotOf(QWidget* page) {
+    const qreal ratio = page->devicePixelRatioF();
+    QPixmap picture(page->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (page->autoFillBackground())
+        flags |= QWidget::DrawWindowBackground;
+    page->render(&picture, QPoint(), QRegion(), flags);
+    return picture;
+}
 }  // namespace
 
 RouterView::RouterView(StackRouter& router, QWidget* parent) : QWidget(parent), _router(&router) {
@@ -77,7 +91,7 @@ void RouterView::arrange() {
             _snapshots.remove(page);
         } else {
             if (drawn && !_snapshots.contains(page))
-                _snapshots.insert(page, page->grab());
+                _snapshots.insert(page, snapshotOf(page));
             if (!drawn)
                 _snapshots.remove(page);
             page->hide();

@@ -8,6 +8,7 @@
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
 #include "services/error_reporter.h"
+#include "services/ntfy_service.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
@@ -438,6 +439,7 @@ QCoro::Task<> VantorAuraHeader::logout() {
     const QPointer<VantorAuraHeader> alive(this);
     co_await SessionManagerService().logout();
     WebSocketService::instance().disconnect();
+    NtfyService::instance().stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (!alive)
         co_return;

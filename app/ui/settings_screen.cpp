@@ -1,0 +1,229 @@
+#include "ui/settings_screen.h"
+
+#include "core/async.h"
+#include "core/error_sink.h"
+#include "core/router/stack_router.h"
+#include "settings/global_settings.h"
+#include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
+#include "theme/vantor_aura_icons.h"
+#include "widgets/app_switch.h"
+#include "widgets/download_latest_version_button.h"
+#include "widgets/glyph_view.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+constexpr QColor kText = argb(0xFFD7D7D7);
+constexpr QColor kGreen = argb(0xFF55FB24);
+constexpr int kSidePadding = 160;
+
+struct SwitchEntry {
+    const char* field;
+    QString label;
+    QString hint;
+    bool GlobalSettings::*value;
+};
+
+const std::vector<SwitchEntry>& switchEntries() {
+    static const std::vector<SwitchEntry> entries{
+        {"isStreamerModeActive", QStringLiteral("Modo Streamer"),
+         QStringLiteral("Esconde informações da conta e banco durante transmissões."),
+         &GlobalSettings::isStreamerModeActive},
+        {"isGameOverlayActive", QStringLiteral("Overlay no jogo"),
+         QStringLiteral("Mostra um overlay com informações da partida durante o jogo."),
+         &GlobalSettings::isGameOverlayActive},
+        {"isAnimationEnabled", QStringLiteral("Animações"), QString(), &GlobalSettings::isAnimationEnabled},
+        {"isAudioNotificationActive", QStringLiteral("Sons de notificação"), QString(),
+         &GlobalSettings::isAudioNotificationActive},
+    };
+    return entries;
+}
+
+QLabel* textLabel(const QString& text, qreal size) {
+    auto* label = new QLabel(text);
+    label->setFont(vantorAura().bodyMedium.withSize(size).font());
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, kText);
+    label->setPalette(colours);
+    return label;
+}
+
+// The version line, which counts taps.
+class TapLabel : public QLabel {
+public:
+    TapLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            guarded(QStringLiteral("version tap"), _onTap);
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(parent), _router(router) {
+    setObjectName(QStringLiteral("SettingsRoute"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("settingsColumn"));
+    auto* column = new QVBoxLayout(content);
+    // The panel's side padding lives inside the scrolling area, so its scroll bar runs along the
+    // panel's edge rather than beside the switches.
+    column->setContentsMargins(kSidePadding, 48, kSidePadding, 16);
+    column->setSpacing(40);
+
+    for (const SwitchEntry& entry : switchEntries()) {
+        auto* item = new QWidget;
+        auto* itemColumn = new QVBoxLayout(item);
+        itemColumn->setContentsMargins(0, 0, 0, 0);
+        itemColumn->setSpacing(16);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(textLabel(entry.label, 18));
+        row->addStretch(1);
+        auto* toggle = new AppSwitch(kGreen);
+        toggle->setObjectName(QString::fromLatin1(entry.field));
+        toggle->setAccessibleName(entry.label);
+        toggle->setChecked(GlobalSettings::instance().*entry.value);
+        const auto value = entry.value;
+        connect(toggle, &AppSwitch::toggled, this, [value](bool on) {
+            GlobalSettings::instance().*value = on;
+            GlobalSettings::instance().saveSettings();
+        });
+        _switches.insert(QString::fromLatin1(entry.field), toggle);
+        row->addWidget(toggle);
+        itemColumn->addLayout(row);
+        if (!entry.hint.isEmpty()) {
+            auto* hintRow = new QHBoxLayout;
+            hintRow->setContentsMargins(0, 0, 0, 0);
+            hintRow->setSpacing(4);
+            hintRow->addWidget(new GlyphView(VantorAuraIcons::info, 16, palette::white), 0, Qt::AlignTop);
+            QLabel* hint = textLabel(entry.hint, 14);
+            hint->setWordWrap(true);
+            hintRow->addWidget(hint, 1);
+            itemColumn->addLayout(hintRow);
+        }
+        column->addWidget(item);
+    }
+
+    VantorAuraElevatedButton::Params lolCalc;
+    lolCalc.onPressed = [this] {
+        runDetached(this, _router.root().navigate(QStringLiteral("/dashboard/settings/riot-in-game")),
+                    QStringLiteral("LOL CALC"));
+    };
+    lolCalc.color = kGreen;
+    lolCalc.contrastColor = palette::background;
+    lolCalc.fontSize = 20;
+    lolCalc.padding = QMargins(16, 8, 16, 8);
+    lolCalc.child = QStringLiteral("LOL CALC");
+    _lolCalc = new VantorAuraElevatedButton(lolCalc);
+    _lolCalc->setObjectName(QStringLiteral("lolCalc"));
+    column->addWidget(_lolCalc, 0, Qt::AlignRight);
+
+    auto* versionBox = new QWidget;
+    auto* versionColumn = new QVBoxLayout(versionBox);
+    versionColumn->setContentsMargins(0, 0, 0, 0);
+    versionColumn->setSpacing(8);
+    _version = new TapLabel(QString(), [this] { onVersionTapped(); });
+    _version->setObjectName(QStringLiteral("version"));
+    _version->setFont(vantorAura().bodyMedium.withSize(18).font());
+    QPalette colours = _version->palette();
+    colours.setColor(QPalette::WindowText, kText);
+    _version->setPalette(colours);
+    versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
+    DownloadLatestVersionButton::Params update;
+    update.size = QSize(220, 42);
+    update.labelSize = 16;
+    update.backgroundColor = kGreen;
+    update.textColor = argb(0xFF190738);
+    _download = new DownloadLatestVersionButton(update);
+    versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
+    column->addWidget(versionBox, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: 4px; margin: 8px 0 8px 0; }"
+                       "QScrollBar::handle:vertical { background: #55FFFFFF; min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    scroll->setWidget(content);
+
+    SlicedCornerContainer::Params panel;
+    panel.title = QStringLiteral("Configurações");
+    panel.child = scroll;
+    panel.width = 680;
+    panel.margin = QMargins(300, 144, 300, 40);
+    panel.padding = QMargins(0, 0, 0, 0);
+    panel.backgroundColor = argb(0xFF09041B);
+    _panel = new SlicedCornerContainer(panel, this);
+
+    initPackageInfo();
+    rebuild();
+}
+
+SettingsScreen::~SettingsScreen() {
+    GlobalSettings::instance().saveSettings();
+}
+
+QLabel* SettingsScreen::versionLabel() const {
+    return _version;
+}
+
+void SettingsScreen::initPackageInfo() {
+    // Built into the program, so there is nothing to wait for.
+    _packageInfo = PackageInfo::current();
+}
+
+void SettingsScreen::rebuild() {
+    _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
+    _lolCalc->setVisible(GlobalSettings::instance().isDevMode);
+    for (const SwitchEntry& entry : switchEntries()) {
+        AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
+        if (toggle->isChecked() != GlobalSettings::instance().*entry.value) {
+            const QSignalBlocker quiet(toggle);
+            toggle->setChecked(GlobalSettings::instance().*entry.value);
+        }
+    }
+}
+
+void SettingsScreen::onVersionTapped() {
+    if (_tapCount >= 10) {
+        _tapCount = 0;
+        toggleDevMode();
+    }
+    ++_tapCount;
+}
+
+void SettingsScreen::toggleDevMode() {
+    GlobalSettings& settings = GlobalSettings::instance();
+    settings.isDevMode = !settings.isDevMode;
+    rebuild();
+    settings.saveSettings();
+}
+
+void SettingsScreen::resizeEvent(QResizeEvent*) {
+    _panel->setGeometry(rect());
+}
+
+}  // namespace kestrova

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+
+namespace kestrova {
+
+class DownloadLatestVersionButton;
+
+// The full-window page that blocks the app until a newer installer is downloaded and started: the
+// new version's name and the download button. It has no way back.
+class UpdateRequiredScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdateRequiredScreen(QWidget* parent = nullptr);
+
+    const QString& latestVersionName() const { return _latestVersionName; }
+    const std::optional<QString>& latestBuildUrl() const { return _latestBuildUrl; }
+    DownloadLatestVersionButton* downloadButton() const { return _download; }
+    QLabel* versionText() const { return _versionText; }
+
+    static constexpr int kColumnLeft = 64;
+    static constexpr int kColumnTop = 92;
+    static constexpr int kColumnBottom = 32;
+    static constexpr int kColumnWidth = 440;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QCoro::Task<> getVersion();
+    void showVersion();
+
+    QString _latestVersionName;
+    std::optional<QString> _latestBuildUrl;
+    QPixmap _background;
+    QPixmap _picture;
+    QWidget* _column;
+    QLabel* _versionText;
+    DownloadLatestVersionButton* _download;
+    QWidget* _titleBar;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,196 @@
+// The settings page: switches saved at once and kept over a restart, the version line, the
+// developer-mode taps, and "LOL CALC" in the running app.
+#include "ui/settings_screen.h"
+
+#include "app.h"
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/package_info.h"
+#include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/preferences_store.h"
+#include "fake_backend.h"
+#include "providers/notifier_scope.h"
+#include "settings/global_settings.h"
+#include "test_support.h"
+#include "wait.h"
+#include "widgets/app_switch.h"
+#include "widgets/download_latest_version_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+class SettingsScreenTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    DemoSession _demo;
+    std::unique_ptr<QWidget> _window;
+
+    SettingsScreen* openScreen() {
+        auto* screen = new SettingsScreen(appRouter(), _window.get());
+        screen->resize(1280, 768);
+        screen->show();
+        // The update button has looked its address up.
+        [&] { QTRY_VERIFY(!screen->downloadButton()->isResolving()); }();
+        return screen;
+    }
+
+    void tap(SettingsScreen* screen, int times) {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(screen->versionLabel(), Qt::LeftButton);
+    }
+
+    bool lolCalcShown(SettingsScreen* screen) const { return !screen->lolCalcButton()->isHidden(); }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        GlobalSettings::instance().loadSettings();
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        _demo = installDemoRoutes(*_backend);
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        config.pushUrl = _backend->pushUrl();
+        AppConfig::override(config);
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        _window->show();
+    }
+
+    void cleanup() {
+        _window.reset();
+        _backend.reset();
+    }
+
+    void theSwitchesShowTheSettings() {
+        GlobalSettings::instance().isGameOverlayActive = false;
+        SettingsScreen* screen = openScreen();
+        QVERIFY(screen->switchFor(QStringLiteral("isStreamerModeActive"))->isChecked());
+        QVERIFY(!screen->switchFor(QStringLiteral("isGameOverlayActive"))->isChecked());
+        QVERIFY(screen->switchFor(QStringLiteral("isAnimationEnabled"))->isChecked());
+        QVERIFY(screen->switchFor(QStringLiteral("isAudioNotificationActive"))->isChecked());
+        QCOMPARE(screen->switchFor(QStringLiteral("isStreamerModeActive"))->accessibleName(),
+                 QStringLiteral("Modo Streamer"));
+        QCOMPARE(screen->versionLabel()->text(), QStringLiteral("VERSÃO: ") + PackageInfo::current().version);
+        QCOMPARE(screen->downloadButton()->size(), QSize(220, 42));
+    }
+
+    void aSwitchIsSavedAtOnceAndKeptOverARestart_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("streamer") << QStringLiteral("isStreamerModeActive");
+        QTest::newRow("overlay") << QStringLiteral("isGameOverlayActive");
+        QTest::newRow("sounds") << QStringLiteral("isAudioNotificationActive");
+    }
+
+    void aSwitchIsSavedAtOnceAndKeptOverARestart() {
+        QFETCH(QString, field);
+        SettingsScreen* screen = openScreen();
+        AppSwitch* toggle = screen->switchFor(field);
+        QVERIFY(toggle->isChecked());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(LocalStorageService::getValue<bool>(field), false);
+
+        // A new run of the program reads the file again.
+        delete screen;
+        PreferencesStore::resetInstance();
+        GlobalSettings::instance() = GlobalSettings();
+        GlobalSettings::instance().loadSettings();
+        screen = openScreen();
+        QVERIFY(!screen->switchFor(field)->isChecked());
+        for (const QString& other : {QStringLiteral("isStreamerModeActive"), QStringLiteral("isGameOverlayActive"),
+                                     QStringLiteral("isAudioNotificationActive")})
+            if (other != field)
+                QVERIFY(screen->switchFor(other)->isChecked());
+    }
+
+    // Animations are switched for this run only: every start turns them on again.
+    void animationsComeBackOnAtTheNextStart() {
+        SettingsScreen* screen = openScreen();
+        QTest::mouseClick(screen->switchFor(QStringLiteral("isAnimationEnabled")), Qt::LeftButton);
+        QVERIFY(!GlobalSettings::instance().isAnimationEnabled);
+        PreferencesStore::resetInstance();
+        GlobalSettings::instance().loadSettings();
+        QVERIFY(GlobalSettings::instance().isAnimationEnabled);
+    }
+
+    void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {
+        SettingsScreen* screen = openScreen();
+        QVERIFY(!lolCalcShown(screen));
+        tap(screen, 10);
+        QVERIFY(!lolCalcShown(screen));
+        QVERIFY(!GlobalSettings::instance().isDevMode);
+        tap(screen, 1);
+        QVERIFY(lolCalcShown(screen));
+        QVERIFY(GlobalSettings::instance().isDevMode);
+        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), true);
+        tap(screen, 9);
+        QVERIFY(lolCalcShown(screen));
+        tap(screen, 1);
+        QVERIFY(!lolCalcShown(screen));
+        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+    }
+
+    void leavingThePageStartsTheCountAgain() {
+        SettingsScreen* screen = openScreen();
+        tap(screen, 5);
+        QCOMPARE(screen->tapCount(), 5);
+        delete screen;
+        screen = openScreen();
+        QCOMPARE(screen->tapCount(), 0);
+        tap(screen, 10);
+        QVERIFY(!lolCalcShown(screen));
+        tap(screen, 1);
+        QVERIFY(lolCalcShown(screen));
+    }
+
+    void developerModeSurvivesARestart() {
+        SettingsScreen* screen = openScreen();
+        tap(screen, 11);
+        delete screen;
+        PreferencesStore::resetInstance();
+        GlobalSettings::instance() = GlobalSettings();
+        GlobalSettings::instance().loadSettings();
+        QVERIFY(lolCalcShown(openScreen()));
+    }
+
+    // In the running app: the header's path opens the page, and "LOL CALC" the live-data page.
+    void lolCalcOpensTheLiveDataPage() {
+        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
+        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), _demo.token));
+        GlobalSettings::instance().isDevMode = true;
+        testing::waitFor(appRouter().replaceAll({}));
+        auto* layout = new QVBoxLayout(_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scope = new NotifierScope(_window.get());
+        auto* app = new App(nullptr, scope);
+        scope->setChild(app);
+        layout->addWidget(scope);
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
+
+        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/settings"));
+        auto* screen = app->findChild<SettingsScreen*>();
+        QVERIFY(screen != nullptr);
+        QTRY_VERIFY(screen->lolCalcButton()->isVisible());
+        QTRY_VERIFY(!screen->downloadButton()->isResolving());
+        screen->lolCalcButton()->click();
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/settings/riot-in-game"));
+    }
+};
+
+QTEST_MAIN(SettingsScreenTest)
+#include "tst_settings_screen.moc"

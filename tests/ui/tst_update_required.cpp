@@ -1,0 +1,410 @@
+// The forced-update screen and its download button against the fake back end: the address
+// lookup, the download with its progress and cancel into a private folder, and the start of the
+// installer, which happens only for a file whose signature verifies (the check faked both ways).
+#include "ui/update_required_screen.h"
+
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/services/credential_store.h"
+#include "fake_backend.h"
+#include "platform/code_signature.h"
+#include "test_support.h"
+#include "theme/colors.h"
+#include "wait.h"
+#include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+constexpr qint64 kInstallerSize = 1000;
+const QString kInstallerPath = QStringLiteral("/downloads/kestrova-setup-2.13.0.exe");
+
+struct Snack {
+    QString text;
+    QColor background;
+};
+
+}  // namespace
+
+class UpdateRequiredTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<QWidget> _window;
+    QList<Snack> _snacks;
+    // How the next download is served: whole, or through a stream the test writes.
+    std::shared_ptr<FakeStream> _download;
+    qint64 _downloadLength = kInstallerSize;
+    bool _verifies = false;
+    QStringList _verified;
+    QStringList _launched;
+
+    QString installerUrl() const { return _backend->baseUrl() + kInstallerPath; }
+
+    void serveVersion(const Json& reply) {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), reply);
+    }
+
+    int versionRequests() const {
+        return int(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/")).size());
+    }
+    int downloadRequests() const { return int(_backend->requestsTo(QStringLiteral("GET"), kInstallerPath).size()); }
+
+    QStringList snackTexts() const {
+        QStringList texts;
+        for (const Snack& snack : _snacks)
+            texts.append(snack.text);
+        return texts;
+    }
+
+    // The button as the settings page places it, once it knows its address.
+    DownloadLatestVersionButton* makeButton() {
+        DownloadLatestVersionButton::Params params;
+        params.size = QSize(220, 42);
+        params.labelSize = 16;
+        params.backgroundColor = argb(0xFF55FB24);
+        params.textColor = argb(0xFF190738);
+        auto* button = new DownloadLatestVersionButton(params, _window.get());
+        button->show();
+        [&] { QTRY_VERIFY(!button->isResolving()); }();
+        return button;
+    }
+
+    void press(DownloadLatestVersionButton* button) { button->button()->click(); }
+
+    void downloadCompletely(DownloadLatestVersionButton* button) {
+        press(button);
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
+        SnackBarMessenger::setSlideMs(0);
+    }
+
+    void init() {
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+        serveVersion({{"build_number", 90},
+                      {"latest_version_name", "2.13.0"},
+                      {"latest_build_url", installerUrl().toStdString()}});
+        _download.reset();
+        _downloadLength = kInstallerSize;
+        _backend->on(QStringLiteral("GET"), kInstallerPath, [this](const RecordedRequest&) {
+            if (_download)
+                return FakeReply::streamed(_download, 200, "application/octet-stream", _downloadLength);
+            return FakeReply::text(QByteArray(kInstallerSize, 'x'), 200, "application/octet-stream");
+        });
+        _verifies = false;
+        _verified.clear();
+        _launched.clear();
+        DownloadLatestVersionButton::setInstallerHooks({
+            [this](const QString& path) {
+                _verified.append(path);
+                return platform::CodeSignatureCheck{_verifies, _verifies ? "" : "not signed by the publisher"};
+            },
+            [this](const QString& path, const QString&) {
+                _launched.append(path);
+                return true;
+            },
+        });
+
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        _window->show();
+        _snacks.clear();
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get());
+        connect(messenger, &SnackBarMessenger::snackBarShown, this, [this, messenger](const QString& text) {
+            _snacks.append({text, messenger->current()->background});
+            QTimer::singleShot(0, messenger, &SnackBarMessenger::hideCurrent);
+        });
+    }
+
+    void cleanup() {
+        _window.reset();
+        if (_download)
+            _download->close();
+        _backend.reset();
+        DownloadLatestVersionButton::setInstallerHooks({});
+    }
+
+    void fileNames_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        const QString fallback = QStringLiteral("kestrova-update.exe");
+        QTest::newRow("plain") << "https://cdn.kestrova.gg/builds/kestrova-setup-2.13.0.exe"
+                               << "kestrova-setup-2.13.0.exe";
+        QTest::newRow("query and fragment") << "https://cdn.kestrova.gg/setup.exe?v=2#top"
+                                            << "setup.exe";
+        QTest::newRow("encoded space") << "https://cdn.kestrova.gg/setup%20novo.exe"
+                                       << "setup novo.exe";
+        QTest::newRow("ends in a slash") << "https://cdn.kestrova.gg/builds/" << fallback;
+        QTest::newRow("no path") << "https://cdn.kestrova.gg" << fallback;
+        QTest::newRow("empty") << "" << fallback;
+        QTest::newRow("encoded backslash") << "https://cdn.kestrova.gg/..%5C..%5Cevil.exe" << fallback;
+        QTest::newRow("encoded slash") << "https://cdn.kestrova.gg/a%2F..%2Fevil.exe" << fallback;
+        QTest::newRow("dot dot") << "https://cdn.kestrova.gg/%2E%2E" << fallback;
+        QTest::newRow("dot") << "https://cdn.kestrova.gg/." << fallback;
+        QTest::newRow("stream name") << "https://cdn.kestrova.gg/setup.exe:hidden" << fallback;
+        QTest::newRow("device") << "https://cdn.kestrova.gg/NUL.exe" << fallback;
+        QTest::newRow("control character") << "https://cdn.kestrova.gg/a%0Ab.exe" << fallback;
+    }
+
+    void fileNames() {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QCOMPARE(DownloadLatestVersionButton::extractFileName(url), name);
+    }
+
+    void theButtonFindsItsAddress() {
+        DownloadLatestVersionButton* button = makeButton();
+        QCOMPARE(button->buildUrl().value_or(QString()), installerUrl());
+        QCOMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QCOMPARE(QFileInfo(*button->localPath()).fileName(), QStringLiteral("kestrova-setup-2.13.0.exe"));
+        QVERIFY(!button->progressBar()->isVisible());
+    }
+
+    void theDownloadShowsItsProgressAndLandsInAPrivateFolder() {
+        _download = std::make_shared<FakeStream>();
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(button->label(), QStringLiteral("CANCELAR DOWNLOAD"));
+        QVERIFY(button->progressBar()->isVisible());
+        QCOMPARE(button->button()->height() + button->progressBar()->height(), 42);
+        // Qt reports progress at most every 100 ms.
+        QTRY_COMPARE(downloadRequests(), 1);
+        QTest::qWait(150);
+        _download->write(QByteArray(kInstallerSize / 4, 'a'));
+        QTRY_COMPARE(button->progress(), 0.25);
+        QTest::qWait(150);
+        _download->write(QByteArray(kInstallerSize / 4, 'b'));
+        QTRY_COMPARE(button->progress(), 0.5);
+        _download->write(QByteArray(kInstallerSize / 2, 'c'));
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(button->progress(), 0.0);
+        QVERIFY(!button->progressBar()->isVisible());
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
+        QCOMPARE(_snacks.first().background, feedback_colors::plain);
+
+        const QFileInfo installer(*button->localPath());
+        QVERIFY(installer.exists());
+        QCOMPARE(installer.size(), kInstallerSize);
+        QVERIFY(_launched.isEmpty());
+        // A folder of its own in the temporary folder, closed to everyone else.
+        const QFileInfo folder(installer.absolutePath());
+        QCOMPARE(QDir(folder.absolutePath()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+        QVERIFY(folder.absoluteFilePath() != QDir(QDir::tempPath()).absolutePath());
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+    }
+
+    void aDownloadWithoutASizeShowsAnEmptyBar() {
+        _download = std::make_shared<FakeStream>();
+        _downloadLength = -1;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(button->label(), QStringLiteral("CANCELAR DOWNLOAD"));
+        _download->write(QByteArray(300, 'a'));
+        QTest::qWait(50);
+        QCOMPARE(button->progress(), 0.0);
+        QVERIFY(button->progressBar()->isVisible());
+        _download->close();
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(QFileInfo(*button->localPath()).size(), 300);
+    }
+
+    void aPressDuringTheDownloadCancelsIt() {
+        _download = std::make_shared<FakeStream>();
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        QTest::qWait(150);
+        _download->write(QByteArray(100, 'a'));
+        QTRY_VERIFY(button->progress() > 0);
+        const QString path = *button->localPath();
+        QVERIFY(QFile::exists(path));
+        press(button);
+        QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Download cancelado")});
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(button->progress(), 0.0);
+        QVERIFY(!button->isDownloaded());
+    }
+
+    void aFailedDownloadLeavesNoFile() {
+        _backend->on(QStringLiteral("GET"), kInstallerPath,
+                     [](const RecordedRequest&) { return FakeReply::text("indisponível", 503); });
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QCOMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(!QFile::exists(*button->localPath()));
+    }
+
+    void aVerifiedInstallerStarts() {
+        _verifies = true;
+        DownloadLatestVersionButton* button = makeButton();
+        downloadCompletely(button);
+        const QString path = *button->localPath();
+        QVERIFY(_verified.isEmpty());
+        press(button);
+        QTRY_COMPARE(_launched, QStringList{path});
+        QCOMPARE(_verified, QStringList{path});
+        QTRY_VERIFY(!button->isStarting());
+        QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(downloadRequests(), 1);
+    }
+
+    void anUnverifiedInstallerIsNeverStarted() {
+        DownloadLatestVersionButton* button = makeButton();
+        downloadCompletely(button);
+        const QString path = *button->localPath();
+        _snacks.clear();
+        press(button);
+        QTRY_COMPARE(_verified, QStringList{path});
+        QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(_launched.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QTRY_COMPARE(snackTexts(),
+                     QStringList{QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente.")});
+        QCOMPARE(_snacks.first().background, feedback_colors::error);
+
+        // The next press downloads again.
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 2);
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QVERIFY(_launched.isEmpty());
+    }
+
+    // Without the test's check, this platform's own answers: nothing is verified off Windows.
+    void thePlatformCheckVerifiesNothingHere() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows checks real signatures");
+#endif
+        DownloadLatestVersionButton::setInstallerHooks({{}, [this](const QString& path, const QString&) {
+                                                            _launched.append(path);
+                                                            return true;
+                                                        }});
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("setup.exe"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QVERIFY(!platform::checkCodeSignature(file.toStdString(), "Kestrova").verified);
+        DownloadLatestVersionButton* button = makeButton();
+        downloadCompletely(button);
+        press(button);
+        QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(_launched.isEmpty());
+    }
+
+    void aVanishedInstallerIsDownloadedAgain() {
+        DownloadLatestVersionButton* button = makeButton();
+        downloadCompletely(button);
+        QFile::remove(*button->localPath());
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 2);
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QVERIFY(_verified.isEmpty());
+    }
+
+    void withoutAnAddressThereIsNothingToDownload() {
+        serveVersion({{"build_number", 90}, {"latest_version_name", "2.13.0"}, {"latest_build_url", nullptr}});
+        DownloadLatestVersionButton* button = makeButton();
+        QVERIFY(!button->buildUrl().has_value());
+        press(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Link de download indisponivel.")});
+        QCOMPARE(versionRequests(), 2);
+        QCOMPARE(downloadRequests(), 0);
+    }
+
+    void aFailedLookupSaysSo() {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"), {{"detail", "Fora do ar."}},
+                         500);
+        makeButton();
+        QTRY_COMPARE(snackTexts(), (QStringList{QStringLiteral("Fora do ar."),
+                                                QStringLiteral("Nao foi possivel buscar o link de atualizacao.")}));
+        QCOMPARE(_snacks.first().background, feedback_colors::error);
+    }
+
+    void aButtonGoneMidDownloadLeavesNothingBehind() {
+        _download = std::make_shared<FakeStream>();
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        QTest::qWait(150);
+        _download->write(QByteArray(100, 'a'));
+        QTRY_VERIFY(button->progress() > 0);
+        const QString folder = QFileInfo(*button->localPath()).absolutePath();
+        delete button;
+        QVERIFY(!QFileInfo::exists(folder));
+        QTRY_VERIFY(!_download->isOpen());
+    }
+
+    void theScreenNamesTheVersionAndGivesItsAddressToTheButton() {
+        auto* screen = new UpdateRequiredScreen(_window.get());
+        screen->resize(1280, 768);
+        screen->show();
+        QTRY_COMPARE(screen->latestVersionName(), QStringLiteral("2.13.0"));
+        QCOMPARE(screen->latestBuildUrl().value_or(QString()), installerUrl());
+        QVERIFY(screen->versionText()->text().contains(QStringLiteral(">2.13.0</span> já está disponível.")));
+        // Once for the texts, once by the button, which is made before the screen has the address.
+        QTRY_COMPARE(versionRequests(), 2);
+        QTRY_VERIFY(!screen->downloadButton()->isResolving());
+        QCOMPARE(screen->downloadButton()->buildUrl().value_or(QString()), installerUrl());
+        QCOMPARE(screen->downloadButton()->size(), QSize(420, 64));
+    }
+
+    void aVersionWithoutNameShowsNothingInItsPlace_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::newRow("null") << Json{{"latest_version_name", nullptr}, {"latest_build_url", nullptr}};
+        QTest::newRow("absent") << Json{{"build_number", 90}};
+    }
+
+    void aVersionWithoutNameShowsNothingInItsPlace() {
+        QFETCH(Json, reply);
+        serveVersion(reply);
+        auto* screen = new UpdateRequiredScreen(_window.get());
+        QTRY_COMPARE(versionRequests(), 2);
+        QTest::qWait(50);
+        const QString text = screen->versionText()->text();
+        QVERIFY(!text.contains(QStringLiteral("null")));
+        QVERIFY(text.contains(QStringLiteral("\"></span> já está disponível.")));
+    }
+
+    void theRouteOpensTheScreen() {
+        const RouteDef* def = nullptr;
+        for (const RouteDef& route : AppRouter::routes())
+            if (route.name == QLatin1String("UpdateRequiredRoute"))
+                def = &route;
+        QVERIFY(def != nullptr);
+        RouteData data;
+        data.def = def;
+        data.route = UpdateRequiredRoute();
+        data.router = &appRouter();
+        std::unique_ptr<QWidget> page(def->builder(data));
+        QVERIFY(qobject_cast<UpdateRequiredScreen*>(page.get()) != nullptr);
+        QTRY_COMPARE(versionRequests(), 2);
+        QTRY_VERIFY(!qobject_cast<UpdateRequiredScreen*>(page.get())->downloadButton()->isResolving());
+    }
+};
+
+QTEST_MAIN(UpdateRequiredTest)
+#include "tst_update_required.moc"
