@@ -3,6 +3,9 @@
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
 #include "ui/base_app_screen.h"
+#include "ui/login_screen.h"
+#include "ui/recovery_password_screen.h"
+#include "ui/register_screen.h"
 
 #include <QMetaType>
 
@@ -157,9 +160,18 @@ std::vector<RouteDef> makeDashboardChildren() {
 
 std::vector<RouteDef> makeRoutes() {
     std::vector<RouteDef> routes;
-    routes.push_back(route(QStringLiteral("LoginRoute")));
-    routes.push_back(route(QStringLiteral("RegisterRoute")));
-    routes.push_back(route(QStringLiteral("RecoveryPasswordRoute")));
+    RouteDef login = route(QStringLiteral("LoginRoute"));
+    login.builder = pageFor(QStringLiteral("LoginRoute"),
+                            [](const RouteData& data) { return new LoginScreen(*data.router); });
+    routes.push_back(login);
+    RouteDef registration = route(QStringLiteral("RegisterRoute"));
+    registration.builder = pageFor(QStringLiteral("RegisterRoute"),
+                                   [](const RouteData& data) { return new RegisterScreen(*data.router); });
+    routes.push_back(registration);
+    RouteDef recovery = route(QStringLiteral("RecoveryPasswordRoute"));
+    recovery.builder = pageFor(QStringLiteral("RecoveryPasswordRoute"),
+                               [](const RouteData& data) { return new RecoveryPasswordScreen(*data.router); });
+    routes.push_back(recovery);
     routes.push_back(route(QStringLiteral("UpdateRequiredRoute")));
     RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
     dashboard.initial = true;

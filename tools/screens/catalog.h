@@ -47,6 +47,7 @@ std::vector<Screen> shellScreens();
 std::vector<Screen> galleryScreens();
 std::vector<Screen> routerScreens();
 std::vector<Screen> designScreens();
+std::vector<Screen> accountScreens();
 
 std::vector<Screen> allScreens();
 
