@@ -202,7 +202,7 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
                                     this)),
       _logoHeight(new AnimatedValue(100, kAnimationMs, easingCurve(Curve::linear), this)),
       _backOpacity(new AnimatedValue(0, kAnimationMs, easingCurve(Curve::linear), this)) {
-    setObjectName(QStringLiteral("LoginScreen"));
+    setObjectName(QStringLiteral("LoginRoute"));
     setAutoFillBackground(false);
 
     _background = new Backdrop(this);

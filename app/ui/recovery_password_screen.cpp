@@ -41,7 +41,7 @@ RecoveryPasswordScreen::RecoveryPasswordScreen(StackRouter& router, QWidget* par
       _router(router),
       _accountRepository(QPointer<QWidget>(this), true),
       _email(new TextEditingController(QString(), this)) {
-    setObjectName(QStringLiteral("RecoveryPasswordScreen"));
+    setObjectName(QStringLiteral("RecoveryPasswordRoute"));
 
     auto* intro = new QWidget;
     intro->setObjectName(QStringLiteral("intro"));

@@ -118,7 +118,7 @@ RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
       _birthDate(new TextEditingController(QString(), this)),
       _password(new TextEditingController(QString(), this)),
       _passwordConfirmation(new TextEditingController(QString(), this)) {
-    setObjectName(QStringLiteral("RegisterScreen"));
+    setObjectName(QStringLiteral("RegisterRoute"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _frame = new AuthCardFrame(buildIntro(), buildForm());
