@@ -39,7 +39,7 @@ void paintPanel(QPainter& painter, const QRect& panel) {
 }
 
 AuthCardFrame::AuthCardFrame(QWidget* leftHalf, QWidget* rightHalf, QWidget* parent)
-    : QWidget(parent), _background(QStringLiteral(":/assets/images/bg-login.png")), _left(leftHalf), _right(rightHalf) {
+    : QWidget(parent), _left(leftHalf), _right(rightHalf) {
     _left->setParent(this);
     _right->setParent(this);
     _titleBar = new VantorAuraTitleBar(this);
@@ -61,6 +61,10 @@ QRect AuthCardFrame::rightRect() const {
 }
 
 void AuthCardFrame::resizeEvent(QResizeEvent*) {
+    // Cover the window, centred; scaled once per size rather than on every paint.
+    const QPixmap picture(QStringLiteral(":/assets/images/bg-login.png"));
+    _background = picture.isNull() ? QPixmap()
+                                   : picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     _left->setGeometry(leftRect());
     _right->setGeometry(rightRect());
     _titleBar->setGeometry(0, 0, width(), VantorAuraTitleBar::kHeight);
@@ -70,13 +74,9 @@ void AuthCardFrame::resizeEvent(QResizeEvent*) {
 void AuthCardFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette::background);
-    if (!_background.isNull()) {
-        // Cover the window, centred.
-        const QSize covering = _background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(QRect(QPoint((width() - covering.width()) / 2, (height() - covering.height()) / 2), covering),
+    if (!_background.isNull())
+        painter.drawPixmap(QPoint((width() - _background.width()) / 2, (height() - _background.height()) / 2),
                            _background);
-    }
     paintCard(painter, cardRect());
     paintPanel(painter, rightRect());
 }

@@ -39,10 +39,13 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
     : QWidget(parent), _router(router), _action(std::move(onConfirmAction)) {
     setObjectName(QStringLiteral("TransactionAlertDialog"));
     if (page != nullptr) {
-        const qreal ratio = page->devicePixelRatioF();
-        _backdrop = page->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        blurImage(_backdrop, kBlurSigma * ratio);
-        _backdrop.setDevicePixelRatio(ratio);
+        // A blur this wide loses nothing at a quarter of the size, and costs a sixteenth.
+        constexpr int kShrink = 4;
+        const QImage shot = page->grab().toImage();
+        _backdrop = shot.scaled(qMax(1, shot.width() / kShrink), qMax(1, shot.height() / kShrink), Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        blurImage(_backdrop, kBlurSigma * page->devicePixelRatioF() / kShrink);
     }
 
     _left = new QWidget(this);
@@ -117,8 +120,10 @@ void TransactionAlertDialog::resizeEvent(QResizeEvent*) {
 void TransactionAlertDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette::background);
-    if (!_backdrop.isNull())
-        painter.drawImage(QPointF(0, 0), _backdrop);
+    if (!_backdrop.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect()), _backdrop);
+    }
     painter.fillRect(rect(), kVeil);
     paintCard(painter, cardRect());
     paintPanel(painter, _right->geometry());
