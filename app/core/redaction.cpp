@@ -8,9 +8,9 @@ namespace kestrova {
 namespace {
 
 constexpr std::array<std::string_view, 13> kPrivateKeys = {
-    "token",       "password",     "new_password",   "confirm_password",   "confirm_new_password",
-    "email",       "first_name",   "last_name",      "document_number",    "birthdate",
-    "phone_number", "provider_session_id", "authorization",
+    "token",         "password",  "new_password",    "confirm_password", "confirm_new_password", "email",
+    "first_name",    "last_name", "document_number", "birthdate",        "phone_number",         "provider_session_id",
+    "authorization",
 };
 
 bool isPrivate(const std::string& key) {

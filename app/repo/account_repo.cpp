@@ -1,9 +1,9 @@
 #include "repo/account_repo.h"
 
+#include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
-#include "core/api/api_client_factory.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/redaction.h"
@@ -105,8 +105,9 @@ Json AccountRepository::_cleanedAccountJson(const Account& account) {
 }
 
 QCoro::Task<Account> AccountRepository::login(Account account) {
-    const HttpResponse reply = co_await callBackEnd(
-        _context, _withInterceptors, sendRequest("POST", QStringLiteral("/accounts/login/"), _cleanedAccountJson(account)));
+    const HttpResponse reply =
+        co_await callBackEnd(_context, _withInterceptors,
+                             sendRequest("POST", QStringLiteral("/accounts/login/"), _cleanedAccountJson(account)));
     co_return Account::fromJson(replyObject(reply));
 }
 
@@ -117,7 +118,8 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
     const bool withInterceptors = _withInterceptors;
     const Json body = _cleanedAccountJson(account);
 
-    HttpResponse reply = co_await callBackEnd(context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
+    HttpResponse reply =
+        co_await callBackEnd(context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
     logLine(QStringLiteral("Primeira chamada:\n") + loggable(reply));
 
     if (reply.status == 202) {
@@ -139,9 +141,8 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
         for (;;) {
             co_await ClockDelay(clock, poll.interval);
             stopIfGone();
-            HttpRequest check =
-                getRequest(QStringLiteral("/accounts/session_verification/"),
-                           queryParam(QStringLiteral("provider_session_id"), providerSessionId));
+            HttpRequest check = getRequest(QStringLiteral("/accounts/session_verification/"),
+                                           queryParam(QStringLiteral("provider_session_id"), providerSessionId));
             const HttpResponse checked = co_await callBackEnd(context, withInterceptors, std::move(check));
             logLine(QStringLiteral("Chamada de checagem:\n") + loggable(checked));
             if (checked.status == 200)
@@ -163,8 +164,9 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
 }
 
 QCoro::Task<> AccountRepository::recoveryPassword(Account account) {
-    co_await callBackEnd(_context, _withInterceptors,
-                         sendRequest("PATCH", QStringLiteral("/accounts/reset_password/"), _cleanedAccountJson(account)));
+    co_await callBackEnd(
+        _context, _withInterceptors,
+        sendRequest("PATCH", QStringLiteral("/accounts/reset_password/"), _cleanedAccountJson(account)));
 }
 
 QCoro::Task<Account> AccountRepository::getAccount(qint64 id) {
@@ -199,8 +201,9 @@ QCoro::Task<Account> AccountRepository::updateGamerName(Account account) {
 }
 
 QCoro::Task<bool> AccountRepository::validateUsername(std::optional<QString> username) {
-    HttpRequest request = getRequest(QStringLiteral("/accounts/validate_username/"),
-                                     queryParam(QStringLiteral("username"), _cleanString(username).value_or(QString())));
+    HttpRequest request =
+        getRequest(QStringLiteral("/accounts/validate_username/"),
+                   queryParam(QStringLiteral("username"), _cleanString(username).value_or(QString())));
     const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, std::move(request));
     const Json& object = replyObject(reply);
     if (object.empty())
@@ -220,7 +223,8 @@ QCoro::Task<SteamGamerName> AccountRepository::getSteamGamerName(qint64 id) {
 QCoro::Task<CounterStrikeAdditionalData> AccountRepository::updateCounterStrikeAdditionalData(
     qint64 id, std::optional<QString> authCode, std::optional<QString> matchId) {
     const CounterStrikeAdditionalData data({.authCode = authCode, .matchId = matchId});
-    HttpRequest request = sendRequest("PATCH", accountPath(id, QStringLiteral("steam_additional_data/")), data.toJson());
+    HttpRequest request =
+        sendRequest("PATCH", accountPath(id, QStringLiteral("steam_additional_data/")), data.toJson());
     const HttpResponse reply = co_await callBackEnd(_context, true, std::move(request));
     co_return CounterStrikeAdditionalData::fromJson(replyObject(reply));
 }
@@ -323,7 +327,8 @@ QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
 QCoro::Task<CashOut> AccountRepository::getLastTransferData(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply = co_await callBackEnd(_context, false, getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
+        reply =
+            co_await callBackEnd(_context, false, getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;

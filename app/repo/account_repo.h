@@ -51,7 +51,8 @@ public:
     // Whether the back end takes the username (the first value of its reply).
     QCoro::Task<bool> validateUsername(std::optional<QString> username);
     QCoro::Task<SteamGamerName> getSteamGamerName(qint64 id);
-    QCoro::Task<CounterStrikeAdditionalData> updateCounterStrikeAdditionalData(qint64 id, std::optional<QString> authCode,
+    QCoro::Task<CounterStrikeAdditionalData> updateCounterStrikeAdditionalData(qint64 id,
+                                                                               std::optional<QString> authCode,
                                                                                std::optional<QString> matchId);
     // The reply's status code; the body is not read.
     QCoro::Task<std::optional<int>> getLastCounterStrikeMatchId(qint64 id);

@@ -63,8 +63,8 @@ QRect AuthCardFrame::rightRect() const {
 void AuthCardFrame::resizeEvent(QResizeEvent*) {
     // Cover the window, centred; scaled once per size rather than on every paint.
     const QPixmap picture(QStringLiteral(":/assets/images/bg-login.png"));
-    _background = picture.isNull() ? QPixmap()
-                                   : picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    _background =
+        picture.isNull() ? QPixmap() : picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     _left->setGeometry(leftRect());
     _right->setGeometry(rightRect());
     _titleBar->setGeometry(0, 0, width(), VantorAuraTitleBar::kHeight);

@@ -81,8 +81,8 @@ public:
         const QSizeF natural = naturalSize();
         if (natural.isEmpty())
             return QSize(0, 0);
-        const int h = minimumHeight() > 0 && minimumHeight() == maximumHeight() ? minimumHeight()
-                                                                                 : int(natural.height());
+        const int h =
+            minimumHeight() > 0 && minimumHeight() == maximumHeight() ? minimumHeight() : int(natural.height());
         return QSize(int(std::ceil(natural.width() * h / natural.height())), h);
     }
 
@@ -196,10 +196,10 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
       _birthDate(new TextEditingController(QString(), this)),
       _password(new TextEditingController(QString(), this)),
       _passwordConfirmation(new TextEditingController(QString(), this)),
-      _leftWidth(new AnimatedValue(leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::easeInOut),
-                                   this)),
-      _rightWidth(new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::ease),
-                                    this)),
+      _leftWidth(
+          new AnimatedValue(leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::easeInOut), this)),
+      _rightWidth(
+          new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::ease), this)),
       _logoHeight(new AnimatedValue(100, kAnimationMs, easingCurve(Curve::linear), this)),
       _backOpacity(new AnimatedValue(0, kAnimationMs, easingCurve(Curve::linear), this)) {
     setObjectName(QStringLiteral("LoginRoute"));
@@ -430,8 +430,8 @@ void LoginScreen::changeStep(LoginStep step) {
 
 void LoginScreen::resetForm() {
     _fieldErrors.clear();
-    for (TextEditingController* controller : {_email, _emailConfirmation, _cpf, _birthDate, _password,
-                                              _passwordConfirmation})
+    for (TextEditingController* controller :
+         {_email, _emailConfirmation, _cpf, _birthDate, _password, _passwordConfirmation})
         controller->setText(QString());
 }
 
@@ -460,7 +460,8 @@ std::optional<QString> LoginScreen::fieldError(const QString& key) const {
     return *found;
 }
 
-VantorAuraElevatedButton* LoginScreen::mainButton(const QString& label, bool withIcon, std::function<void()> onPressed) {
+VantorAuraElevatedButton* LoginScreen::mainButton(const QString& label, bool withIcon,
+                                                  std::function<void()> onPressed) {
     VantorAuraElevatedButton::Params params;
     params.color = palette::accentGreen;
     params.contrastColor = palette::onAccent;
@@ -573,8 +574,9 @@ QWidget* LoginScreen::_buildLoginForm() {
     layout->addWidget(forgotButton, 0, Qt::AlignRight);
 
     layout->addSpacing(8);
-    layout->addWidget(mainButton(QStringLiteral("ENTRAR"), true, [this] { runTask(login(), QStringLiteral("sign-in")); }),
-                      0, Qt::AlignLeft);
+    layout->addWidget(
+        mainButton(QStringLiteral("ENTRAR"), true, [this] { runTask(login(), QStringLiteral("sign-in")); }), 0,
+        Qt::AlignLeft);
     layout->addSpacing(16);
 
     auto* signUp = new QWidget;
@@ -847,8 +849,9 @@ QWidget* LoginScreen::_buildRegisterForm() {
     }
 
     const QColor titleColour = palette::white;
-    auto* terms = new QLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
-                                            "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"));
+    auto* terms =
+        new QLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
+                                  "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"));
     terms->setObjectName(QStringLiteral("termsTitle"));
     terms->setTextFormat(Qt::RichText);
     terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

@@ -111,10 +111,9 @@ void RecoveryPasswordScreen::setLoading(bool loading) {
     _loading = loading;
     VantorAuraElevatedButton::Params params = _submit->params();
     params.child = loading ? QStringLiteral("carregando") : QStringLiteral("Recuperar senha");
-    params.onPressed = loading ? std::function<void()>()
-                               : std::function<void()>([this] {
-                                     runDetached(this, submit(), QStringLiteral("password recovery"));
-                                 });
+    params.onPressed =
+        loading ? std::function<void()>()
+                : std::function<void()>([this] { runDetached(this, submit(), QStringLiteral("password recovery")); });
     _submit->setParams(params);
 }
 

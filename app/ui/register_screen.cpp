@@ -146,7 +146,8 @@ QWidget* RegisterScreen::buildIntro() {
     column->setContentsMargins(40, 40, 40, 40);
     column->setSpacing(16);
     column->addStretch(1);
-    auto* headline = textLabel(QStringLiteral("Crie uma conta"), vantorAura().displayMedium.withSize(48), palette::white);
+    auto* headline =
+        textLabel(QStringLiteral("Crie uma conta"), vantorAura().displayMedium.withSize(48), palette::white);
     headline->setAlignment(Qt::AlignCenter);
     column->addWidget(headline);
     auto* slogan = textLabel(kSlogan, TextStyle{font_families::teko, 22, 500}, palette::accentGreen);
@@ -154,8 +155,8 @@ QWidget* RegisterScreen::buildIntro() {
     column->addWidget(slogan);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(
-        QPixmap(QStringLiteral(":/assets/images/logo.png")).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
+                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo);
 
@@ -284,30 +285,32 @@ QWidget* RegisterScreen::buildForm() {
                                     return error;
                                 return fieldError(QStringLiteral("email"));
                             }));
-    AppTextField* cpf = field(QStringLiteral("cpf"), QStringLiteral("CPF"), _cpf,
-                              [this](const QString& text) -> std::optional<QString> {
-                                  if (auto error = required(text))
-                                      return error;
-                                  return fieldError(QStringLiteral("document_number"));
-                              },
-                              _cpfMask);
+    AppTextField* cpf = field(
+        QStringLiteral("cpf"), QStringLiteral("CPF"), _cpf,
+        [this](const QString& text) -> std::optional<QString> {
+            if (auto error = required(text))
+                return error;
+            return fieldError(QStringLiteral("document_number"));
+        },
+        _cpfMask);
     column->addWidget(cpf);
-    AppTextField* birthDate = field(QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"), _birthDate,
-                                    [this](const QString& text) -> std::optional<QString> {
-                                        if (auto error = required(text))
-                                            return error;
-                                        if (auto error = fieldError(QStringLiteral("birthdate")))
-                                            return error;
-                                        if (text.size() < 10)
-                                            return QStringLiteral("O formato deve ser dd/mm/aaaa");
-                                        try {
-                                            toDateTime(text);
-                                        } catch (const std::invalid_argument&) {
-                                            return QStringLiteral("Data inválida");
-                                        }
-                                        return std::nullopt;
-                                    },
-                                    std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####")));
+    AppTextField* birthDate = field(
+        QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"), _birthDate,
+        [this](const QString& text) -> std::optional<QString> {
+            if (auto error = required(text))
+                return error;
+            if (auto error = fieldError(QStringLiteral("birthdate")))
+                return error;
+            if (text.size() < 10)
+                return QStringLiteral("O formato deve ser dd/mm/aaaa");
+            try {
+                toDateTime(text);
+            } catch (const std::invalid_argument&) {
+                return QStringLiteral("Data inválida");
+            }
+            return std::nullopt;
+        },
+        std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####")));
     column->addWidget(birthDate);
     AppTextField* password = field(QStringLiteral("password"), QStringLiteral("Crie uma senha"), _password,
                                    [this](const QString& text) -> std::optional<QString> {
@@ -332,15 +335,16 @@ QWidget* RegisterScreen::buildForm() {
     addObscureToggle(confirmation, _obscureConfirmation);
     column->addWidget(confirmation);
 
-    auto* terms = textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
-                                           "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"),
-                            body(14), palette::white);
+    auto* terms =
+        textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
+                                 "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"),
+                  body(14), palette::white);
     terms->setTextFormat(Qt::RichText);
     terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(terms, &QLabel::linkActivated, this, [](const QString& link) {
         const QUrl site(AppConfig::current().websiteUrl);
         openIfPossible(site.resolved(QUrl(link == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
-                                                                          : QStringLiteral("privacy-policy.html")))
+                                                                         : QStringLiteral("privacy-policy.html")))
                            .toString());
     });
     CheckboxFormField::Params termsBox;
@@ -411,8 +415,8 @@ void RegisterScreen::submitWithDialog() {
         return;
     const QPointer<RegisterScreen> self(this);
     auto* dialog = new TransactionAlertDialog(_router, window(), [self] { return registerIfShown(self); });
-    runDetached(this, _router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
-                QStringLiteral("confirmation dialog"));
+    runDetached(
+        this, _router.pushDialog(dialog), [](const std::optional<QVariant>&) {}, QStringLiteral("confirmation dialog"));
 }
 
 QCoro::Task<> RegisterScreen::registerAccount() {

@@ -116,8 +116,8 @@ private Q_SLOTS:
         // A password is sent exactly as typed, blanks and all.
         QTest::newRow("password with blanks") << QStringLiteral("Ana") << QStringLiteral(" a  b ")
                                               << QStringLiteral("\"Ana\"") << QStringLiteral("\" a  b \"");
-        QTest::newRow("password of blanks") << QStringLiteral("Ana") << QStringLiteral("   ") << QStringLiteral("\"Ana\"")
-                                            << QStringLiteral("\"   \"");
+        QTest::newRow("password of blanks")
+            << QStringLiteral("Ana") << QStringLiteral("   ") << QStringLiteral("\"Ana\"") << QStringLiteral("\"   \"");
         QTest::newRow("empty password") << QStringLiteral("Ana") << QString() << QStringLiteral("\"Ana\"")
                                         << QStringLiteral("null");
     }
@@ -249,7 +249,8 @@ private Q_SLOTS:
     void kycStart() {
         QFETCH(QString, body);
         QFETCH(bool, refusedForProfile);
-        _backend->onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/4/kyc_start/"), *parseJson(body), 400);
+        _backend->onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/4/kyc_start/"), *parseJson(body),
+                         400);
         AccountRepository repo(nullptr, true);
         if (refusedForProfile) {
             const Json result = testing::waitFor(repo.startKycVerification(4));

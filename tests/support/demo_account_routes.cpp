@@ -44,19 +44,20 @@ void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo) {
     auto state = std::make_shared<AccountState>();
     state->demo = demo;
 
-    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/login/"), [state](const RecordedRequest& request) {
-        const Json body = request.json();
-        if (text(body, "email").isEmpty())
-            return fieldError("email", "Este campo é obrigatório.");
-        if (text(body, "password").isEmpty())
-            return fieldError("password", "Este campo é obrigatório.");
-        if (text(body, "email") != jsonText(state->demo.account["email"]) ||
-            text(body, "password") != state->demo.password)
-            return FakeReply::json({{"detail", "E-mail ou senha inválidos."}}, 400);
-        Json account = state->demo.account;
-        account["token"] = state->demo.token.toStdString();
-        return FakeReply::json(account);
-    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/login/"),
+               [state](const RecordedRequest& request) {
+                   const Json body = request.json();
+                   if (text(body, "email").isEmpty())
+                       return fieldError("email", "Este campo é obrigatório.");
+                   if (text(body, "password").isEmpty())
+                       return fieldError("password", "Este campo é obrigatório.");
+                   if (text(body, "email") != jsonText(state->demo.account["email"]) ||
+                       text(body, "password") != state->demo.password)
+                       return FakeReply::json({{"detail", "E-mail ou senha inválidos."}}, 400);
+                   Json account = state->demo.account;
+                   account["token"] = state->demo.token.toStdString();
+                   return FakeReply::json(account);
+               });
 
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"), [state](const RecordedRequest& request) {
         const Json body = request.json();

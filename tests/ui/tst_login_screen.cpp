@@ -221,7 +221,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::newRow("detail") << Json{{"detail", "E-mail ou senha inválidos."}} << QString() << QString()
                                 << QStringLiteral("E-mail ou senha inválidos.");
-        QTest::newRow("field errors") << Json{{"email", Json::array({"Conta desativada."})}, {"password", Json::array({"Senha expirada."})}}
+        QTest::newRow("field errors") << Json{{"email", Json::array({"Conta desativada."})},
+                                              {"password", Json::array({"Senha expirada."})}}
                                       << QStringLiteral("Conta desativada.") << QStringLiteral("Senha expirada.")
                                       << QStringLiteral("Erro nos dados enviados");
     }
@@ -273,7 +274,8 @@ private Q_SLOTS:
             QTest::newRow(name) << field << value << QString() << field << error;
         };
         row("email empty", QStringLiteral("email"), QString(), required);
-        row("email malformed", QStringLiteral("email"), QStringLiteral("ana@kestrova"), QStringLiteral("E-mail inválido"));
+        row("email malformed", QStringLiteral("email"), QStringLiteral("ana@kestrova"),
+            QStringLiteral("E-mail inválido"));
         row("email in capitals", QStringLiteral("email"), QStringLiteral("ANA@KESTROVA.GG"), QString());
         row("confirmation empty", QStringLiteral("emailConfirmation"), QString(), required);
         row("confirmation differs", QStringLiteral("emailConfirmation"), QStringLiteral("bia@kestrova.gg"),
@@ -287,11 +289,13 @@ private Q_SLOTS:
         row("birth date empty", QStringLiteral("birthDate"), QString(), required);
         row("birth date short", QStringLiteral("birthDate"), QStringLiteral("29/02/200"),
             QStringLiteral("O formato deve ser dd/mm/aaaa"));
-        row("29 February 2001", QStringLiteral("birthDate"), QStringLiteral("29/02/2001"), QStringLiteral("Data inválida"));
+        row("29 February 2001", QStringLiteral("birthDate"), QStringLiteral("29/02/2001"),
+            QStringLiteral("Data inválida"));
         row("31 April", QStringLiteral("birthDate"), QStringLiteral("31/04/2000"), QStringLiteral("Data inválida"));
         row("29 February 2000", QStringLiteral("birthDate"), QStringLiteral("29/02/2000"), QString());
         row("password empty", QStringLiteral("password"), QString(), required);
-        row("password of 5", QStringLiteral("password"), QStringLiteral("12345"), QStringLiteral("Mínimo de 6 caracteres"));
+        row("password of 5", QStringLiteral("password"), QStringLiteral("12345"),
+            QStringLiteral("Mínimo de 6 caracteres"));
         row("confirmation of 5", QStringLiteral("passwordConfirmation"), QStringLiteral("12345"),
             QStringLiteral("Mínimo de 6 caracteres"));
         row("confirmation unequal", QStringLiteral("passwordConfirmation"), QStringLiteral("minha senhA"),
@@ -303,8 +307,8 @@ private Q_SLOTS:
         const auto server = [](const char* name, const QString& reply, const QString& under, const QString& error) {
             QTest::newRow(name) << QString() << QString() << reply << under << error;
         };
-        server("server: e-mail under the e-mail", QStringLiteral(R"({"email": ["Já existe."]})"), QStringLiteral("email"),
-               QStringLiteral("Já existe."));
+        server("server: e-mail under the e-mail", QStringLiteral(R"({"email": ["Já existe."]})"),
+               QStringLiteral("email"), QStringLiteral("Já existe."));
         server("server: e-mail under the confirmation", QStringLiteral(R"({"email": ["Já existe."]})"),
                QStringLiteral("emailConfirmation"), QStringLiteral("Já existe."));
         server("server: document", QStringLiteral(R"({"document_number": ["CPF inválido."]})"), QStringLiteral("cpf"),
@@ -315,8 +319,8 @@ private Q_SLOTS:
                QStringLiteral("Fraca."));
         server("server: confirmation", QStringLiteral(R"({"confirm_password": ["Difere."]})"),
                QStringLiteral("passwordConfirmation"), QStringLiteral("Difere."));
-        server("server: name under no field", QStringLiteral(R"({"first_name": ["Curto."]})"), QStringLiteral("firstName"),
-               QString());
+        server("server: name under no field", QStringLiteral(R"({"first_name": ["Curto."]})"),
+               QStringLiteral("firstName"), QString());
     }
     void registrationValidation() {
         QFETCH(QString, field);
@@ -327,8 +331,8 @@ private Q_SLOTS:
         LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
         fillRegistration(screen, field, value);
         if (serverReply.isEmpty()) {
-            QCOMPARE(validateForm(screen->currentForm()), error.isEmpty() && field != QLatin1String("terms") &&
-                                                              field != QLatin1String("age"));
+            QCOMPARE(validateForm(screen->currentForm()),
+                     error.isEmpty() && field != QLatin1String("terms") && field != QLatin1String("age"));
         } else {
             _backend->onJson(QStringLiteral("POST"), kAccounts, *parseJson(serverReply), 400);
             click(mainButton(screen));
@@ -412,9 +416,10 @@ private Q_SLOTS:
         click(mainButton(screen));
         QCOMPARE(mainButton(screen)->text(), QStringLiteral("CARREGANDO"));
         QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
-        const Json body = _backend->requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"))
-                              .first()
-                              .json();
+        const Json body =
+            _backend->requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"))
+                .first()
+                .json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"Ana@Kestrova.GG\""));
         QCOMPARE(snackTexts(), QStringList{QStringLiteral("E-mail de recuperação enviado.")});
         screen->finishAnimations();
@@ -431,8 +436,9 @@ private Q_SLOTS:
         click(mainButton(screen));
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->step(), LoginStep::forgotPassword);
-        QCOMPARE(snackTexts(), (QStringList{QStringLiteral("Tente mais tarde."),
-                                            QStringLiteral("Erro ao enviar o e-mail de recuperação. Tente novamente.")}));
+        QCOMPARE(snackTexts(),
+                 (QStringList{QStringLiteral("Tente mais tarde."),
+                              QStringLiteral("Erro ao enviar o e-mail de recuperação. Tente novamente.")}));
         QCOMPARE(screen->controller(QStringLiteral("email")).text(), QStringLiteral("ana@kestrova.gg"));
     }
 

@@ -48,23 +48,26 @@ std::vector<Screen> accountScreens() {
          [](Renderer& r) { renderLogin(r, QStringLiteral("account/login_register"), LoginStep::registerWithEmail); }},
         {QStringLiteral("account/login_register_errors"),
          [](Renderer& r) {
-             renderLogin(r, QStringLiteral("account/login_register_errors"), LoginStep::registerWithEmail,
-                         [](LoginScreen& screen) {
-                             screen.controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
-                             screen.controller(QStringLiteral("emailConfirmation")).setText(QStringLiteral("ana@kestrova.com"));
-                             screen.controller(QStringLiteral("firstName")).setText(QStringLiteral("Ana"));
-                             screen.controller(QStringLiteral("cpf")).setText(QStringLiteral("123.456.789-01"));
-                             screen.controller(QStringLiteral("birthDate")).setText(QStringLiteral("31/02/2000"));
-                             screen.controller(QStringLiteral("password")).setText(QStringLiteral("12345"));
-                             validateForm(screen.currentForm());
-                         });
+             renderLogin(
+                 r, QStringLiteral("account/login_register_errors"), LoginStep::registerWithEmail,
+                 [](LoginScreen& screen) {
+                     screen.controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
+                     screen.controller(QStringLiteral("emailConfirmation")).setText(QStringLiteral("ana@kestrova.com"));
+                     screen.controller(QStringLiteral("firstName")).setText(QStringLiteral("Ana"));
+                     screen.controller(QStringLiteral("cpf")).setText(QStringLiteral("123.456.789-01"));
+                     screen.controller(QStringLiteral("birthDate")).setText(QStringLiteral("31/02/2000"));
+                     screen.controller(QStringLiteral("password")).setText(QStringLiteral("12345"));
+                     validateForm(screen.currentForm());
+                 });
          }},
         {QStringLiteral("account/login_forgot_password"),
          [](Renderer& r) {
              renderLogin(r, QStringLiteral("account/login_forgot_password"), LoginStep::forgotPassword);
          }},
         {QStringLiteral("account/register_page"),
-         [](Renderer& r) { r.save(QStringLiteral("account/register_page"), new RegisterScreen(appRouter()), kWindow); }},
+         [](Renderer& r) {
+             r.save(QStringLiteral("account/register_page"), new RegisterScreen(appRouter()), kWindow);
+         }},
         {QStringLiteral("account/register_page_errors"),
          [](Renderer& r) {
              auto* page = new RegisterScreen(appRouter());
@@ -81,8 +84,8 @@ std::vector<Screen> accountScreens() {
              page->resize(kWindow);
              window.show();
              Renderer::settle(100);
-             r.save(QStringLiteral("account/register_confirmation"),
-                    new TransactionAlertDialog(appRouter(), page, {}), kWindow);
+             r.save(QStringLiteral("account/register_confirmation"), new TransactionAlertDialog(appRouter(), page, {}),
+                    kWindow);
          }},
         {QStringLiteral("account/recovery_page"),
          [](Renderer& r) {

@@ -42,8 +42,8 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
         // A blur this wide loses nothing at a quarter of the size, and costs a sixteenth.
         constexpr int kShrink = 4;
         const QImage shot = page->grab().toImage();
-        _backdrop = shot.scaled(qMax(1, shot.width() / kShrink), qMax(1, shot.height() / kShrink), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation)
+        _backdrop = shot.scaled(qMax(1, shot.width() / kShrink), qMax(1, shot.height() / kShrink),
+                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         blurImage(_backdrop, kBlurSigma * page->devicePixelRatioF() / kShrink);
     }

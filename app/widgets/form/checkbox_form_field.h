@@ -30,7 +30,7 @@ public:
         QWidget* title = nullptr;  // taken over by the field
         Validator validator;
         QColor checkColor = QColor(255, 255, 255);
-        std::optional<qreal> checkboxRadius;  // none: square corners
+        std::optional<qreal> checkboxRadius;             // none: square corners
         std::function<QColor(const States&)> fillColor;  // none: the default fill
     };
 

@@ -61,8 +61,8 @@ VantorAuraTextField::VantorAuraTextField(Params params, QWidget* parent)
     _lineEdit->setText(_controller->text());
     _lineEdit->installEventFilter(this);
 
-    _decorator = new InputDecorator(vantorAuraInputDecoration(std::nullopt, prefixView(_params.prefixIcon)), _lineEdit,
-                                    this);
+    _decorator =
+        new InputDecorator(vantorAuraInputDecoration(std::nullopt, prefixView(_params.prefixIcon)), _lineEdit, this);
     column->addWidget(_decorator);
     if (_params.onToggleObscure) {
         _eye = new ObscureToggleButton(palette::inputText);
