@@ -3,6 +3,9 @@
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
 #include "ui/base_app_screen.h"
+#include "ui/login_screen.h"
+#include "ui/recovery_password_screen.h"
+#include "ui/register_screen.h"
 #include "ui/settings_screen.h"
 #include "ui/update_required_screen.h"
 
@@ -48,9 +51,9 @@ PageBuilder pageFor(const QString& name, PageBuilder screen = nullptr) {
 PageBuilder lobbyPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<LobbyRouteArgs>();
-        const bool open = args != nullptr ? args->openMatchmakeAtStart
-                                          : data.queryValue(QStringLiteral("open_matchmake")).toLower() ==
-                                                QLatin1String("true");
+        const bool open = args != nullptr
+                              ? args->openMatchmakeAtStart
+                              : data.queryValue(QStringLiteral("open_matchmake")).toLower() == QLatin1String("true");
         return withRouteValues(pageFor(QStringLiteral("LobbyRoute"))(data), {{"openMatchmakeAtStart", open}});
     };
 }
@@ -162,9 +165,18 @@ std::vector<RouteDef> makeDashboardChildren() {
 
 std::vector<RouteDef> makeRoutes() {
     std::vector<RouteDef> routes;
-    routes.push_back(route(QStringLiteral("LoginRoute")));
-    routes.push_back(route(QStringLiteral("RegisterRoute")));
-    routes.push_back(route(QStringLiteral("RecoveryPasswordRoute")));
+    RouteDef login = route(QStringLiteral("LoginRoute"));
+    login.builder =
+        pageFor(QStringLiteral("LoginRoute"), [](const RouteData& data) { return new LoginScreen(*data.router); });
+    routes.push_back(login);
+    RouteDef registration = route(QStringLiteral("RegisterRoute"));
+    registration.builder = pageFor(QStringLiteral("RegisterRoute"),
+                                   [](const RouteData& data) { return new RegisterScreen(*data.router); });
+    routes.push_back(registration);
+    RouteDef recovery = route(QStringLiteral("RecoveryPasswordRoute"));
+    recovery.builder = pageFor(QStringLiteral("RecoveryPasswordRoute"),
+                               [](const RouteData& data) { return new RecoveryPasswordScreen(*data.router); });
+    routes.push_back(recovery);
     RouteDef update = route(QStringLiteral("UpdateRequiredRoute"));
     update.builder =
         pageFor(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new UpdateRequiredScreen; });
@@ -217,7 +229,8 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     while (!leaf->children.empty())
         leaf = &leaf->children.back();
     // A battle with a match id starts acting on that match as soon as it opens.
-    if (leaf->name == QLatin1String("BattleRoute") && !leaf->rawPathParams.value(QStringLiteral("specificMatchId")).isEmpty())
+    if (leaf->name == QLatin1String("BattleRoute") &&
+        !leaf->rawPathParams.value(QStringLiteral("specificMatchId")).isEmpty())
         return OutsidePath::AskFirst;
     // Pages that need arguments in memory cannot be opened from a path at all.
     if (leaf->name == QLatin1String("CheckoutRoute"))
@@ -262,8 +275,7 @@ QString CheckoutRouteArgs::toString() const {
 
 QString FaqPageRouteArgs::toString() const {
     return QStringLiteral("%1{key: %2, preSelectedFaqId: %3}")
-        .arg(_typeName, keyText(key),
-             preSelectedFaqId ? QString::number(*preSelectedFaqId) : QStringLiteral("null"));
+        .arg(_typeName, keyText(key), preSelectedFaqId ? QString::number(*preSelectedFaqId) : QStringLiteral("null"));
 }
 
 LobbyRoute::LobbyRoute() : PageRouteInfo(QStringLiteral("LobbyRoute"), std::make_shared<LobbyRouteArgs>()) {

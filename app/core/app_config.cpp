@@ -20,6 +20,10 @@ AppConfig& configSlot() {
         setting("KESTROVA_DSN", ""),
         setting("KESTROVA_DISCORD_URL", "https://discord.gg/kestrova"),
         setting("KESTROVA_INSTANCE_NAME", "Kestrova"),
+        setting("KESTROVA_INSTAGRAM_URL", "https://www.instagram.com/kestrova.gg/"),
+        setting("KESTROVA_X_URL", "https://x.com/kestrovagg"),
+        setting("KESTROVA_TIKTOK_URL", "https://www.tiktok.com/@kestrova.gg"),
+        setting("KESTROVA_WEBSITE_URL", "https://kestrova.gg/"),
     };
     return config;
 }

@@ -6,7 +6,8 @@ namespace kestrova {
 
 // The built-in settings: build-time defaults (the local development back end) that the
 // environment may override (KESTROVA_API_URL, KESTROVA_WS_URL, KESTROVA_PUSH_URL,
-// KESTROVA_ASSETS_URL, KESTROVA_DSN, KESTROVA_DISCORD_URL, KESTROVA_INSTANCE_NAME).
+// KESTROVA_ASSETS_URL, KESTROVA_DSN, KESTROVA_DISCORD_URL, KESTROVA_INSTANCE_NAME,
+// KESTROVA_INSTAGRAM_URL, KESTROVA_X_URL, KESTROVA_TIKTOK_URL, KESTROVA_WEBSITE_URL).
 struct AppConfig {
     QString apiBaseUrl;        // the back end's host, before "/api/v1"
     QString webSocketUrl;      // the real-time endpoint
@@ -18,6 +19,10 @@ struct AppConfig {
     // The signer an installer must carry to be started. Built in only: it is what makes a
     // downloaded program trustworthy, so nothing outside the build may change it.
     QString installerPublisher = QStringLiteral("Kestrova");
+    QString instagramUrl;      // the product's pages on the social networks
+    QString xUrl;
+    QString tiktokUrl;
+    QString websiteUrl;  // the public web site, before "terms-of-use.html" and "privacy-policy.html"
 
     static const AppConfig& current();
     // Replaces the settings for the rest of the run (tests point them at their fake back end).

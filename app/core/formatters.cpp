@@ -1,6 +1,9 @@
 #include "core/formatters.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <stdexcept>
 
 namespace kestrova {
 
@@ -24,6 +27,29 @@ QString coinToBRL(qint64 coins) {
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(reais)
         .arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+DateTime toDateTime(const QString& text) {
+    const auto invalid = [] { return std::invalid_argument("Data inválida"); };
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        throw invalid();
+    int numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            throw invalid();
+    }
+    DateParts date;
+    date.day = numbers[0];
+    date.month = numbers[1];
+    date.year = numbers[2];
+    const std::optional<DateTime> built = DateTime::fromParts(date, true);
+    if (!built || built->parts().year != date.year || built->parts().month != date.month ||
+        built->parts().day != date.day)
+        throw invalid();
+    return *built;
 }
 
 }  // namespace kestrova

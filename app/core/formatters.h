@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/date_time.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,5 +14,10 @@ std::optional<QString> emailIsValid(const QString& text);
 // Coins as money text without currency sign: 0.05 per coin, two decimals, decimal comma, no
 // grouping ("617,25" for 12345). Computed in whole cents.
 QString coinToBRL(qint64 coins);
+
+// A date typed as day/month/year ("29/02/2000") as that calendar day (midnight UTC). Throws
+// std::invalid_argument("Data inválida") unless there are exactly three whole numbers that name
+// a real date: no 31st of February rolled over into March.
+DateTime toDateTime(const QString& text);
 
 }  // namespace kestrova

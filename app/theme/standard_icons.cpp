@@ -39,6 +39,69 @@ void paintStandardIcon(QPainter& painter, const QRectF& rect, StandardIcon icon,
             painter.drawPath(head);
             break;
         }
+        case StandardIcon::visibility:
+        case StandardIcon::visibilityOff: {
+            QPen pen(color, 2);
+            pen.setJoinStyle(Qt::RoundJoin);
+            pen.setCapStyle(Qt::RoundCap);
+            const QLineF slash(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+            if (icon == StandardIcon::visibilityOff) {
+                // The eye stops short of the stroke across it.
+                QPainterPath line;
+                line.moveTo(slash.p1());
+                line.lineTo(slash.p2());
+                QPainterPathStroker band;
+                band.setWidth(5);
+                band.setCapStyle(Qt::RoundCap);
+                QPainterPath box;
+                box.addRect(QRectF(0, 0, 24, 24));
+                painter.setClipPath(box.subtracted(band.createStroke(line)), Qt::IntersectClip);
+            }
+            painter.setPen(pen);
+            QPainterPath eye;
+            eye.moveTo(2, 12);
+            eye.quadTo(12, 2.5, 22, 12);
+            eye.quadTo(12, 21.5, 2, 12);
+            painter.drawPath(eye);
+            painter.setBrush(color);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+            if (icon == StandardIcon::visibilityOff) {
+                painter.setClipping(false);
+                painter.setPen(pen);
+                painter.drawLine(slash);
+            }
+            break;
+        }
+        case StandardIcon::personOutline: {
+            QPen pen(color, 2);
+            pen.setJoinStyle(Qt::RoundJoin);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.drawEllipse(QPointF(12, 8), 3.6, 3.6);
+            QPainterPath body;
+            body.moveTo(5, 19.5);
+            body.lineTo(5, 18.5);
+            body.cubicTo(5, 14, 19, 14, 19, 18.5);
+            body.lineTo(19, 19.5);
+            body.closeSubpath();
+            painter.drawPath(body);
+            break;
+        }
+        case StandardIcon::tiktok: {
+            // A note: stem, round head and the flag bending away to the right.
+            QPen pen(color, 2.2);
+            pen.setJoinStyle(Qt::RoundJoin);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(13.5, 3.5), QPointF(13.5, 15.5));
+            painter.drawEllipse(QPointF(9.5, 15.5), 4, 4);
+            QPainterPath flag;
+            flag.moveTo(13.5, 3.5);
+            flag.cubicTo(14, 6.5, 16.5, 8.5, 19.5, 8.5);
+            painter.drawPath(flag);
+            break;
+        }
     }
     painter.restore();
 }

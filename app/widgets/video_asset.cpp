@@ -32,10 +32,10 @@ VideoAsset::VideoAsset(QString path, QWidget* parent) : QWidget(parent), _path(s
 }
 
 VideoAsset::~VideoAsset() {
-    if (_player) {
+    // No stop() first: on GStreamer it waits for the pipeline (up to a second while it still
+    // prerolls), and the player's own end tears the pipeline down anyway.
+    if (_player)
         disconnect(_sink, nullptr, this, nullptr);
-        _player->stop();
-    }
 }
 
 void VideoAsset::showFrame(const QVideoFrame& frame) {

@@ -25,6 +25,20 @@ QWidget* clearPage() {
     return new QWidget;
 }
 
+// Notes whether the page it watches was ever shown as a window of its own.
+class ShownAsWindow : public QObject {
+public:
+    using QObject::QObject;
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && static_cast<QWidget*>(watched)->isWindow())
+            seen = true;
+        return false;
+    }
+};
+
 RouteDef def(const QString& name, RouteType type, PageBuilder builder, bool initial = false) {
     RouteDef route;
     route.name = name;
@@ -41,6 +55,12 @@ const std::vector<RouteDef>& table() {
         def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
+        def(QStringLiteral("Watched"), RouteType::Default,
+            [](const RouteData&) {
+                QWidget* page = clearPage();
+                page->installEventFilter(new ShownAsWindow(page));
+                return page;
+            }),
     };
     return routes;
 }
@@ -131,6 +151,17 @@ private Q_SLOTS:
         QVERIFY(red->isVisible());
         QTRY_VERIFY(clear.isNull());
         QCOMPARE(pixel(*_view, 3, 150), QColor(Qt::red));
+    }
+
+    // A page that arrives while another still slides in never shows as a window of its own.
+    void pageArrivingDuringATransitionStaysInside() {
+        auto first = _router->push(PageRouteInfo(QStringLiteral("Clear")));
+        QVERIFY(_view->transition() != nullptr);
+        auto second = _router->push(PageRouteInfo(QStringLiteral("Watched")));
+        QWidget* page = _router->top()->page;
+        QCOMPARE(page->parentWidget(), _view);
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->findChild<ShownAsWindow*>()->seen);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/app_config.h"
 #include "core/discord.h"
 #include "core/formatters.h"
+#include "core/mask_text_input_formatter.h"
 #include "core/text_input_formatter.h"
 #include "core/url_launcher.h"
 #include "test_support.h"
@@ -153,6 +154,115 @@ private slots:
         testing::LogCapture log;
         QVERIFY(!openDiscord());
         QVERIFY(log.containsText(QStringLiteral("openDiscord")));
+    }
+
+    // One edit of a CPF field: the text and caret before it, the text and caret the edit left.
+    void cpfMask_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("beforeCaret");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<int>("editedCaret");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("first digit") << QString() << 0 << QStringLiteral("1") << 1 << QStringLiteral("1") << 1;
+        // The dot shows only once the digit after it is typed.
+        QTest::newRow("before a dot") << QStringLiteral("12") << 2 << QStringLiteral("123") << 3
+                                      << QStringLiteral("123") << 3;
+        QTest::newRow("past a dot") << QStringLiteral("123") << 3 << QStringLiteral("1234") << 4
+                                    << QStringLiteral("123.4") << 5;
+        QTest::newRow("a letter") << QStringLiteral("123.4") << 5 << QStringLiteral("123.4a") << 6
+                                  << QStringLiteral("123.4") << 5;
+        QTest::newRow("full") << QStringLiteral("123.456.789-0") << 13 << QStringLiteral("123.456.789-01") << 14
+                              << QStringLiteral("123.456.789-01") << 14;
+        QTest::newRow("beyond the mask") << QStringLiteral("123.456.789-01") << 14
+                                         << QStringLiteral("123.456.789-012") << 15
+                                         << QStringLiteral("123.456.789-01") << 14;
+        QTest::newRow("pasted with its marks") << QString() << 0 << QStringLiteral("123.456.789-01") << 14
+                                               << QStringLiteral("123.456.789-01") << 14;
+        QTest::newRow("pasted bare") << QString() << 0 << QStringLiteral("12345678901") << 11
+                                     << QStringLiteral("123.456.789-01") << 14;
+        // Deleting a mark takes the digit before it along.
+        QTest::newRow("backspace over a dot") << QStringLiteral("123.4") << 4 << QStringLiteral("1234") << 3
+                                              << QStringLiteral("124") << 2;
+        QTest::newRow("backspace a digit") << QStringLiteral("123.45") << 6 << QStringLiteral("123.4") << 5
+                                           << QStringLiteral("123.4") << 5;
+        QTest::newRow("digit in the middle") << QStringLiteral("123.45") << 2 << QStringLiteral("1293.45") << 3
+                                             << QStringLiteral("129.345") << 3;
+        QTest::newRow("everything cleared") << QStringLiteral("123.456") << 7 << QString() << 0 << QString() << 0;
+    }
+    void cpfMask() {
+        QFETCH(QString, before);
+        QFETCH(int, beforeCaret);
+        QFETCH(QString, edited);
+        QFETCH(int, editedCaret);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        const MaskTextInputFormatter mask(QStringLiteral("###.###.###-##"));
+        const TextEditingValue result =
+            mask.formatEditUpdate({before, beforeCaret, beforeCaret}, {edited, editedCaret, editedCaret});
+        QCOMPARE(result.text, text);
+        QCOMPARE(result.selectionBase, caret);
+        QCOMPARE(result.selectionExtent, caret);
+    }
+
+    void maskedTextAndDigits() {
+        const MaskTextInputFormatter date(QStringLiteral("##/##/####"));
+        QCOMPARE(date.capacity(), 8);
+        QCOMPARE(date.maskText(QStringLiteral("29022000")), QStringLiteral("29/02/2000"));
+        QCOMPARE(date.maskText(QStringLiteral("290")), QStringLiteral("29/0"));
+        const MaskTextInputFormatter cpf(QStringLiteral("###.###.###-##"));
+        QCOMPARE(cpf.unmaskText(QStringLiteral("123.456.789-01")), QStringLiteral("12345678901"));
+        QCOMPARE(cpf.unmaskText(QStringLiteral("123.45")), QStringLiteral("12345"));
+        QCOMPARE(cpf.unmaskText(QString()), QString());
+    }
+
+    void typingIntoAMaskedField() {
+        QLineEdit field;
+        applyTextInputFormatters(&field, {std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####"))});
+        field.show();
+        QTest::keyClicks(&field, QStringLiteral("3x10/41999"));
+        QCOMPARE(field.text(), QStringLiteral("31/04/1999"));
+        QCOMPARE(field.cursorPosition(), 10);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), QStringLiteral("31/04"));
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), QStringLiteral("31/0"));
+    }
+
+    void toDateTime_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("leap day") << QStringLiteral("29/02/2000") << true;
+        QTest::newRow("no leap day") << QStringLiteral("29/02/2001") << false;
+        QTest::newRow("31 April") << QStringLiteral("31/04/2000") << false;
+        QTest::newRow("month 13") << QStringLiteral("01/13/2000") << false;
+        QTest::newRow("day 0") << QStringLiteral("00/01/2000") << false;
+        QTest::newRow("short parts") << QStringLiteral("1/2/2000") << true;
+        QTest::newRow("two parts") << QStringLiteral("01/2000") << false;
+        QTest::newRow("four parts") << QStringLiteral("01/01/20/00") << false;
+        QTest::newRow("not a number") << QStringLiteral("aa/01/2000") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void toDateTime() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        if (!valid) {
+            try {
+                kestrova::toDateTime(text);
+                QFAIL("accepted");
+            } catch (const std::invalid_argument& error) {
+                QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Data inválida"));
+            }
+            return;
+        }
+        const DateParts parts = kestrova::toDateTime(text).parts();
+        const QStringList numbers = text.split(QLatin1Char('/'));
+        QCOMPARE(parts.day, numbers[0].toInt());
+        QCOMPARE(parts.month, numbers[1].toInt());
+        QCOMPARE(parts.year, numbers[2].toInt());
     }
 };
 

@@ -153,7 +153,13 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
             return FakeReply::text("not found", 404);
         return FakeReply::text(shipped.readAll(), 200, "application/octet-stream");
     });
-    return {QString::fromLatin1(state->token), state->account};
+    // The demo player's password is a setting of the development back end, not a constant.
+    const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
+    DemoSession session{QString::fromLatin1(state->token), state->account, password};
+
+    // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
+    installDemoAccountRoutes(backend, session);
+    return session;
 }
 
 }  // namespace kestrova::testing

@@ -148,10 +148,13 @@ private:
 // The demo player's session, for tools and tests that start signed in.
 struct DemoSession {
     QString token;
-    Json account;  // as the back end sends it, without the token
+    Json account;      // as the back end sends it, without the token
+    QString password;  // signs in with the account's e-mail
 };
 
 // Installs the demo routes and data that the development back end serves.
 DemoSession installDemoRoutes(FakeBackend& backend);
+// Sign-in, registration and password recovery over the demo player (part of installDemoRoutes).
+void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo);
 
 }  // namespace kestrova::testing

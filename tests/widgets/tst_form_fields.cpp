@@ -7,11 +7,14 @@
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/app_text_field.h"
+#include "widgets/form/checkbox_form_field.h"
+#include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -283,6 +286,85 @@ private Q_SLOTS:
         window.widget.resize(1280, 500);
         QCoreApplication::processEvents();
         QCOMPARE(field->dialog()->box()->geometry(), QRect(390, 138, 500, 500 - 138 - 32));
+    }
+
+    void tickBoxSpeaksOnlyWhenValidated() {
+        int checks = 0;
+        CheckboxFormField::Params params;
+        params.title = new QLabel(QStringLiteral("Eu declaro que tenho 18 anos ou mais"));
+        params.validator = [&checks](bool ticked) -> std::optional<QString> {
+            ++checks;
+            return ticked ? std::nullopt : std::optional<QString>(QStringLiteral("Obrigatório"));
+        };
+        QWidget form;
+        auto& box = *new CheckboxFormField(params, &form);
+        box.resize(400, box.sizeHint().height());
+        form.show();
+        QVERIFY(!box.value());
+        QCOMPARE(box.currentFill(), argb(0xFF353945));
+        QVERIFY(!validateForm(&form));
+        QCOMPARE(box.errorText(), std::optional<QString>(QStringLiteral("Obrigatório")));
+        QVERIFY(box.isDense());
+        QVERIFY(box.errorLabel()->isVisibleTo(&box));
+        QCOMPARE(box.errorLabel()->palette().color(QPalette::WindowText), argb(0xFFFE1A59));
+        // Ticking changes the value, not the message: that waits for the next check.
+        QSignalSpy changed(&box, &CheckboxFormField::changed);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, box.box()->geometry().center());
+        QVERIFY(box.value());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(checks, 1);
+        QVERIFY(box.errorText().has_value());
+        QVERIFY(validateForm(&form));
+        QVERIFY(!box.errorText());
+        QVERIFY(!box.errorLabel()->isVisibleTo(&box));
+        QVERIFY(!box.isDense());
+    }
+
+    void tickBoxFillByState_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("rest") << false << false << argb(0xFF353945);
+        QTest::newRow("ticked") << true << false << argb(0xFF353945);
+        QTest::newRow("hovered") << false << true << argb(0xFF777E90);
+    }
+    void tickBoxFillByState() {
+        QFETCH(bool, selected);
+        QFETCH(bool, hovered);
+        QFETCH(QColor, fill);
+        CheckboxFormField::States states;
+        states.selected = selected;
+        states.hovered = hovered;
+        QCOMPARE(CheckboxFormField::defaultFill(states), fill);
+    }
+
+    void designFieldWithIconHintAndEye() {
+        bool obscured = true;
+        VantorAuraTextField* fieldPointer = nullptr;
+        VantorAuraTextField::Params params;
+        params.hintText = QStringLiteral("Sua senha");
+        params.prefixIcon = char32_t(0xE86D);
+        params.obscureText = obscured;
+        params.onToggleObscure = [&] {
+            obscured = !obscured;
+            fieldPointer->setObscureText(obscured);
+        };
+        VantorAuraTextField field(params);
+        fieldPointer = &field;
+        field.resize(400, field.sizeHint().height());
+        field.show();
+        QCOMPARE(field.lineEdit()->placeholderText(), QStringLiteral("Sua senha"));
+        // The icon sits 20 in, the text 8 after it.
+        QCOMPARE(field.lineEdit()->x(), 20 + int(VantorAuraTextField::kPrefixIconSize) + 8);
+        QVERIFY(field.isObscured());
+        QAbstractButton* eye = field.obscureToggle();
+        QVERIFY(eye != nullptr);
+        QVERIFY(eye->isChecked());
+        QTest::mouseClick(eye, Qt::LeftButton);
+        QVERIFY(!obscured);
+        QVERIFY(!field.isObscured());
+        QVERIFY(!eye->isChecked());
+        QCOMPARE(field.lineEdit()->echoMode(), QLineEdit::Normal);
     }
 };
 

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     parser.process(application);
 
     kestrova::testing::FakeBackend backend;
-    kestrova::testing::installDemoRoutes(backend);
+    const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
     try {
         backend.start(quint16(parser.value(portOption).toUInt()), quint16(parser.value(wsPortOption).toUInt()));
     } catch (const std::exception& error) {
@@ -33,6 +33,9 @@ int main(int argc, char* argv[]) {
     });
     std::printf("dev back end: %s  real-time: %s  push: %s\n", qPrintable(backend.apiUrl()),
                 qPrintable(backend.webSocketUrl()), qPrintable(backend.pushUrl()));
+    // Demo data of this local back end, printed so that a person can sign in.
+    std::printf("demo account: %s  password: %s\n", demo.account["email"].get<std::string>().c_str(),
+                qPrintable(demo.password));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

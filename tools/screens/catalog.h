@@ -48,6 +48,7 @@ std::vector<Screen> galleryScreens();
 std::vector<Screen> routerScreens();
 std::vector<Screen> designScreens();
 std::vector<Screen> settingsScreens();
+std::vector<Screen> accountScreens();
 
 std::vector<Screen> allScreens();
 

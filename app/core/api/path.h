@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <stdexcept>
 
@@ -17,6 +18,14 @@ inline QString pathSegment(const QString& value) {
 
 inline QString pathSegment(qint64 value) {
     return QString::number(value);
+}
+
+// A query with one parameter, its value percent-encoded whole: a "+" left as it is would reach
+// the server as a blank, and "&" or "=" would split the value.
+inline QUrlQuery queryParam(const QString& key, const QString& value) {
+    QUrlQuery query;
+    query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    return query;
 }
 
 }  // namespace kestrova

@@ -138,10 +138,12 @@ void RouterView::paintEvent(QPaintEvent*) {
 }
 
 void RouterView::entryAdded(StackRouter::Entry& entry, bool animate) {
-    if (_transition)
-        finishTransition();
+    // Adopted first: ending a running transition arranges the whole stack, this page included,
+    // which would otherwise show it as a window of its own.
     if (entry.page)
         adopt(entry.page);
+    if (_transition)
+        finishTransition();
     if (animate && entry.page && entry.def->type != RouteType::NoEffect && isVisible())
         startTransition(entry.page, entry.def->type, true, nullptr);
     arrange();

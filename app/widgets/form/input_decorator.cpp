@@ -21,6 +21,8 @@ InputDecorator::InputDecorator(InputDecoration decoration, QWidget* input, QWidg
     setSizePolicy(policy);
     if (_input)
         _input->setParent(this);
+    if (_decoration.prefixIcon)
+        _decoration.prefixIcon->setParent(this);
 }
 
 void InputDecorator::setSuffix(QWidget* suffix) {
@@ -88,6 +90,8 @@ int InputDecorator::fieldHeight() const {
     int inner = _input ? _input->sizeHint().height() : 0;
     if (_suffix)
         inner = qMax(inner, _suffix->sizeHint().height());
+    if (_decoration.prefixIcon)
+        inner = qMax(inner, _decoration.prefixIcon->sizeHint().height());
     return padding.top() + inner + padding.bottom();
 }
 
@@ -150,7 +154,7 @@ QSize InputDecorator::sizeHint() const {
     int inner = _input ? _input->sizeHint().width() : 0;
     if (_suffix)
         inner += _suffix->sizeHint().width();
-    const int width = padding.left() + inner + padding.right();
+    const int width = inputLeft() + inner + padding.right();
     return QSize(width, heightForWidth(qMax(width, 200)));
 }
 
@@ -158,8 +162,22 @@ QSize InputDecorator::minimumSizeHint() const {
     return QSize(contentPadding().left() + contentPadding().right(), fieldHeight());
 }
 
+int InputDecorator::inputLeft() const {
+    if (!_decoration.prefixIcon)
+        return contentPadding().left();
+    // The prefix takes the place of the leading padding, with its own space either side.
+    return _decoration.prefixPadding.left() + _decoration.prefixIcon->sizeHint().width() +
+           _decoration.prefixPadding.right();
+}
+
 void InputDecorator::arrange() {
-    const QRect content = fieldRect().marginsRemoved(contentPadding());
+    QRect content = fieldRect().marginsRemoved(contentPadding());
+    if (QWidget* prefix = _decoration.prefixIcon) {
+        const QSize size = prefix->sizeHint();
+        prefix->setGeometry(_decoration.prefixPadding.left(), content.top() + (content.height() - size.height()) / 2,
+                            size.width(), size.height());
+        content.setLeft(inputLeft());
+    }
     int inputWidth = content.width();
     if (_suffix) {
         const QSize suffix = _suffix->sizeHint();

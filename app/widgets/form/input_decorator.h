@@ -11,8 +11,9 @@
 namespace kestrova {
 
 // The box around a field's input: fill and border for the field's state (enabled, focused,
-// hovered, in error) as the decoration and the theme give them, the input inside the content
-// padding, an optional view after it, and the error text under the box.
+// hovered, in error) as the decoration and the theme give them, the decoration's prefix view,
+// the input inside the content padding, an optional view after it, and the error text under the
+// box.
 class InputDecorator : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ protected:
 
 private:
     int fieldHeight() const;
+    // Where the input starts: after the prefix view when there is one.
+    int inputLeft() const;
     qreal errorLineHeight() const;
     QStringList errorLinesFor(int width) const;
     void arrange();

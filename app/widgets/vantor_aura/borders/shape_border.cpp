@@ -106,8 +106,8 @@ void kernelBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, 
     }
 }
 
-// Normal blur of a premultiplied image, in place. Small blurs use the exact kernel; larger ones
-// three box blurs each way, linear in the size of the image whatever the sigma.
+}  // namespace
+
 void blurImage(QImage& image, qreal sigma) {
     const int w = image.width();
     const int h = image.height();
@@ -143,8 +143,6 @@ void blurImage(QImage& image, qreal sigma) {
         }
     }
 }
-
-}  // namespace
 
 void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma) {
     if (pen.style() == Qt::NoPen || path.isEmpty())

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+class QImage;
+
 namespace kestrova {
 
 enum class BorderStyle { none, solid };
@@ -35,6 +37,11 @@ struct BorderSide {
 // The pen of a side: its colour and width (width 0 is a hairline); a side of style none draws
 // nothing. With `shader`, the shader takes the place of the colour.
 QPen strokePen(const BorderSide& side, const QBrush* shader = nullptr);
+
+// Normal blur of a premultiplied ARGB32 image, in place; outside the image counts as transparent.
+// Small blurs use the exact kernel; larger ones three box blurs each way, linear in the size of
+// the image whatever the sigma.
+void blurImage(QImage& image, qreal sigma);
 
 // Strokes `path` with `pen` and softens it with a normal blur of `sigma` logical pixels.
 void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma);

@@ -30,6 +30,8 @@ void ButtonIcon::paint(QPainter& painter, const QRectF& rect, const QColor& inhe
     painter.setOpacity(painter.opacity() * opacity);
     if (glyph)
         VantorAuraIcons::paint(painter, rect, *glyph, color.value_or(inheritedColor));
+    else if (standard)
+        paintStandardIcon(painter, rect, *standard, color.value_or(inheritedColor));
     else if (!image.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect, image, QRectF(image.rect()));

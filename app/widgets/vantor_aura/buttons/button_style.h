@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/standard_icons.h"
 #include "theme/text_style.h"
 #include "widgets/vantor_aura/borders/shape_border.h"
 
@@ -97,12 +98,16 @@ struct ButtonIcon {
     QPixmap image;
     qreal size = 24;
     std::optional<QColor> color;
+    std::optional<StandardIcon> standard{};  // a toolkit glyph, in the button's icon colour
 
     static ButtonIcon of(char32_t code, qreal size = 24) { return ButtonIcon{code, {}, size, std::nullopt}; }
+    static ButtonIcon of(StandardIcon icon, qreal size = 24) {
+        return ButtonIcon{std::nullopt, {}, size, std::nullopt, icon};
+    }
     static ButtonIcon picture(const QPixmap& image, qreal size) {
         return ButtonIcon{std::nullopt, image, size, std::nullopt};
     }
-    bool isNull() const { return !glyph && image.isNull(); }
+    bool isNull() const { return !glyph && !standard && image.isNull(); }
     void paint(QPainter& painter, const QRectF& rect, const QColor& inheritedColor, qreal opacity = 1.0) const;
 };
 

@@ -1,0 +1,15 @@
+#include "repo/avatar_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/avatar.h"
+
+namespace kestrova {
+
+QCoro::Task<std::vector<Avatar>> AvatarRepository::getAvatars() {
+    const HttpResponse reply = co_await callBackEnd(_context, true, getRequest(QStringLiteral("/avatars/")));
+    // A reply that is not JSON at all is not a list either.
+    std::vector<Avatar> avatars = recordsFromJson<Avatar>(reply.isJson ? reply.data : Json());
+    co_return avatars;
+}
+
+}  // namespace kestrova

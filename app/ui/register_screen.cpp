@@ -1,0 +1,472 @@
+#include "ui/register_screen.h"
+
+#include "app_router.h"
+#include "core/api/custom_api_error.h"
+#include "core/app_config.h"
+#include "core/async.h"
+#include "core/formatters.h"
+#include "core/router/stack_router.h"
+#include "core/services/session_manager_service.h"
+#include "core/url_launcher.h"
+#include "models/api/account.h"
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "theme/vantor_aura/theme.h"
+#include "ui/auth_card_frame.h"
+#include "ui/dialogs/transaction_alert_dialog.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/app_text_field.h"
+#include "widgets/form/checkbox_form_field.h"
+#include "widgets/form/input_decorator.h"
+#include "widgets/form/obscure_toggle_button.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace kestrova {
+
+namespace {
+
+constexpr QColor kLinkBlue = argb(0xFF2196F3);
+const QString kSlogan = QStringLiteral("PLAY YOUR GAME. WIN FOR REAL.");
+
+QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(style.font());
+    label->setWordWrap(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::Link, kLinkBlue);
+    label->setPalette(colours);
+    return label;
+}
+
+TextStyle body(qreal size, int weight = 400) {
+    return TextStyle{font_families::proximaNova, size, weight};
+}
+
+// Opens a link only when the system says it can.
+void openIfPossible(const QString& link) {
+    const QUrl url(link);
+    if (url_launcher::isOpenable(url))
+        url_launcher::launch(url);
+}
+
+// An SVG icon that acts as a button.
+class SvgButton : public QAbstractButton {
+public:
+    SvgButton(const QString& path, int size, std::function<void()> onPressed)
+        : _renderer(path), _size(size), _onPressed(std::move(onPressed)) {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(size, size);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onPressed)
+                guarded(QStringLiteral("icon link"), _onPressed);
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse())
+            painter.setOpacity(0.8);
+        _renderer.render(&painter, QRectF(rect()));
+    }
+
+private:
+    QSvgRenderer _renderer;
+    int _size;
+    std::function<void()> _onPressed;
+};
+
+// Starts the registration of a page that may be gone by the time the player confirms.
+QCoro::Task<> registerIfShown(QPointer<RegisterScreen> page) {
+    if (page)
+        co_await page->registerAccount();
+}
+
+std::optional<QString> required(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("Este campo é obrigatório");
+    return std::nullopt;
+}
+
+}  // namespace
+
+RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
+    : QWidget(parent),
+      _router(router),
+      _cpfMask(std::make_shared<MaskTextInputFormatter>(QStringLiteral("###.###.###-##"))),
+      _accountRepository(QPointer<QWidget>(this), true),
+      _email(new TextEditingController(QString(), this)),
+      _emailConfirmation(new TextEditingController(QString(), this)),
+      _cpf(new TextEditingController(QString(), this)),
+      _birthDate(new TextEditingController(QString(), this)),
+      _password(new TextEditingController(QString(), this)),
+      _passwordConfirmation(new TextEditingController(QString(), this)) {
+    setObjectName(QStringLiteral("RegisterRoute"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _frame = new AuthCardFrame(buildIntro(), buildForm());
+    layout->addWidget(_frame);
+}
+
+RegisterScreen::~RegisterScreen() = default;
+
+TextEditingController& RegisterScreen::controller(const QString& name) const {
+    const std::pair<const char*, TextEditingController*> all[] = {
+        {"email", _email},       {"emailConfirmation", _emailConfirmation},
+        {"cpf", _cpf},           {"birthDate", _birthDate},
+        {"password", _password}, {"passwordConfirmation", _passwordConfirmation},
+    };
+    for (const auto& [key, value] : all)
+        if (name == QLatin1String(key))
+            return *value;
+    throw std::invalid_argument("No such controller");
+}
+
+QWidget* RegisterScreen::buildIntro() {
+    auto* intro = new QWidget;
+    intro->setObjectName(QStringLiteral("intro"));
+    auto* column = new QVBoxLayout(intro);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* headline =
+        textLabel(QStringLiteral("Crie uma conta"), vantorAura().displayMedium.withSize(48), palette::white);
+    headline->setAlignment(Qt::AlignCenter);
+    column->addWidget(headline);
+    auto* slogan = textLabel(kSlogan, TextStyle{font_families::teko, 22, 500}, palette::accentGreen);
+    slogan->setAlignment(Qt::AlignCenter);
+    column->addWidget(slogan);
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
+                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setAlignment(Qt::AlignCenter);
+    column->addWidget(logo);
+
+    auto* icons = new QWidget;
+    auto* iconRow = new QHBoxLayout(icons);
+    iconRow->setContentsMargins(0, 0, 0, 0);
+    iconRow->setSpacing(20);
+    iconRow->addStretch(1);
+    auto* instagram = new SvgButton(QStringLiteral(":/assets/images/icons/instagram.svg"), 32,
+                                    [] { openIfPossible(AppConfig::current().instagramUrl); });
+    instagram->setObjectName(QStringLiteral("instagram"));
+    auto* discord = new SvgButton(QStringLiteral(":/assets/images/icons/discord.svg"), 32,
+                                  [] { openIfPossible(AppConfig::current().discordInviteUrl); });
+    discord->setObjectName(QStringLiteral("discord"));
+    iconRow->addWidget(instagram);
+    iconRow->addWidget(discord);
+    iconRow->addStretch(1);
+    column->addWidget(icons);
+
+    auto* help = new QWidget;
+    auto* helpRow = new QHBoxLayout(help);
+    helpRow->setContentsMargins(0, 0, 0, 0);
+    helpRow->setSpacing(8);
+    helpRow->addStretch(1);
+    auto* helpIcon = new SvgButton(QStringLiteral(":/assets/images/icons/help-icon.svg"), 22,
+                                   [] { openIfPossible(AppConfig::current().discordInviteUrl); });
+    helpRow->addWidget(helpIcon);
+    TextLinkButton::Params helpText;
+    helpText.text = QStringLiteral("Precisa de ajuda?");
+    helpText.style = body(16, 700);
+    helpText.color = palette::white;
+    helpText.onPressed = [] { openIfPossible(AppConfig::current().discordInviteUrl); };
+    auto* helpLink = new TextLinkButton(helpText);
+    helpLink->setObjectName(QStringLiteral("help"));
+    helpRow->addWidget(helpLink);
+    helpRow->addStretch(1);
+    column->addWidget(help);
+    column->addStretch(1);
+    return intro;
+}
+
+AppTextField* RegisterScreen::field(const QString& name, const QString& label, TextEditingController* controller,
+                                    std::function<std::optional<QString>(const QString&)> validator,
+                                    std::shared_ptr<const TextInputFormatter> formatter) {
+    AppTextField::Params params;
+    params.label = label;
+    if (formatter)
+        params.inputFormatters = {formatter};
+    params.controller = controller;
+    params.validator = std::move(validator);
+    auto* view = new AppTextField(params);
+    view->setObjectName(name);
+    // Each field speaks up as soon as the player leaves it.
+    view->lineEdit()->installEventFilter(this);
+    view->lineEdit()->setProperty("registerField", QVariant::fromValue<QObject*>(view));
+    return view;
+}
+
+void RegisterScreen::addObscureToggle(AppTextField* view, bool& flag) {
+    auto* eye = new ObscureToggleButton(palette::white);
+    eye->setObjectName(QStringLiteral("obscureToggle"));
+    eye->setChecked(flag);
+    view->lineEdit()->setEchoMode(flag ? QLineEdit::Password : QLineEdit::Normal);
+    view->decorator()->setSuffix(eye);
+    bool* state = &flag;
+    QPointer<AppTextField> target(view);
+    connect(eye, &QAbstractButton::clicked, this, [state, target, eye] {
+        *state = !*state;
+        eye->setChecked(*state);
+        if (target)
+            target->lineEdit()->setEchoMode(*state ? QLineEdit::Password : QLineEdit::Normal);
+    });
+}
+
+bool RegisterScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* view = qobject_cast<AppTextField*>(watched->property("registerField").value<QObject*>()))
+            view->validate();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QString> RegisterScreen::fieldError(const QString& key) const {
+    const auto found = _fieldErrors.constFind(key);
+    if (found == _fieldErrors.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QWidget* RegisterScreen::buildForm() {
+    auto* half = new QWidget;
+    half->setObjectName(QStringLiteral("formHalf"));
+    auto* outer = new QVBoxLayout(half);
+    outer->setContentsMargins(32, 32, 20, 32);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBar(scroll);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    _form = new QWidget;
+    _form->setObjectName(QStringLiteral("registerForm"));
+    _form->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(_form);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(12);
+
+    column->addWidget(field(QStringLiteral("email"), QStringLiteral("Email"), _email,
+                            [this](const QString& text) -> std::optional<QString> {
+                                if (auto error = required(text))
+                                    return error;
+                                if (auto error = emailIsValid(text.toLower()))
+                                    return error;
+                                return fieldError(QStringLiteral("email"));
+                            }));
+    column->addWidget(field(QStringLiteral("emailConfirmation"), QStringLiteral("Confirmação de email"),
+                            _emailConfirmation, [this](const QString& text) -> std::optional<QString> {
+                                if (auto error = required(text))
+                                    return error;
+                                if (text.toLower() != _email->text().toLower())
+                                    return QStringLiteral("Os emails não coincidem");
+                                if (auto error = emailIsValid(text.toLower()))
+                                    return error;
+                                return fieldError(QStringLiteral("email"));
+                            }));
+    AppTextField* cpf = field(
+        QStringLiteral("cpf"), QStringLiteral("CPF"), _cpf,
+        [this](const QString& text) -> std::optional<QString> {
+            if (auto error = required(text))
+                return error;
+            return fieldError(QStringLiteral("document_number"));
+        },
+        _cpfMask);
+    column->addWidget(cpf);
+    AppTextField* birthDate = field(
+        QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"), _birthDate,
+        [this](const QString& text) -> std::optional<QString> {
+            if (auto error = required(text))
+                return error;
+            if (auto error = fieldError(QStringLiteral("birthdate")))
+                return error;
+            if (text.size() < 10)
+                return QStringLiteral("O formato deve ser dd/mm/aaaa");
+            try {
+                toDateTime(text);
+            } catch (const std::invalid_argument&) {
+                return QStringLiteral("Data inválida");
+            }
+            return std::nullopt;
+        },
+        std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####")));
+    column->addWidget(birthDate);
+    AppTextField* password = field(QStringLiteral("password"), QStringLiteral("Crie uma senha"), _password,
+                                   [this](const QString& text) -> std::optional<QString> {
+                                       if (auto error = required(text))
+                                           return error;
+                                       if (text.size() < 6)
+                                           return QStringLiteral("Mínimo de 6 caracteres");
+                                       return fieldError(QStringLiteral("password"));
+                                   });
+    addObscureToggle(password, _obscurePassword);
+    column->addWidget(password);
+    AppTextField* confirmation = field(QStringLiteral("passwordConfirmation"), QStringLiteral("Confirmar senha"),
+                                       _passwordConfirmation, [this](const QString& text) -> std::optional<QString> {
+                                           if (auto error = required(text))
+                                               return error;
+                                           if (text.size() < 6)
+                                               return QStringLiteral("Mínimo de 6 caracteres");
+                                           if (text != _password->text())
+                                               return QStringLiteral("As senhas devem ser iguais");
+                                           return fieldError(QStringLiteral("confirm_password"));
+                                       });
+    addObscureToggle(confirmation, _obscureConfirmation);
+    column->addWidget(confirmation);
+
+    auto* terms =
+        textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
+                                 "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"),
+                  body(14), palette::white);
+    terms->setTextFormat(Qt::RichText);
+    terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(terms, &QLabel::linkActivated, this, [](const QString& link) {
+        const QUrl site(AppConfig::current().websiteUrl);
+        openIfPossible(site.resolved(QUrl(link == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
+                                                                         : QStringLiteral("privacy-policy.html")))
+                           .toString());
+    });
+    CheckboxFormField::Params termsBox;
+    termsBox.title = terms;
+    termsBox.validator = [](bool value) -> std::optional<QString> {
+        if (!value)
+            return QStringLiteral("Aceite de termo obrigatório");
+        return std::nullopt;
+    };
+    auto* termsField = new CheckboxFormField(termsBox);
+    termsField->setObjectName(QStringLiteral("terms"));
+    column->addWidget(termsField);
+    CheckboxFormField::Params ageBox;
+    ageBox.title = textLabel(QStringLiteral("Eu declaro que tenho 18 anos ou mais."), body(14), palette::white);
+    ageBox.validator = [](bool value) -> std::optional<QString> {
+        if (!value)
+            return QStringLiteral("Você deve ter mais que 18 anos");
+        return std::nullopt;
+    };
+    auto* ageField = new CheckboxFormField(ageBox);
+    ageField->setObjectName(QStringLiteral("age"));
+    column->addWidget(ageField);
+
+    VantorAuraElevatedButton::Params submit;
+    submit.color = palette::accentGreen;
+    submit.contrastColor = palette::onAccent;
+    submit.child = QStringLiteral("Criar conta");
+    submit.size = QSize(180, 44);
+    submit.onPressed = [this] { submitWithDialog(); };
+    _submit = new VantorAuraElevatedButton(submit);
+    _submit->setObjectName(QStringLiteral("submit"));
+    column->addSpacing(4);
+    column->addWidget(_submit, 0, Qt::AlignHCenter);
+
+    auto* login = new QWidget;
+    auto* loginRow = new QHBoxLayout(login);
+    loginRow->setContentsMargins(0, 0, 0, 0);
+    loginRow->setSpacing(6);
+    loginRow->addStretch(1);
+    loginRow->addWidget(textLabel(QStringLiteral("Já possui uma conta?"), body(15), palette::mutedLabel));
+    TextLinkButton::Params loginLink;
+    loginLink.text = QStringLiteral("Login");
+    loginLink.style = body(15, 700);
+    loginLink.color = palette::accentGreen;
+    loginLink.onPressed = [this] { runDetached(this, _router.replace(LoginRoute()), QStringLiteral("sign-in page")); };
+    auto* loginButton = new TextLinkButton(loginLink);
+    loginButton->setObjectName(QStringLiteral("login"));
+    loginRow->addWidget(loginButton);
+    loginRow->addStretch(1);
+    column->addWidget(login);
+
+    scroll->setWidget(_form);
+    _form->setAutoFillBackground(false);
+    return half;
+}
+
+void RegisterScreen::setLoading(bool loading) {
+    _loading = loading;
+    VantorAuraElevatedButton::Params params = _submit->params();
+    params.child = loading ? QStringLiteral("Carregando") : QStringLiteral("Criar conta");
+    params.onPressed = loading ? std::function<void()>() : std::function<void()>([this] { submitWithDialog(); });
+    _submit->setParams(params);
+}
+
+void RegisterScreen::submitWithDialog() {
+    _fieldErrors.clear();
+    if (_loading || !validateForm(_form))
+        return;
+    const QPointer<RegisterScreen> self(this);
+    auto* dialog = new TransactionAlertDialog(_router, window(), [self] { return registerIfShown(self); });
+    runDetached(
+        this, _router.pushDialog(dialog), [](const std::optional<QVariant>&) {}, QStringLiteral("confirmation dialog"));
+}
+
+QCoro::Task<> RegisterScreen::registerAccount() {
+    if (_loading)
+        co_return;
+    setLoading(true);
+    DateTime birthdate;
+    try {
+        birthdate = toDateTime(_birthDate->text());
+    } catch (const std::invalid_argument&) {
+        throwSnackBar(this, QStringLiteral("Formato de data inválida"), feedback_colors::error, palette::white);
+        setLoading(false);
+        co_return;
+    }
+    Account account(AccountFields{
+        .email = _email->text().toLower(),
+        .documentNumber = _cpfMask->unmaskText(_cpf->text()),
+        .birthdate = birthdate,
+        .password = _password->text(),
+        .confirmPassword = _passwordConfirmation->text(),
+    });
+
+    const QPointer<RegisterScreen> alive(this);
+    std::optional<Account> created;
+    std::optional<CustomApiError> refused;
+    try {
+        created = co_await _accountRepository.createAccount(account);
+    } catch (const CustomApiError& error) {
+        refused = error;
+    } catch (...) {
+        if (alive)
+            setLoading(false);
+        throw;
+    }
+    if (!alive)
+        co_return;
+    if (created) {
+        runDetached(nullptr, SessionManagerService().setUser(*created), QStringLiteral("store account"));
+        throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
+                      palette::white);
+        setLoading(false);
+        co_await _router.replace(LoginRoute());
+        co_return;
+    }
+    _fieldErrors.clear();
+    if (refused->fieldErrors)
+        for (const auto& [key, text] : *refused->fieldErrors)
+            _fieldErrors.insert(key, text);
+    validateForm(_form);
+    setLoading(false);
+}
+
+}  // namespace kestrova

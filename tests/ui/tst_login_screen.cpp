@@ -1,0 +1,499 @@
+// The sign-in page in the running app against the fake back end: signing in, the registration
+// form with its validation table and identity-session wait, password recovery and the steps.
+#include "app.h"
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/services/credential_store.h"
+#include "core/services/preferences_store.h"
+#include "core/services/session_manager_service.h"
+#include "core/url_launcher.h"
+#include "fake_backend.h"
+#include "manual_clock.h"
+#include "models/api/account.h"
+#include "providers/notifier_scope.h"
+#include "repo/account_repo.h"
+#include "services/error_reporter.h"
+#include "test_support.h"
+#include "ui/login_screen.h"
+#include "wait.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/checkbox_form_field.h"
+#include "widgets/form/form_field.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/text_link_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(kestrova::LoginStep)
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("/api/v1/accounts/");
+const QString kCheck = QStringLiteral("/api/v1/accounts/session_verification/");
+const QString kLogin = QStringLiteral("/api/v1/accounts/login/");
+
+// A valid registration, field by field.
+const QList<QPair<QString, QString>> kValidRegistration = {
+    {QStringLiteral("email"), QStringLiteral("Ana@Kestrova.gg")},
+    {QStringLiteral("emailConfirmation"), QStringLiteral("ana@KESTROVA.gg")},
+    {QStringLiteral("firstName"), QStringLiteral("ana maria")},
+    {QStringLiteral("lastName"), QStringLiteral("silva")},
+    {QStringLiteral("cpf"), QStringLiteral("123.456.789-01")},
+    {QStringLiteral("birthDate"), QStringLiteral("29/02/2000")},
+    {QStringLiteral("password"), QStringLiteral("minha senha")},
+    {QStringLiteral("passwordConfirmation"), QStringLiteral("minha senha")},
+};
+
+}  // namespace
+
+class LoginScreenTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    DemoSession _demo;
+    std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<QWidget> _window;
+    App* _app = nullptr;
+
+    LoginScreen* startSignedOut() {
+        testing::waitFor(appRouter().replaceAll({}));
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        auto* layout = new QVBoxLayout(_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scope = new NotifierScope(_window.get());
+        _app = new App(nullptr, scope);
+        scope->setChild(_app);
+        layout->addWidget(scope);
+        _window->show();
+        LoginScreen* screen = nullptr;
+        [&] { QTRY_VERIFY((screen = _app->findChild<LoginScreen*>()) != nullptr); }();
+        if (screen != nullptr)
+            screen->finishAnimations();
+        return screen;
+    }
+
+    // The page alone in a window, without the app around it: for what needs no navigation.
+    LoginScreen* standaloneScreen(LoginStep step = LoginStep::loginWithEmail) {
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        auto* layout = new QVBoxLayout(_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new LoginScreen(appRouter());
+        layout->addWidget(screen);
+        _window->show();
+        if (step != screen->step())
+            screen->changeStep(step);
+        screen->finishAnimations();
+        return screen;
+    }
+
+    static VantorAuraTextField* field(LoginScreen* screen, const QString& name) {
+        return screen->currentForm()->findChild<VantorAuraTextField*>(name);
+    }
+    static VantorAuraElevatedButton* mainButton(LoginScreen* screen) {
+        return screen->currentForm()->findChild<VantorAuraElevatedButton*>(QStringLiteral("mainButton"));
+    }
+    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    // Every snack bar of the window, in order; each is closed to let the next one show.
+    QStringList snackTexts() {
+        QStringList texts;
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
+        for (int i = 0; messenger != nullptr && i < 10 && messenger->current() != nullptr; ++i) {
+            texts.append(messenger->current()->text);
+            messenger->hideCurrent();
+            QCoreApplication::processEvents();
+        }
+        return texts;
+    }
+
+    void fillRegistration(LoginScreen* screen, const QString& field = {}, const QString& value = {}) {
+        for (const auto& [name, text] : kValidRegistration)
+            screen->controller(name).setText(name == field ? value : text);
+        for (auto* box : screen->currentForm()->findChildren<CheckboxFormField*>())
+            box->setValue(box->objectName() != field);
+    }
+
+    int requests(const QString& method, const QString& path) const {
+        return int(_backend->requestsTo(method, path).size());
+    }
+
+    void advanceWhenWaiting(std::chrono::milliseconds span) {
+        QTRY_COMPARE(_clock->activeTimers(), 1);
+        _clock->advance(span);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
+        SnackBarMessenger::setSlideMs(0);
+        url_launcher::setHandler([](const QUrl&) { return true; });
+    }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        _demo = installDemoRoutes(*_backend);
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+        _clock = std::make_unique<ManualClock>();
+        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, std::chrono::minutes(10)});
+    }
+
+    void cleanup() {
+        _window.reset();
+        _app = nullptr;
+        AccountRepository::setIdentitySessionPoll({});
+        _backend.reset();
+    }
+
+    void signInWithTheDemoAccount() {
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
+        LoginScreen* screen = startSignedOut();
+        QVERIFY(screen);
+        QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("Demo@Kestrova.GG"));
+        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), _demo.password);
+        VantorAuraElevatedButton* button = mainButton(screen);
+        QCOMPARE(button->text(), QStringLiteral("ENTRAR"));
+        click(button);
+        // While the request runs.
+        QCOMPARE(button->text(), QStringLiteral("CARREGANDO"));
+        QVERIFY(!button->isEnabled());
+
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        const Json body = _backend->requestsTo(QStringLiteral("POST"), kLogin).first().json();
+        QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
+        QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _demo.password);
+        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_demo.token));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
+        const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
+        QCOMPARE(testing::dumped(event["user"]),
+                 QStringLiteral("{\"id\":\"1\",\"username\":\"demo\",\"email\":\"demo@kestrova.gg\"}"));
+    }
+
+    void accountWithoutHeroGoesToTheHeroChoice_data() {
+        QTest::addColumn<Json>("avatarId");
+        QTest::addColumn<Json>("username");
+        QTest::addColumn<QString>("stack");
+        QTest::newRow("no avatar") << Json(nullptr) << Json("demo")
+                                   << QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]");
+        QTest::newRow("no username") << Json(3) << Json(nullptr)
+                                     << QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]");
+        QTest::newRow("both") << Json(3) << Json("demo") << QStringLiteral("BaseAppRoute[LobbyRoute]");
+    }
+    void accountWithoutHeroGoesToTheHeroChoice() {
+        QFETCH(Json, avatarId);
+        QFETCH(Json, username);
+        QFETCH(QString, stack);
+        Json account = _demo.account;
+        account["avatar_id"] = avatarId;
+        account["username"] = username;
+        account["token"] = _demo.token.toStdString();
+        _backend->onJson(QStringLiteral("POST"), kLogin, account);
+        LoginScreen* screen = startSignedOut();
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(QStringLiteral("x"));
+        click(mainButton(screen));
+        QTRY_COMPARE(appRouter().describeStack(), stack);
+    }
+
+    void refusedSignIn_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("passwordError");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("detail") << Json{{"detail", "E-mail ou senha inválidos."}} << QString() << QString()
+                                << QStringLiteral("E-mail ou senha inválidos.");
+        QTest::newRow("field errors") << Json{{"email", Json::array({"Conta desativada."})},
+                                              {"password", Json::array({"Senha expirada."})}}
+                                      << QStringLiteral("Conta desativada.") << QStringLiteral("Senha expirada.")
+                                      << QStringLiteral("Erro nos dados enviados");
+    }
+    void refusedSignIn() {
+        QFETCH(Json, reply);
+        QFETCH(QString, emailError);
+        QFETCH(QString, passwordError);
+        QFETCH(QString, snack);
+        _backend->onJson(QStringLiteral("POST"), kLogin, reply, 400);
+        LoginScreen* screen = startSignedOut();
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(QStringLiteral("errada"));
+        click(mainButton(screen));
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(mainButton(screen)->text(), QStringLiteral("ENTRAR"));
+        QVERIFY(mainButton(screen)->isEnabled());
+        QCOMPARE(field(screen, QStringLiteral("email"))->errorText().value_or(QString()), emailError);
+        QCOMPARE(field(screen, QStringLiteral("password"))->errorText().value_or(QString()), passwordError);
+        QCOMPARE(screen->controller(QStringLiteral("password")).text(), QStringLiteral("errada"));
+        QCOMPARE(snackTexts(), QStringList{snack});
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+    }
+
+    void enterMovesOnThenSubmits() {
+        LoginScreen* screen = startSignedOut();
+        QLineEdit* email = field(screen, QStringLiteral("email"))->lineEdit();
+        QLineEdit* password = field(screen, QStringLiteral("password"))->lineEdit();
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("demo@kestrova.gg"));
+        QTest::keyClick(email, Qt::Key_Return);
+        QTRY_VERIFY(password->hasFocus());
+        QCOMPARE(requests(QStringLiteral("POST"), kLogin), 0);
+        QTest::keyClicks(password, _demo.password);
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(requests(QStringLiteral("POST"), kLogin), 1);
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+    }
+
+    // The registration form's checks, one case a row: the field left with the value, or a server
+    // reply, and the text that shows under the field.
+    void registrationValidation_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("serverReply");  // a 400 body, sent on submit
+        QTest::addColumn<QString>("shownUnder");
+        QTest::addColumn<QString>("error");
+        const QString required = QStringLiteral("Este campo é obrigatório");
+        const auto row = [](const char* name, const QString& field, const QString& value, const QString& error) {
+            QTest::newRow(name) << field << value << QString() << field << error;
+        };
+        row("email empty", QStringLiteral("email"), QString(), required);
+        row("email malformed", QStringLiteral("email"), QStringLiteral("ana@kestrova"),
+            QStringLiteral("E-mail inválido"));
+        row("email in capitals", QStringLiteral("email"), QStringLiteral("ANA@KESTROVA.GG"), QString());
+        row("confirmation empty", QStringLiteral("emailConfirmation"), QString(), required);
+        row("confirmation differs", QStringLiteral("emailConfirmation"), QStringLiteral("bia@kestrova.gg"),
+            QStringLiteral("Os emails não coincidem"));
+        row("confirmation differs in case only", QStringLiteral("emailConfirmation"), QStringLiteral("ANA@kestrova.GG"),
+            QString());
+        row("first name empty", QStringLiteral("firstName"), QString(), required);
+        row("last name empty", QStringLiteral("lastName"), QString(), required);
+        row("cpf empty", QStringLiteral("cpf"), QString(), required);
+        row("cpf half typed", QStringLiteral("cpf"), QStringLiteral("123.45"), QString());
+        row("birth date empty", QStringLiteral("birthDate"), QString(), required);
+        row("birth date short", QStringLiteral("birthDate"), QStringLiteral("29/02/200"),
+            QStringLiteral("O formato deve ser dd/mm/aaaa"));
+        row("29 February 2001", QStringLiteral("birthDate"), QStringLiteral("29/02/2001"),
+            QStringLiteral("Data inválida"));
+        row("31 April", QStringLiteral("birthDate"), QStringLiteral("31/04/2000"), QStringLiteral("Data inválida"));
+        row("29 February 2000", QStringLiteral("birthDate"), QStringLiteral("29/02/2000"), QString());
+        row("password empty", QStringLiteral("password"), QString(), required);
+        row("password of 5", QStringLiteral("password"), QStringLiteral("12345"),
+            QStringLiteral("Mínimo de 6 caracteres"));
+        row("confirmation of 5", QStringLiteral("passwordConfirmation"), QStringLiteral("12345"),
+            QStringLiteral("Mínimo de 6 caracteres"));
+        row("confirmation unequal", QStringLiteral("passwordConfirmation"), QStringLiteral("minha senhA"),
+            QStringLiteral("As senhas devem ser iguais"));
+        row("terms unticked", QStringLiteral("terms"), QString(), QStringLiteral("Aceite de termos obrigatório"));
+        row("age unticked", QStringLiteral("age"), QString(),
+            QStringLiteral("Você deve ter mais que 18 anos para jogar"));
+
+        const auto server = [](const char* name, const QString& reply, const QString& under, const QString& error) {
+            QTest::newRow(name) << QString() << QString() << reply << under << error;
+        };
+        server("server: e-mail under the e-mail", QStringLiteral(R"({"email": ["Já existe."]})"),
+               QStringLiteral("email"), QStringLiteral("Já existe."));
+        server("server: e-mail under the confirmation", QStringLiteral(R"({"email": ["Já existe."]})"),
+               QStringLiteral("emailConfirmation"), QStringLiteral("Já existe."));
+        server("server: document", QStringLiteral(R"({"document_number": ["CPF inválido."]})"), QStringLiteral("cpf"),
+               QStringLiteral("CPF inválido."));
+        server("server: birth date", QStringLiteral(R"({"birthdate": ["Menor de idade."]})"),
+               QStringLiteral("birthDate"), QStringLiteral("Menor de idade."));
+        server("server: password", QStringLiteral(R"({"password": ["Fraca."]})"), QStringLiteral("password"),
+               QStringLiteral("Fraca."));
+        server("server: confirmation", QStringLiteral(R"({"confirm_password": ["Difere."]})"),
+               QStringLiteral("passwordConfirmation"), QStringLiteral("Difere."));
+        server("server: name under no field", QStringLiteral(R"({"first_name": ["Curto."]})"),
+               QStringLiteral("firstName"), QString());
+    }
+    void registrationValidation() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, serverReply);
+        QFETCH(QString, shownUnder);
+        QFETCH(QString, error);
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        fillRegistration(screen, field, value);
+        if (serverReply.isEmpty()) {
+            QCOMPARE(validateForm(screen->currentForm()),
+                     error.isEmpty() && field != QLatin1String("terms") && field != QLatin1String("age"));
+        } else {
+            _backend->onJson(QStringLiteral("POST"), kAccounts, *parseJson(serverReply), 400);
+            click(mainButton(screen));
+            QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
+            QTRY_VERIFY(!screen->isLoading());
+        }
+        auto* under = screen->currentForm()->findChild<FormField*>(shownUnder);
+        QVERIFY(under != nullptr);
+        QCOMPARE(under->errorText().value_or(QString()), error);
+        if (!serverReply.isEmpty()) {
+            // Only that key's fields show it; the typed values stay.
+            int withErrors = 0;
+            for (FormField* each : screen->currentForm()->findChildren<FormField*>())
+                withErrors += each->errorText().has_value() ? 1 : 0;
+            QCOMPARE(withErrors, shownUnder.startsWith(QLatin1String("email")) ? 2 : error.isEmpty() ? 0 : 1);
+            QCOMPARE(screen->controller(QStringLiteral("cpf")).text(), QStringLiteral("123.456.789-01"));
+        }
+    }
+
+    void registrationWaitsForTheIdentitySession() {
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        fillRegistration(screen);
+        VantorAuraElevatedButton* button = mainButton(screen);
+        click(button);
+        QCOMPARE(button->text(), QStringLiteral("CARREGANDO"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
+        advanceWhenWaiting(1999ms);
+        QTest::qWait(20);
+        QCOMPARE(requests(QStringLiteral("GET"), kCheck), 0);
+        _clock->advance(1ms);
+        QTRY_COMPARE(requests(QStringLiteral("GET"), kCheck), 1);  // still waiting
+        QCOMPARE(button->text(), QStringLiteral("CARREGANDO"));
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 2);  // confirmed: sent again
+        QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
+        QVERIFY(!screen->isLoading());
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
+
+        const Json body = _backend->requestsTo(QStringLiteral("POST"), kAccounts).first().json();
+        QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"ana@kestrova.gg\""));
+        QCOMPARE(testing::dumped(body["first_name"]), QStringLiteral("\"ANA MARIA\""));
+        QCOMPARE(testing::dumped(body["last_name"]), QStringLiteral("\"SILVA\""));
+        QCOMPARE(testing::dumped(body["document_number"]), QStringLiteral("\"12345678901\""));
+        QCOMPARE(testing::dumped(body["birthdate"]), QStringLiteral("\"2000-02-29\""));
+        QCOMPARE(testing::dumped(body["password"]), QStringLiteral("\"minha senha\""));
+        QCOMPARE(testing::dumped(body["confirm_password"]), QStringLiteral("\"minha senha\""));
+        QCOMPARE(testing::dumped(body["username"]), QStringLiteral("null"));
+        // Back on the sign-in step: the names stay, the rest is empty.
+        QCOMPARE(screen->controller(QStringLiteral("firstName")).text(), QStringLiteral("ana maria"));
+        QCOMPARE(screen->controller(QStringLiteral("email")).text(), QString());
+        QCOMPARE(screen->controller(QStringLiteral("cpf")).text(), QString());
+    }
+
+    void leavingThePageStopsTheWait() {
+        LoginScreen* screen = startSignedOut();
+        screen->changeStep(LoginStep::registerWithEmail);
+        screen->finishAnimations();
+        fillRegistration(screen);
+        click(mainButton(screen));
+        QTRY_COMPARE(_clock->activeTimers(), 1);
+        const QPointer<LoginScreen> page(screen);
+        testing::waitFor(appRouter().replaceAll({RecoveryPasswordRoute()}));
+        QTRY_VERIFY(page.isNull());
+        for (int i = 0; i < 3; ++i)
+            _clock->advance(2000ms);
+        QTRY_COMPARE(_clock->activeTimers(), 0);
+        QTest::qWait(20);
+        QCOMPARE(requests(QStringLiteral("GET"), kCheck), 0);
+        QCOMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
+    }
+
+    void recoverySendsTheAddressAsTyped() {
+        LoginScreen* screen = standaloneScreen();
+        click(screen->currentForm()->findChild<TextLinkButton*>(QStringLiteral("forgotPassword")));
+        screen->finishAnimations();
+        QCOMPARE(screen->step(), LoginStep::forgotPassword);
+        QCOMPARE(screen->stepTitle()->text(), QStringLiteral("Esqueci minha senha"));
+        QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("Ana@Kestrova.GG"));
+        QVERIFY(mainButton(screen)->text() == QStringLiteral("ENVIAR VERIFICAÇÃO"));
+        click(mainButton(screen));
+        QCOMPARE(mainButton(screen)->text(), QStringLiteral("CARREGANDO"));
+        QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
+        const Json body =
+            _backend->requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"))
+                .first()
+                .json();
+        QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"Ana@Kestrova.GG\""));
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("E-mail de recuperação enviado.")});
+        screen->finishAnimations();
+        QCOMPARE(screen->controller(QStringLiteral("email")).text(), QString());
+        QVERIFY(!field(screen, QStringLiteral("email"))->errorText());
+        QVERIFY(!screen->isLoading());
+    }
+
+    void recoveryFailureKeepsTheStep() {
+        _backend->onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"),
+                         {{"detail", "Tente mais tarde."}}, 503);
+        LoginScreen* screen = standaloneScreen(LoginStep::forgotPassword);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
+        click(mainButton(screen));
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(screen->step(), LoginStep::forgotPassword);
+        QCOMPARE(snackTexts(),
+                 (QStringList{QStringLiteral("Tente mais tarde."),
+                              QStringLiteral("Erro ao enviar o e-mail de recuperação. Tente novamente.")}));
+        QCOMPARE(screen->controller(QStringLiteral("email")).text(), QStringLiteral("ana@kestrova.gg"));
+    }
+
+    void backKeepsOnlyTheNames() {
+        LoginScreen* screen = standaloneScreen();
+        QVERIFY(!screen->backButton()->isEnabled());
+        click(screen->currentForm()->findChild<TextLinkButton*>(QStringLiteral("signUp")));
+        screen->finishAnimations();
+        QCOMPARE(screen->step(), LoginStep::registerWithEmail);
+        QCOMPARE(screen->backOpacity(), 1.0);
+        fillRegistration(screen);
+        click(screen->backButton());
+        screen->finishAnimations();
+        QCOMPARE(screen->step(), LoginStep::loginWithEmail);
+        QCOMPARE(screen->backOpacity(), 0.0);
+        screen->changeStep(LoginStep::registerWithEmail);
+        screen->finishAnimations();
+        for (const auto& [name, text] : kValidRegistration) {
+            const bool kept = name == QLatin1String("firstName") || name == QLatin1String("lastName");
+            QCOMPARE(screen->controller(name).text(), kept ? text : QString());
+        }
+        // The tick boxes start unticked again.
+        for (auto* box : screen->currentForm()->findChildren<CheckboxFormField*>())
+            QVERIFY(!box->value());
+    }
+
+    void panelsByStep_data() {
+        QTest::addColumn<LoginStep>("step");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("sign-in") << LoginStep::loginWithEmail << 640 << 640;
+        QTest::newRow("register") << LoginStep::registerWithEmail << 832 << 448;
+        QTest::newRow("recovery") << LoginStep::forgotPassword << 640 << 640;
+    }
+    void panelsByStep() {
+        QFETCH(LoginStep, step);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        LoginScreen* screen = standaloneScreen(step);
+        QCOMPARE(screen->width(), 1280);
+        QCOMPARE(screen->leftPanel()->width(), left);
+        QCOMPARE(screen->rightPanel()->width(), right);
+        QCOMPARE(screen->rightPanel()->geometry().right(), 1279);
+        QCOMPARE(screen->logo()->height(), step == LoginStep::loginWithEmail ? 100 : 40);
+    }
+
+    void leftPanelOutline() {
+        const QPainterPath clip = LoginScreen::loginClip(QSizeF(640, 768));
+        QCOMPARE(clip.elementCount(), 6);
+        QCOMPARE(QPointF(clip.elementAt(2)), QPointF(640, 768 - 208));
+        QCOMPARE(QPointF(clip.elementAt(3)), QPointF(540, 768));
+        QVERIFY(!clip.contains(QPointF(635, 760)));
+        QVERIFY(clip.contains(QPointF(530, 760)));
+    }
+};
+
+QTEST_MAIN(LoginScreenTest)
+#include "tst_login_screen.moc"

@@ -1,0 +1,230 @@
+// The standalone register and password-recovery pages in the running app against the fake back
+// end: the confirmation before a registration, checks on leaving a field, and the way back to
+// the sign-in page.
+#include "app.h"
+#include "app_router.h"
+#include "core/app_config.h"
+#include "core/services/credential_store.h"
+#include "core/services/preferences_store.h"
+#include "fake_backend.h"
+#include "providers/notifier_scope.h"
+#include "test_support.h"
+#include "ui/dialogs/transaction_alert_dialog.h"
+#include "ui/recovery_password_screen.h"
+#include "ui/register_screen.h"
+#include "wait.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/app_text_field.h"
+#include "widgets/form/checkbox_form_field.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/standard_icon_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+const QString kAccounts = QStringLiteral("/api/v1/accounts/");
+const QString kReset = QStringLiteral("/api/v1/accounts/reset_password/");
+}  // namespace
+
+class RegisterPagesTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<QWidget> _window;
+    App* _app = nullptr;
+
+    // The app on the sign-in page, then on `route`.
+    template <typename Page>
+    Page* open(const PageRouteInfo& route) {
+        testing::waitFor(appRouter().replaceAll({}));
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        auto* layout = new QVBoxLayout(_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* scope = new NotifierScope(_window.get());
+        _app = new App(nullptr, scope);
+        scope->setChild(_app);
+        layout->addWidget(scope);
+        _window->show();
+        _window->activateWindow();
+        [this] { QVERIFY(QTest::qWaitForWindowActive(_window.get())); }();
+        [] { QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute")); }();
+        testing::waitFor(appRouter().replaceAll({route}));
+        Page* page = nullptr;
+        [&] { QTRY_VERIFY((page = _app->findChild<Page*>()) != nullptr); }();
+        return page;
+    }
+
+    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    TransactionAlertDialog* dialog() const { return _app->findChild<TransactionAlertDialog*>(); }
+
+    void fill(RegisterScreen* page) {
+        page->controller(QStringLiteral("email")).setText(QStringLiteral("Bia@Kestrova.gg"));
+        page->controller(QStringLiteral("emailConfirmation")).setText(QStringLiteral("bia@kestrova.gg"));
+        page->controller(QStringLiteral("cpf")).setText(QStringLiteral("987.654.321-00"));
+        page->controller(QStringLiteral("birthDate")).setText(QStringLiteral("01/12/1999"));
+        page->controller(QStringLiteral("password")).setText(QStringLiteral("segredo 1"));
+        page->controller(QStringLiteral("passwordConfirmation")).setText(QStringLiteral("segredo 1"));
+        for (auto* box : page->form()->findChildren<CheckboxFormField*>())
+            box->setValue(true);
+    }
+
+    QStringList snackTexts() {
+        QStringList texts;
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
+        for (int i = 0; messenger != nullptr && i < 10 && messenger->current() != nullptr; ++i) {
+            texts.append(messenger->current()->text);
+            messenger->hideCurrent();
+            QCoreApplication::processEvents();
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
+        SnackBarMessenger::setSlideMs(0);
+    }
+
+    void init() {
+        PreferencesStore::resetInstance();
+        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _backend = std::make_unique<FakeBackend>();
+        installDemoRoutes(*_backend);
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+    }
+
+    void cleanup() {
+        _window.reset();
+        _app = nullptr;
+        _backend.reset();
+    }
+
+    void pagesOpenByPath() {
+        open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
+        for (const QString& name : {QStringLiteral("RegisterRoute"), QStringLiteral("RecoveryPasswordRoute")}) {
+            const QString path = QLatin1Char('/') + kebabCase(name);
+            testing::waitFor(appRouter().navigate(path));
+            QTRY_COMPARE(appRouter().stack().back()->page->objectName(), name);
+            QCOMPARE(appRouter().currentPath(), path);
+        }
+    }
+
+    void registrationAsksBeforeSending() {
+        _backend->onJson(QStringLiteral("POST"), kAccounts, {{"id", 40}, {"email", "bia@kestrova.gg"}}, 201);
+        RegisterScreen* page = open<RegisterScreen>(RegisterRoute());
+        fill(page);
+        auto* submit = page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit"));
+        // "Voltar" and the close icon send nothing.
+        for (const QString& closer : {QStringLiteral("back"), QStringLiteral("close")}) {
+            click(submit);
+            QTRY_VERIFY(dialog() != nullptr);
+            QCOMPARE(appRouter().stack().size(), std::size_t(2));
+            click(dialog()->findChild<QAbstractButton*>(closer));
+            QTRY_COMPARE(appRouter().stack().size(), std::size_t(1));
+            QTRY_VERIFY(dialog() == nullptr);
+        }
+        QCOMPARE(_backend->requestsTo(QStringLiteral("POST"), kAccounts).size(), 0);
+
+        click(submit);
+        QTRY_VERIFY(dialog() != nullptr);
+        click(dialog()->findChild<QAbstractButton*>(QStringLiteral("confirm")));
+        QCOMPARE(submit->text(), QStringLiteral("Carregando"));
+        QVERIFY(!submit->isEnabled());
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        const Json body = _backend->requestsTo(QStringLiteral("POST"), kAccounts).first().json();
+        QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"bia@kestrova.gg\""));
+        QCOMPARE(testing::dumped(body["first_name"]), QStringLiteral("null"));
+        QCOMPARE(testing::dumped(body["last_name"]), QStringLiteral("null"));
+        QCOMPARE(testing::dumped(body["document_number"]), QStringLiteral("\"98765432100\""));
+        QCOMPARE(testing::dumped(body["birthdate"]), QStringLiteral("\"1999-12-01\""));
+        QCOMPARE(testing::dumped(body["password"]), QStringLiteral("\"segredo 1\""));
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da ks.")});
+    }
+
+    void refusedRegistrationShowsUnderTheFields() {
+        _backend->onJson(QStringLiteral("POST"), kAccounts, {{"document_number", Json::array({"CPF inválido."})}}, 400);
+        RegisterScreen* page = open<RegisterScreen>(RegisterRoute());
+        fill(page);
+        click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
+        QTRY_VERIFY(dialog() != nullptr);
+        click(dialog()->findChild<QAbstractButton*>(QStringLiteral("confirm")));
+        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("POST"), kAccounts).size(), 1);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(page->form()->findChild<AppTextField*>(QStringLiteral("cpf"))->errorText(),
+                 std::optional<QString>(QStringLiteral("CPF inválido.")));
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("RegisterRoute"));
+        QCOMPARE(page->controller(QStringLiteral("cpf")).text(), QStringLiteral("987.654.321-00"));
+    }
+
+    void registerFieldsSpeakUpWhenLeft() {
+        RegisterScreen* page = open<RegisterScreen>(RegisterRoute());
+        auto* email = page->form()->findChild<AppTextField*>(QStringLiteral("email"));
+        auto* confirmation = page->form()->findChild<AppTextField*>(QStringLiteral("emailConfirmation"));
+        email->lineEdit()->setFocus();
+        QTest::keyClicks(email->lineEdit(), QStringLiteral("bia@"));
+        QVERIFY(!email->errorText());
+        confirmation->lineEdit()->setFocus();
+        QTRY_COMPARE(email->errorText(), std::optional<QString>(QStringLiteral("E-mail inválido")));
+        // Unticked boxes speak only on submit, both at once.
+        click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
+        QCOMPARE(page->form()->findChild<CheckboxFormField*>(QStringLiteral("terms"))->errorText(),
+                 std::optional<QString>(QStringLiteral("Aceite de termo obrigatório")));
+        QCOMPARE(page->form()->findChild<CheckboxFormField*>(QStringLiteral("age"))->errorText(),
+                 std::optional<QString>(QStringLiteral("Você deve ter mais que 18 anos")));
+        QVERIFY(dialog() == nullptr);
+    }
+
+    void recoverySpeaksOnlyOnSubmit() {
+        RecoveryPasswordScreen* page = open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
+        auto* email = page->form()->findChild<AppTextField*>(QStringLiteral("email"));
+        email->lineEdit()->setFocus();
+        QTest::keyClicks(email->lineEdit(), QStringLiteral("bia@"));
+        page->setFocus();
+        QTest::qWait(20);
+        QVERIFY(!email->errorText());
+        click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
+        QCOMPARE(email->errorText(), std::optional<QString>(QStringLiteral("E-mail inválido")));
+        QCOMPARE(_backend->requestsTo(QStringLiteral("PATCH"), kReset).size(), 0);
+    }
+
+    void recoverySentLeadsToSignIn() {
+        RecoveryPasswordScreen* page = open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
+        page->email().setText(QStringLiteral("Bia@Kestrova.GG"));
+        auto* submit = page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit"));
+        click(submit);
+        QCOMPARE(submit->text(), QStringLiteral("carregando"));
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QCOMPARE(testing::dumped(_backend->requestsTo(QStringLiteral("PATCH"), kReset).first().json()["email"]),
+                 QStringLiteral("\"Bia@Kestrova.GG\""));
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, "
+                                                          "enviamos um link para recuperação de senha.")});
+    }
+
+    void recoveryRefusedStays() {
+        _backend->onJson(QStringLiteral("PATCH"), kReset, {{"detail", "Muitas tentativas."}}, 429);
+        RecoveryPasswordScreen* page = open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
+        page->email().setText(QStringLiteral("bia@kestrova.gg"));
+        click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
+        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("PATCH"), kReset).size(), 1);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("RecoveryPasswordRoute"));
+        QCOMPARE(page->email().text(), QStringLiteral("bia@kestrova.gg"));
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Muitas tentativas.")});
+    }
+};
+
+QTEST_MAIN(RegisterPagesTest)
+#include "tst_register_pages.moc"
