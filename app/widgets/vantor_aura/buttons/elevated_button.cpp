@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kestrova {
 
 namespace {
@@ -99,6 +101,17 @@ void VantorAuraElevatedButton::paintEvent(QPaintEvent*) {
     painter.setFont(l.textStyle.font());
     painter.setPen(l.textStyle.resolvedColor(l.foregroundColor));
     if (!_params.icon) {
+        // The theme caps the button's size; a label longer than that shrinks rather than lose letters.
+        const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(text());
+        if (width > content.width() && content.width() > 0) {
+            QFont font = painter.font();
+            const qreal scale = content.width() / width;
+            if (font.pixelSize() > 0)
+                font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+            else
+                font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+            painter.setFont(font);
+        }
         painter.drawText(content, Qt::AlignCenter, text());
         return;
     }
