@@ -26,7 +26,8 @@ namespace {
 // The platform picture, fitted to the box's width and standing on its bottom edge.
 class PlatformView : public QWidget {
 public:
-    explicit PlatformView(QWidget* parent) : QWidget(parent), _image(QStringLiteral(":/assets/images/avatar-platform.png")) {
+    explicit PlatformView(QWidget* parent)
+        : QWidget(parent), _image(QStringLiteral(":/assets/images/avatar-platform.png")) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -50,7 +51,8 @@ StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
     if (account && account->equippedHero() && account->equippedHero()->hero() &&
         account->equippedHero()->hero()->artboardName())
         artboard = *account->equippedHero()->hero()->artboardName();
-    return {.artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
+    return {
+        .artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
 }
 
 }  // namespace
@@ -117,7 +119,8 @@ BaseAppScreen::Placement BaseAppScreen::placementFor(const QString& path) {
 
 int BaseAppScreen::headerTopFor(const QString& path) {
     // Both battle pages, the battle without a match id too; not the history ("/dashboard/battles").
-    const bool battle = path.startsWith(QLatin1String("/dashboard/battle/")) || path == QLatin1String("/dashboard/battle");
+    const bool battle =
+        path.startsWith(QLatin1String("/dashboard/battle/")) || path == QLatin1String("/dashboard/battle");
     return battle ? -160 : 0;
 }
 
@@ -173,7 +176,8 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Cover the whole window, centred.
     const QSizeF scaled = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
     painter.drawPixmap(target, _background, QRectF(_background.rect()));
 }
 

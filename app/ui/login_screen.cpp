@@ -1,6 +1,7 @@
 #include "ui/login_screen.h"
 
 #include "app_router.h"
+#include "core/api/api_outcome.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
@@ -14,6 +15,7 @@
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/registration_form.h"
 #include "widgets/animated_size_switcher.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
@@ -186,7 +188,7 @@ QColor checkboxFill(const CheckboxFormField::States& states) {
 LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
-      _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(kCpfMask))),
+      _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
       _accountRepository(QPointer<QWidget>(this), true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
@@ -504,16 +506,6 @@ void LoginScreen::_launchInBrowser(const QString& url) {
 
 // --- the sign-in form ---------------------------------------------------------------------------
 
-namespace {
-
-std::optional<QString> required(const QString& text) {
-    if (text.isEmpty())
-        return QStringLiteral("Este campo é obrigatório");
-    return std::nullopt;
-}
-
-}  // namespace
-
 QWidget* LoginScreen::_buildLoginForm() {
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("loginForm"));
@@ -526,13 +518,7 @@ QWidget* LoginScreen::_buildLoginForm() {
     email.hintText = QStringLiteral("Seu e-mail");
     email.prefixIcon = VantorAuraIcons::email;
     email.controller = _email;
-    email.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (auto error = emailIsValid(text.toLower()))
-            return error;
-        return fieldError(QStringLiteral("email"));
-    };
+    email.validator = registration::email(_fieldErrors);
     email.onSubmitted = [this] {
         if (_passwordField)
             _passwordField->lineEdit()->setFocus(Qt::TabFocusReason);
@@ -547,7 +533,7 @@ QWidget* LoginScreen::_buildLoginForm() {
     password.controller = _password;
     password.obscureText = _obscurePassword;
     password.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
+        if (auto error = registration::required(text))
             return error;
         return fieldError(QStringLiteral("password"));
     };
@@ -608,37 +594,29 @@ QCoro::Task<> LoginScreen::login() {
     setLoading(true);
     const QPointer<LoginScreen> alive(this);
     Account account(AccountFields{.email = _email->text().toLower(), .password = _password->text()});
-
-    std::optional<Account> signedIn;
-    std::optional<CustomApiError> refused;
-    try {
-        signedIn = co_await _accountRepository.login(account);
-    } catch (const CustomApiError& error) {
-        refused = error;
-    } catch (...) {
+    const std::function<void()> stopLoading = [alive] {
         if (alive)
-            setLoading(false);
-        throw;
-    }
+            alive->setLoading(false);
+    };
+    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.login(account), stopLoading);
     if (!alive)
         co_return;
-    if (refused) {
+    if (outcome.refused) {
         setLoading(false);
         // The server's word on a field shows under that field.
-        if (refused->fieldErrors)
-            for (const auto& [key, text] : *refused->fieldErrors)
-                _fieldErrors.insert(key, text);
+        registration::takeFieldErrors(_fieldErrors, *outcome.refused);
         if (!_fieldErrors.isEmpty() && _loginForm)
             validateForm(_loginForm);
         co_return;
     }
+    const Account& signedIn = *outcome.value;
 
-    co_await SessionManagerService().setUser(*signedIn);
+    co_await SessionManagerService().setUser(signedIn);
     ErrorReporter::setUserOf(signedIn);
     if (!alive)
         co_return;
     PageRouteInfo dashboard(QStringLiteral("BaseAppRoute"));
-    if (!signedIn->avatarId() || !signedIn->username())
+    if (!signedIn.avatarId() || !signedIn.username())
         dashboard.children = {SelectAvatarAndUsernameRoute()};
     else
         dashboard.children = {LobbyRoute()};
@@ -661,7 +639,7 @@ QWidget* LoginScreen::_buildForgotPasswordForm() {
     email.prefixIcon = VantorAuraIcons::email;
     email.controller = _email;
     email.validator = [](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
+        if (auto error = registration::required(text))
             return error;
         return emailIsValid(text.toLower());
     };
@@ -730,33 +708,19 @@ QWidget* LoginScreen::_buildRegisterForm() {
     email.hintText = QStringLiteral("Seu e-mail");
     email.prefixIcon = VantorAuraIcons::email;
     email.controller = _email;
-    email.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (auto error = emailIsValid(text.toLower()))
-            return error;
-        return fieldError(QStringLiteral("email"));
-    };
+    email.validator = registration::email(_fieldErrors);
     VantorAuraTextField::Params confirmation;
     confirmation.hintText = QStringLiteral("Confirme seu e-mail");
     confirmation.prefixIcon = VantorAuraIcons::email;
     confirmation.controller = _emailConfirmation;
-    confirmation.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (text.toLower() != _email->text().toLower())
-            return QStringLiteral("Os emails não coincidem");
-        if (auto error = emailIsValid(text.toLower()))
-            return error;
-        return fieldError(QStringLiteral("email"));
-    };
+    confirmation.validator = registration::emailConfirmation(*_email, _fieldErrors);
     layout->addWidget(pair(field("email", email), field("emailConfirmation", confirmation)));
 
     VantorAuraTextField::Params firstName;
     firstName.hintText = QStringLiteral("Nome");
     firstName.prefixIcon = StandardIcon::personOutline;
     firstName.controller = _firstName;
-    firstName.validator = required;
+    firstName.validator = registration::required;
     VantorAuraTextField::Params lastName = firstName;
     lastName.hintText = QStringLiteral("Sobrenome");
     lastName.controller = _lastName;
@@ -767,30 +731,14 @@ QWidget* LoginScreen::_buildRegisterForm() {
     cpf.prefixIcon = VantorAuraIcons::cpf;
     cpf.controller = _cpf;
     cpf.inputFormatters = {_cpfMask};
-    cpf.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        return fieldError(QStringLiteral("document_number"));
-    };
+    cpf.validator = registration::cpf(_fieldErrors);
     VantorAuraTextField::Params birthDate;
     birthDate.hintText = QStringLiteral("Data de nascimento");
     birthDate.prefixIcon = VantorAuraIcons::birthDate;
     birthDate.controller = _birthDate;
-    birthDate.inputFormatters = {std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(kBirthDateMask))};
-    birthDate.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (auto error = fieldError(QStringLiteral("birthdate")))
-            return error;
-        if (text.size() < 10)
-            return QStringLiteral("O formato deve ser dd/mm/aaaa");
-        try {
-            toDateTime(text);
-        } catch (const std::invalid_argument&) {
-            return QStringLiteral("Data inválida");
-        }
-        return std::nullopt;
-    };
+    birthDate.inputFormatters = {
+        std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kBirthDateMask))};
+    birthDate.validator = registration::birthDate(_fieldErrors);
     layout->addWidget(pair(field("cpf", cpf), field("birthDate", birthDate)));
 
     VantorAuraTextField::Params password;
@@ -798,27 +746,13 @@ QWidget* LoginScreen::_buildRegisterForm() {
     password.prefixIcon = VantorAuraIcons::password;
     password.controller = _password;
     password.obscureText = _obscurePassword;
-    password.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (text.size() < 6)
-            return QStringLiteral("Mínimo de 6 caracteres");
-        return fieldError(QStringLiteral("password"));
-    };
+    password.validator = registration::password(_fieldErrors);
     VantorAuraTextField::Params passwordConfirmation;
     passwordConfirmation.hintText = QStringLiteral("Confirme sua senha");
     passwordConfirmation.prefixIcon = VantorAuraIcons::password;
     passwordConfirmation.controller = _passwordConfirmation;
     passwordConfirmation.obscureText = _obscureConfirmation;
-    passwordConfirmation.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = required(text))
-            return error;
-        if (text.size() < 6)
-            return QStringLiteral("Mínimo de 6 caracteres");
-        if (text != _password->text())
-            return QStringLiteral("As senhas devem ser iguais");
-        return fieldError(QStringLiteral("confirm_password"));
-    };
+    passwordConfirmation.validator = registration::passwordConfirmation(*_password, _fieldErrors);
     // Each eye asks the page, which keeps its flag across steps.
     auto passwordView = std::make_shared<QPointer<VantorAuraTextField>>();
     auto confirmationView = std::make_shared<QPointer<VantorAuraTextField>>();
@@ -926,29 +860,20 @@ QCoro::Task<> LoginScreen::registerAccount() {
     });
 
     const QPointer<LoginScreen> alive(this);
-    std::optional<Account> created;
-    std::optional<CustomApiError> refused;
-    try {
-        created = co_await _accountRepository.createAccount(account);
-    } catch (const CustomApiError& error) {
-        refused = error;
-    } catch (...) {
+    const std::function<void()> stopLoading = [alive] {
         if (alive)
-            setLoading(false);
-        throw;
-    }
+            alive->setLoading(false);
+    };
+    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(account), stopLoading);
     if (!alive)
         co_return;
-    if (created) {
-        runDetached(nullptr, SessionManagerService().setUser(*created), QStringLiteral("store account"));
+    if (outcome.value) {
+        runDetached(nullptr, SessionManagerService().setUser(*outcome.value), QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
                       feedback_colors::success, palette::white);
         changeStep(LoginStep::loginWithEmail);
-    } else if (refused) {
-        _fieldErrors.clear();
-        if (refused->fieldErrors)
-            for (const auto& [key, text] : *refused->fieldErrors)
-                _fieldErrors.insert(key, text);
+    } else {
+        registration::takeFieldErrors(_fieldErrors, *outcome.refused);
         if (_registerForm)
             validateForm(_registerForm);
     }

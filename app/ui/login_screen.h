@@ -41,8 +41,6 @@ public:
     // The bottom-right corner of the left panel is cut by an edge this wide and high.
     static constexpr int kClipWidth = 100;
     static constexpr int kClipHeight = 208;
-    static constexpr const char* kCpfMask = "###.###.###-##";
-    static constexpr const char* kBirthDateMask = "##/##/####";
 
     LoginStep step() const { return _step; }
     bool isLoading() const { return _loading; }

@@ -1,7 +1,7 @@
 #include "ui/recovery_password_screen.h"
 
 #include "app_router.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/api_outcome.h"
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/router/stack_router.h"
@@ -124,21 +124,17 @@ QCoro::Task<> RecoveryPasswordScreen::submit() {
     Account account(AccountFields{.email = _email->text()});
     setLoading(true);
     const QPointer<RecoveryPasswordScreen> alive(this);
-    bool sent = false;
-    try {
-        co_await _accountRepository.recoveryPassword(account);
-        sent = true;
-    } catch (const CustomApiError&) {
-        // The client's red snack bar has told why; the page keeps what was typed.
-    } catch (...) {
+    const std::function<void()> stopLoading = [alive] {
         if (alive)
-            setLoading(false);
-        throw;
-    }
+            alive->setLoading(false);
+    };
+    // A refusal keeps the page as typed: the client's red snack bar has told why.
+    const ApiOutcome<std::monostate> outcome =
+        co_await outcomeOf(_accountRepository.recoveryPassword(account), stopLoading);
     if (!alive)
         co_return;
     setLoading(false);
-    if (sent) {
+    if (outcome.value) {
         throwSnackBar(this,
                       QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, enviamos um link para "
                                      "recuperação de senha."),

@@ -1,6 +1,7 @@
 #include "ui/register_screen.h"
 
 #include "app_router.h"
+#include "core/api/api_outcome.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
@@ -14,6 +15,7 @@
 #include "theme/vantor_aura/theme.h"
 #include "ui/auth_card_frame.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
+#include "ui/registration_form.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/checkbox_form_field.h"
@@ -99,18 +101,12 @@ QCoro::Task<> registerIfShown(QPointer<RegisterScreen> page) {
         co_await page->registerAccount();
 }
 
-std::optional<QString> required(const QString& text) {
-    if (text.isEmpty())
-        return QStringLiteral("Este campo é obrigatório");
-    return std::nullopt;
-}
-
 }  // namespace
 
 RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
-      _cpfMask(std::make_shared<MaskTextInputFormatter>(QStringLiteral("###.###.###-##"))),
+      _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
       _accountRepository(QPointer<QWidget>(this), true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
@@ -239,13 +235,6 @@ bool RegisterScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-std::optional<QString> RegisterScreen::fieldError(const QString& key) const {
-    const auto found = _fieldErrors.constFind(key);
-    if (found == _fieldErrors.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
 QWidget* RegisterScreen::buildForm() {
     auto* half = new QWidget;
     half->setObjectName(QStringLiteral("formHalf"));
@@ -267,71 +256,25 @@ QWidget* RegisterScreen::buildForm() {
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(12);
 
-    column->addWidget(field(QStringLiteral("email"), QStringLiteral("Email"), _email,
-                            [this](const QString& text) -> std::optional<QString> {
-                                if (auto error = required(text))
-                                    return error;
-                                if (auto error = emailIsValid(text.toLower()))
-                                    return error;
-                                return fieldError(QStringLiteral("email"));
-                            }));
+    column->addWidget(
+        field(QStringLiteral("email"), QStringLiteral("Email"), _email, registration::email(_fieldErrors)));
     column->addWidget(field(QStringLiteral("emailConfirmation"), QStringLiteral("Confirmação de email"),
-                            _emailConfirmation, [this](const QString& text) -> std::optional<QString> {
-                                if (auto error = required(text))
-                                    return error;
-                                if (text.toLower() != _email->text().toLower())
-                                    return QStringLiteral("Os emails não coincidem");
-                                if (auto error = emailIsValid(text.toLower()))
-                                    return error;
-                                return fieldError(QStringLiteral("email"));
-                            }));
-    AppTextField* cpf = field(
-        QStringLiteral("cpf"), QStringLiteral("CPF"), _cpf,
-        [this](const QString& text) -> std::optional<QString> {
-            if (auto error = required(text))
-                return error;
-            return fieldError(QStringLiteral("document_number"));
-        },
-        _cpfMask);
+                            _emailConfirmation, registration::emailConfirmation(*_email, _fieldErrors)));
+    AppTextField* cpf =
+        field(QStringLiteral("cpf"), QStringLiteral("CPF"), _cpf, registration::cpf(_fieldErrors), _cpfMask);
     column->addWidget(cpf);
-    AppTextField* birthDate = field(
-        QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"), _birthDate,
-        [this](const QString& text) -> std::optional<QString> {
-            if (auto error = required(text))
-                return error;
-            if (auto error = fieldError(QStringLiteral("birthdate")))
-                return error;
-            if (text.size() < 10)
-                return QStringLiteral("O formato deve ser dd/mm/aaaa");
-            try {
-                toDateTime(text);
-            } catch (const std::invalid_argument&) {
-                return QStringLiteral("Data inválida");
-            }
-            return std::nullopt;
-        },
-        std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####")));
+    AppTextField* birthDate =
+        field(QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"), _birthDate,
+              registration::birthDate(_fieldErrors),
+              std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kBirthDateMask)));
     column->addWidget(birthDate);
     AppTextField* password = field(QStringLiteral("password"), QStringLiteral("Crie uma senha"), _password,
-                                   [this](const QString& text) -> std::optional<QString> {
-                                       if (auto error = required(text))
-                                           return error;
-                                       if (text.size() < 6)
-                                           return QStringLiteral("Mínimo de 6 caracteres");
-                                       return fieldError(QStringLiteral("password"));
-                                   });
+                                   registration::password(_fieldErrors));
     addObscureToggle(password, _obscurePassword);
     column->addWidget(password);
-    AppTextField* confirmation = field(QStringLiteral("passwordConfirmation"), QStringLiteral("Confirmar senha"),
-                                       _passwordConfirmation, [this](const QString& text) -> std::optional<QString> {
-                                           if (auto error = required(text))
-                                               return error;
-                                           if (text.size() < 6)
-                                               return QStringLiteral("Mínimo de 6 caracteres");
-                                           if (text != _password->text())
-                                               return QStringLiteral("As senhas devem ser iguais");
-                                           return fieldError(QStringLiteral("confirm_password"));
-                                       });
+    AppTextField* confirmation =
+        field(QStringLiteral("passwordConfirmation"), QStringLiteral("Confirmar senha"), _passwordConfirmation,
+              registration::passwordConfirmation(*_password, _fieldErrors));
     addObscureToggle(confirmation, _obscureConfirmation);
     column->addWidget(confirmation);
 
@@ -440,31 +383,22 @@ QCoro::Task<> RegisterScreen::registerAccount() {
     });
 
     const QPointer<RegisterScreen> alive(this);
-    std::optional<Account> created;
-    std::optional<CustomApiError> refused;
-    try {
-        created = co_await _accountRepository.createAccount(account);
-    } catch (const CustomApiError& error) {
-        refused = error;
-    } catch (...) {
+    const std::function<void()> stopLoading = [alive] {
         if (alive)
-            setLoading(false);
-        throw;
-    }
+            alive->setLoading(false);
+    };
+    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(account), stopLoading);
     if (!alive)
         co_return;
-    if (created) {
-        runDetached(nullptr, SessionManagerService().setUser(*created), QStringLiteral("store account"));
+    if (outcome.value) {
+        runDetached(nullptr, SessionManagerService().setUser(*outcome.value), QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
                       palette::white);
         setLoading(false);
         co_await _router.replace(LoginRoute());
         co_return;
     }
-    _fieldErrors.clear();
-    if (refused->fieldErrors)
-        for (const auto& [key, text] : *refused->fieldErrors)
-            _fieldErrors.insert(key, text);
+    registration::takeFieldErrors(_fieldErrors, *outcome.refused);
     validateForm(_form);
     setLoading(false);
 }

@@ -49,7 +49,6 @@ private:
                         std::shared_ptr<const TextInputFormatter> formatter = nullptr);
     void addObscureToggle(AppTextField* field, bool& flag);
     void setLoading(bool loading);
-    std::optional<QString> fieldError(const QString& key) const;
 
     StackRouter& _router;
     bool _loading = false;

@@ -6,7 +6,6 @@
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/text_editing_controller.h"
-#include "widgets/text_input_formatting.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QEvent>
@@ -28,9 +27,8 @@ InputDecoration fieldDecoration(const QColor& fillColor) {
 
 }  // namespace
 
-AppTextField::AppTextField(Params params, QWidget* parent) : FormField(parent), _params(std::move(params)) {
-    _controller = _params.controller ? _params.controller : new TextEditingController(QString(), this);
-
+AppTextField::AppTextField(Params params, QWidget* parent)
+    : DecoratedTextField(params.controller, params.validator, parent), _params(std::move(params)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -45,29 +43,20 @@ AppTextField::AppTextField(Params params, QWidget* parent) : FormField(parent), 
     }
     column->addSpacing(kLabelGap);
 
-    _lineEdit = new QLineEdit;
-    _lineEdit->setFrame(false);
     _lineEdit->setFont(vantorAura().bodyMedium.font());
     _lineEdit->setEchoMode(_params.obscureText ? QLineEdit::Password : QLineEdit::Normal);
-    _lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette colours = _lineEdit->palette();
     colours.setColor(QPalette::Text, palette::white);
-    colours.setColor(QPalette::Base, palette::transparent);
-    colours.setColor(QPalette::Window, palette::transparent);
     _lineEdit->setPalette(colours);
-    _lineEdit->setAutoFillBackground(false);
-    _lineEdit->setText(_controller->text());
-    _lineEdit->installEventFilter(this);
 
     _decorator = new InputDecorator(fieldDecoration(_params.fillColor), _lineEdit, this);
     column->addWidget(_decorator);
     column->addStretch(1);
 
-    if (!_params.inputFormatters.isEmpty())
-        applyTextInputFormatters(_lineEdit, _params.inputFormatters);
+    followController(_params.inputFormatters);
     _lastNotified = _lineEdit->text();
-    // After the formatters: what the user sees is what goes out.
     connect(_lineEdit, &QLineEdit::textEdited, this, [this] {
+        // The controller first, for listeners that read it.
         const QString text = _lineEdit->text();
         if (_controller)
             _controller->setText(text);
@@ -77,43 +66,7 @@ AppTextField::AppTextField(Params params, QWidget* parent) : FormField(parent), 
         if (_params.onChanged)
             guarded(QStringLiteral("text field"), [&] { _params.onChanged(text); });
     });
-    connect(_lineEdit, &QLineEdit::textChanged, this, [this] {
-        // The field's text as it is now: a formatter may have changed it while this signal was
-        // on its way.
-        if (_controller)
-            _controller->setText(_lineEdit->text());
-    });
-    connect(_controller, &TextEditingController::textChanged, this, [this](const QString& text) {
-        if (_lineEdit->text() != text)
-            _lineEdit->setText(text);
-    });
     setEnabled(_params.enabled);
-}
-
-bool AppTextField::validate() {
-    std::optional<QString> error;
-    if (_params.validator)
-        error = _params.validator(_lineEdit->text());
-    _decorator->setErrorText(error);
-    return !_decorator->errorText().has_value();
-}
-
-void AppTextField::resetValidation() {
-    _decorator->setErrorText(std::nullopt);
-}
-
-std::optional<QString> AppTextField::errorText() const {
-    return _decorator->errorText();
-}
-
-bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _lineEdit) {
-        if (event->type() == QEvent::FocusIn)
-            _decorator->setFocused(true);
-        else if (event->type() == QEvent::FocusOut)
-            _decorator->setFocused(false);
-    }
-    return FormField::eventFilter(watched, event);
 }
 
 void AppTextField::changeEvent(QEvent* event) {

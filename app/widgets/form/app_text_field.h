@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text_input_formatter.h"
-#include "widgets/form/form_field.h"
+#include "widgets/form/decorated_text_field.h"
 
 #include <QColor>
 #include <QList>
@@ -21,11 +21,9 @@ class TextEditingController;
 
 // A labelled text field on the filled, rounded legacy look: the label (when not empty) 4 px above
 // the field, the text in white, the validator's error under it on at most two lines.
-class AppTextField : public FormField {
+class AppTextField : public DecoratedTextField {
     Q_OBJECT
 public:
-    using Validator = std::function<std::optional<QString>(const QString& text)>;
-
     struct Params {
         QString label;
         bool obscureText = false;
@@ -43,24 +41,13 @@ public:
     static constexpr int kErrorMaxLines = 2;
 
     QLabel* label() const { return _label; }
-    QLineEdit* lineEdit() const { return _lineEdit; }
-    InputDecorator* decorator() const { return _decorator; }
-    TextEditingController* controller() const { return _controller; }
-
-    bool validate() override;
-    void resetValidation() override;
-    std::optional<QString> errorText() const override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     Params _params;
-    QPointer<TextEditingController> _controller;
     QLabel* _label = nullptr;
-    QLineEdit* _lineEdit;
-    InputDecorator* _decorator;
     QString _lastNotified;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/text_input_formatter.h"
 #include "theme/standard_icons.h"
-#include "widgets/form/form_field.h"
+#include "widgets/form/decorated_text_field.h"
 
 #include <QList>
 #include <QPointer>
@@ -23,10 +23,9 @@ class TextEditingController;
 // A form text field in the design system's own look (the theme's outlines, inputTextStyle): the
 // hint inside the empty field, an icon before the text and, for a hidden text, an eye at its end
 // that asks to show or hide it.
-class VantorAuraTextField : public FormField {
+class VantorAuraTextField : public DecoratedTextField {
     Q_OBJECT
 public:
-    using Validator = std::function<std::optional<QString>(const QString& text)>;
     using Icon = std::variant<std::monostate, char32_t, StandardIcon>;
 
     struct Params {
@@ -46,26 +45,13 @@ public:
 
     static constexpr qreal kPrefixIconSize = 20;
 
-    QLineEdit* lineEdit() const { return _lineEdit; }
-    InputDecorator* decorator() const { return _decorator; }
-    TextEditingController* controller() const { return _controller; }
     QAbstractButton* obscureToggle() const { return _eye; }
 
     bool isObscured() const;
     void setObscureText(bool obscure);
 
-    bool validate() override;
-    void resetValidation() override;
-    std::optional<QString> errorText() const override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Params _params;
-    QPointer<TextEditingController> _controller;
-    QLineEdit* _lineEdit;
-    InputDecorator* _decorator;
     QAbstractButton* _eye = nullptr;
 };
 

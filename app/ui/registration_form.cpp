@@ -1,0 +1,107 @@
+#include "ui/registration_form.h"
+
+#include "core/formatters.h"
+#include "widgets/form/text_editing_controller.h"
+
+#include <stdexcept>
+
+namespace kestrova::registration {
+
+namespace {
+
+std::optional<QString> errorOf(const FieldErrors& errors, const QString& key) {
+    const auto found = errors.constFind(key);
+    if (found == errors.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> passwordRules(const QString& text) {
+    if (auto error = required(text))
+        return error;
+    if (text.size() < 6)
+        return QStringLiteral("Mínimo de 6 caracteres");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> required(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("Este campo é obrigatório");
+    return std::nullopt;
+}
+
+Validator email(const FieldErrors& errors) {
+    return [&errors](const QString& text) -> std::optional<QString> {
+        if (auto error = required(text))
+            return error;
+        if (auto error = emailIsValid(text.toLower()))
+            return error;
+        return errorOf(errors, QStringLiteral("email"));
+    };
+}
+
+Validator emailConfirmation(const TextEditingController& email, const FieldErrors& errors) {
+    return [&email, &errors](const QString& text) -> std::optional<QString> {
+        if (auto error = required(text))
+            return error;
+        if (text.toLower() != email.text().toLower())
+            return QStringLiteral("Os emails não coincidem");
+        if (auto error = emailIsValid(text.toLower()))
+            return error;
+        return errorOf(errors, QStringLiteral("email"));
+    };
+}
+
+Validator cpf(const FieldErrors& errors) {
+    return [&errors](const QString& text) -> std::optional<QString> {
+        if (auto error = required(text))
+            return error;
+        return errorOf(errors, QStringLiteral("document_number"));
+    };
+}
+
+Validator birthDate(const FieldErrors& errors) {
+    return [&errors](const QString& text) -> std::optional<QString> {
+        if (auto error = required(text))
+            return error;
+        if (auto error = errorOf(errors, QStringLiteral("birthdate")))
+            return error;
+        if (text.size() < 10)
+            return QStringLiteral("O formato deve ser dd/mm/aaaa");
+        try {
+            toDateTime(text);
+        } catch (const std::invalid_argument&) {
+            return QStringLiteral("Data inválida");
+        }
+        return std::nullopt;
+    };
+}
+
+Validator password(const FieldErrors& errors) {
+    return [&errors](const QString& text) -> std::optional<QString> {
+        if (auto error = passwordRules(text))
+            return error;
+        return errorOf(errors, QStringLiteral("password"));
+    };
+}
+
+Validator passwordConfirmation(const TextEditingController& password, const FieldErrors& errors) {
+    return [&password, &errors](const QString& text) -> std::optional<QString> {
+        if (auto error = passwordRules(text))
+            return error;
+        if (text != password.text())
+            return QStringLiteral("As senhas devem ser iguais");
+        return errorOf(errors, QStringLiteral("confirm_password"));
+    };
+}
+
+void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal) {
+    errors.clear();
+    if (refusal.fieldErrors)
+        for (const auto& [key, text] : *refusal.fieldErrors)
+            errors.insert(key, text);
+}
+
+}  // namespace kestrova::registration

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/api/custom_api_error.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kestrova {
+
+class TextEditingController;
+
+// The checks of the registration form, shared by the sign-in page's register step and the
+// standalone register page so that both refuse the same input with the same words. Each check
+// ends with what the server said about its field in the last refused attempt.
+namespace registration {
+
+using Validator = std::function<std::optional<QString>(const QString&)>;
+// The server's word per wire field ("email", "document_number", ...).
+using FieldErrors = QHash<QString, QString>;
+
+inline constexpr const char* kCpfMask = "###.###.###-##";
+inline constexpr const char* kBirthDateMask = "##/##/####";
+
+// "Este campo é obrigatório" for an empty text.
+std::optional<QString> required(const QString& text);
+
+// `errors`, `email` and `password` belong to the page and outlive its fields.
+Validator email(const FieldErrors& errors);
+Validator emailConfirmation(const TextEditingController& email, const FieldErrors& errors);
+Validator cpf(const FieldErrors& errors);
+Validator birthDate(const FieldErrors& errors);
+Validator password(const FieldErrors& errors);
+Validator passwordConfirmation(const TextEditingController& password, const FieldErrors& errors);
+
+// Replaces `errors` with the per-field errors of a refused request.
+void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal);
+
+}  // namespace registration
+}  // namespace kestrova
