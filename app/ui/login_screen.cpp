@@ -841,30 +841,25 @@ QCoro::Task<> LoginScreen::registerAccount() {
     if (!_registerForm || !validateForm(_registerForm))
         co_return;
     setLoading(true);
-    DateTime birthdate;
-    try {
-        birthdate = toDateTime(_birthDate->text());
-    } catch (const std::invalid_argument&) {
-        throwSnackBar(this, QStringLiteral("Formato de data inválida"), feedback_colors::error, palette::white);
+    const std::optional<Account> account =
+        registration::accountToCreate(this, {.email = _email->text(),
+                                             .firstName = _firstName->text(),
+                                             .lastName = _lastName->text(),
+                                             .cpfDigits = _cpfMask->unmaskText(_cpf->text()),
+                                             .birthDate = _birthDate->text(),
+                                             .password = _password->text(),
+                                             .passwordConfirmation = _passwordConfirmation->text()});
+    if (!account) {
         setLoading(false);
         co_return;
     }
-    Account account(AccountFields{
-        .email = _email->text().toLower(),
-        .firstName = _firstName->text().toUpper(),
-        .lastName = _lastName->text().toUpper(),
-        .documentNumber = _cpfMask->unmaskText(_cpf->text()),
-        .birthdate = birthdate,
-        .password = _password->text(),
-        .confirmPassword = _passwordConfirmation->text(),
-    });
 
     const QPointer<LoginScreen> alive(this);
     const std::function<void()> stopLoading = [alive] {
         if (alive)
             alive->setLoading(false);
     };
-    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(account), stopLoading);
+    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(*account), stopLoading);
     if (!alive)
         co_return;
     if (outcome.value) {

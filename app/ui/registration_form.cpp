@@ -1,6 +1,8 @@
 #include "ui/registration_form.h"
 
 #include "core/formatters.h"
+#include "theme/colors.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/form/text_editing_controller.h"
 
 #include <stdexcept>
@@ -95,6 +97,30 @@ Validator passwordConfirmation(const TextEditingController& password, const Fiel
             return QStringLiteral("As senhas devem ser iguais");
         return errorOf(errors, QStringLiteral("confirm_password"));
     };
+}
+
+std::optional<Account> accountToCreate(QWidget* page, const Entries& entries) {
+    DateTime birthdate;
+    try {
+        birthdate = toDateTime(entries.birthDate);
+    } catch (const std::invalid_argument&) {
+        throwSnackBar(page, QStringLiteral("Formato de data inválida"), feedback_colors::error, palette::white);
+        return std::nullopt;
+    }
+    const auto upper = [](const std::optional<QString>& name) -> std::optional<QString> {
+        if (!name)
+            return std::nullopt;
+        return name->toUpper();
+    };
+    return Account(AccountFields{
+        .email = entries.email.toLower(),
+        .firstName = upper(entries.firstName),
+        .lastName = upper(entries.lastName),
+        .documentNumber = entries.cpfDigits,
+        .birthdate = birthdate,
+        .password = entries.password,
+        .confirmPassword = entries.passwordConfirmation,
+    });
 }
 
 void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal) {

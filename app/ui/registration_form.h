@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/custom_api_error.h"
+#include "models/api/account.h"
 
 #include <QHash>
 #include <QString>
@@ -34,6 +35,22 @@ Validator cpf(const FieldErrors& errors);
 Validator birthDate(const FieldErrors& errors);
 Validator password(const FieldErrors& errors);
 Validator passwordConfirmation(const TextEditingController& password, const FieldErrors& errors);
+
+// What the player typed into a registration form; the CPF as its digits.
+struct Entries {
+    QString email;
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+    QString cpfDigits;
+    QString birthDate;  // as typed, "dd/mm/aaaa"
+    QString password;
+    QString passwordConfirmation;
+};
+
+// The account a registration sends: the e-mail lower-cased, the names in capitals, the passwords
+// as typed. None when the birth date is not a date, after the red "Formato de data inválida"
+// snack bar on `page`.
+std::optional<Account> accountToCreate(QWidget* page, const Entries& entries);
 
 // Replaces `errors` with the per-field errors of a refused request.
 void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal);

@@ -83,42 +83,38 @@ void HttpClient::setTls(QSslConfiguration configuration, QList<QSslError::SslErr
     _acceptedSslErrors = std::move(acceptedErrors);
 }
 
-QCoro::Task<HttpResponse> HttpClient::get(const QString& path, const QUrlQuery& query) {
+namespace {
+
+HttpRequest requestOf(QByteArray method, const QString& path, std::optional<Json> body = std::nullopt) {
     HttpRequest request;
+    request.method = std::move(method);
     request.path = path;
+    request.body = std::move(body);
+    return request;
+}
+
+}  // namespace
+
+QCoro::Task<HttpResponse> HttpClient::get(const QString& path, const QUrlQuery& query) {
+    HttpRequest request = requestOf("GET", path);
     request.query = query;
     co_return co_await send(std::move(request));
 }
 
 QCoro::Task<HttpResponse> HttpClient::post(const QString& path, const Json& body) {
-    HttpRequest request;
-    request.method = "POST";
-    request.path = path;
-    request.body = body;
-    co_return co_await send(std::move(request));
+    co_return co_await send(requestOf("POST", path, body));
 }
 
 QCoro::Task<HttpResponse> HttpClient::put(const QString& path, const Json& body) {
-    HttpRequest request;
-    request.method = "PUT";
-    request.path = path;
-    request.body = body;
-    co_return co_await send(std::move(request));
+    co_return co_await send(requestOf("PUT", path, body));
 }
 
 QCoro::Task<HttpResponse> HttpClient::patch(const QString& path, const Json& body) {
-    HttpRequest request;
-    request.method = "PATCH";
-    request.path = path;
-    request.body = body;
-    co_return co_await send(std::move(request));
+    co_return co_await send(requestOf("PATCH", path, body));
 }
 
 QCoro::Task<HttpResponse> HttpClient::remove(const QString& path) {
-    HttpRequest request;
-    request.method = "DELETE";
-    request.path = path;
-    co_return co_await send(std::move(request));
+    co_return co_await send(requestOf("DELETE", path));
 }
 
 void HttpClient::cancel() {
@@ -148,22 +144,22 @@ namespace {
 
 TransportErrorKind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return TransportErrorKind::BadCertificate;
-    case QNetworkReply::OperationCanceledError:
-        return TransportErrorKind::Cancel;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return TransportErrorKind::ConnectionError;
-    default:
-        return TransportErrorKind::Unknown;
+        case QNetworkReply::SslHandshakeFailedError:
+            return TransportErrorKind::BadCertificate;
+        case QNetworkReply::OperationCanceledError:
+            return TransportErrorKind::Cancel;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+            return TransportErrorKind::ConnectionError;
+        default:
+            return TransportErrorKind::Unknown;
     }
 }
 
@@ -184,7 +180,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
 
     QNetworkReply* reply = networkAccess().sendCustomRequest(networkRequest, request.method, body);
     _inFlight = reply;
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply,
+                                                                         [](QNetworkReply* r) { r->deleteLater(); });
 
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
