@@ -7,6 +7,7 @@
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
+#include "demo_world.h"
 #include "fake_backend.h"
 #include "platform/window_manager.h"
 #include "providers/header_provider.h"
@@ -19,8 +20,8 @@
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
-#include "widgets/vantor_aura/header.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/header.h"
 #include "widgets/vantor_aura/header_menu.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,8 @@ using namespace kestrova::testing;
 namespace {
 
 Account accountWith(const Json& changes) {
-    Json json = {{"id", 1}, {"username", "demo"}, {"gem_amount", 1250}, {"coin_amount", 3400}, {"ranking_position", 12}};
+    Json json = {
+        {"id", 1}, {"username", "demo"}, {"gem_amount", 1250}, {"coin_amount", 3400}, {"ranking_position", 12}};
     for (const auto& [key, value] : changes.items())
         json[key] = value;
     return Account::fromJson(json);
@@ -47,34 +49,13 @@ Account accountWith(const Json& changes) {
 class DashboardTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir _config;
-    std::unique_ptr<FakeBackend> _backend;
-    DemoSession _demo;
-    std::unique_ptr<QWidget> _window;
-    App* _app = nullptr;
-    WindowManager* _windowManager = nullptr;
+    DemoWorld _world;
 
-    void signIn() {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), _demo.token));
-    }
+    void signIn() { _world.signIn(); }
+    void startApp() { _world.showApp(true); }
 
-    void startApp() {
-        testing::waitFor(appRouter().replaceAll({}));
-        _window = std::make_unique<QWidget>();
-        _window->resize(1280, 768);
-        _windowManager = new WindowManager(_window.get());
-        auto* layout = new QVBoxLayout(_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* scope = new NotifierScope(_window.get());
-        _app = new App(_windowManager, scope);
-        scope->setChild(_app);
-        layout->addWidget(scope);
-        _window->show();
-    }
-
-    BaseAppScreen* frame() const { return _app->findChild<BaseAppScreen*>(); }
-    VantorAuraHeader* header() const { return _app->findChild<VantorAuraHeader*>(); }
+    BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
+    VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
     StackRouter& dashboard() const { return *appRouter().activeChild(); }
 
     void waitForDashboard() {
@@ -90,24 +71,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
-    void init() {
-        PreferencesStore::resetInstance();
-        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
-        _backend = std::make_unique<FakeBackend>();
-        _demo = installDemoRoutes(*_backend);
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
-    }
-
-    void cleanup() {
-        _window.reset();
-        _app = nullptr;
-    }
+    void init() { _world.start(); }
+    void cleanup() { _world.stop(); }
 
     void withoutASessionTheSignInPageOpens() {
         startApp();
@@ -131,10 +96,10 @@ private Q_SLOTS:
     void closingTheWindowHidesIt() {
         signIn();
         startApp();
-        _windowManager->setPreventClose(true);
-        _window->close();
-        QVERIFY(!_window->isVisible());
-        QVERIFY(_app != nullptr);
+        _world.windowManager()->setPreventClose(true);
+        _world.window()->close();
+        QVERIFY(!_world.window()->isVisible());
+        QVERIFY(_world.app() != nullptr);
     }
 
     void trophyColours_data() {
@@ -205,14 +170,14 @@ private Q_SLOTS:
         waitForDashboard();
         testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
         header()->openMenu();
-        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
-        HeaderMenu* menu = _app->findChild<HeaderMenu*>();
+        QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
+        HeaderMenu* menu = _world.app()->findChild<HeaderMenu*>();
         menu->findChild<QAbstractButton*>(QStringLiteral("CONFIGURAÇÕES"))->click();
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
 
         header()->openMenu();
-        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
-        _app->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("FAQ"))->click();
+        QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
+        _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("FAQ"))->click();
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
@@ -222,14 +187,15 @@ private Q_SLOTS:
         waitForDashboard();
         NotifierScope::of(header()).webSocketManager();
         AppConfig config = AppConfig::current();
-        config.pushUrl = _backend->pushUrl();
+        config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
         NtfyService::instance().startListening(QStringLiteral("kestrova_u_1"));
-        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
+        QTRY_COMPARE(
+            _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         LogCapture log;
         header()->openMenu();
-        QTRY_VERIFY(_app->findChild<HeaderMenu*>() != nullptr);
-        _app->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
+        QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
+        _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
         QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
@@ -278,23 +244,23 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        _app->onSecondInstance({QStringLiteral("--x"), QStringLiteral("kestrova://dashboard/store"),
-                                QStringLiteral("kestrova://dashboard/faq")});
+        _world.app()->onSecondInstance({QStringLiteral("--x"), QStringLiteral("kestrova://dashboard/store"),
+                                        QStringLiteral("kestrova://dashboard/faq")});
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
-        _app->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/profile"));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/profile"));
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         LogCapture log;
-        _app->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
-        _app->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
-        _app->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
         QTest::qWait(100);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         QVERIFY(log.containsText(QStringLiteral("no such page")));
 
         // The battle page acts on its match at once: it opens only after the user says yes.
-        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
+        QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
-        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
     }
 
@@ -302,15 +268,15 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        QSignalSpy install(_app, &App::installUpdateRequested);
-        _app->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
-        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
-        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("decline"))->click();
-        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() == nullptr);
+        QSignalSpy install(_world.app(), &App::installUpdateRequested);
+        _world.app()->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
+        QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
+        _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("decline"))->click();
+        QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() == nullptr);
         QCOMPARE(install.count(), 0);
-        _app->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
-        QTRY_VERIFY(_app->findChild<DefaultAlertDialog*>() != nullptr);
-        _app->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        _world.app()->offerUpdate(QStringLiteral("2.13.0"), QStringLiteral("/tmp/x"));
+        QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
+        _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QTRY_COMPARE(install.count(), 1);
     }
 };

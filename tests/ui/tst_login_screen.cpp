@@ -7,6 +7,7 @@
 #include "core/services/preferences_store.h"
 #include "core/services/session_manager_service.h"
 #include "core/url_launcher.h"
+#include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
 #include "models/api/account.h"
@@ -58,26 +59,13 @@ const QList<QPair<QString, QString>> kValidRegistration = {
 class LoginScreenTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir _config;
-    std::unique_ptr<FakeBackend> _backend;
-    DemoSession _demo;
+    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
-    std::unique_ptr<QWidget> _window;
-    App* _app = nullptr;
 
     LoginScreen* startSignedOut() {
-        testing::waitFor(appRouter().replaceAll({}));
-        _window = std::make_unique<QWidget>();
-        _window->resize(1280, 768);
-        auto* layout = new QVBoxLayout(_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* scope = new NotifierScope(_window.get());
-        _app = new App(nullptr, scope);
-        scope->setChild(_app);
-        layout->addWidget(scope);
-        _window->show();
+        App* app = _world.showApp();
         LoginScreen* screen = nullptr;
-        [&] { QTRY_VERIFY((screen = _app->findChild<LoginScreen*>()) != nullptr); }();
+        [&] { QTRY_VERIFY((screen = app->findChild<LoginScreen*>()) != nullptr); }();
         if (screen != nullptr)
             screen->finishAnimations();
         return screen;
@@ -85,13 +73,8 @@ private:
 
     // The page alone in a window, without the app around it: for what needs no navigation.
     LoginScreen* standaloneScreen(LoginStep step = LoginStep::loginWithEmail) {
-        _window = std::make_unique<QWidget>();
-        _window->resize(1280, 768);
-        auto* layout = new QVBoxLayout(_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* screen = new LoginScreen(appRouter());
-        layout->addWidget(screen);
-        _window->show();
+        _world.newWindow(screen);
         if (step != screen->step())
             screen->changeStep(step);
         screen->finishAnimations();
@@ -104,19 +87,6 @@ private:
     static VantorAuraElevatedButton* mainButton(LoginScreen* screen) {
         return screen->currentForm()->findChild<VantorAuraElevatedButton*>(QStringLiteral("mainButton"));
     }
-    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-
-    // Every snack bar of the window, in order; each is closed to let the next one show.
-    QStringList snackTexts() {
-        QStringList texts;
-        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
-        for (int i = 0; messenger != nullptr && i < 10 && messenger->current() != nullptr; ++i) {
-            texts.append(messenger->current()->text);
-            messenger->hideCurrent();
-            QCoreApplication::processEvents();
-        }
-        return texts;
-    }
 
     void fillRegistration(LoginScreen* screen, const QString& field = {}, const QString& value = {}) {
         for (const auto& [name, text] : kValidRegistration)
@@ -126,7 +96,7 @@ private:
     }
 
     int requests(const QString& method, const QString& path) const {
-        return int(_backend->requestsTo(method, path).size());
+        return int(_world.backend().requestsTo(method, path).size());
     }
 
     void advanceWhenWaiting(std::chrono::milliseconds span) {
@@ -136,30 +106,19 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
         SnackBarMessenger::setSlideMs(0);
         url_launcher::setHandler([](const QUrl&) { return true; });
     }
 
     void init() {
-        PreferencesStore::resetInstance();
-        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
-        _backend = std::make_unique<FakeBackend>();
-        _demo = installDemoRoutes(*_backend);
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
+        _world.start();
         _clock = std::make_unique<ManualClock>();
         AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, std::chrono::minutes(10)});
     }
 
     void cleanup() {
-        _window.reset();
-        _app = nullptr;
+        _world.stop();
         AccountRepository::setIdentitySessionPoll({});
-        _backend.reset();
     }
 
     void signInWithTheDemoAccount() {
@@ -168,7 +127,7 @@ private Q_SLOTS:
         LoginScreen* screen = startSignedOut();
         QVERIFY(screen);
         QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("Demo@Kestrova.GG"));
-        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), _demo.password);
+        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), _world.demo().password);
         VantorAuraElevatedButton* button = mainButton(screen);
         QCOMPARE(button->text(), QStringLiteral("ENTRAR"));
         click(button);
@@ -177,10 +136,10 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
 
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
-        const Json body = _backend->requestsTo(QStringLiteral("POST"), kLogin).first().json();
+        const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kLogin).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
-        QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _demo.password);
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_demo.token));
+        QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _world.demo().password);
+        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_world.demo().token));
         const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
         QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
         const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
@@ -202,11 +161,11 @@ private Q_SLOTS:
         QFETCH(Json, avatarId);
         QFETCH(Json, username);
         QFETCH(QString, stack);
-        Json account = _demo.account;
+        Json account = _world.demo().account;
         account["avatar_id"] = avatarId;
         account["username"] = username;
-        account["token"] = _demo.token.toStdString();
-        _backend->onJson(QStringLiteral("POST"), kLogin, account);
+        account["token"] = _world.demo().token.toStdString();
+        _world.backend().onJson(QStringLiteral("POST"), kLogin, account);
         LoginScreen* screen = startSignedOut();
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
         screen->controller(QStringLiteral("password")).setText(QStringLiteral("x"));
@@ -231,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, emailError);
         QFETCH(QString, passwordError);
         QFETCH(QString, snack);
-        _backend->onJson(QStringLiteral("POST"), kLogin, reply, 400);
+        _world.backend().onJson(QStringLiteral("POST"), kLogin, reply, 400);
         LoginScreen* screen = startSignedOut();
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
         screen->controller(QStringLiteral("password")).setText(QStringLiteral("errada"));
@@ -242,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(field(screen, QStringLiteral("email"))->errorText().value_or(QString()), emailError);
         QCOMPARE(field(screen, QStringLiteral("password"))->errorText().value_or(QString()), passwordError);
         QCOMPARE(screen->controller(QStringLiteral("password")).text(), QStringLiteral("errada"));
-        QCOMPARE(snackTexts(), QStringList{snack});
+        QCOMPARE(_world.snackTexts(), QStringList{snack});
         QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
     }
 
@@ -255,7 +214,7 @@ private Q_SLOTS:
         QTest::keyClick(email, Qt::Key_Return);
         QTRY_VERIFY(password->hasFocus());
         QCOMPARE(requests(QStringLiteral("POST"), kLogin), 0);
-        QTest::keyClicks(password, _demo.password);
+        QTest::keyClicks(password, _world.demo().password);
         QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(requests(QStringLiteral("POST"), kLogin), 1);
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
@@ -334,7 +293,7 @@ private Q_SLOTS:
             QCOMPARE(validateForm(screen->currentForm()),
                      error.isEmpty() && field != QLatin1String("terms") && field != QLatin1String("age"));
         } else {
-            _backend->onJson(QStringLiteral("POST"), kAccounts, *parseJson(serverReply), 400);
+            _world.backend().onJson(QStringLiteral("POST"), kAccounts, *parseJson(serverReply), 400);
             click(mainButton(screen));
             QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
             QTRY_VERIFY(!screen->isLoading());
@@ -370,9 +329,9 @@ private Q_SLOTS:
         QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 2);  // confirmed: sent again
         QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
         QVERIFY(!screen->isLoading());
-        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
 
-        const Json body = _backend->requestsTo(QStringLiteral("POST"), kAccounts).first().json();
+        const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kAccounts).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"ana@kestrova.gg\""));
         QCOMPARE(testing::dumped(body["first_name"]), QStringLiteral("\"ANA MARIA\""));
         QCOMPARE(testing::dumped(body["last_name"]), QStringLiteral("\"SILVA\""));
@@ -416,12 +375,12 @@ private Q_SLOTS:
         click(mainButton(screen));
         QCOMPARE(mainButton(screen)->text(), QStringLiteral("CARREGANDO"));
         QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
-        const Json body =
-            _backend->requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"))
-                .first()
-                .json();
+        const Json body = _world.backend()
+                              .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"))
+                              .first()
+                              .json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"Ana@Kestrova.GG\""));
-        QCOMPARE(snackTexts(), QStringList{QStringLiteral("E-mail de recuperação enviado.")});
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("E-mail de recuperação enviado.")});
         screen->finishAnimations();
         QCOMPARE(screen->controller(QStringLiteral("email")).text(), QString());
         QVERIFY(!field(screen, QStringLiteral("email"))->errorText());
@@ -429,14 +388,14 @@ private Q_SLOTS:
     }
 
     void recoveryFailureKeepsTheStep() {
-        _backend->onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"),
-                         {{"detail", "Tente mais tarde."}}, 503);
+        _world.backend().onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/reset_password/"),
+                                {{"detail", "Tente mais tarde."}}, 503);
         LoginScreen* screen = standaloneScreen(LoginStep::forgotPassword);
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
         click(mainButton(screen));
         QTRY_VERIFY(!screen->isLoading());
         QCOMPARE(screen->step(), LoginStep::forgotPassword);
-        QCOMPARE(snackTexts(),
+        QCOMPARE(_world.snackTexts(),
                  (QStringList{QStringLiteral("Tente mais tarde."),
                               QStringLiteral("Erro ao enviar o e-mail de recuperação. Tente novamente.")}));
         QCOMPARE(screen->controller(QStringLiteral("email")).text(), QStringLiteral("ana@kestrova.gg"));

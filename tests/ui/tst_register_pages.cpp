@@ -6,6 +6,7 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
+#include "demo_world.h"
 #include "fake_backend.h"
 #include "providers/notifier_scope.h"
 #include "test_support.h"
@@ -36,36 +37,22 @@ const QString kReset = QStringLiteral("/api/v1/accounts/reset_password/");
 class RegisterPagesTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir _config;
-    std::unique_ptr<FakeBackend> _backend;
-    std::unique_ptr<QWidget> _window;
-    App* _app = nullptr;
+    DemoWorld _world;
 
     // The app on the sign-in page, then on `route`.
     template <typename Page>
     Page* open(const PageRouteInfo& route) {
-        testing::waitFor(appRouter().replaceAll({}));
-        _window = std::make_unique<QWidget>();
-        _window->resize(1280, 768);
-        auto* layout = new QVBoxLayout(_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* scope = new NotifierScope(_window.get());
-        _app = new App(nullptr, scope);
-        scope->setChild(_app);
-        layout->addWidget(scope);
-        _window->show();
-        _window->activateWindow();
-        [this] { QVERIFY(QTest::qWaitForWindowActive(_window.get())); }();
+        App* app = _world.showApp();
+        _world.window()->activateWindow();
+        [this] { QVERIFY(QTest::qWaitForWindowActive(_world.window())); }();
         [] { QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute")); }();
         testing::waitFor(appRouter().replaceAll({route}));
         Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = _app->findChild<Page*>()) != nullptr); }();
+        [&] { QTRY_VERIFY((page = app->findChild<Page*>()) != nullptr); }();
         return page;
     }
 
-    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-
-    TransactionAlertDialog* dialog() const { return _app->findChild<TransactionAlertDialog*>(); }
+    TransactionAlertDialog* dialog() const { return _world.app()->findChild<TransactionAlertDialog*>(); }
 
     void fill(RegisterScreen* page) {
         page->controller(QStringLiteral("email")).setText(QStringLiteral("Bia@Kestrova.gg"));
@@ -78,39 +65,12 @@ private:
             box->setValue(true);
     }
 
-    QStringList snackTexts() {
-        QStringList texts;
-        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
-        for (int i = 0; messenger != nullptr && i < 10 && messenger->current() != nullptr; ++i) {
-            texts.append(messenger->current()->text);
-            messenger->hideCurrent();
-            QCoreApplication::processEvents();
-        }
-        return texts;
-    }
-
 private Q_SLOTS:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
-        SnackBarMessenger::setSlideMs(0);
-    }
+    void initTestCase() { SnackBarMessenger::setSlideMs(0); }
 
-    void init() {
-        PreferencesStore::resetInstance();
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
-        _backend = std::make_unique<FakeBackend>();
-        installDemoRoutes(*_backend);
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
-    }
+    void init() { _world.start(); }
 
-    void cleanup() {
-        _window.reset();
-        _app = nullptr;
-        _backend.reset();
-    }
+    void cleanup() { _world.stop(); }
 
     void pagesOpenByPath() {
         open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
@@ -123,7 +83,7 @@ private Q_SLOTS:
     }
 
     void registrationAsksBeforeSending() {
-        _backend->onJson(QStringLiteral("POST"), kAccounts, {{"id", 40}, {"email", "bia@kestrova.gg"}}, 201);
+        _world.backend().onJson(QStringLiteral("POST"), kAccounts, {{"id", 40}, {"email", "bia@kestrova.gg"}}, 201);
         RegisterScreen* page = open<RegisterScreen>(RegisterRoute());
         fill(page);
         auto* submit = page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit"));
@@ -136,7 +96,7 @@ private Q_SLOTS:
             QTRY_COMPARE(appRouter().stack().size(), std::size_t(1));
             QTRY_VERIFY(dialog() == nullptr);
         }
-        QCOMPARE(_backend->requestsTo(QStringLiteral("POST"), kAccounts).size(), 0);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("POST"), kAccounts).size(), 0);
 
         click(submit);
         QTRY_VERIFY(dialog() != nullptr);
@@ -144,24 +104,25 @@ private Q_SLOTS:
         QCOMPARE(submit->text(), QStringLiteral("Carregando"));
         QVERIFY(!submit->isEnabled());
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
-        const Json body = _backend->requestsTo(QStringLiteral("POST"), kAccounts).first().json();
+        const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kAccounts).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"bia@kestrova.gg\""));
         QCOMPARE(testing::dumped(body["first_name"]), QStringLiteral("null"));
         QCOMPARE(testing::dumped(body["last_name"]), QStringLiteral("null"));
         QCOMPARE(testing::dumped(body["document_number"]), QStringLiteral("\"98765432100\""));
         QCOMPARE(testing::dumped(body["birthdate"]), QStringLiteral("\"1999-12-01\""));
         QCOMPARE(testing::dumped(body["password"]), QStringLiteral("\"segredo 1\""));
-        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da ks.")});
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da ks.")});
     }
 
     void refusedRegistrationShowsUnderTheFields() {
-        _backend->onJson(QStringLiteral("POST"), kAccounts, {{"document_number", Json::array({"CPF inválido."})}}, 400);
+        _world.backend().onJson(QStringLiteral("POST"), kAccounts,
+                                {{"document_number", Json::array({"CPF inválido."})}}, 400);
         RegisterScreen* page = open<RegisterScreen>(RegisterRoute());
         fill(page);
         click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
         QTRY_VERIFY(dialog() != nullptr);
         click(dialog()->findChild<QAbstractButton*>(QStringLiteral("confirm")));
-        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("POST"), kAccounts).size(), 1);
+        QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("POST"), kAccounts).size(), 1);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->form()->findChild<AppTextField*>(QStringLiteral("cpf"))->errorText(),
                  std::optional<QString>(QStringLiteral("CPF inválido.")));
@@ -197,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(!email->errorText());
         click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
         QCOMPARE(email->errorText(), std::optional<QString>(QStringLiteral("E-mail inválido")));
-        QCOMPARE(_backend->requestsTo(QStringLiteral("PATCH"), kReset).size(), 0);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("PATCH"), kReset).size(), 0);
     }
 
     void recoverySentLeadsToSignIn() {
@@ -207,22 +168,23 @@ private Q_SLOTS:
         click(submit);
         QCOMPARE(submit->text(), QStringLiteral("carregando"));
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
-        QCOMPARE(testing::dumped(_backend->requestsTo(QStringLiteral("PATCH"), kReset).first().json()["email"]),
+        QCOMPARE(testing::dumped(_world.backend().requestsTo(QStringLiteral("PATCH"), kReset).first().json()["email"]),
                  QStringLiteral("\"Bia@Kestrova.GG\""));
-        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, "
-                                                          "enviamos um link para recuperação de senha.")});
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, "
+                                            "enviamos um link para recuperação de senha.")});
     }
 
     void recoveryRefusedStays() {
-        _backend->onJson(QStringLiteral("PATCH"), kReset, {{"detail", "Muitas tentativas."}}, 429);
+        _world.backend().onJson(QStringLiteral("PATCH"), kReset, {{"detail", "Muitas tentativas."}}, 429);
         RecoveryPasswordScreen* page = open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
         page->email().setText(QStringLiteral("bia@kestrova.gg"));
         click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
-        QTRY_COMPARE(_backend->requestsTo(QStringLiteral("PATCH"), kReset).size(), 1);
+        QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("PATCH"), kReset).size(), 1);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(appRouter().describeStack(), QStringLiteral("RecoveryPasswordRoute"));
         QCOMPARE(page->email().text(), QStringLiteral("bia@kestrova.gg"));
-        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Muitas tentativas.")});
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Muitas tentativas.")});
     }
 };
 

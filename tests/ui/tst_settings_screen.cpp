@@ -9,6 +9,7 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/preferences_store.h"
+#include "demo_world.h"
 #include "fake_backend.h"
 #include "providers/notifier_scope.h"
 #include "settings/global_settings.h"
@@ -29,13 +30,10 @@ using namespace kestrova::testing;
 class SettingsScreenTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir _config;
-    std::unique_ptr<FakeBackend> _backend;
-    DemoSession _demo;
-    std::unique_ptr<QWidget> _window;
+    DemoWorld _world;
 
     SettingsScreen* openScreen() {
-        auto* screen = new SettingsScreen(appRouter(), _window.get());
+        auto* screen = new SettingsScreen(appRouter(), _world.window());
         screen->resize(1280, 768);
         screen->show();
         // The update button has looked its address up.
@@ -51,29 +49,16 @@ private:
     bool lolCalcShown(SettingsScreen* screen) const { return !screen->lolCalcButton()->isHidden(); }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
-        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        _world.start();
         GlobalSettings::instance().loadSettings();
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
-        _backend = std::make_unique<FakeBackend>();
-        _demo = installDemoRoutes(*_backend);
-        _backend->start();
         AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        config.pushUrl = _backend->pushUrl();
+        config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
-        _window = std::make_unique<QWidget>();
-        _window->resize(1280, 768);
-        _window->show();
+        _world.newWindow();
     }
 
-    void cleanup() {
-        _window.reset();
-        _backend.reset();
-    }
+    void cleanup() { _world.stop(); }
 
     void theSwitchesShowTheSettings() {
         GlobalSettings::instance().isGameOverlayActive = false;
@@ -169,16 +154,9 @@ private Q_SLOTS:
 
     // In the running app: the header's path opens the page, and "LOL CALC" the live-data page.
     void lolCalcOpensTheLiveDataPage() {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), _demo.token));
+        _world.signIn();
         GlobalSettings::instance().isDevMode = true;
-        testing::waitFor(appRouter().replaceAll({}));
-        auto* layout = new QVBoxLayout(_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* scope = new NotifierScope(_window.get());
-        auto* app = new App(nullptr, scope);
-        scope->setChild(app);
-        layout->addWidget(scope);
+        App* app = _world.showApp();
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
 
         testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));

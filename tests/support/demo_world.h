@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fake_backend.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QWidget;
+
+namespace kestrova {
+class App;
+class WindowManager;
+}  // namespace kestrova
+
+namespace kestrova::testing {
+
+// A fresh world for screen tests: its own preferences folder, an in-memory credential store and
+// the fake back end with the demo data, the configuration pointed at it. Make it a member of the
+// test object; call start() from init() and stop() from cleanup().
+class DemoWorld {
+public:
+    DemoWorld();
+    ~DemoWorld();
+    DemoWorld(const DemoWorld&) = delete;
+    DemoWorld& operator=(const DemoWorld&) = delete;
+
+    void start();
+    void stop();
+
+    FakeBackend& backend() const { return *_backend; }
+    const DemoSession& demo() const { return _demo; }
+
+    // The demo player as signed in on an earlier run: the stored account and its token.
+    void signIn() const;
+
+    // A shown 1280 x 768 window, replacing the last one, with `content` (when given) filling its
+    // vertical layout.
+    QWidget* newWindow(QWidget* content = nullptr);
+    QWidget* window() const { return _window.get(); }
+    // The whole app in a new window, from an empty navigation stack.
+    App* showApp(bool withWindowManager = false);
+    App* app() const { return _app; }
+    WindowManager* windowManager() const { return _windowManager; }
+
+    // Every snack bar of the window, in order; each is closed to let the next one show.
+    QStringList snackTexts() const;
+
+private:
+    void makeWindow(QWidget* content);
+
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    DemoSession _demo;
+    std::unique_ptr<QWidget> _window;
+    App* _app = nullptr;
+    WindowManager* _windowManager = nullptr;
+};
+
+void click(QWidget* button);
+
+}  // namespace kestrova::testing
