@@ -66,6 +66,9 @@ void WindowManager::hide() {
 }
 
 void WindowManager::focus() {
+    // Brought to the front by a link or a toast: a minimised window must come back, too.
+    if (_window->isMinimized())
+        _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
     _window->show();
     _window->raise();
     _window->activateWindow();

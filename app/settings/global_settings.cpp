@@ -1,13 +1,23 @@
 #include "settings/global_settings.h"
 
+#include "core/log.h"
 #include "core/services/local_storage_service.h"
 
 namespace kestrova {
 
 namespace {
+// A setting of the wrong type (a hand-edited file) falls back to its default: the client must
+// still start, and the next save writes the value back in its right type.
 template <typename T>
 T readOr(const QString& key, T fallback) {
-    return LocalStorageService::contains(key) ? LocalStorageService::getValue<T>(key) : fallback;
+    if (!LocalStorageService::contains(key))
+        return fallback;
+    try {
+        return LocalStorageService::getValue<T>(key);
+    } catch (const StorageError& error) {
+        logLine(QString::fromUtf8(error.what()));
+        return fallback;
+    }
 }
 }  // namespace
 

@@ -112,6 +112,20 @@ private Q_SLOTS:
         QVERIFY(GlobalSettings::instance().isAnimationEnabled);
     }
 
+    // A hand-edited value of the wrong type must not keep the client from starting.
+    void aSettingOfTheWrongTypeFallsBackToItsDefault() {
+        LocalStorageService::setValue(QStringLiteral("isDevMode"), QStringLiteral("yes"));
+        LocalStorageService::setValue(QStringLiteral("audioVolume"), QStringLiteral("alto"));
+        LocalStorageService::setValue(QStringLiteral("isGameOverlayActive"), false);
+        GlobalSettings::instance() = GlobalSettings();
+        GlobalSettings::instance().loadSettings();
+        QVERIFY(!GlobalSettings::instance().isDevMode);
+        QCOMPARE(GlobalSettings::instance().audioVolume, 1.0);
+        QVERIFY(!GlobalSettings::instance().isGameOverlayActive);
+        GlobalSettings::instance().saveSettings();
+        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+    }
+
     void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {
         SettingsScreen* screen = openScreen();
         QVERIFY(!lolCalcShown(screen));
