@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kestrova;
 
@@ -118,6 +119,17 @@ private slots:
         auto params = elevated([] {});
         params.size = asked;
         QCOMPARE(VantorAuraElevatedButton(params).sizeHint(), given);
+
+        // A layout with room to spare gives it no more than the cap either.
+        QWidget window;
+        window.resize(600, 300);
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new VantorAuraElevatedButton(params);
+        layout->addWidget(button);
+        window.show();
+        layout->activate();
+        QVERIFY2(button->width() <= 180 && button->height() <= 40,
+                 qPrintable(QStringLiteral("%1 x %2").arg(button->width()).arg(button->height())));
     }
 
     void elevatedGivenStyleReplacesTheBuiltOne() {

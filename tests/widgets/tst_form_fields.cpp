@@ -8,10 +8,10 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/checkbox_form_field.h"
-#include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QAbstractButton>
@@ -251,6 +251,8 @@ private Q_SLOTS:
         QCOMPARE(controller.text(), QStringLiteral("antes"));  // the first value is shown, not written
         field->open();
         QPointer<SelectSearchDialog> dialog = field->dialog();
+        QTest::keyClick(dialog, Qt::Key_Escape);  // Escape closes no drop-down
+        QVERIFY(!dialog->isClosing());
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(dialog->isClosing());
         QCOMPARE(controller.text(), QStringLiteral("antes"));

@@ -7,10 +7,12 @@
 #include "theme/fonts.h"
 #include "wait.h"
 #include "widgets/standard_icon_button.h"
+#include "widgets/vantor_aura/confirm_dialog.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/divider.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -249,6 +251,25 @@ private Q_SLOTS:
         QVERIFY(answer);
         QCOMPARE(answer->toInt(), 7);
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    // The question may quote a path from a link: it shows as typed, never as markup.
+    void confirmationShowsItsTextAsTyped() {
+        AppRouter router;
+        RouterView view(router);
+        view.resize(1280, 768);
+        view.show();
+        const QString text = QStringLiteral("Abrir /dashboard/battle/<b>m1</b>?");
+        QCoro::Task<bool> answer = confirmDialog(router, QStringLiteral("ABRIR LINK?"), text, QStringLiteral("ABRIR"),
+                                                 QStringLiteral("CANCELAR"));
+        QLabel* shown = nullptr;
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->text() == text)
+                shown = label;
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        view.findChild<QAbstractButton*>(QStringLiteral("decline"))->click();
+        QVERIFY(!testing::waitFor(std::move(answer)));
     }
 };
 

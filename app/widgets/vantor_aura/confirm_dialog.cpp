@@ -16,6 +16,8 @@ namespace {
 
 QLabel* label(const QString& text, const TextStyle& style, const QColor& colour) {
     auto* view = new QLabel(text);
+    // The text may hold a path from a link: never read as markup.
+    view->setTextFormat(Qt::PlainText);
     view->setWordWrap(true);
     view->setFont(style.font());
     QPalette palette = view->palette();

@@ -32,6 +32,8 @@ void VantorAuraElevatedButton::setParams(Params params) {
     setCallback(_params.onPressed);
     if (!_iconLeft->isRunning())
         _iconLeft->jumpTo(isHovered() ? _params.iconHoverLeft : _params.iconLeft);
+    // The cap holds in layouts too, not only for the preferred size.
+    setMaximumSize(look().maximumSize);
     updateGeometry();
     update();
 }
