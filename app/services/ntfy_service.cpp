@@ -119,6 +119,9 @@ void NtfyService::onReadyRead() {
         _buffer.remove(0, end + 1);
         handleLine(line);
     }
+    // A message is one short JSON line; a server that never ends its line must not fill memory.
+    if (_listening && _buffer.size() > kMaxLineBytes)
+        close(QStringLiteral("Erro na conexão com Ntfy: linha de mais de %1 bytes").arg(kMaxLineBytes));
 }
 
 void NtfyService::onFinished() {

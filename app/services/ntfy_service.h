@@ -41,6 +41,9 @@ public:
     void stopListening();
     bool isListening() const { return _listening; }
 
+    // The longest line the stream may send; a longer one closes the stream.
+    static constexpr qsizetype kMaxLineBytes = 1 << 20;
+
     // One toast, tagged "msg_" and the time in milliseconds (never the same tag twice in a run).
     void showNotification(const QString& title, const QString& message);
 

@@ -200,6 +200,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!stream().isOpen());
     }
 
+    void aLineThatNeverEndsClosesTheStream() {
+        LogCapture log;
+        listen();
+        QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
+        const QByteArray piece(64 * 1024, 'x');
+        for (qsizetype sent = 0; sent <= NtfyService::kMaxLineBytes; sent += piece.size())
+            stream().write(piece);
+        QTRY_COMPARE(stopped.count(), 1);
+        QVERIFY(log.containsText(QStringLiteral("linha de mais de")));
+        QVERIFY(_toasts->shown.isEmpty());
+    }
+
     void listeningTwiceOpensOneStream() {
         listen();
         service().startListening(QStringLiteral("kestrova_u_1"));
