@@ -185,14 +185,21 @@ void DownloadLatestVersionButton::resizeEvent(QResizeEvent*) {
     _progressBar->setGeometry(0, height() - barHeight, width(), barHeight);
 }
 
+namespace {
+
+// One private folder for the run, shared by every button: a download finished on one visit to the
+// settings is still there on the next. It goes when the program ends, unless its installer runs.
+QTemporaryDir& installerFolder() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kestrova-installer-XXXXXX"));
+    if (!folder.isValid())
+        throw std::runtime_error("no private folder for the installer: " + folder.errorString().toStdString());
+    return folder;
+}
+
+}  // namespace
+
 QString DownloadLatestVersionButton::versionLocalPath(const QString& url) {
-    if (!_folder) {
-        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kestrova-installer-XXXXXX"));
-        if (!folder->isValid())
-            throw std::runtime_error("no private folder for the installer: " + folder->errorString().toStdString());
-        _folder = std::move(folder);
-    }
-    return _folder->filePath(extractFileName(url));
+    return installerFolder().filePath(extractFileName(url));
 }
 
 QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
@@ -260,7 +267,9 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
     const std::shared_ptr<bool> alive = _alive;
     QString failure;
     bool cancelled = false;
-    QFile file(path);
+    // Written aside and renamed when whole, so a file under the installer's name is always complete.
+    const QString partPath = path + QStringLiteral(".part");
+    QFile file(partPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         failure = file.errorString();
     } else {
@@ -285,12 +294,17 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
         });
         if (!reply->isFinished())
             co_await qCoro(reply, &QNetworkReply::finished);
-        if (!*alive)
+        if (!*alive) {
+            file.remove();
             co_return;
+        }
         _download = nullptr;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (failure.isEmpty() && reply->error() == QNetworkReply::NoError)
-            file.write(reply->readAll());
+        if (failure.isEmpty() && reply->error() == QNetworkReply::NoError) {
+            const QByteArray rest = reply->readAll();
+            if (file.write(rest) != rest.size() || !file.flush())
+                failure = file.errorString();
+        }
         if (!failure.isEmpty()) {
             // A write failure: its text stands.
         } else if (reply->error() == QNetworkReply::OperationCanceledError && _cancelled) {
@@ -302,15 +316,22 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
             failure = QStringLiteral("HTTP %1").arg(status);
         }
         file.close();
+        if (failure.isEmpty()) {
+            QFile::remove(path);
+            if (!QFile::rename(partPath, path))
+                failure = QStringLiteral("the finished download could not take its name");
+        }
     }
-    if (!*alive)
+    if (!*alive) {
+        QFile::remove(partPath);
         co_return;
+    }
     if (failure.isEmpty()) {
         _downloaded = true;
         _localPath = path;
         notify(this, QStringLiteral("Download concluido"));
     } else {
-        QFile::remove(path);
+        QFile::remove(partPath);
         logLine(QStringLiteral("Update download failed: ") + failure);
         notify(this, cancelled ? QStringLiteral("Download cancelado")
                                : QStringLiteral("Nao foi possivel baixar a nova versao."));
@@ -347,8 +368,7 @@ QCoro::Task<> DownloadLatestVersionButton::installVersion(QString path) {
     if (!started)
         throw std::runtime_error("the installer could not be started: " + path.toStdString());
     // The installer runs from its folder after this program has gone.
-    if (_folder)
-        _folder->setAutoRemove(false);
+    installerFolder().setAutoRemove(false);
 }
 
 }  // namespace kestrova

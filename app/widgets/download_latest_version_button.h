@@ -15,7 +15,6 @@
 #include <optional>
 
 class QNetworkReply;
-class QTemporaryDir;
 
 namespace kestrova {
 
@@ -86,7 +85,6 @@ private:
     Params _params;
     std::optional<QString> _buildUrl;
     std::optional<QString> _localPath;
-    std::unique_ptr<QTemporaryDir> _folder;
     QPointer<QNetworkReply> _download;
     bool _cancelled = false;
     bool _resolving = false;

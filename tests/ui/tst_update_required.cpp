@@ -51,6 +51,7 @@ private:
     bool _verifies = false;
     QStringList _verified;
     QStringList _launched;
+    QString _installerFolder;  // the run's private folder, emptied after each test
 
     QString installerUrl() const { return _backend->baseUrl() + kInstallerPath; }
 
@@ -80,6 +81,8 @@ private:
         auto* button = new DownloadLatestVersionButton(params, _window.get());
         button->show();
         [&] { QTRY_VERIFY(!button->isResolving()); }();
+        if (button->localPath())
+            _installerFolder = QFileInfo(*button->localPath()).absolutePath();
         return button;
     }
 
@@ -140,6 +143,9 @@ private Q_SLOTS:
 
     void cleanup() {
         _window.reset();
+        if (!_installerFolder.isEmpty())
+            for (const QFileInfo& entry : QDir(_installerFolder).entryInfoList(QDir::Files | QDir::Hidden))
+                QFile::remove(entry.absoluteFilePath());
         if (_download)
             _download->close();
         _backend.reset();
@@ -240,12 +246,14 @@ private Q_SLOTS:
         QTest::qWait(150);
         _download->write(QByteArray(100, 'a'));
         QTRY_VERIFY(button->progress() > 0);
+        // Until it is whole, the download is kept aside, never under the installer's name.
         const QString path = *button->localPath();
-        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(QFile::exists(path + QStringLiteral(".part")));
         press(button);
         QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
         QCOMPARE(snackTexts(), QStringList{QStringLiteral("Download cancelado")});
-        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
         QCOMPARE(button->progress(), 0.0);
         QVERIFY(!button->isDownloaded());
     }
@@ -354,8 +362,18 @@ private Q_SLOTS:
         QTRY_VERIFY(button->progress() > 0);
         const QString folder = QFileInfo(*button->localPath()).absolutePath();
         delete button;
-        QVERIFY(!QFileInfo::exists(folder));
         QTRY_VERIFY(!_download->isOpen());
+        QTRY_COMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A download finished on one visit to the settings is offered at once on the next.
+    void aLaterVisitOffersTheFinishedDownload() {
+        DownloadLatestVersionButton* first = makeButton();
+        downloadCompletely(first);
+        delete first;
+        DownloadLatestVersionButton* later = makeButton();
+        QCOMPARE(later->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(downloadRequests(), 1);
     }
 
     void theScreenNamesTheVersionAndGivesItsAddressToTheButton() {

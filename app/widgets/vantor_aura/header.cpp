@@ -145,8 +145,10 @@ struct Tab {
 
 const std::vector<Tab>& tabTable() {
     static const std::vector<Tab> tabs = {
-        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, "/dashboard/lobby", [] { return PageRouteInfo(LobbyRoute()); }},
-        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, "/dashboard/store", [] { return PageRouteInfo(StoreRoute()); }},
+        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, "/dashboard/lobby",
+         [] { return PageRouteInfo(LobbyRoute()); }},
+        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, "/dashboard/store",
+         [] { return PageRouteInfo(StoreRoute()); }},
         {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, "/dashboard/battle-pass",
          [] { return PageRouteInfo(BattlePassRoute()); }},
         {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, "/dashboard/wardrobe",
@@ -181,10 +183,11 @@ VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QW
     auto* bar = new QHBoxLayout(this);
     bar->setContentsMargins(40, kTopMargin, 20, 0);
     bar->setSpacing(32);
-    bar->addWidget(new LogoButton(
-                       [this] { runDetached(this, navigateTo(QStringLiteral("/dashboard/lobby")), QStringLiteral("logo")); },
-                       this),
-                   0, Qt::AlignVCenter);
+    bar->addWidget(
+        new LogoButton(
+            [this] { runDetached(this, navigateTo(QStringLiteral("/dashboard/lobby")), QStringLiteral("logo")); },
+            this),
+        0, Qt::AlignVCenter);
     auto* tabs = new QWidget(this);
     _tabRow = new QHBoxLayout(tabs);
     _tabRow->setContentsMargins(0, 0, 0, 0);
@@ -193,13 +196,12 @@ VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QW
     bar->addStretch(1);
     bar->addWidget(buildBalances(), 0, Qt::AlignVCenter);
     bar->addWidget(buildIdentity(), 0, Qt::AlignVCenter);
-    auto* menu = new VantorAuraShiningIconButton(
-        {.iconSize = 32,
-         .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
-         .color = QColor(0xF5, 0xF0, 0xFF),
-         .onPressed = [this] { openMenu(); },
-         .glowColor = QColor(0x2E, 0x23, 0x63)},
-        this);
+    auto* menu = new VantorAuraShiningIconButton({.iconSize = 32,
+                                                  .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
+                                                  .color = QColor(0xF5, 0xF0, 0xFF),
+                                                  .onPressed = [this] { openMenu(); },
+                                                  .glowColor = QColor(0x2E, 0x23, 0x63)},
+                                                 this);
     menu->setObjectName(QStringLiteral("accountMenuButton"));
     bar->addWidget(menu, 0, Qt::AlignVCenter);
 
@@ -216,7 +218,7 @@ StackRouter& VantorAuraHeader::root() const {
 qreal VantorAuraHeader::pulseIntensity() const {
     const qreal phase = _pulse->currentValue().toDouble();
     const qreal linear = phase <= 1.0 ? phase : 2.0 - phase;
-    return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(linear);
+    return easingCurve(Curve::easeInOut).valueForProgress(linear);
 }
 
 int VantorAuraHeader::pulseAlpha(qreal intensity) {
@@ -288,9 +290,9 @@ QWidget* VantorAuraHeader::buildIdentity() {
     firstLine->addWidget(_trustedGlyph, 0, Qt::AlignVCenter);
     const LinearGradient badgeStroke({QColor(0x3D, 0x3B, 0x49, 0x00), QColor(0x3D, 0x3B, 0x49, 0xFF)}, {},
                                      Alignment::topCenter(), Alignment::bottomCenter());
-    auto* badge = new ShapedRow(std::make_shared<VantorAuraCustomBorder>(
-                                    QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                                    BorderSide::solid(QColor(0xDC, 0xFF, 0xEF), 1), std::nullopt, badgeStroke, 12),
+    auto* badge = new ShapedRow(std::make_shared<VantorAuraCustomBorder>(QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                                                         BorderSide::solid(QColor(0xDC, 0xFF, 0xEF), 1),
+                                                                         std::nullopt, badgeStroke, 12),
                                 QMargins(4, 0, 8, 0), 4, identity);
     _trophy = new GlyphView(VantorAuraIcons::leaguesFilled, 18, trophyColor(std::nullopt), badge);
     badge->row()->addWidget(_trophy, 0, Qt::AlignVCenter);
@@ -309,8 +311,8 @@ QWidget* VantorAuraHeader::buildIdentity() {
     column->addWidget(_username, 0, Qt::AlignRight);
     column->addStretch(1);
 
-    _avatar = new AvatarProfile({.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true},
-                                identity);
+    _avatar = new AvatarProfile(
+        {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true}, identity);
     _avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
@@ -415,24 +417,25 @@ QCoro::Task<> VantorAuraHeader::navigateTo(QString path) {
 }
 
 void VantorAuraHeader::openMenu() {
-    auto* menu = new HeaderMenu(
-        root(),
-        {
-            {QStringLiteral("GERENCIAR CONTA"), QStringLiteral("/dashboard/profile")},
-            {QStringLiteral("HISTÓRICO DE PARTIDAS"), QStringLiteral("/dashboard/battles")},
-            {QStringLiteral("INDIQUE E GANHE"), QStringLiteral("/dashboard/referral")},
-            {QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("/dashboard/settings")},
-            {QStringLiteral("FAQ"), QStringLiteral("/dashboard/faq")},
-            {QStringLiteral("TERMOS DE USO"), QStringLiteral("/dashboard/use-terms")},
-            {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), QStringLiteral("/dashboard/privacy-policy")},
-        },
-        [this](const QString& path) {
-            if (path.isEmpty())
-                runDetached(this, logout(), QStringLiteral("sign-out"));
-            else
-                runDetached(this, navigateTo(path), QStringLiteral("menu"));
-        });
-    runDetached(this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
+    auto* menu =
+        new HeaderMenu(root(),
+                       {
+                           {QStringLiteral("GERENCIAR CONTA"), QStringLiteral("/dashboard/profile")},
+                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), QStringLiteral("/dashboard/battles")},
+                           {QStringLiteral("INDIQUE E GANHE"), QStringLiteral("/dashboard/referral")},
+                           {QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("/dashboard/settings")},
+                           {QStringLiteral("FAQ"), QStringLiteral("/dashboard/faq")},
+                           {QStringLiteral("TERMOS DE USO"), QStringLiteral("/dashboard/use-terms")},
+                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), QStringLiteral("/dashboard/privacy-policy")},
+                       },
+                       [this](const QString& path) {
+                           if (path.isEmpty())
+                               runDetached(this, logout(), QStringLiteral("sign-out"));
+                           else
+                               runDetached(this, navigateTo(path), QStringLiteral("menu"));
+                       });
+    runDetached(
+        this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
 }
 
 QCoro::Task<> VantorAuraHeader::logout() {
