@@ -47,13 +47,17 @@ PageBuilder pageFor(const QString& name, PageBuilder screen = nullptr) {
     };
 }
 
+// Whether a lobby reached by a path starts matchmaking as it opens.
+bool openMatchmakeQuery(const QUrlQuery& query) {
+    return query.queryItemValue(QStringLiteral("open_matchmake"), QUrl::FullyDecoded).toLower() ==
+           QLatin1String("true");
+}
+
 // Builders that read the arguments or path parameters as each page expects them.
 PageBuilder lobbyPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<LobbyRouteArgs>();
-        const bool open = args != nullptr
-                              ? args->openMatchmakeAtStart
-                              : data.queryValue(QStringLiteral("open_matchmake")).toLower() == QLatin1String("true");
+        const bool open = args != nullptr ? args->openMatchmakeAtStart : openMatchmakeQuery(data.route.query);
         return withRouteValues(pageFor(QStringLiteral("LobbyRoute"))(data), {{"openMatchmakeAtStart", open}});
     };
 }
@@ -219,6 +223,10 @@ void setPageBuilder(const QString& routeName, PageBuilder builder) {
 }
 
 AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
+    // The forced update is meant to have no way back: no link leads past it.
+    for (const auto& entry : stack())
+        if (entry->def->name == QLatin1String("UpdateRequiredRoute"))
+            return OutsidePath::Reject;
     std::vector<PageRouteInfo> chain;
     try {
         chain = match(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
@@ -228,9 +236,11 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     const PageRouteInfo* leaf = &chain.back();
     while (!leaf->children.empty())
         leaf = &leaf->children.back();
-    // A battle with a match id starts acting on that match as soon as it opens.
-    if (leaf->name == QLatin1String("BattleRoute") &&
-        !leaf->rawPathParams.value(QStringLiteral("specificMatchId")).isEmpty())
+    // Pages that act as soon as they open: a battle joins its match, or without a match id starts
+    // matchmaking; the lobby can be told to start matchmaking.
+    if (leaf->name == QLatin1String("BattleRoute"))
+        return OutsidePath::AskFirst;
+    if (leaf->name == QLatin1String("LobbyRoute") && openMatchmakeQuery(leaf->query))
         return OutsidePath::AskFirst;
     // Pages that need arguments in memory cannot be opened from a path at all.
     if (leaf->name == QLatin1String("CheckoutRoute"))

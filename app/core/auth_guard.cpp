@@ -25,20 +25,32 @@ QCoro::Task<std::optional<qint64>> storedAccountId() {
     co_return *account->id();
 }
 
-}  // namespace
-
-QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
+// Whether the stored account and token still work on the back end. Throws when the token cannot
+// be read (the credential store fails, the preference of older versions is not text).
+QCoro::Task<bool> sessionAccepted() {
     std::unique_ptr<HttpClient> client = co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl());
     const std::optional<qint64> accountId = co_await storedAccountId();
     const std::optional<QString> token = co_await SessionManagerService().getToken();
+    if (!accountId || !token)
+        co_return false;
+    try {
+        co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
+    } catch (const TransportError&) {
+        // A 401 has already ended the session; anything else keeps it for the next try.
+        co_return false;
+    }
+    co_return true;
+}
+
+}  // namespace
+
+QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
     bool accepted = false;
-    if (accountId && token) {
-        try {
-            co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
-            accepted = true;
-        } catch (const TransportError&) {
-            // A 401 has already ended the session; anything else keeps it for the next try.
-        }
+    try {
+        accepted = co_await sessionAccepted();
+    } catch (const std::exception& error) {
+        // An unreadable session (a locked keyring, a stored value of the wrong type) is no session.
+        logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
     if (accepted)
         co_return true;

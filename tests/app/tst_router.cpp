@@ -9,8 +9,10 @@
 #include "fake_backend.h"
 #include "models/api/account.h"
 #include "test_support.h"
+#include "ui/base_app_screen.h"
 #include "wait.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,21 @@ void storeSession(qint64 id) {
     LocalStorageService::setValue(QStringLiteral("current_user"),
                                   QString::fromStdString(Json{{"id", id}, {"email", "ana@kestrova.gg"}}.dump()));
     testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
+}
+
+// A keyring that cannot be reached.
+class BrokenCredentialStore : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { throw CredentialStoreError("keyring unavailable"); }
+    QCoro::Task<> write(QString, QString) override { throw CredentialStoreError("keyring unavailable"); }
+    QCoro::Task<> remove(QString) override { throw CredentialStoreError("keyring unavailable"); }
+};
+
+// The dashboard with a nested page that cannot be built, after one that can.
+PageRouteInfo dashboardWithBrokenChild() {
+    PageRouteInfo dashboard = BaseAppRoute();
+    dashboard.children = {LobbyRoute(), PageRouteInfo(QStringLiteral("LeagueRoute"), nullptr, {{"id", "abc"}})};
+    return dashboard;
 }
 
 }  // namespace
@@ -179,6 +196,56 @@ private Q_SLOTS:
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
     }
 
+    void failedNestedBuildLeavesNothingBehind_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("navigate") << "navigate";
+        QTest::newRow("push") << "push";
+        QTest::newRow("replace") << "replace";
+        QTest::newRow("replaceAll") << "replaceAll";
+    }
+
+    void failedNestedBuildLeavesNothingBehind() {
+        QFETCH(QString, operation);
+        storeSession(7);
+        // The real frame: it follows the navigation through the nested router it was built with.
+        QList<QPointer<QWidget>> frames;
+        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("BaseAppRoute"), nullptr); });
+        setPageBuilder(QStringLiteral("BaseAppRoute"), [&frames](const RouteData& data) {
+            auto* frame = new BaseAppScreen(*data.childRouter);
+            frames.append(frame);
+            return frame;
+        });
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/login-route")));
+        QStringList pushes;
+        connect(&router, &StackRouter::didPush, this, [&](const QString& name) { pushes.append(name); });
+        int changes = 0;
+        connect(&router, &StackRouter::navigationChanged, this, [&] { ++changes; });
+
+        auto attempt = [&] {
+            if (operation == QLatin1String("navigate"))
+                testing::waitFor(router.navigate(QStringLiteral("/dashboard/leagues/abc")));
+            else if (operation == QLatin1String("push"))
+                testing::waitFor(router.push(dashboardWithBrokenChild()));
+            else if (operation == QLatin1String("replace"))
+                testing::waitFor(router.replace(dashboardWithBrokenChild()));
+            else
+                testing::waitFor(router.replaceAll({RegisterRoute(), dashboardWithBrokenChild()}));
+        };
+        QVERIFY_THROWS_EXCEPTION(NavigationError, attempt());
+
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QCOMPARE(frames.size(), 1);
+        QVERIFY(frames.first().isNull());
+        // Nothing was announced of the pages that never got in.
+        QCOMPARE(pushes, QStringList());
+        QCOMPARE(changes, 0);
+
+        // The next navigation must not reach what the failed one built.
+        testing::waitFor(router.navigate(QStringLiteral("/register-route")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute,RegisterRoute"));
+    }
+
     void openMatchmakeQuery_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("open");
@@ -270,6 +337,46 @@ private Q_SLOTS:
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
     }
 
+    void popUntilPassesLayers_data() {
+        QTest::addColumn<bool>("pageAbove");
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stack");
+        QTest::newRow("dialog, to the lobby") << false << 1 << "LobbyRoute"
+                                              << "BaseAppRoute[LobbyRoute]";
+        QTest::newRow("two layers, to the store") << false << 2 << "StoreRoute"
+                                                  << "BaseAppRoute[LobbyRoute,StoreRoute]";
+        QTest::newRow("dialog, to the frame") << false << 1 << "BaseAppRoute"
+                                              << "BaseAppRoute[LobbyRoute,StoreRoute]";
+        QTest::newRow("page and dialog above the frame") << true << 1 << "LobbyRoute"
+                                                         << "BaseAppRoute[LobbyRoute]";
+        QTest::newRow("no such page") << true << 1 << "RankingRoute"
+                                      << "BaseAppRoute[LobbyRoute,StoreRoute],RegisterRoute,DialogRoute";
+    }
+
+    void popUntilPassesLayers() {
+        QFETCH(bool, pageAbove);
+        QFETCH(int, layers);
+        QFETCH(QString, name);
+        QFETCH(QString, stack);
+        storeSession(7);
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        auto store = router.activeChild()->push(StoreRoute());
+        std::optional<QCoro::Task<std::optional<QVariant>>> above;
+        if (pageAbove)
+            above.emplace(router.push(RegisterRoute()));
+        std::vector<QCoro::Task<std::optional<QVariant>>> dialogs;
+        for (int i = 0; i < layers; ++i)
+            dialogs.push_back(router.pushDialog(new QWidget));
+
+        router.popUntilRouteWithName(name);
+        QCOMPARE(router.describeStack(), stack);
+        // A popped layer ends its wait without a result.
+        if (!stack.endsWith(QLatin1String("DialogRoute")))
+            QCOMPARE(testing::waitFor(std::move(dialogs.back())), std::optional<QVariant>());
+    }
+
     void noticeWhenThePageAboveIsPopped() {
         struct Watching : QWidget, RouteAware {
             int notices = 0;
@@ -288,6 +395,49 @@ private Q_SLOTS:
         router.pop();
         QCOMPARE(watching->notices, 1);
         setPageBuilder(QStringLiteral("RankingRoute"), nullptr);
+    }
+
+    void noticeOfNewArguments() {
+        struct Watching : QWidget, RouteAware {
+            int pops = 0;
+            QList<RouteData> arguments;
+            void didPopNext() override { ++pops; }
+            void didChangeArguments(const RouteData& data) override { arguments.append(data); }
+        };
+        storeSession(7);
+        Watching* lobby = nullptr;
+        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("LobbyRoute"), nullptr); });
+        setPageBuilder(QStringLiteral("LobbyRoute"), [&lobby](const RouteData&) {
+            lobby = new Watching;
+            return lobby;
+        });
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        StackRouter& inner = *router.activeChild();
+        // As the header's lobby tab makes it: arguments in memory, the flag off.
+        testing::waitFor(inner.replaceAll({LobbyRoute()}));
+        auto ranking = inner.push(RankingRoute());
+
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/lobby?open_matchmake=true")));
+        QCOMPARE(inner.describeStack(), QStringLiteral("LobbyRoute"));
+        QCOMPARE(lobby->pops, 1);
+        QCOMPARE(lobby->arguments.size(), 1);
+        const RouteData& data = lobby->arguments.first();
+        QCOMPARE(data.queryValue(QStringLiteral("open_matchmake")), QStringLiteral("true"));
+        // What the path says now wins over the arguments the page was first built with.
+        QVERIFY(data.argsAs<LobbyRouteArgs>() == nullptr);
+        QCOMPARE(data.router, &inner);
+        QCOMPARE(data.def->name, QStringLiteral("LobbyRoute"));
+
+        // The same arguments again, or none, are nothing new.
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/lobby?open_matchmake=true")));
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/lobby")));
+        QCOMPARE(lobby->arguments.size(), 1);
+
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/lobby?open_matchmake=false")));
+        QCOMPARE(lobby->arguments.size(), 2);
+        QCOMPARE(lobby->arguments.last().queryValue(QStringLiteral("open_matchmake")), QStringLiteral("false"));
+        QCOMPARE(lobby->pops, 1);
     }
 
     void everyPathHasItsPage() {
@@ -375,13 +525,41 @@ private Q_SLOTS:
         QVERIFY(_backend->requests().isEmpty());
     }
 
+    void guardCountsAnUnreadableSessionAsNone_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("keyring unavailable") << "keyring";
+        QTest::newRow("old token preference not text") << "preference";
+    }
+
+    void guardCountsAnUnreadableSessionAsNone() {
+        QFETCH(QString, failure);
+        storeSession(7);
+        if (failure == QLatin1String("keyring"))
+            CredentialStore::setInstance(std::make_unique<BrokenCredentialStore>());
+        else
+            LocalStorageService::setValue(QStringLiteral("token"), 5);
+        LogCapture log;
+        AppRouter router;
+        testing::waitFor(router.navigate(QStringLiteral("/")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(_backend->requests().isEmpty());
+        QVERIFY(log.containsText(QStringLiteral("Stored session unusable")));
+    }
+
     void outsidePaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("decision");
         QTest::newRow("store") << "/dashboard/store" << int(AppRouter::OutsidePath::Open);
         QTest::newRow("relative profile") << "dashboard/profile" << int(AppRouter::OutsidePath::Open);
         QTest::newRow("battle with match") << "/dashboard/battle/m1" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("battle") << "/dashboard/battle" << int(AppRouter::OutsidePath::Open);
+        QTest::newRow("battle") << "/dashboard/battle" << int(AppRouter::OutsidePath::AskFirst);
+        QTest::newRow("lobby matchmaking")
+            << "/dashboard/lobby?open_matchmake=true" << int(AppRouter::OutsidePath::AskFirst);
+        QTest::newRow("lobby matchmaking, capitals")
+            << "/dashboard/lobby?open_matchmake=TRUE" << int(AppRouter::OutsidePath::AskFirst);
+        QTest::newRow("lobby matchmaking by the root")
+            << "/?open_matchmake=true" << int(AppRouter::OutsidePath::AskFirst);
+        QTest::newRow("lobby") << "/dashboard/lobby?open_matchmake=false" << int(AppRouter::OutsidePath::Open);
         QTest::newRow("checkout") << "/dashboard/checkout" << int(AppRouter::OutsidePath::Reject);
         QTest::newRow("unknown") << "/etc/passwd" << int(AppRouter::OutsidePath::Reject);
     }
@@ -390,6 +568,17 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(int, decision);
         QCOMPARE(int(appRouter().checkOutsidePath(path)), decision);
+    }
+
+    void noOutsidePathPastTheForcedUpdate() {
+        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("UpdateRequiredRoute"), nullptr); });
+        setPageBuilder(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new QWidget; });
+        AppRouter router;
+        testing::waitFor(router.replaceAll({UpdateRequiredRoute()}));
+        for (const char* path : {"/dashboard/store", "/login-route", "/update-required-route"})
+            QCOMPARE(int(router.checkOutsidePath(QString::fromLatin1(path))), int(AppRouter::OutsidePath::Reject));
+        testing::waitFor(router.replaceAll({LoginRoute()}));
+        QCOMPARE(int(router.checkOutsidePath(QStringLiteral("/dashboard/store"))), int(AppRouter::OutsidePath::Open));
     }
 };
 

@@ -42,14 +42,17 @@ std::optional<qsizetype> matchPattern(const QString& pattern, const QStringList&
 StackRouter::StackRouter(const std::vector<RouteDef>* routes, bool topLevel, StackRouter* parent)
     : _routes(routes), _topLevel(topLevel), _parent(parent) {}
 
+StackRouter::Entry::~Entry() {
+    // The page before its nested router: the page refers to that router, not the other way round.
+    delete page.data();
+    child.reset();
+}
+
 StackRouter::~StackRouter() {
     while (!_stack.empty()) {
-        std::unique_ptr<Entry> entry = std::move(_stack.back());
-        _stack.pop_back();
+        std::unique_ptr<Entry> entry = takeTop();
         if (entry->completer)
             entry->completer->complete(std::nullopt);
-        entry->child.reset();
-        delete entry->page;
     }
 }
 
@@ -135,7 +138,7 @@ QString StackRouter::describeStack() const {
 }
 
 std::optional<std::vector<PageRouteInfo>> StackRouter::matchLevel(const std::vector<RouteDef>& routes, bool topLevel,
-                                                                   QStringList segments, const QUrlQuery& query) const {
+                                                                  QStringList segments, const QUrlQuery& query) const {
     if (segments.isEmpty()) {
         // The empty path of a level leads to its initial route.
         for (const RouteDef& def : routes) {
@@ -209,15 +212,19 @@ std::unique_ptr<StackRouter::Entry> StackRouter::build(const PageRouteInfo& rout
         entry->pathParams.insert(it.key(), it.value());
     if (!def->children.empty())
         entry->child = std::make_unique<StackRouter>(&def->children, false, this);
-    RouteData data;
-    data.def = def;
-    data.route = route;
-    data.pathParams = entry->pathParams;
-    data.router = this;
-    data.childRouter = entry->child.get();
-    entry->page = def->builder ? def->builder(data) : new QWidget;
+    entry->page = def->builder ? def->builder(dataFor(*entry)) : new QWidget;
     entry->completer = std::make_shared<PopCompleter>();
     return entry;
+}
+
+RouteData StackRouter::dataFor(const Entry& entry) {
+    RouteData data;
+    data.def = entry.def;
+    data.route = entry.route;
+    data.pathParams = entry.pathParams;
+    data.router = this;
+    data.childRouter = entry.child.get();
+    return data;
 }
 
 QCoro::Task<> StackRouter::seedChild(Entry& entry) {
@@ -229,17 +236,28 @@ QCoro::Task<> StackRouter::seedChild(Entry& entry) {
     for (const PageRouteInfo& child : children) {
         std::unique_ptr<Entry> built = entry.child->build(child, entry.pathParams);
         co_await entry.child->seedChild(*built);
-        entry.child->add(std::move(built), false);
+        // Told to the observers only once the page that holds it is in: it may still fail.
+        entry.child->add(std::move(built), false, false);
     }
 }
 
-void StackRouter::add(std::unique_ptr<Entry> entry, bool animate) {
+void StackRouter::add(std::unique_ptr<Entry> entry, bool animate, bool announce) {
     Entry* raw = entry.get();
     _stack.push_back(std::move(entry));
     if (_view)
         _view->entryAdded(*raw, animate);
-    Q_EMIT root().didPush(raw->def->name);
+    if (!announce)
+        return;
+    announcePushes(*raw);
     notifyChanged();
+}
+
+void StackRouter::announcePushes(const Entry& entry) {
+    // In the order they were built: the nested pages first, then the page that holds them.
+    if (entry.child)
+        for (const auto& seeded : entry.child->_stack)
+            entry.child->announcePushes(*seeded);
+    Q_EMIT root().didPush(entry.def->name);
 }
 
 std::unique_ptr<StackRouter::Entry> StackRouter::takeTop() {
@@ -248,17 +266,37 @@ std::unique_ptr<StackRouter::Entry> StackRouter::takeTop() {
     return entry;
 }
 
+bool StackRouter::popAbove(std::size_t index, bool animateLast) {
+    bool popped = false;
+    while (_stack.size() > index + 1) {
+        const bool last = _stack.size() == index + 2;
+        dispose(takeTop(), animateLast && last, std::nullopt);
+        popped = true;
+    }
+    return popped;
+}
+
+bool StackRouter::holdsRoute(const QString& name) const {
+    for (const auto& entry : _stack)
+        if (entry->def->name == name || (entry->child && entry->child->holdsRoute(name)))
+            return true;
+    return false;
+}
+
 void StackRouter::dispose(std::unique_ptr<Entry> entry, bool animate, std::optional<QVariant> result) {
     const QString name = entry->def->name;
-    if (entry->child && entry->page) {
+    // From here the page belongs to the view (which may still show it leaving), not to the entry.
+    QWidget* page = entry->page.data();
+    entry->page = nullptr;
+    if (entry->child && page) {
         // The nested pages go with the page that shows them.
         StackRouter* child = entry->child.release();
-        child->setParent(entry->page);
+        child->setParent(page);
     }
-    if (_view && entry->page)
-        _view->entryRemoved(entry->page, entry->def->type, animate);
+    if (_view && page)
+        _view->entryRemoved(page, entry->def->type, animate);
     else
-        delete entry->page;
+        delete page;
     if (entry->completer)
         entry->completer->complete(std::move(result));
     Q_EMIT root().didPop(name);
@@ -329,32 +367,23 @@ bool StackRouter::pop(const QVariant& result) {
 }
 
 void StackRouter::popUntilRouteWithName(const QString& name) {
-    // The innermost stack that holds the route decides.
-    if (StackRouter* child = activeChild()) {
-        for (const auto& entry : child->_stack) {
-            if (entry->def->name == name) {
-                child->popUntilRouteWithName(name);
-                while (_stack.size() > 1 && _stack.back()->child.get() != child)
-                    dispose(takeTop(), false, std::nullopt);
-                notifyChanged();
-                return;
-            }
+    // From the top down, layers like pages: the first page of that name, or the first page whose
+    // nested stack holds it; then on inside that stack. Nothing happens when no page has the name.
+    for (std::size_t i = _stack.size(); i-- > 0;) {
+        Entry& entry = *_stack[i];
+        const bool here = entry.def->name == name;
+        StackRouter* child = here ? nullptr : entry.child.get();
+        if (!here && (child == nullptr || !child->holdsRoute(name)))
+            continue;
+        const bool popped = popAbove(i, false);
+        if (child != nullptr)
+            child->popUntilRouteWithName(name);
+        if (popped) {
+            if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
+                aware->didPopNext();
+            notifyChanged();
         }
-    }
-    bool found = false;
-    for (const auto& entry : _stack)
-        found = found || entry->def->name == name;
-    if (!found)
         return;
-    bool popped = false;
-    while (_stack.back()->def->name != name) {
-        dispose(takeTop(), _stack.size() == 1, std::nullopt);
-        popped = true;
-    }
-    if (popped) {
-        if (auto* aware = dynamic_cast<RouteAware*>(_stack.back()->page.data()))
-            aware->didPopNext();
-        notifyChanged();
     }
 }
 
@@ -368,23 +397,29 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
     // Only the last element of a level matters; nested levels travel in `children`.
     const PageRouteInfo info = chain.back();
     for (std::size_t i = _stack.size(); i-- > 0;) {
-        Entry& entry = *_stack[i];
-        if (entry.def->name != info.name || entry.route.rawPathParams != info.rawPathParams)
+        if (_stack[i]->def->name != info.name || _stack[i]->route.rawPathParams != info.rawPathParams)
             continue;
         // Already on the stack: bring it to the top and go on inside it.
-        if (!info.children.empty() && entry.child)
-            co_await entry.child->navigateInfos(info.children);
-        bool popped = false;
-        while (_stack.size() > i + 1) {
-            dispose(takeTop(), _stack.size() == i + 2, std::nullopt);
-            popped = true;
-        }
-        if (!info.query.isEmpty())
+        const quint64 id = _stack[i]->id;
+        if (!info.children.empty() && _stack[i]->child)
+            co_await _stack[i]->child->navigateInfos(info.children);
+        // The stack may have changed meanwhile.
+        if (i >= _stack.size() || _stack[i]->id != id)
+            co_return;
+        Entry& entry = *_stack[i];
+        // A new query is new arguments for the page. A path carries no arguments object, so from
+        // now on the page's values come from the path.
+        const bool newArguments = !info.query.isEmpty() && info.query != entry.route.query;
+        if (newArguments) {
             entry.route.query = info.query;
-        if (popped) {
-            if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
-                aware->didPopNext();
+            entry.route.args = info.args;
         }
+        const bool popped = popAbove(i, true);
+        auto* aware = dynamic_cast<RouteAware*>(entry.page.data());
+        if (aware != nullptr && popped)
+            aware->didPopNext();
+        if (aware != nullptr && newArguments)
+            aware->didChangeArguments(dataFor(entry));
         notifyChanged();
         co_return;
     }

@@ -14,11 +14,15 @@ namespace kestrova {
 
 class RouterView;
 
-// A page that wants to know when the page above it was popped.
+// A page that wants to know what happens to it on its stack.
 class RouteAware {
 public:
     virtual ~RouteAware() = default;
+    // The page above it was popped.
     virtual void didPopNext() {}
+    // A navigation reached the page while it was on the stack and brought other arguments (a new
+    // query): the new route data, what the page would now be built from.
+    virtual void didChangeArguments(const RouteData& /*data*/) {}
 };
 
 // The result a pushed page gives back when it is popped (none when it is removed otherwise).
@@ -45,6 +49,8 @@ private:
 class StackRouter : public QObject {
     Q_OBJECT
 public:
+    // Owns its page and nested router until it is disposed: an entry dropped on the way (a failed
+    // build of a nested page, a guard that stops) takes both with it.
     struct Entry {
         quint64 id = 0;
         const RouteDef* def = nullptr;
@@ -53,6 +59,11 @@ public:
         QPointer<QWidget> page;
         std::unique_ptr<StackRouter> child;
         std::shared_ptr<PopCompleter> completer;
+
+        Entry() = default;
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        ~Entry();
     };
 
     StackRouter(const std::vector<RouteDef>* routes, bool topLevel, StackRouter* parent = nullptr);
@@ -111,14 +122,22 @@ private:
     const RouteDef* find(const QString& name) const;
     QCoro::Task<bool> runGuards(const RouteDef& def);
     std::unique_ptr<Entry> build(const PageRouteInfo& route, const QHash<QString, QString>& inherited);
+    RouteData dataFor(const Entry& entry);
     QCoro::Task<> seedChild(Entry& entry);
-    void add(std::unique_ptr<Entry> entry, bool animate);
+    // Onto the stack and the view; `announce` tells the observers, for the entry and whatever was
+    // seeded beneath it (seeded pages are announced with the page that holds them, once it is in).
+    void add(std::unique_ptr<Entry> entry, bool animate, bool announce = true);
+    void announcePushes(const Entry& entry);
     std::unique_ptr<Entry> takeTop();
+    // Disposes the entries above `index` (only the last one with its transition); whether there were any.
+    bool popAbove(std::size_t index, bool animateLast);
+    // Whether a page of that name is on this stack or on a nested stack of one of its pages.
+    bool holdsRoute(const QString& name) const;
     void dispose(std::unique_ptr<Entry> entry, bool animate, std::optional<QVariant> result);
     void notifyChanged();
     QCoro::Task<> navigateInfos(std::vector<PageRouteInfo> chain);
     std::optional<std::vector<PageRouteInfo>> matchLevel(const std::vector<RouteDef>& routes, bool topLevel,
-                                                           QStringList segments, const QUrlQuery& query) const;
+                                                         QStringList segments, const QUrlQuery& query) const;
     QHash<QString, QString> inheritedParams() const;
     QString entryPath(const Entry& entry) const;
 
