@@ -45,6 +45,15 @@ CustomApiError failureOf(QCoro::Task<HttpResponse> task) {
     throw std::runtime_error("the request did not fail");
 }
 
+// A keyring that fails to delete, as a locked or gone system keyring does.
+class UndeletableCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<> remove(QString) override {
+        throw CredentialStoreError("Credential store delete failed: the keyring is locked");
+        co_return;
+    }
+};
+
 QList<QSslCertificate> certificate(const QString& name) {
     QFile file(sourceDir() + QStringLiteral("/tests/support/tls/") + name);
     file.open(QIODevice::ReadOnly);
@@ -111,6 +120,74 @@ private Q_SLOTS:
         auto client = testing::waitFor(ApiClientFactory::getClient(elsewhere.baseUrl()));
         testing::waitFor(client->get(QStringLiteral("/x/")));
         QVERIFY(!elsewhere.requests().last().hasHeader("Authorization"));
+    }
+
+    // A request with the token follows a redirect only within the back end's origin; one
+    // without it follows redirects anywhere, as downloads from elsewhere need.
+    void redirectsKeepTheTokenAtHome_data() {
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<QString>("firstHop");  // "home": /api/v1/hop/ on the back end, then elsewhere
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("token, same origin") << true << "home" << true;
+        QTest::newRow("token, another port") << true << "elsewhere" << false;
+        QTest::newRow("token, same origin then another port") << true << "home then elsewhere" << false;
+        QTest::newRow("no token, another port") << false << "elsewhere" << true;
+    }
+
+    void redirectsKeepTheTokenAtHome() {
+        QFETCH(bool, withToken);
+        QFETCH(QString, firstHop);
+        QFETCH(bool, followed);
+        if (withToken)
+            testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        FakeBackend elsewhere;
+        elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/landing/"), {{"where", "elsewhere"}});
+        elsewhere.start();
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/landing/"), {{"where", "home"}});
+        const auto redirectTo = [](const QString& location) {
+            return [location](const RecordedRequest&) {
+                FakeReply reply = FakeReply::text("", 302);
+                reply.extraHeaders.append({"Location", location.toUtf8()});
+                return reply;
+            };
+        };
+        const QString target = firstHop == QLatin1String("home") ? _backend->apiUrl() : elsewhere.apiUrl();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/moved/"),
+                     firstHop == QLatin1String("home then elsewhere")
+                         ? redirectTo(QStringLiteral("/api/v1/hop/"))
+                         : redirectTo(target + QStringLiteral("/landing/")));
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/hop/"),
+                     redirectTo(elsewhere.apiUrl() + QStringLiteral("/landing/")));
+
+        if (followed) {
+            const HttpResponse reply =
+                testing::waitFor(callBackEnd(nullptr, false, getRequest(QStringLiteral("/moved/"))));
+            QCOMPARE(QString::fromStdString(reply.data["where"].get<std::string>()),
+                     firstHop == QLatin1String("home") ? QStringLiteral("home") : QStringLiteral("elsewhere"));
+        } else {
+            // The redirect itself is the reply: a bad status.
+            auto client = testing::waitFor(ApiClientFactory::getClient(ApiClientFactory::backEndUrl()));
+            try {
+                testing::waitFor(client->get(QStringLiteral("/moved/")));
+                QFAIL("a redirect to another origin must not be followed");
+            } catch (const TransportError& error) {
+                QCOMPARE(error.kind(), TransportErrorKind::BadResponse);
+                QCOMPARE(error.response()->status, 302);
+                QCOMPARE(toCustomApiError(error).message, QStringLiteral("Ops, tivemos um erro"));
+            }
+        }
+        QCOMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/moved/"))
+                     .last()
+                     .hasHeader("Authorization"),
+                 withToken);
+        for (const RecordedRequest& request : elsewhere.requests())
+            QVERIFY2(!request.hasHeader("Authorization"), "the token went to another origin");
+        QCOMPARE(elsewhere.requests().isEmpty(), !followed || firstHop == QLatin1String("home"));
+        if (firstHop == QLatin1String("home"))
+            QCOMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/landing/"))
+                         .last()
+                         .header("Authorization"),
+                     QByteArray("Token abc123"));
     }
 
     void statusTexts_data() {
@@ -192,6 +269,8 @@ private Q_SLOTS:
         QCOMPARE(messenger->current()->text, shown);
         QCOMPARE(messenger->current()->background, QColor(0xCA, 0x1B, 0x45));
         QCOMPARE(messenger->current()->textColor, QColor(Qt::white));
+        // The theme's medium body text, smaller than other snack bars.
+        QCOMPARE(SnackBarMessenger::fontOf(*messenger->current()).pixelSize(), 14);
     }
 
     void pathValuesStayOneSegment() {
@@ -244,6 +323,34 @@ private Q_SLOTS:
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
     }
 
+    // A keyring that fails while the session ends must not hide the 401 from the caller, nor
+    // keep the real-time link running.
+    void unauthorizedWithAFailingCredentialStore() {
+        CredentialStore::setInstance(std::make_unique<UndeletableCredentialStore>());
+        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
+        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        WebSocketManager link;
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                         {{"detail", "Token inválido."}}, 401);
+
+        LogCapture log;
+        auto client = testing::waitFor(ApiClientFactory::getClient(ApiClientFactory::backEndUrl()));
+        try {
+            testing::waitFor(client->get(QStringLiteral("/minimum_version/")));
+            QFAIL("a 401 must fail");
+        } catch (const TransportError& error) {
+            QCOMPARE(error.kind(), TransportErrorKind::BadResponse);
+            QCOMPARE(error.response()->status, 401);
+            const CustomApiError apiError = toCustomApiError(error);
+            QCOMPARE(apiError.message, QStringLiteral("Não autorizado"));
+            QCOMPARE(apiError.detail.value_or(QString()), QStringLiteral("Token inválido."));
+        }
+        QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
+        QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
+        QVERIFY(log.containsText(QStringLiteral("Logout after a 401 failed: Credential store delete failed")));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+    }
+
     void featureFlags_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -280,6 +387,36 @@ private Q_SLOTS:
         QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("legacy")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
+    }
+
+    // An old preference that holds no token is dropped without a word of its content and
+    // leaves the stored token, and so the session, as it was.
+    void legacyTokenThatIsNoToken_data() {
+        QTest::addColumn<QByteArray>("legacy");  // as JSON
+        QTest::newRow("empty text") << QByteArray(R"("")");
+        QTest::newRow("number") << QByteArray("918273645");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("list") << QByteArray(R"(["918273645"])");
+        QTest::newRow("object") << QByteArray(R"({"token":"918273645"})");
+    }
+
+    void legacyTokenThatIsNoToken() {
+        QFETCH(QByteArray, legacy);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        PreferencesStore::instance().setValue(QStringLiteral("token"), *parseJson(legacy));
+
+        LogCapture log;
+        QCOMPARE(testing::waitFor(SessionManagerService().getToken()),
+                 std::optional<QString>(QStringLiteral("abc123")));
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
+        QVERIFY(log.containsText(QStringLiteral("Old token preference dropped")));
+        QVERIFY(!log.containsText(QStringLiteral("918273645")));
+        // The session goes on: the back end still gets the token, and so on every later read.
+        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        QCOMPARE(_backend->requests().size(), 2);
+        for (const RecordedRequest& request : _backend->requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Token abc123"));
     }
 
     void pinnedRootForTheGameClient() {

@@ -41,6 +41,7 @@ private slots:
         QCOMPARE(messenger->current()->duration, 4000ms);  // the default
         QCOMPARE(messenger->current()->textColor, QColor(Qt::white));
         QCOMPARE(messenger->current()->background, feedback_colors::error);
+        QCOMPARE(SnackBarMessenger::fontOf(*messenger->current()).pixelSize(), 16);
         // Along the window's bottom edge, full width.
         QCOMPARE(messenger->geometry().bottom(), _window->height() - 1);
         QCOMPARE(messenger->width(), _window->width());

@@ -2,20 +2,19 @@
 
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
+#include "core/error_sink.h"
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_service.h"
 #include "services/ntfy_service.h"
 #include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
 #include "widgets/feedback/snack_bar.h"
 
 namespace kestrova {
 
 bool CustomInterceptors::mayCarryToken(const QUrl& url) {
-    const QUrl backEnd(AppConfig::current().apiBaseUrl);
-    return url.scheme() == backEnd.scheme() && url.host() == backEnd.host() &&
-           url.port(url.scheme() == QLatin1String("https") ? 443 : 80) ==
-               backEnd.port(backEnd.scheme() == QLatin1String("https") ? 443 : 80);
+    return sameOrigin(url, QUrl(AppConfig::current().apiBaseUrl));
 }
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
@@ -26,7 +25,13 @@ QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClie
 
 QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
     if (error.response() && error.response()->status == 401) {
-        co_await SessionManagerService().logout();
+        // The caller must still get the 401 itself, and the link must stop, even when the
+        // credential store fails.
+        try {
+            co_await SessionManagerService().logout();
+        } catch (...) {
+            logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
+        }
         WebSocketService::instance().disconnect();
         NtfyService::instance().stopListening();
         logLine(QStringLiteral("go to login, modafoca"));
@@ -36,7 +41,9 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
 QCoro::Task<> ErrorSnackBarInterceptor::onError(const TransportError& error) {
     if (_context) {
         const CustomApiError apiError = toCustomApiError(error);
-        throwSnackBar(_context, apiError.detail.value_or(apiError.message), feedback_colors::error);
+        SnackBarRequest request{apiError.detail.value_or(apiError.message), feedback_colors::error, palette::white};
+        request.textStyle = vantorAura().bodyMedium;
+        SnackBarMessenger::of(_context)->enqueue(std::move(request));
     }
     co_return;
 }

@@ -14,7 +14,7 @@ public:
     QCoro::Task<> onError(const TransportError& error) override;
 
     // The token goes only to the back end's own origin: never to the game client's local API,
-    // the push server or the asset store.
+    // the push server or the asset store. HttpClient keeps it there across redirects.
     static bool mayCarryToken(const QUrl& url);
 };
 

@@ -22,6 +22,14 @@ QNetworkAccessManager& networkAccess() {
     return *manager;
 }
 
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) {
+        return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
 void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value) {
     for (auto& [key, existing] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0) {
@@ -171,9 +179,16 @@ bool declaresJson(const QNetworkReply& reply) {
 }  // namespace
 
 QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
-    QNetworkRequest networkRequest(urlFor(request));
+    const QUrl url = urlFor(request);
+    QNetworkRequest networkRequest(url);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    // Qt copies every header onto a redirected request: credentials must not follow one to
+    // another origin.
+    const bool carriesCredentials = !request.header("Authorization").isEmpty();
+    if (carriesCredentials)
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::UserVerifiedRedirectPolicy);
     if (_tls)
         networkRequest.setSslConfiguration(*_tls);
     const QByteArray body = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
@@ -185,6 +200,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
 
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
+    std::optional<int> refusedRedirect;  // the status of a redirect that was not followed
     const qint64 maxBody = _maxBodyBytes;
     const auto checkSize = [&](qint64 size) {
         if (maxBody > 0 && size > maxBody && !tooLarge) {
@@ -217,6 +233,16 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         if (receiveTimer.isActive())
             receiveTimer.start(_receiveTimeout);
     });
+    if (carriesCredentials) {
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+            if (sameOrigin(url, target)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            refusedRedirect = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            reply->abort();
+        });
+    }
     const QList<QSslError::SslError> accepted = _acceptedSslErrors;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, accepted](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
@@ -238,6 +264,12 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     if (tooLarge) {
         failure.emplace(TransportErrorKind::Unknown,
                         QStringLiteral("reply body larger than %1 bytes").arg(_maxBodyBytes), request);
+    } else if (refusedRedirect) {
+        HttpResponse redirect;
+        redirect.status = *refusedRedirect;
+        failure.emplace(TransportErrorKind::BadResponse,
+                        QStringLiteral("HTTP %1: redirect to another origin not followed").arg(redirect.status),
+                        request, redirect);
     } else if (timedOut) {
         failure.emplace(*timedOut, reply->errorString(), request);
     } else if (_cancelled) {

@@ -30,6 +30,10 @@ namespace kestrova {
 // right after its reply finishes).
 QNetworkAccessManager& networkAccess();
 
+// Whether two addresses share scheme, host and port (the default port of the scheme when none
+// is given).
+bool sameOrigin(const QUrl& a, const QUrl& b);
+
 struct HttpRequest {
     QByteArray method = "GET";
     QString path;  // below the client's base address, starting and ending with "/"
@@ -94,6 +98,8 @@ public:
 // A client for one base address. Connect time-out: until the reply's headers arrive; receive
 // time-out: the longest wait for the next piece of the body. A reply is a success when its
 // status is 2xx; anything else fails with TransportError after the interceptors have seen it.
+// A request that carries "Authorization" follows redirects only within its own origin; a
+// redirect elsewhere fails as the bad-status reply it is.
 class HttpClient {
 public:
     explicit HttpClient(QString baseUrl);

@@ -1,5 +1,6 @@
 #include "core/services/session_manager_service.h"
 
+#include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "models/api/account.h"
@@ -40,9 +41,15 @@ QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
     const QString key = QString::fromLatin1(kTokenKey);
-    if (LocalStorageService::contains(key)) {
-        const QString legacy = LocalStorageService::getValue<QString>(key);
-        co_await CredentialStore::instance().write(key, legacy);
+    if (const std::optional<Json> legacy = LocalStorageService::setInstance().value(key)) {
+        // Only a real token may replace the stored one; anything else would end the session or
+        // fail every read from now on.
+        if (legacy->is_string() && !legacy->get_ref<const std::string&>().empty()) {
+            co_await CredentialStore::instance().write(key, jsonText(*legacy));
+        } else {
+            logLine(legacy->is_string() ? QStringLiteral("Old token preference dropped: it was empty")
+                                        : QStringLiteral("Old token preference dropped: it was not text"));
+        }
         LocalStorageService::remove(key);
     }
     std::optional<QString> token = co_await CredentialStore::instance().read(key);

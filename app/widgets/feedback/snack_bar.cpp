@@ -21,10 +21,14 @@ constexpr int kMinHeight = 48;
 constexpr int kHorizontalPadding = 16;
 constexpr int kVerticalPadding = 14;
 
-TextStyle snackTextStyle() {
+TextStyle defaultTextStyle() {
     return TextStyle{QString(), 16, 400};
 }
 }  // namespace
+
+QFont SnackBarMessenger::fontOf(const SnackBarRequest& request) {
+    return request.textStyle.value_or(defaultTextStyle()).font();
+}
 
 void SnackBarMessenger::setSlideMs(int ms) {
     slideMs() = qMax(0, ms);
@@ -111,7 +115,7 @@ void SnackBarMessenger::_layout() {
     QWidget* window = parentWidget();
     if (window == nullptr || _queue.empty())
         return;
-    const QFontMetricsF metrics(snackTextStyle().font());
+    const QFontMetricsF metrics(fontOf(_queue.front()));
     const int textWidth = qMax(1, window->width() - 2 * kHorizontalPadding);
     const QRectF textBounds =
         metrics.boundingRect(QRectF(0, 0, textWidth, 10000), Qt::TextWordWrap, _queue.front().text);
@@ -134,7 +138,7 @@ void SnackBarMessenger::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), request.background);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(snackTextStyle().font());
+    painter.setFont(fontOf(request));
     painter.setPen(request.textColor);
     painter.drawText(
         QRectF(rect()).adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "theme/text_style.h"
+
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace kestrova {
 
@@ -18,6 +22,8 @@ struct SnackBarRequest {
     QColor background;
     QColor textColor;
     std::chrono::milliseconds duration{4000};
+    // The text's look; none: the snack bars' usual 16 px body text.
+    std::optional<TextStyle> textStyle;
 };
 
 // The snack bars of one window: a frameless strip along the window's bottom edge that shows the
@@ -32,6 +38,8 @@ public:
     // The snack bar on screen, if any, and how many wait behind it.
     const SnackBarRequest* current() const { return _showing ? &_queue.front() : nullptr; }
     int waiting() const { return _showing ? int(_queue.size()) - 1 : int(_queue.size()); }
+    // The font a snack bar's text is drawn in.
+    static QFont fontOf(const SnackBarRequest& request);
     // Closes the snack bar on screen now; the next one follows.
     void hideCurrent();
 
