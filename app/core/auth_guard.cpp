@@ -26,7 +26,7 @@ QCoro::Task<std::optional<qint64>> storedAccountId() {
 }
 
 // Whether the stored account and token still work on the back end. Throws when the token cannot
-// be read (the credential store fails, the preference of older versions is not text).
+// be read (the credential store fails).
 QCoro::Task<bool> sessionAccepted() {
     std::unique_ptr<HttpClient> client = co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl());
     const std::optional<qint64> accountId = co_await storedAccountId();
@@ -49,7 +49,7 @@ QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
     try {
         accepted = co_await sessionAccepted();
     } catch (const std::exception& error) {
-        // An unreadable session (a locked keyring, a stored value of the wrong type) is no session.
+        // An unreadable session (a locked keyring) is no session.
         logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
     if (accepted)

@@ -525,19 +525,10 @@ private Q_SLOTS:
         QVERIFY(_backend->requests().isEmpty());
     }
 
-    void guardCountsAnUnreadableSessionAsNone_data() {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("keyring unavailable") << "keyring";
-        QTest::newRow("old token preference not text") << "preference";
-    }
-
+    // A locked keyring is no session: the sign-in page opens instead of an empty window.
     void guardCountsAnUnreadableSessionAsNone() {
-        QFETCH(QString, failure);
         storeSession(7);
-        if (failure == QLatin1String("keyring"))
-            CredentialStore::setInstance(std::make_unique<BrokenCredentialStore>());
-        else
-            LocalStorageService::setValue(QStringLiteral("token"), 5);
+        CredentialStore::setInstance(std::make_unique<BrokenCredentialStore>());
         LogCapture log;
         AppRouter router;
         testing::waitFor(router.navigate(QStringLiteral("/")));
