@@ -6,6 +6,7 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/formatters.h"
+#include "core/log.h"
 #include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
 #include "core/url_launcher.h"
@@ -595,8 +596,10 @@ QCoro::Task<> LoginScreen::login() {
     const QPointer<LoginScreen> alive(this);
     Account account(AccountFields{.email = _email->text().toLower(), .password = _password->text()});
     const std::function<void()> stopLoading = [alive] {
-        if (alive)
+        if (alive) {
             alive->setLoading(false);
+            throwUnexpectedErrorSnackBar(alive);
+        }
     };
     const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.login(account), stopLoading);
     if (!alive)
@@ -611,7 +614,21 @@ QCoro::Task<> LoginScreen::login() {
     }
     const Account& signedIn = *outcome.value;
 
-    co_await SessionManagerService().setUser(signedIn);
+    bool stored = false;
+    try {
+        co_await SessionManagerService().setUser(signedIn);
+        stored = true;
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("The session could not be stored: ") + QString::fromUtf8(error.what()));
+    }
+    if (!stored) {
+        // Without a stored session the next page would send the player back here: stay and say so.
+        if (alive) {
+            setLoading(false);
+            throwUnexpectedErrorSnackBar(this);
+        }
+        co_return;
+    }
     ErrorReporter::setUserOf(signedIn);
     if (!alive)
         co_return;
@@ -856,8 +873,10 @@ QCoro::Task<> LoginScreen::registerAccount() {
 
     const QPointer<LoginScreen> alive(this);
     const std::function<void()> stopLoading = [alive] {
-        if (alive)
+        if (alive) {
             alive->setLoading(false);
+            throwUnexpectedErrorSnackBar(alive);
+        }
     };
     const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(*account), stopLoading);
     if (!alive)

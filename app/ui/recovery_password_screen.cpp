@@ -125,8 +125,10 @@ QCoro::Task<> RecoveryPasswordScreen::submit() {
     setLoading(true);
     const QPointer<RecoveryPasswordScreen> alive(this);
     const std::function<void()> stopLoading = [alive] {
-        if (alive)
+        if (alive) {
             alive->setLoading(false);
+            throwUnexpectedErrorSnackBar(alive);
+        }
     };
     // A refusal keeps the page as typed: the client's red snack bar has told why.
     const ApiOutcome<std::monostate> outcome =

@@ -379,8 +379,10 @@ QCoro::Task<> RegisterScreen::registerAccount() {
 
     const QPointer<RegisterScreen> alive(this);
     const std::function<void()> stopLoading = [alive] {
-        if (alive)
+        if (alive) {
             alive->setLoading(false);
+            throwUnexpectedErrorSnackBar(alive);
+        }
     };
     const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(*account), stopLoading);
     if (!alive)

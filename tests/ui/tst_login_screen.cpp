@@ -54,6 +54,13 @@ const QList<QPair<QString, QString>> kValidRegistration = {
     {QStringLiteral("passwordConfirmation"), QStringLiteral("minha senha")},
 };
 
+class RefusingCredentialStore : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString, QString) override { throw CredentialStoreError("keyring refused"); }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
+
 }  // namespace
 
 class LoginScreenTest : public QObject {
@@ -202,6 +209,31 @@ private Q_SLOTS:
         QCOMPARE(field(screen, QStringLiteral("password"))->errorText().value_or(QString()), passwordError);
         QCOMPARE(screen->controller(QStringLiteral("password")).text(), QStringLiteral("errada"));
         QCOMPARE(_world.snackTexts(), QStringList{snack});
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+    }
+
+    // Whatever goes wrong after the request, the page answers and can be used again.
+    void signInThatCannotFinish_data() {
+        QTest::addColumn<bool>("unreadableReply");
+        QTest::newRow("reply that cannot be read") << true;
+        QTest::newRow("keyring that refuses the token") << false;
+    }
+    void signInThatCannotFinish() {
+        QFETCH(bool, unreadableReply);
+        if (unreadableReply)
+            _world.backend().onJson(QStringLiteral("POST"), kLogin, {{"id", "um"}, {"email", "ana@kestrova.gg"}});
+        else
+            CredentialStore::setInstance(std::make_unique<RefusingCredentialStore>());
+        LoginScreen* screen = startSignedOut();
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(_world.demo().password);
+        click(mainButton(screen));
+        QTRY_COMPARE(requests(QStringLiteral("POST"), kLogin), 1);
+        QTRY_VERIFY(!screen->isLoading());
+        QCOMPARE(mainButton(screen)->text(), QStringLiteral("ENTRAR"));
+        QVERIFY(mainButton(screen)->isEnabled());
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{QStringLiteral("Não foi possível concluir a operação. Tente novamente.")});
         QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
     }
 

@@ -1,6 +1,7 @@
 #include "widgets/feedback/snack_bar.h"
 
 #include "core/log.h"
+#include "theme/colors.h"
 #include "theme/text_style.h"
 #include "widgets/animated_value.h"
 
@@ -143,6 +144,11 @@ void SnackBarMessenger::paintEvent(QPaintEvent*) {
     painter.drawText(
         QRectF(rect()).adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, request.text);
+}
+
+void throwUnexpectedErrorSnackBar(QWidget* context) {
+    throwSnackBar(context, QStringLiteral("Não foi possível concluir a operação. Tente novamente."),
+                  feedback_colors::error);
 }
 
 void throwSnackBar(QWidget* context, const QString& text, const QColor& background, const QColor& textColor,

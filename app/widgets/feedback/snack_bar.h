@@ -76,5 +76,8 @@ void throwSnackBar(QWidget* context, const QString& text, const QColor& backgrou
 void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const QColor& background,
                    const QColor& textColor = QColor(255, 255, 255),
                    std::chrono::milliseconds duration = std::chrono::milliseconds(4000));
+// The red snack bar for a failure that no text of the back end explains (a reply that cannot be
+// read, a session that cannot be stored), so the player is never left without an answer.
+void throwUnexpectedErrorSnackBar(QWidget* context);
 
 }  // namespace kestrova
