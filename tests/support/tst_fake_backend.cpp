@@ -4,7 +4,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 
@@ -178,6 +181,48 @@ private Q_SLOTS:
         QTRY_COMPARE(received, QStringList{QStringLiteral(R"({"event":"onUserConnected"})")});
         socket.close();
         QTRY_COMPARE(backend.connectedClients(), 0);
+    }
+    // The development back end as a program: its demo data, plus replies from a file.
+    void theDevelopmentBackEndTakesDataFromAFile() {
+        QTemporaryDir folder;
+        QFile data(folder.filePath(QStringLiteral("data.json")));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write(R"({"GET /api/v1/feature-flags/": {"lol": false},
+                       "get /api/v1/minimum_version/": {"status": 503, "body": {"detail": "manutenção"}}})");
+        data.close();
+        QProcess backend;
+        backend.start(buildDir() + QStringLiteral("/tools/dev_backend"),
+                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--ws-port"), QStringLiteral("0"),
+                       QStringLiteral("--data"), data.fileName()});
+        QString printed;
+        QTRY_VERIFY(
+            (printed += QString::fromUtf8(backend.readAllStandardOutput())).contains(QStringLiteral("password")));
+        const QRegularExpression api(QStringLiteral("dev back end: (\\S+)"));
+        const QString apiUrl = api.match(printed).captured(1);
+        QVERIFY2(!apiUrl.isEmpty(), qPrintable(printed));
+        QVERIFY(printed.contains(QStringLiteral("demo account: ")));
+
+        QNetworkReply* flags = _network.get(QNetworkRequest(QUrl(apiUrl + QStringLiteral("/feature-flags/"))));
+        QTRY_VERIFY(flags->isFinished());
+        QCOMPARE(flags->readAll(), QByteArray(R"({"lol":false})"));
+        QNetworkReply* version = _network.get(QNetworkRequest(QUrl(apiUrl + QStringLiteral("/minimum_version/"))));
+        QTRY_VERIFY(version->isFinished());
+        QCOMPARE(version->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+        flags->deleteLater();
+        version->deleteLater();
+        backend.kill();
+        backend.waitForFinished();
+
+        // A file that is not a JSON object stops it with a reason.
+        QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        data.write("[1, 2]");
+        data.close();
+        QProcess refused;
+        refused.start(buildDir() + QStringLiteral("/tools/dev_backend"),
+                      {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.fileName()});
+        QVERIFY(refused.waitForFinished(10000));
+        QCOMPARE(refused.exitCode(), 1);
+        QVERIFY(refused.readAllStandardError().contains("not a readable JSON object"));
     }
 };
 

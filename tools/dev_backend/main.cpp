@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -15,12 +16,41 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("port"), QStringLiteral("8700"));
     const QCommandLineOption wsPortOption(QStringLiteral("ws-port"), QStringLiteral("WebSocket port."),
                                           QStringLiteral("port"), QStringLiteral("8701"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("A JSON file of replies served over the demo data: {\"GET /api/v1/path/\": body, ...}; "
+                       "a body of the form {\"status\": N, \"body\": ...} sets the status."),
+        QStringLiteral("file"));
     parser.addOption(portOption);
     parser.addOption(wsPortOption);
+    parser.addOption(dataOption);
     parser.process(application);
 
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
+    if (parser.isSet(dataOption)) {
+        QFile file(parser.value(dataOption));
+        const std::optional<kestrova::Json> data =
+            file.open(QIODevice::ReadOnly) ? kestrova::parseJson(file.readAll()) : std::nullopt;
+        if (!data || !data->is_object()) {
+            std::fprintf(stderr, "%s: not a readable JSON object\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        for (const auto& [route, reply] : data->items()) {
+            const QString text = QString::fromStdString(route);
+            const QString method = text.section(QLatin1Char(' '), 0, 0);
+            const QString path = text.section(QLatin1Char(' '), 1);
+            if (method.isEmpty() || !path.startsWith(QLatin1Char('/'))) {
+                std::fprintf(stderr, "%s: \"%s\" is not \"METHOD /path\"\n", qPrintable(file.fileName()),
+                             route.c_str());
+                return 1;
+            }
+            const bool withStatus = reply.is_object() && reply.size() == 2 && reply.contains("status") &&
+                                    reply["status"].is_number_integer() && reply.contains("body");
+            backend.onJson(method.toUpper(), path, withStatus ? reply["body"] : reply,
+                           withStatus ? reply["status"].get<int>() : 200);
+        }
+    }
     try {
         backend.start(quint16(parser.value(portOption).toUInt()), quint16(parser.value(wsPortOption).toUInt()));
     } catch (const std::exception& error) {
