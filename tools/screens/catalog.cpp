@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QPixmap>
+#include <QTimer>
 
 namespace kestrova::screens {
 
@@ -33,8 +33,8 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 
 std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
-    for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
-                       &accountScreens})
+    for (auto group :
+         {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens, &accountScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

@@ -37,6 +37,19 @@ private:
     QStringList _saved;
 };
 
+}  // namespace kestrova::screens
+
+namespace kestrova {
+class App;
+}
+
+namespace kestrova::screens {
+
+// The main window as the user sees it: the app started against the fake back end, signed in as
+// the demo player or not at all; `then` acts on the app, given `settleAfterMs` before the picture.
+void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then = {},
+               int settleAfterMs = 900);
+
 struct Screen {
     QString name;  // also the group: "shell/..", "gallery/.."
     std::function<void(Renderer&)> render;

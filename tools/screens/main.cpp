@@ -5,9 +5,9 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
+#include "theme/vantor_aura/theme.h"
 #include "wait.h"
 #include "widgets/rive/rive_asset_cache.h"
-#include "theme/vantor_aura/theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

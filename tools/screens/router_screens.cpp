@@ -49,8 +49,10 @@ RouteDef route(const QString& name, PageBuilder builder, bool initial) {
 
 void renderTransition(Renderer& renderer) {
     static const std::vector<RouteDef> routes = {
-        route(QStringLiteral("Beneath"), [](const RouteData&) { return pageBeneath(); }, true),
-        route(QStringLiteral("Above"), [](const RouteData&) { return newPage(); }, false),
+        route(
+            QStringLiteral("Beneath"), [](const RouteData&) { return pageBeneath(); }, true),
+        route(
+            QStringLiteral("Above"), [](const RouteData&) { return newPage(); }, false),
     };
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);

@@ -3,10 +3,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "core/async.h"
-#include "core/services/credential_store.h"
-#include "core/services/local_storage_service.h"
 #include "platform/window_manager.h"
-#include "providers/notifier_scope.h"
 #include "services/tray_service.h"
 #include "settings/global_settings.h"
 #include "ui/settings_screen.h"
@@ -16,41 +13,17 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QMenu>
-#include <QVBoxLayout>
 
 namespace kestrova::screens {
 
 namespace {
 
-// The main window signed in as the demo player, at `path` or with `route` pushed on top; `then`
-// acts on the app before the picture is taken.
-void renderSignedIn(Renderer& renderer, const QString& name, const std::function<void(App&)>& then) {
-    LocalStorageService::setValue(QStringLiteral("current_user"),
-                                  QString::fromStdString(renderer.demo().account.dump()));
-    kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
-    kestrova::testing::waitFor(appRouter().replaceAll({}));
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(1280, 768);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scope = new NotifierScope(&window);
-    auto* app = new App(nullptr, scope);
-    scope->setChild(app);
-    layout->addWidget(scope);
-    window.show();
-    Renderer::settle(2500);
-    then(*app);
-    Renderer::settle(1200);
-    renderer.saveWindow(name, &window);
-}
-
 void settingsPage(Renderer& renderer, const QString& name, bool devMode) {
     GlobalSettings::instance().isDevMode = devMode;
     GlobalSettings::instance().isGameOverlayActive = !devMode;
-    renderSignedIn(renderer, name, [](App&) {
-        kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));
-    });
+    renderApp(
+        renderer, name, true,
+        [](App&) { kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings"))); }, 1200);
     GlobalSettings::instance().loadSettings();
 }
 
@@ -65,17 +38,20 @@ void updatePage(Renderer& renderer, const QString& name, bool downloading) {
                               return testing::FakeReply::text(QByteArray(64 * 1024, 'Z'), 200,
                                                               "application/octet-stream");
                           });
-    renderSignedIn(renderer, name, [downloading, stream](App& app) {
-        // The push ends only when the page is popped, which this page never is.
-        runDetached(&app, appRouter().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {});
-        if (!downloading)
-            return;
-        Renderer::settle(900);
-        if (auto* button = app.findChild<DownloadLatestVersionButton*>())
-            button->button()->click();
-        Renderer::settle(300);
-        stream->write(QByteArray(620, 'Z'));
-    });
+    renderApp(
+        renderer, name, true,
+        [downloading, stream](App& app) {
+            // The push ends only when the page is popped, which this page never is.
+            runDetached(&app, appRouter().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {});
+            if (!downloading)
+                return;
+            Renderer::settle(900);
+            if (auto* button = app.findChild<DownloadLatestVersionButton*>())
+                button->button()->click();
+            Renderer::settle(300);
+            stream->write(QByteArray(620, 'Z'));
+        },
+        1200);
     stream->abort();
     *held = false;
 }

@@ -34,11 +34,13 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
     delete window;
 }
 
-// The main window as the user sees it: the app started against the fake back end, signed in as
-// the demo player or not at all.
-void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then = {}) {
+}  // namespace
+
+void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then,
+               int settleAfterMs) {
     if (signedIn) {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(renderer.demo().account.dump()));
+        LocalStorageService::setValue(QStringLiteral("current_user"),
+                                      QString::fromStdString(renderer.demo().account.dump()));
         kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
     } else {
         kestrova::testing::waitFor(SessionManagerService().logout());
@@ -58,23 +60,24 @@ void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std
     Renderer::settle(2500);
     if (then) {
         then(*app);
-        Renderer::settle(900);
+        Renderer::settle(settleAfterMs);
     }
     renderer.saveWindow(name, &window);
 }
 
-}  // namespace
-
 std::vector<Screen> shellScreens() {
     return {
-        {QStringLiteral("shell/main_window"), [](Renderer& r) { renderStart(r, QStringLiteral("shell/main_window"), {}); }},
+        {QStringLiteral("shell/main_window"),
+         [](Renderer& r) { renderStart(r, QStringLiteral("shell/main_window"), {}); }},
         {QStringLiteral("shell/overlay_window"),
          [](Renderer& r) {
-             renderStart(r, QStringLiteral("shell/overlay_window"),
-                         {QStringLiteral("multi_window"), QStringLiteral("1"), QStringLiteral(R"({"type":"overlay"})")});
+             renderStart(
+                 r, QStringLiteral("shell/overlay_window"),
+                 {QStringLiteral("multi_window"), QStringLiteral("1"), QStringLiteral(R"({"type":"overlay"})")});
          }},
         {QStringLiteral("shell/dashboard"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/dashboard"), true); }},
-        {QStringLiteral("shell/signed_out"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/signed_out"), false); }},
+        {QStringLiteral("shell/signed_out"),
+         [](Renderer& r) { renderApp(r, QStringLiteral("shell/signed_out"), false); }},
         {QStringLiteral("shell/header_menu"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/header_menu"), true, [](App& app) {
