@@ -241,6 +241,17 @@ QCoro::Task<> StackRouter::seedChild(Entry& entry) {
     }
 }
 
+QCoro::Task<std::unique_ptr<StackRouter::Entry>> StackRouter::prepare(const PageRouteInfo& route) {
+    const RouteDef* def = find(route.name);
+    if (def == nullptr)
+        throw NavigationError("No route named \"" + route.name.toStdString() + "\" here");
+    if (!co_await runGuards(*def))
+        co_return std::unique_ptr<Entry>();
+    std::unique_ptr<Entry> entry = build(route, inheritedParams());
+    co_await seedChild(*entry);
+    co_return entry;
+}
+
 void StackRouter::add(std::unique_ptr<Entry> entry, bool animate, bool announce) {
     Entry* raw = entry.get();
     _stack.push_back(std::move(entry));
@@ -307,13 +318,9 @@ void StackRouter::notifyChanged() {
 }
 
 QCoro::Task<std::optional<QVariant>> StackRouter::push(PageRouteInfo route) {
-    const RouteDef* def = find(route.name);
-    if (def == nullptr)
-        throw NavigationError("No route named \"" + route.name.toStdString() + "\" here");
-    if (!co_await runGuards(*def))
+    std::unique_ptr<Entry> entry = co_await prepare(route);
+    if (!entry)
         co_return std::nullopt;
-    std::unique_ptr<Entry> entry = build(route, inheritedParams());
-    co_await seedChild(*entry);
     const std::shared_ptr<PopCompleter> completer = entry->completer;
     add(std::move(entry), true);
     if (completer->isDone())
@@ -323,13 +330,9 @@ QCoro::Task<std::optional<QVariant>> StackRouter::push(PageRouteInfo route) {
 }
 
 QCoro::Task<> StackRouter::replace(PageRouteInfo route) {
-    const RouteDef* def = find(route.name);
-    if (def == nullptr)
-        throw NavigationError("No route named \"" + route.name.toStdString() + "\" here");
-    if (!co_await runGuards(*def))
+    std::unique_ptr<Entry> entry = co_await prepare(route);
+    if (!entry)
         co_return;
-    std::unique_ptr<Entry> entry = build(route, inheritedParams());
-    co_await seedChild(*entry);
     if (!_stack.empty())
         dispose(takeTop(), false, std::nullopt);
     add(std::move(entry), true);
@@ -338,13 +341,9 @@ QCoro::Task<> StackRouter::replace(PageRouteInfo route) {
 QCoro::Task<> StackRouter::replaceAll(std::vector<PageRouteInfo> routes) {
     std::vector<std::unique_ptr<Entry>> built;
     for (const PageRouteInfo& route : routes) {
-        const RouteDef* def = find(route.name);
-        if (def == nullptr)
-            throw NavigationError("No route named \"" + route.name.toStdString() + "\" here");
-        if (!co_await runGuards(*def))
+        std::unique_ptr<Entry> entry = co_await prepare(route);
+        if (!entry)
             co_return;
-        std::unique_ptr<Entry> entry = build(route, inheritedParams());
-        co_await seedChild(*entry);
         built.push_back(std::move(entry));
     }
     while (!_stack.empty())
@@ -423,13 +422,9 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
         notifyChanged();
         co_return;
     }
-    const RouteDef* def = find(info.name);
-    if (def == nullptr)
-        throw NavigationError("No route named \"" + info.name.toStdString() + "\" here");
-    if (!co_await runGuards(*def))
+    std::unique_ptr<Entry> entry = co_await prepare(info);
+    if (!entry)
         co_return;
-    std::unique_ptr<Entry> entry = build(info, inheritedParams());
-    co_await seedChild(*entry);
     add(std::move(entry), true);
 }
 
@@ -439,8 +434,8 @@ void StackRouter::attachView(RouterView* view) {
 
 namespace {
 const RouteDef& dialogDef() {
-    static const RouteDef def{QStringLiteral("DialogRoute"), QStringLiteral("dialog"), false, {}, RouteType::Dialog,
-                              nullptr, {}};
+    static const RouteDef def{
+        QStringLiteral("DialogRoute"), QStringLiteral("dialog"), false, {}, RouteType::Dialog, nullptr, {}};
     return def;
 }
 }  // namespace

@@ -124,6 +124,9 @@ private:
     std::unique_ptr<Entry> build(const PageRouteInfo& route, const QHash<QString, QString>& inherited);
     RouteData dataFor(const Entry& entry);
     QCoro::Task<> seedChild(Entry& entry);
+    // A route of this level built with its nested pages, ready to go on the stack; none when a
+    // guard stopped it. Throws for a name this level does not have.
+    QCoro::Task<std::unique_ptr<Entry>> prepare(const PageRouteInfo& route);
     // Onto the stack and the view; `announce` tells the observers, for the entry and whatever was
     // seeded beneath it (seeded pages are announced with the page that holds them, once it is in).
     void add(std::unique_ptr<Entry> entry, bool animate, bool announce = true);
