@@ -122,8 +122,8 @@ private Q_SLOTS:
         QVERIFY(!elsewhere.requests().last().hasHeader("Authorization"));
     }
 
-    // A request with the token follows a redirect only within the back end's origin; one
-    // without it follows redirects anywhere, as downloads from elsewhere need.
+    // A request to the back end follows a redirect only within the back end's origin, with or
+    // without the token.
     void redirectsKeepTheTokenAtHome_data() {
         QTest::addColumn<bool>("withToken");
         QTest::addColumn<QString>("firstHop");  // "home": /api/v1/hop/ on the back end, then elsewhere
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QTest::newRow("token, same origin") << true << "home" << true;
         QTest::newRow("token, another port") << true << "elsewhere" << false;
         QTest::newRow("token, same origin then another port") << true << "home then elsewhere" << false;
-        QTest::newRow("no token, another port") << false << "elsewhere" << true;
+        QTest::newRow("no token, another port") << false << "elsewhere" << false;
+        QTest::newRow("no token, same origin") << false << "home" << true;
     }
 
     void redirectsKeepTheTokenAtHome() {
@@ -187,7 +188,7 @@ private Q_SLOTS:
             QCOMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/landing/"))
                          .last()
                          .header("Authorization"),
-                     QByteArray("Token abc123"));
+                     withToken ? QByteArray("Token abc123") : QByteArray());
     }
 
     void statusTexts_data() {
