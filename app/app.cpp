@@ -13,7 +13,11 @@ namespace kestrova {
 
 namespace {
 const QString kScheme = QStringLiteral("kestrova://");
+
+void logIgnoredLink(const QString& path) {
+    logLine(QStringLiteral("Link ignored, no such page or not one a link may open: ") + path);
 }
+}  // namespace
 
 App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _windowManager(windowManager) {
     setObjectName(QStringLiteral("App"));
@@ -70,7 +74,7 @@ void App::onSecondInstance(const QStringList& arguments) {
 void App::openOutsidePath(const QString& path) {
     switch (appRouter().checkOutsidePath(path)) {
     case AppRouter::OutsidePath::Reject:
-        logLine(QStringLiteral("Link ignored, no such page: ") + path);
+        logIgnoredLink(path);
         return;
     case AppRouter::OutsidePath::AskFirst:
         // The page acts as soon as it opens: only with the user's yes.

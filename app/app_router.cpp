@@ -233,19 +233,49 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     } catch (const NavigationError&) {
         return OutsidePath::Reject;
     }
-    const PageRouteInfo* leaf = &chain.back();
+    // Only the dashboard's pages: the sign-in, registration, recovery and forced-update pages and
+    // the other top-level routes are the app's own to open (a forced update opened by a link
+    // would ignore every later link).
+    if (chain.front().name != QLatin1String("BaseAppRoute") || chain.front().children.empty())
+        return OutsidePath::Reject;
+    const PageRouteInfo* leaf = &chain.front().children.back();
     while (!leaf->children.empty())
         leaf = &leaf->children.back();
     // Pages that act as soon as they open: a battle joins its match, or without a match id starts
     // matchmaking; the lobby can be told to start matchmaking.
     if (leaf->name == QLatin1String("BattleRoute"))
         return OutsidePath::AskFirst;
-    if (leaf->name == QLatin1String("LobbyRoute") && openMatchmakeQuery(leaf->query))
-        return OutsidePath::AskFirst;
-    // Pages that need arguments in memory cannot be opened from a path at all.
-    if (leaf->name == QLatin1String("CheckoutRoute"))
-        return OutsidePath::Reject;
-    return OutsidePath::Open;
+    if (leaf->name == QLatin1String("LobbyRoute"))
+        return openMatchmakeQuery(leaf->query) ? OutsidePath::AskFirst : OutsidePath::Open;
+    // The profile told to redirect opens the Steam link, which starts a validation on arrival.
+    if (leaf->name == QLatin1String("ProfileRoute"))
+        return leaf->query.hasQueryItem(QStringLiteral("redirectTo")) ? OutsidePath::Reject : OutsidePath::Open;
+    // The pages that only show something until the user acts on them. Not here: the checkout
+    // (its order travels in memory), the account links (the League one reads the game and saves
+    // the name it finds, the Steam one validates an account given by the path) and the live-client
+    // page of developer mode, which polls the game.
+    static const QStringList kQuietPages = {
+        QStringLiteral("TransactionsRoute"),
+        QStringLiteral("TrustedUserRoute"),
+        QStringLiteral("WithdrawRoute"),
+        QStringLiteral("RankingRoute"),
+        QStringLiteral("StoreRoute"),
+        QStringLiteral("CoinPurchaseRoute"),
+        QStringLiteral("ShoppingCartRoute"),
+        QStringLiteral("BattlePassRoute"),
+        QStringLiteral("UseTermsRoute"),
+        QStringLiteral("PrivacyPolicyRoute"),
+        QStringLiteral("FaqRoute"),
+        QStringLiteral("ReferralRoute"),
+        QStringLiteral("BattleListRoute"),
+        QStringLiteral("WardrobeRoute"),
+        QStringLiteral("SettingsRoute"),
+        QStringLiteral("LeagueListRoute"),
+        QStringLiteral("LeagueRoute"),
+        QStringLiteral("LeagueFaqRoute"),
+        QStringLiteral("SelectAvatarAndUsernameRoute"),
+    };
+    return kQuietPages.contains(leaf->name) ? OutsidePath::Open : OutsidePath::Reject;
 }
 
 // --- route arguments and objects ---------------------------------------------------------------

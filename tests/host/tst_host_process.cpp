@@ -150,6 +150,13 @@ private Q_SLOTS:
         QCOMPARE(testing::dumped(run.firstFrame["windows"][0]["title"]), testing::dumped(Json("Kestrova")));
     }
 
+    // A link the system hands over may bring options of Qt's own: none of them is read.
+    void aLinkBringsNoOptions() {
+        const Run run = runHost({"kestrova://dashboard/store", "-platform", "nowhere", "-plugin", "nowhere"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QCOMPARE(testing::dumped(run.firstFrame["windows"][0]["title"]), testing::dumped(Json("Kestrova")));
+    }
+
     void malformedWindowArgumentExitsWithAnError() {
         const Run run = runHost({"multi_window", "1", "abc"});
         QVERIFY2(run.exitCode != 0 && run.exitCode != -1, qPrintable(run.output));

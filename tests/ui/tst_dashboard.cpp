@@ -264,6 +264,22 @@ private Q_SLOTS:
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
     }
 
+    // A link opens neither the forced update (whose page ignores every later link) nor the
+    // sign-in pages, and the links after it still open.
+    void linksCannotTrapTheClient() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        LogCapture log;
+        for (const char* link : {"kestrova://update-required-route", "kestrova://login-route",
+                                 "kestrova://register-route", "kestrova://recovery-password-route"})
+            _world.app()->onProtocolUrlReceived(QString::fromLatin1(link));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/store"));
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
+        QCOMPARE(log.lines().filter(QStringLiteral("Link ignored")).size(), 4);
+    }
+
     void updatesAreOfferedBeforeTheyRun() {
         signIn();
         startApp();
