@@ -279,6 +279,7 @@ QCoro::Task<> ErrorReporter::post(std::shared_ptr<Shared> shared, QUrl storeUrl,
     try {
         HttpClient client(storeUrl.adjusted(QUrl::RemovePath).toString());
         client.setTimeouts(10s, 30s);
+        client.setSameOriginRedirectsOnly(true);
         if (shared->tls)
             client.setTls(*shared->tls, {});
         HttpRequest request;

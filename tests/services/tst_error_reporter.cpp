@@ -271,6 +271,21 @@ private Q_SLOTS:
         QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error")).size(), 1);
     }
 
+    // The report carries its key: a redirect must not hand both to another server.
+    void aRedirectElsewhereGetsNothing() {
+        TlsTestServer elsewhere;
+        elsewhere.useLoopbackCertificate();
+        _server->setReplyStatus(307);
+        _server->addReplyHeader("Location", elsewhere.baseUrl().toLatin1() + "/api/42/store/");
+        auto sender = reporter();
+        LogCapture log;
+        sender->captureError(QStringLiteral("boom"), QStringLiteral("slot"));
+        QVERIFY(!nextRequest().isEmpty());
+        QTRY_VERIFY(log.containsText(QStringLiteral("Error report not sent: ")));
+        QTRY_COMPARE(sender->reportsInFlight(), 0);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
     void anUntrustedServerGetsNothing() {
         ErrorReporterOptions options = ErrorReporterOptions::defaults();
         options.dsn = QStringLiteral("https://%1@127.0.0.1:%2/42").arg(kKey).arg(_server->port());
