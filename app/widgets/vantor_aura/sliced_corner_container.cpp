@@ -2,7 +2,6 @@
 
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/custom_paints/gradient.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/divider.h"
 
