@@ -28,7 +28,7 @@ QWidget* withRouteValues(QWidget* page, std::initializer_list<std::pair<const ch
 }
 
 QWidget* placeholder(const RouteData& data) {
-    return new PlaceholderPage(data.def->name);
+    return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
 }
 
 QHash<QString, PageBuilder>& customBuilders() {
@@ -202,6 +202,49 @@ std::vector<RouteDef> makeRoutes() {
 }
 
 }  // namespace
+
+QString pageTitle(const QString& routeName) {
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("LoginRoute"), QStringLiteral("Entrar")},
+        {QStringLiteral("RegisterRoute"), QStringLiteral("Criar conta")},
+        {QStringLiteral("RecoveryPasswordRoute"), QStringLiteral("Recuperar senha")},
+        {QStringLiteral("UpdateRequiredRoute"), QStringLiteral("Atualização")},
+        {QStringLiteral("BaseAppRoute"), QStringLiteral("Início")},
+        {QStringLiteral("LobbyRoute"), QStringLiteral("Lobby")},
+        {QStringLiteral("StoreRoute"), QStringLiteral("Loja")},
+        {QStringLiteral("BattlePassRoute"), QStringLiteral("Passe de batalha")},
+        {QStringLiteral("WardrobeRoute"), QStringLiteral("Inventário")},
+        {QStringLiteral("LeagueListRoute"), QStringLiteral("Ligas")},
+        {QStringLiteral("LeagueRoute"), QStringLiteral("Liga")},
+        {QStringLiteral("LeagueFaqRoute"), QStringLiteral("Dúvidas sobre as ligas")},
+        {QStringLiteral("CreateLeagueRoute"), QStringLiteral("Criar nova liga")},
+        {QStringLiteral("TournamentRoute"), QStringLiteral("Torneio")},
+        {QStringLiteral("RankingRoute"), QStringLiteral("Ranking")},
+        {QStringLiteral("TransactionsRoute"), QStringLiteral("Banco")},
+        {QStringLiteral("WithdrawRoute"), QStringLiteral("Saque")},
+        {QStringLiteral("CoinPurchaseRoute"), QStringLiteral("Compre moedas")},
+        {QStringLiteral("ShoppingCartRoute"), QStringLiteral("Carrinho")},
+        {QStringLiteral("CheckoutRoute"), QStringLiteral("Pagamento")},
+        {QStringLiteral("GemTransactionRoute"), QStringLiteral("Extrato de gemas")},
+        {QStringLiteral("GemConversionRoute"), QStringLiteral("Converter gemas")},
+        {QStringLiteral("TrustedUserRoute"), QStringLiteral("Trusted User")},
+        {QStringLiteral("ProfileRoute"), QStringLiteral("Gerenciar conta")},
+        {QStringLiteral("ReferralRoute"), QStringLiteral("Indique e ganhe")},
+        {QStringLiteral("InboxRoute"), QStringLiteral("Caixa de entrada")},
+        {QStringLiteral("SettingsRoute"), QStringLiteral("Configurações")},
+        {QStringLiteral("InGameRoute"), QStringLiteral("Pontos da partida ao vivo")},
+        {QStringLiteral("FaqRoute"), QStringLiteral("Perguntas frequentes")},
+        {QStringLiteral("UseTermsRoute"), QStringLiteral("Termos de uso")},
+        {QStringLiteral("PrivacyPolicyRoute"), QStringLiteral("Políticas de privacidade")},
+        {QStringLiteral("BattleListRoute"), QStringLiteral("Histórico de partidas")},
+        {QStringLiteral("BattleRoute"), QStringLiteral("Batalha")},
+        {QStringLiteral("BattleResultRoute"), QStringLiteral("Resultado da batalha")},
+        {QStringLiteral("LinkLolAccountRoute"), QStringLiteral("Conta do League of Legends")},
+        {QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("Conta Steam")},
+        {QStringLiteral("SelectAvatarAndUsernameRoute"), QStringLiteral("Escolha seu herói")},
+    };
+    return titles.value(routeName);
+}
 
 const std::vector<RouteDef>& AppRouter::routes() {
     static const std::vector<RouteDef> table = makeRoutes();

@@ -31,6 +31,9 @@ public:
 // The process's router, made at first use.
 AppRouter& appRouter();
 
+// A page's name as players read it ("Loja" for StoreRoute); what a page not built yet shows.
+QString pageTitle(const QString& routeName);
+
 // Replaces a page builder of the table (each screen registers its own builder); none puts the
 // placeholder back.
 void setPageBuilder(const QString& routeName, PageBuilder builder);

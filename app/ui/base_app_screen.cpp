@@ -134,21 +134,21 @@ void BaseAppScreen::place(bool animate) {
     const QRect platform = toRect(placement.platformPosition, placement.platformSize);
     const QRect hero = toRect(placement.avatarPosition, placement.avatarSize);
     const qreal opacity = path == QLatin1String("/dashboard/wardrobe") ? 0.0 : 1.0;
-    const bool moved = platform != _platform->geometry() || hero != _hero->geometry();
-    if (animate && isVisible() && (moved || opacity != _heroOpacity->opacity())) {
-        _platformSlide->stop();
-        _platformSlide->setStartValue(_platform->geometry());
-        _platformSlide->setEndValue(platform);
-        _platformSlide->start();
-        _heroSlide->stop();
-        _heroSlide->setStartValue(_hero->geometry());
-        _heroSlide->setEndValue(hero);
-        _heroSlide->start();
-        _heroFade->stop();
-        _heroFade->setStartValue(_heroOpacity->opacity());
-        _heroFade->setEndValue(opacity);
-        _heroFade->start();
-    } else if (!animate || !isVisible()) {
+    if (animate && isVisible()) {
+        // Compared with where the boxes are heading, not where they stand: a tab switch passes
+        // through the lobby, and the slide started there must turn toward the page that follows.
+        const bool sliding = isSliding();
+        const QRect platformHeading = sliding ? _platformSlide->endValue().toRect() : _platform->geometry();
+        const QRect heroHeading = sliding ? _heroSlide->endValue().toRect() : _hero->geometry();
+        const qreal opacityHeading = sliding ? _heroFade->endValue().toReal() : _heroOpacity->opacity();
+        if (platform != platformHeading || hero != heroHeading || opacity != opacityHeading) {
+            slide(_platformSlide, _platform->geometry(), platform);
+            slide(_heroSlide, _hero->geometry(), hero);
+            slide(_heroFade, _heroOpacity->opacity(), opacity);
+        }
+    } else {
+        for (QPropertyAnimation* animation : {_platformSlide, _heroSlide, _heroFade})
+            animation->stop();
         _platform->setGeometry(platform);
         _hero->setGeometry(hero);
         _heroOpacity->setOpacity(opacity);
@@ -156,6 +156,18 @@ void BaseAppScreen::place(bool animate) {
     // The header jumps to its place.
     _header->setGeometry(0, headerTopFor(path), width(), _header->height());
     _placedFor = path;
+}
+
+bool BaseAppScreen::isSliding() const {
+    // The three start and stop together.
+    return _heroSlide->state() == QAbstractAnimation::Running;
+}
+
+void BaseAppScreen::slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to) {
+    animation->stop();
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->start();
 }
 
 void BaseAppScreen::resizeEvent(QResizeEvent*) {

@@ -38,6 +38,8 @@ public:
     QWidget* platform() const;
     QWidget* hero() const { return _hero; }
     qreal heroOpacity() const;
+    // Whether the platform and hero are still sliding to the place of the current path.
+    bool isSliding() const;
     static constexpr int kSlideMs = 400;
 
     // Loads the stored account into HeaderProvider (no back-end call).
@@ -50,6 +52,7 @@ protected:
 
 private:
     void place(bool animate);
+    static void slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to);
     void onAccountChanged();
     QRect toRect(QPoint leftBottom, QSize size) const;
 

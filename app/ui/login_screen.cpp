@@ -254,7 +254,9 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
     _leftPanel = new LeftPanel(this);
     _leftPanel->setObjectName(QStringLiteral("loginLeftPanel"));
     auto* left = new QVBoxLayout(_leftPanel);
-    left->setContentsMargins(kPanelPaddingX, kTitleBarHeight + 24, kPanelPaddingX, 40);
+    // The scroll area reaches the window's bottom edge: what scrolls leaves at that edge, and the
+    // register step with every message under its fields still fits.
+    left->setContentsMargins(kPanelPaddingX, kTitleBarHeight + 24, kPanelPaddingX, 0);
     left->setSpacing(0);
     auto* header = new QWidget;
     buildHeader(header);
@@ -274,7 +276,7 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 8, 8, 8);
+    contentColumn->setContentsMargins(0, 8, 8, 24);
     contentColumn->setSpacing(0);
     _switcher = new AnimatedSizeSwitcher(kAnimationMs);
     contentColumn->addWidget(_switcher);

@@ -27,6 +27,11 @@ namespace {
 constexpr QColor kText = argb(0xFFD7D7D7);
 constexpr QColor kGreen = argb(0xFF55FB24);
 constexpr int kSidePadding = 160;
+constexpr int kTopPadding = 48;
+constexpr int kItemGap = 40;
+// Developer mode adds a row that the panel has no room for at the usual gaps; closer rows keep the
+// update button whole instead of cutting it at the panel's edge.
+constexpr int kDevModeItemGap = 32;
 
 struct SwitchEntry {
     const char* field;
@@ -82,10 +87,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsColumn"));
     auto* column = new QVBoxLayout(content);
-    // The panel's side padding lives inside the scrolling area, so its scroll bar runs along the
-    // panel's edge rather than beside the switches.
-    column->setContentsMargins(kSidePadding, 48, kSidePadding, 16);
-    column->setSpacing(40);
+    column->setSpacing(kItemGap);
+    _column = column;
 
     for (const SwitchEntry& entry : switchEntries()) {
         auto* item = new QWidget;
@@ -169,14 +172,28 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     scroll->setWidget(content);
 
+    // The rows scroll out of sight under the title's lower edge, not behind the title.
+    auto* below = new QWidget;
+    auto* belowTitle = new QVBoxLayout(below);
+    belowTitle->setSpacing(0);
+    belowTitle->addWidget(scroll);
+
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("Configurações");
-    panel.child = scroll;
+    panel.child = below;
     panel.width = 680;
     panel.margin = QMargins(300, 144, 300, 40);
     panel.padding = QMargins(0, 0, 0, 0);
     panel.backgroundColor = argb(0xFF09041B);
-    _panel = new SlicedCornerContainer(panel, this);
+    auto* frame = new SlicedCornerContainer(panel, this);
+    _panel = frame;
+    // The first row stays 48 below the panel's top edge, as if the title lay over the column. The
+    // panel's side padding lives inside the scrolling area, so its scroll bar runs along the
+    // panel's edge rather than beside the switches.
+    const int titleOverlap =
+        qMax(0, frame->titleHeader()->sizeHint().height() - SlicedCornerContainer::kTitleRise - panel.padding.top());
+    belowTitle->setContentsMargins(0, titleOverlap, 0, 0);
+    column->setContentsMargins(kSidePadding, qMax(0, kTopPadding - titleOverlap), kSidePadding, 16);
 
     initPackageInfo();
     rebuild();
@@ -198,6 +215,7 @@ void SettingsScreen::initPackageInfo() {
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
     _lolCalc->setVisible(GlobalSettings::instance().isDevMode);
+    _column->setSpacing(GlobalSettings::instance().isDevMode ? kDevModeItemGap : kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
         if (toggle->isChecked() != GlobalSettings::instance().*entry.value) {

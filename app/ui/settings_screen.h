@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace kestrova {
 
@@ -45,6 +46,7 @@ private:
     int _tapCount = 0;
     PackageInfo _packageInfo{QStringLiteral("Unknown"), QStringLiteral("Unknown"), QStringLiteral("Unknown")};
     QWidget* _panel;
+    QVBoxLayout* _column;
     QHash<QString, AppSwitch*> _switches;
     VantorAuraElevatedButton* _lolCalc;
     QLabel* _version;

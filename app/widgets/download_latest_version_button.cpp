@@ -122,6 +122,9 @@ DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget*
     look.contrastColor = _params.textColor;
     look.fontSize = _params.labelSize;
     look.padding = QMargins(16, 8, 16, 8);
+    // The button spans the whole box, as the progress bar and the caption under it do; the theme's
+    // cap on button sizes does not hold here.
+    look.maximumSize = _params.size;
     _button = new VantorAuraElevatedButton(look, this);
     _button->setObjectName(QStringLiteral("updateButton"));
     _progressBar = new LinearProgress(_params.backgroundColor, _params.textColor, this);

@@ -2,6 +2,7 @@
 #include "app_router.h"
 #include "core/app_config.h"
 #include "core/auth_guard.h"
+#include "core/router/placeholder_page.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
@@ -463,6 +464,11 @@ private Q_SLOTS:
                                                                                           : page.name;
                 QVERIFY2(topPage(router) != nullptr, qPrintable(path));
                 QCOMPARE(topPage(router)->objectName(), expected);
+                // A page not built yet names itself in words a player reads, never by its route.
+                if (auto* placeholder = qobject_cast<PlaceholderPage*>(topPage(router))) {
+                    QVERIFY2(!pageTitle(expected).isEmpty(), qPrintable(expected));
+                    QCOMPARE(placeholder->text(), pageTitle(expected) + QStringLiteral(" — em breve"));
+                }
             }
         }
         AppRouter router;

@@ -240,6 +240,81 @@ private Q_SLOTS:
         QCOMPARE(screen->header()->y(), -160);
     }
 
+    // A tab click replaces the stack with the lobby and then the tab's page, so the frame sees the
+    // lobby's path for a moment; the hero must still end where the tab's page puts it.
+    void tabSwitchesLeaveTheHeroWhereThePagePutsIt_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("leagues to ranking") << "LIGAS"
+                                            << "RANKING"
+                                            << "/dashboard/ranking";
+        QTest::newRow("store to battle pass") << "LOJA"
+                                              << "PASSE DE BATALHA"
+                                              << "/dashboard/battle-pass";
+        QTest::newRow("wardrobe to leagues") << "INVENTÁRIO"
+                                             << "LIGAS"
+                                             << "/dashboard/leagues";
+        QTest::newRow("ranking to wardrobe") << "RANKING"
+                                             << "INVENTÁRIO"
+                                             << "/dashboard/wardrobe";
+    }
+
+    void tabSwitchesLeaveTheHeroWhereThePagePutsIt() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, path);
+        signIn();
+        startApp();
+        waitForDashboard();
+        BaseAppScreen* screen = frame();
+        tab(from)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(appRouter().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
+
+        tab(to)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter().currentPath(), path, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
+        const BaseAppScreen::Placement placement = BaseAppScreen::placementFor(path);
+        const int bottom = screen->height();
+        QCOMPARE(screen->hero()->geometry(),
+                 QRect(QPoint(placement.avatarPosition.x(),
+                              bottom - placement.avatarPosition.y() - placement.avatarSize.height()),
+                       placement.avatarSize));
+        QCOMPARE(screen->platform()->geometry(),
+                 QRect(QPoint(placement.platformPosition.x(),
+                              bottom - placement.platformPosition.y() - placement.platformSize.height()),
+                       placement.platformSize));
+        QCOMPARE(screen->heroOpacity(), path == QLatin1String("/dashboard/wardrobe") ? 0.0 : 1.0);
+    }
+
+    void activeTabGlyphsAreMint() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        for (VantorAuraNavIconButton* button : header()->tabs()) {
+            const QColor expected = button->objectName() == QLatin1String("TRUSTED USER") ? QColor(0x55, 0xFB, 0x24)
+                                                                                          : QColor(0xD4, 0xFF, 0xC7);
+            QCOMPARE(button->params().selectedIcon.color, std::optional<QColor>(expected));
+            QVERIFY2(!button->params().icon.color.has_value() || button->objectName() == QLatin1String("TRUSTED USER"),
+                     qPrintable(button->objectName()));
+        }
+        // What the selected tab paints: the glyph in mint, nowhere white.
+        VantorAuraNavIconButton* lobby = tab(QStringLiteral("LOBBY"));
+        QVERIFY(lobby->params().isSelected);
+        const QImage picture = lobby->grab().toImage();
+        int mint = 0;
+        int white = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                mint += pixel == QColor(0xD4, 0xFF, 0xC7);
+                white += pixel == QColor(Qt::white);
+            }
+        QVERIFY(mint > 20);
+        QCOMPARE(white, 0);
+    }
+
     void linksFromOutside() {
         signIn();
         startApp();

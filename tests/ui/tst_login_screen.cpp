@@ -15,6 +15,7 @@
 #include "repo/account_repo.h"
 #include "services/error_reporter.h"
 #include "test_support.h"
+#include "theme/vantor_aura/theme.h"
 #include "ui/login_screen.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
@@ -25,7 +26,10 @@
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -113,6 +117,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        // The app's own fonts, so that the page is laid out as players see it.
+        installTheme(*qApp);
         SnackBarMessenger::setSlideMs(0);
         url_launcher::setHandler([](const QUrl&) { return true; });
     }
@@ -474,6 +480,26 @@ private Q_SLOTS:
         QCOMPARE(screen->rightPanel()->width(), right);
         QCOMPARE(screen->rightPanel()->geometry().right(), 1279);
         QCOMPARE(screen->logo()->height(), step == LoginStep::loginWithEmail ? 100 : 40);
+    }
+
+    // With a message under every field the register step still shows "CRIAR CONTA" whole.
+    void registerStepWithEveryMessageFits() {
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        QCOMPARE(screen->height(), 768);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
+        screen->controller(QStringLiteral("emailConfirmation")).setText(QStringLiteral("ana@kestrova.com"));
+        screen->controller(QStringLiteral("birthDate")).setText(QStringLiteral("31/02/2000"));
+        screen->controller(QStringLiteral("password")).setText(QStringLiteral("12345"));
+        QVERIFY(!validateForm(screen->currentForm()));
+        auto* scroll = screen->leftPanel()->findChild<QScrollArea*>();
+        QWidget* button = mainButton(screen);
+        QVERIFY(button->isVisible());
+        // The messages' rows grow through a chain of posted layout requests.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        const QRect viewport(scroll->viewport()->mapTo(screen, QPoint(0, 0)), scroll->viewport()->size());
+        QVERIFY(viewport.contains(QRect(button->mapTo(screen, QPoint(0, 0)), button->size())));
     }
 
     void leftPanelOutline() {

@@ -14,12 +14,17 @@
 #include "providers/notifier_scope.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
+#include "theme/vantor_aura/theme.h"
 #include "wait.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -49,6 +54,9 @@ private:
     bool lolCalcShown(SettingsScreen* screen) const { return !screen->lolCalcButton()->isHidden(); }
 
 private Q_SLOTS:
+    // The app's own fonts, so that the page is laid out as players see it.
+    void initTestCase() { installTheme(*qApp); }
+
     void init() {
         _world.start();
         GlobalSettings::instance().loadSettings();
@@ -124,6 +132,30 @@ private Q_SLOTS:
         QVERIFY(!GlobalSettings::instance().isGameOverlayActive);
         GlobalSettings::instance().saveSettings();
         QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+    }
+
+    // In the 1280 x 768 window everything shows without scrolling, also with "LOL CALC"; rows
+    // that scroll leave at the title's lower edge instead of passing behind it.
+    void everythingFitsBelowTheTitle_data() {
+        QTest::addColumn<bool>("devMode");
+        QTest::newRow("usual") << false;
+        QTest::newRow("developer mode") << true;
+    }
+    void everythingFitsBelowTheTitle() {
+        QFETCH(bool, devMode);
+        GlobalSettings::instance().isDevMode = devMode;
+        SettingsScreen* screen = openScreen();
+        QCOMPARE(lolCalcShown(screen), devMode);
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
+        QWidget* title = screen->findChild<SlicedCornerContainer*>()->titleHeader();
+        QWidget* viewport = scroll->viewport();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        const QRect visible(viewport->mapTo(screen, QPoint(0, 0)), viewport->size());
+        QVERIFY(visible.top() >= title->mapTo(screen, QPoint(0, title->height())).y());
+        const QRect update(screen->downloadButton()->mapTo(screen, QPoint(0, 0)), screen->downloadButton()->size());
+        QVERIFY(visible.contains(update));
     }
 
     void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {

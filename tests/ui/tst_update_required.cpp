@@ -195,6 +195,9 @@ private Q_SLOTS:
         QTRY_COMPARE(button->label(), QStringLiteral("CANCELAR DOWNLOAD"));
         QVERIFY(button->progressBar()->isVisible());
         QCOMPARE(button->button()->height() + button->progressBar()->height(), 42);
+        // The button spans the box as the bar under it does, past the theme's 180 px cap.
+        QCOMPARE(button->button()->width(), button->width());
+        QCOMPARE(button->progressBar()->width(), button->width());
         // Qt reports progress at most every 100 ms.
         QTRY_COMPARE(downloadRequests(), 1);
         QTest::qWait(150);
@@ -388,6 +391,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->downloadButton()->isResolving());
         QCOMPARE(screen->downloadButton()->buildUrl().value_or(QString()), installerUrl());
         QCOMPARE(screen->downloadButton()->size(), QSize(420, 64));
+        QCOMPARE(screen->downloadButton()->button()->size(), QSize(420, 64));
     }
 
     void aVersionWithoutNameShowsNothingInItsPlace_data() {

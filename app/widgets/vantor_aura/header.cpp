@@ -353,11 +353,14 @@ void VantorAuraHeader::rebuildTabs() {
     QWidget* row = _tabRow->parentWidget();
     for (const Tab& tab : tabTable()) {
         const std::function<PageRouteInfo()> make = tab.route;
+        // The idle glyph takes the button's default colour; the active one is mint.
+        ButtonIcon active = ButtonIcon::of(tab.active, 32);
+        active.color = kActiveGlyph;
         auto* button = new VantorAuraNavIconButton(
             {.onPressed = [this, make] { runDetached(this, navigateHeader(make()), QStringLiteral("tab")); },
              .tooltip = QString::fromUtf8(tab.label),
              .isSelected = false,
-             .selectedIcon = ButtonIcon::of(tab.active, 32),
+             .selectedIcon = active,
              .icon = ButtonIcon::of(tab.idle, 32)},
             row);
         button->setObjectName(QString::fromUtf8(tab.label));

@@ -2,7 +2,6 @@
 
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/custom_paints/gradient.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/divider.h"
 
@@ -44,10 +43,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The glow is an ellipse fitted to the box, so it fades out before every edge: a circle as
+        // wide as the box would fill it to its top and bottom and leave a hard-edged dark band
+        // across whatever lies behind the title.
+        QRadialGradient glow(QPointF(0, 0), 1);
+        glow.setColorAt(0, palette::background);
+        glow.setColorAt(0.3, palette::background);
+        glow.setColorAt(0.55, withAlpha(palette::background, 0));
+        glow.setColorAt(1, withAlpha(palette::background, 0));
+        QBrush brush(glow);
+        const QRectF box(rect());
+        brush.setTransform(
+            QTransform::fromTranslate(box.center().x(), box.center().y()).scale(box.width() / 2, box.height() / 2));
         QPainter painter(this);
-        const RadialGradient glow({palette::background, withAlpha(palette::background, 0)}, {0.3, 0.55},
-                                  Alignment::center(), 16);
-        painter.fillRect(rect(), QBrush(glow.shaderFor(QRectF(rect()))));
+        painter.fillRect(box, brush);
     }
 };
 
