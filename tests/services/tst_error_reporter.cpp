@@ -2,6 +2,7 @@
 // the catch-all hook, and failures that stay quiet.
 #include "services/error_reporter.h"
 
+#include "backstop.h"
 #include "core/error_sink.h"
 #include "test_support.h"
 #include "tls_test_server.h"
@@ -48,7 +49,7 @@ private:
 
     QByteArray nextRequest() {
         QSignalSpy received(_server.get(), &TlsTestServer::requestReceived);
-        if (!received.wait(10000))
+        if (!received.wait(kBackstopMs))
             return {};
         return received.at(0).at(0).toByteArray();
     }

@@ -155,7 +155,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     });
     // The demo player's password is a setting of the development back end, not a constant.
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
-    DemoSession session{QString::fromLatin1(state->token), state->account, password};
+    DemoSession session{.token = QString::fromLatin1(state->token), .account = state->account, .password = password};
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, session);

@@ -1,4 +1,5 @@
 // The fake back end is the peer of most tests; its stalls and records must behave as promised.
+#include "backstop.h"
 #include "fake_backend.h"
 #include "test_support.h"
 
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QProcess refused;
         refused.start(buildDir() + QStringLiteral("/tools/dev_backend"),
                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.fileName()});
-        QVERIFY(refused.waitForFinished(10000));
+        QVERIFY(refused.waitForFinished(kBackstopMs));
         QCOMPARE(refused.exitCode(), 1);
         QVERIFY(refused.readAllStandardError().contains("not a readable JSON object"));
     }

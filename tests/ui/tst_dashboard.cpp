@@ -253,11 +253,10 @@ private Q_SLOTS:
         _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
-        QTest::qWait(100);
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         QVERIFY(log.containsText(QStringLiteral("no such page")));
 
-        // The battle page acts on its match at once: it opens only after the user says yes.
+        // The battle page acts on its match at once: it opens only after the user says yes. By the
+        // time its question shows, every link above has had its turn.
         QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
