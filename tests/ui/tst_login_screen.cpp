@@ -511,6 +511,39 @@ private Q_SLOTS:
         QCOMPARE(screen->controller(QStringLiteral("cpf")).text(), QString());
     }
 
+    // On the development back end, an account made through the form signs in at once, and the
+    // dashboard's guard reads the account back with the new session.
+    void aRegisteredAccountSignsIn() {
+        LoginScreen* screen = startSignedOut();
+        screen->changeStep(LoginStep::registerWithEmail);
+        screen->finishAnimations();
+        fillRegistration(screen);
+        click(mainButton(screen));
+        // The development back end's identity provider confirms at its second check.
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(requests(QStringLiteral("GET"), kCheck), 1);
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
+
+        screen->finishAnimations();
+        QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("ana@kestrova.gg"));
+        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), QStringLiteral("minha senha"));
+        click(mainButton(screen));
+        // A new account has no hero or username yet.
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
+        QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
+        const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+        QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
+        const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
+        QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).first().header("Authorization"),
+                 "Token " + token->toLatin1());
+    }
+
     void leavingThePageStopsTheWait() {
         LoginScreen* screen = startSignedOut();
         screen->changeStep(LoginStep::registerWithEmail);
