@@ -65,6 +65,27 @@ private Q_SLOTS:
         QCOMPARE(QApplication::exec(), 0);
     }
 
+    // With a tray the closed window hides, to come back from the icon; without one the app ends
+    // as "Sair" ends it, so nothing is left running out of reach.
+    void closingTheWindowHidesItOnlyWhenTheTrayCanBringItBack() {
+        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+        QVERIFY2(tray || !servicesRequired(), "the test script runs a tray");
+        QCOMPARE(TrayService::instance().canBringWindowBack(), tray);
+        _window->show();
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        TrayService::instance().closeWindow(*_manager);
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        if (tray) {
+            QVERIFY(!_window->isVisible());
+            QVERIFY(exits.isEmpty());
+            action(QStringLiteral("show_window"))->trigger();
+            QVERIFY(_window->isVisible());
+        } else {
+            QCOMPARE(exits, QList<int>{0});
+        }
+    }
+
     void theIconSitsInARealTray() {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
             QVERIFY2(!servicesRequired(), "the test script runs a tray");

@@ -13,6 +13,7 @@
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
 #include "services/ntfy_service.h"
+#include "services/tray_service.h"
 #include "test_support.h"
 #include "ui/base_app_screen.h"
 #include "wait.h"
@@ -93,12 +94,18 @@ private Q_SLOTS:
         QVERIFY(tab(QStringLiteral("LOBBY"))->params().isSelected);
     }
 
-    void closingTheWindowHidesIt() {
+    // A hidden window could never come back without a tray (offscreen has none): closing it ends
+    // the app as the tray's "Sair" does, with exit code 0.
+    void closingTheWindowWithoutATrayEndsTheApp() {
         signIn();
         startApp();
+        QVERIFY(!TrayService::instance().canBringWindowBack());
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
         _world.window()->close();
-        QVERIFY(!_world.window()->isVisible());
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        QCOMPARE(exits, QList<int>{0});
         QVERIFY(_world.app() != nullptr);
     }
 
