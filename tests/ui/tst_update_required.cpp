@@ -101,6 +101,13 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
 
+    // A started installer keeps its folder past the program's end; the test's installers start
+    // nothing, so their folder goes.
+    void cleanupTestCase() {
+        if (!_installerFolder.isEmpty())
+            QDir(_installerFolder).removeRecursively();
+    }
+
     void init() {
         CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
         _backend = std::make_unique<FakeBackend>();
