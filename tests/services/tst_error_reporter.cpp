@@ -144,7 +144,9 @@ private Q_SLOTS:
 
     void oneEventPerError() {
         auto sender = reporter();
-        sender->setUser({QStringLiteral("1042"), QStringLiteral("ana.souza"), QStringLiteral("ana.souza@example.com")});
+        sender->setUser({.id = QStringLiteral("1042"),
+                         .username = QStringLiteral("ana.souza"),
+                         .email = QStringLiteral("ana.souza@example.com")});
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         const QString id = sender->captureError(QStringLiteral("Falha ao ler a conta"), QStringLiteral("lobby load"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());

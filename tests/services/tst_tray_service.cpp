@@ -2,6 +2,7 @@
 // as the test script runs it; skipped elsewhere).
 #include "services/tray_service.h"
 
+#include "backstop.h"
 #include "platform/window_manager.h"
 #include "test_support.h"
 
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QTimer guard;
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
-        guard.start(5000);
+        guard.start(kBackstopMs);
         QCOMPARE(QApplication::exec(), 0);
     }
 

@@ -142,7 +142,8 @@ private Q_SLOTS:
     void init() {
         _world.start();
         _clock = std::make_unique<ManualClock>();
-        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, std::chrono::minutes(10)});
+        AccountRepository::setIdentitySessionPoll(
+            {.clock = _clock.get(), .interval = 2000ms, .limit = std::chrono::minutes(10)});
     }
 
     void cleanup() {
