@@ -2,9 +2,11 @@
 
 #include "app_router.h"
 #include "core/async.h"
+#include "core/error_sink.h"
 #include "core/log.h"
 #include "core/router/router_view.h"
 #include "platform/window_manager.h"
+#include "services/tray_service.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QVBoxLayout>
@@ -47,8 +49,10 @@ void App::offerUpdate(const QString& version, const QString&) {
 }
 
 void App::onWindowClose() {
-    if (_windowManager && _windowManager->isPreventClose())
-        _windowManager->hide();
+    guarded(QStringLiteral("window close"), [this] {
+        if (_windowManager && _windowManager->isPreventClose())
+            TrayService::instance().closeWindow(*_windowManager);
+    });
 }
 
 void App::onProtocolUrlReceived(const QString& url) {

@@ -212,8 +212,9 @@ void ErrorReporter::setUserOf(const std::optional<Account>& account) {
     if (reporter == nullptr)
         return;
     if (account && account->id())
-        reporter->setUser({QString::number(*account->id()), account->username().value_or(QString()),
-                           account->email().value_or(QString())});
+        reporter->setUser({.id = QString::number(*account->id()),
+                           .username = account->username().value_or(QString()),
+                           .email = account->email().value_or(QString())});
     else
         reporter->clearUser();
 }

@@ -9,7 +9,6 @@
 #include "core/log.h"
 #include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
-#include "core/url_launcher.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"
 #include "theme/colors.h"
@@ -19,6 +18,7 @@
 #include "ui/registration_form.h"
 #include "widgets/animated_size_switcher.h"
 #include "widgets/animated_value.h"
+#include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/form_field.h"
@@ -503,8 +503,7 @@ void LoginScreen::runTask(QCoro::Task<> task, const QString& where) {
 }
 
 void LoginScreen::_launchInBrowser(const QString& url) {
-    if (!url_launcher::launch(QUrl(url)))
-        throw std::runtime_error(("Could not launch " + url).toStdString());
+    openLinkOrExplain(this, url);
 }
 
 // --- the sign-in form ---------------------------------------------------------------------------
@@ -733,7 +732,10 @@ QWidget* LoginScreen::_buildRegisterForm() {
     confirmation.prefixIcon = VantorAuraIcons::email;
     confirmation.controller = _emailConfirmation;
     confirmation.validator = registration::emailConfirmation(*_email, _fieldErrors);
-    layout->addWidget(pair(field("email", email), field("emailConfirmation", confirmation)));
+    // One statement per field: the Enter order is the order in which they are made.
+    VantorAuraTextField* emailView = field("email", email);
+    VantorAuraTextField* confirmationView = field("emailConfirmation", confirmation);
+    layout->addWidget(pair(emailView, confirmationView));
 
     VantorAuraTextField::Params firstName;
     firstName.hintText = QStringLiteral("Nome");
@@ -743,7 +745,9 @@ QWidget* LoginScreen::_buildRegisterForm() {
     VantorAuraTextField::Params lastName = firstName;
     lastName.hintText = QStringLiteral("Sobrenome");
     lastName.controller = _lastName;
-    layout->addWidget(pair(field("firstName", firstName), field("lastName", lastName)));
+    VantorAuraTextField* firstNameView = field("firstName", firstName);
+    VantorAuraTextField* lastNameView = field("lastName", lastName);
+    layout->addWidget(pair(firstNameView, lastNameView));
 
     VantorAuraTextField::Params cpf;
     cpf.hintText = QStringLiteral("CPF");
@@ -758,7 +762,9 @@ QWidget* LoginScreen::_buildRegisterForm() {
     birthDate.inputFormatters = {
         std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kBirthDateMask))};
     birthDate.validator = registration::birthDate(_fieldErrors);
-    layout->addWidget(pair(field("cpf", cpf), field("birthDate", birthDate)));
+    VantorAuraTextField* cpfView = field("cpf", cpf);
+    VantorAuraTextField* birthDateView = field("birthDate", birthDate);
+    layout->addWidget(pair(cpfView, birthDateView));
 
     VantorAuraTextField::Params password;
     password.hintText = QStringLiteral("Sua senha");
@@ -774,20 +780,20 @@ QWidget* LoginScreen::_buildRegisterForm() {
     passwordConfirmation.validator = registration::passwordConfirmation(*_password, _fieldErrors);
     // Each eye asks the page, which keeps its flag across steps.
     auto passwordView = std::make_shared<QPointer<VantorAuraTextField>>();
-    auto confirmationView = std::make_shared<QPointer<VantorAuraTextField>>();
+    auto passwordConfirmationView = std::make_shared<QPointer<VantorAuraTextField>>();
     password.onToggleObscure = [this, passwordView] {
         _obscurePassword = !_obscurePassword;
         if (*passwordView)
             (*passwordView)->setObscureText(_obscurePassword);
     };
-    passwordConfirmation.onToggleObscure = [this, confirmationView] {
+    passwordConfirmation.onToggleObscure = [this, passwordConfirmationView] {
         _obscureConfirmation = !_obscureConfirmation;
-        if (*confirmationView)
-            (*confirmationView)->setObscureText(_obscureConfirmation);
+        if (*passwordConfirmationView)
+            (*passwordConfirmationView)->setObscureText(_obscureConfirmation);
     };
     *passwordView = field("password", password);
-    *confirmationView = field("passwordConfirmation", passwordConfirmation);
-    layout->addWidget(pair(*passwordView, *confirmationView));
+    *passwordConfirmationView = field("passwordConfirmation", passwordConfirmation);
+    layout->addWidget(pair(*passwordView, *passwordConfirmationView));
 
     // Enter moves on to the next field; the last one just lets go.
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "ui/auth_card_frame.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
 #include "ui/registration_form.h"
+#include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/checkbox_form_field.h"
@@ -60,11 +61,10 @@ TextStyle body(qreal size, int weight = 400) {
     return TextStyle{font_families::proximaNova, size, weight};
 }
 
-// Opens a link only when the system says it can.
-void openIfPossible(const QString& link) {
-    const QUrl url(link);
-    if (url_launcher::isOpenable(url))
-        url_launcher::launch(url);
+// Opens a link only when the system says it can; a browser that then fails to open says so.
+void openIfPossible(QWidget* context, const QString& link) {
+    if (url_launcher::isOpenable(QUrl(link, QUrl::StrictMode)))
+        openLinkOrExplain(context, link);
 }
 
 // An SVG icon that acts as a button.
@@ -162,10 +162,10 @@ QWidget* RegisterScreen::buildIntro() {
     iconRow->setSpacing(20);
     iconRow->addStretch(1);
     auto* instagram = new SvgButton(QStringLiteral(":/assets/images/icons/instagram.svg"), 32,
-                                    [] { openIfPossible(AppConfig::current().instagramUrl); });
+                                    [this] { openIfPossible(this, AppConfig::current().instagramUrl); });
     instagram->setObjectName(QStringLiteral("instagram"));
     auto* discord = new SvgButton(QStringLiteral(":/assets/images/icons/discord.svg"), 32,
-                                  [] { openIfPossible(AppConfig::current().discordInviteUrl); });
+                                  [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); });
     discord->setObjectName(QStringLiteral("discord"));
     iconRow->addWidget(instagram);
     iconRow->addWidget(discord);
@@ -178,13 +178,13 @@ QWidget* RegisterScreen::buildIntro() {
     helpRow->setSpacing(8);
     helpRow->addStretch(1);
     auto* helpIcon = new SvgButton(QStringLiteral(":/assets/images/icons/help-icon.svg"), 22,
-                                   [] { openIfPossible(AppConfig::current().discordInviteUrl); });
+                                   [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); });
     helpRow->addWidget(helpIcon);
     TextLinkButton::Params helpText;
     helpText.text = QStringLiteral("Precisa de ajuda?");
     helpText.style = body(16, 700);
     helpText.color = palette::white;
-    helpText.onPressed = [] { openIfPossible(AppConfig::current().discordInviteUrl); };
+    helpText.onPressed = [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); };
     auto* helpLink = new TextLinkButton(helpText);
     helpLink->setObjectName(QStringLiteral("help"));
     helpRow->addWidget(helpLink);
@@ -282,13 +282,16 @@ QWidget* RegisterScreen::buildForm() {
         textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
                                  "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"),
                   body(14), palette::white);
+    terms->setObjectName(QStringLiteral("termsTitle"));
     terms->setTextFormat(Qt::RichText);
     terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(terms, &QLabel::linkActivated, this, [](const QString& link) {
-        const QUrl site(AppConfig::current().websiteUrl);
-        openIfPossible(site.resolved(QUrl(link == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
-                                                                         : QStringLiteral("privacy-policy.html")))
-                           .toString());
+    connect(terms, &QLabel::linkActivated, this, [this](const QString& link) {
+        guarded(QStringLiteral("terms link"), [&] {
+            const QUrl site(AppConfig::current().websiteUrl);
+            const QString page = link == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
+                                                                : QStringLiteral("privacy-policy.html");
+            openLinkOrExplain(this, site.resolved(QUrl(page)).toString());
+        });
     });
     CheckboxFormField::Params termsBox;
     termsBox.title = terms;

@@ -355,23 +355,44 @@ QCoro::Task<> DownloadLatestVersionButton::installVersion(QString path) {
     if (!*alive)
         co_return;
     const platform::CodeSignatureCheck check = verifyInstaller(path);
+    // Either way the file stays, so the next press checks it again without a new download.
     if (!check.verified) {
         logLine(QStringLiteral("Update installer not started: ") + QString::fromStdString(check.reason));
-        QFile::remove(path);
-        _downloaded = false;
         _starting = false;
         refresh();
-        throwSnackBar(this, QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente."),
-                      feedback_colors::error);
+        throwSnackBar(this, unverifiedInstallerText(check.failure), feedback_colors::error);
         co_return;
     }
     const bool started = launchInstaller(path, QFileInfo(path).absolutePath());
     _starting = false;
     refresh();
-    if (!started)
-        throw std::runtime_error("the installer could not be started: " + path.toStdString());
+    if (!started) {
+        logLine(QStringLiteral("Update installer could not be started: ") + path);
+        throwSnackBar(this, QStringLiteral("Não foi possível iniciar o instalador."), feedback_colors::error);
+        co_return;
+    }
     // The installer runs from its folder after this program has gone.
     installerFolder().setAutoRemove(false);
+}
+
+QString DownloadLatestVersionButton::unverifiedInstallerText(platform::CodeSignatureCheck::Failure failure) {
+    using Failure = platform::CodeSignatureCheck::Failure;
+    switch (failure) {
+        case Failure::notChecked:
+            return QStringLiteral(
+                "O instalador não foi iniciado: a assinatura digital dele não pôde ser verificada "
+                "neste sistema.");
+        case Failure::notSigned:
+            return QStringLiteral("O instalador não foi iniciado: o arquivo não tem assinatura digital.");
+        case Failure::notTrusted:
+            return QStringLiteral("O instalador não foi iniciado: a assinatura digital dele não é confiável.");
+        case Failure::otherSigner:
+            return QStringLiteral("O instalador não foi iniciado: ele não foi assinado por %1.")
+                .arg(AppConfig::current().installerPublisher);
+        case Failure::none:
+            break;
+    }
+    return QStringLiteral("O instalador não foi iniciado: a assinatura digital dele não foi verificada.");
 }
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 // The back-end HTTP client over real HTTP against the fake back end: headers, error texts,
 // time-outs, the 401 path and the pinned root of the game client's local API.
+#include "backstop.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
 #include "core/api/custom_api_error.h"
@@ -281,14 +282,17 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, pathSegment(QStringLiteral("..")));
     }
 
+    // Each time-out is short only where its event never comes, so a slow machine cannot make the
+    // other one fire first.
     void timeOuts() {
-        ApiClientFactory::setTimeouts(300ms, 300ms);
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
+        ApiClientFactory::setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
         QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/before/")))).message,
                  QStringLiteral("Tempo máximo de conexão excedido"));
+        ApiClientFactory::setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
         QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/after/")))).message,
                  QStringLiteral("Tempo máximo excedido"));
     }

@@ -99,7 +99,7 @@ private Q_SLOTS:
         config.apiBaseUrl = _backend->baseUrl();
         AppConfig::override(config);
         _clock = std::make_unique<ManualClock>();
-        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, 10000ms});
+        AccountRepository::setIdentitySessionPoll({.clock = _clock.get(), .interval = 2000ms, .limit = 10000ms});
     }
 
     void cleanup() {

@@ -2,6 +2,7 @@
 // with a key pair made for the test; nothing unverified is offered or run.
 #include "services/auto_updater.h"
 
+#include "backstop.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
 #include "test_support.h"
@@ -385,12 +386,12 @@ private Q_SLOTS:
 
         QProcess digest;
         digest.start(openssl, {"dgst", "-sha1", "-binary", installer.fileName()});
-        QVERIFY(digest.waitForFinished(20000));
+        QVERIFY(digest.waitForFinished(kBackstopMs));
         QProcess sign;
         sign.start(openssl, {"dgst", "-sha1", "-sign", keyFile.fileName()});
         sign.write(digest.readAllStandardOutput());
         sign.closeWriteChannel();
-        QVERIFY(sign.waitForFinished(20000));
+        QVERIFY(sign.waitForFinished(kBackstopMs));
         const QString signature = QString::fromLatin1(sign.readAllStandardOutput().toBase64());
 
         serve(feedOf(itemOf("83", "2.12.21", downloadUrl("k.exe"), _installer.size(), signature)), _installer);

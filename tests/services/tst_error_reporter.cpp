@@ -2,6 +2,7 @@
 // the catch-all hook, and failures that stay quiet.
 #include "services/error_reporter.h"
 
+#include "backstop.h"
 #include "core/error_sink.h"
 #include "test_support.h"
 #include "tls_test_server.h"
@@ -48,7 +49,7 @@ private:
 
     QByteArray nextRequest() {
         QSignalSpy received(_server.get(), &TlsTestServer::requestReceived);
-        if (!received.wait(10000))
+        if (!received.wait(kBackstopMs))
             return {};
         return received.at(0).at(0).toByteArray();
     }
@@ -143,7 +144,9 @@ private Q_SLOTS:
 
     void oneEventPerError() {
         auto sender = reporter();
-        sender->setUser({QStringLiteral("1042"), QStringLiteral("ana.souza"), QStringLiteral("ana.souza@example.com")});
+        sender->setUser({.id = QStringLiteral("1042"),
+                         .username = QStringLiteral("ana.souza"),
+                         .email = QStringLiteral("ana.souza@example.com")});
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         const QString id = sender->captureError(QStringLiteral("Falha ao ler a conta"), QStringLiteral("lobby load"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());

@@ -367,8 +367,8 @@ private Q_SLOTS:
         config.pushUrl = demo.pushUrl();
         AppConfig::override(config);
         service().startListening(QStringLiteral("kestrova_u_1"));
+        // Subscribed once the server has the request: what is published from now on reaches it.
         QTRY_COMPARE(demo.requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
-        QTest::qWait(50);
 
         QNetworkAccessManager network;
         QNetworkRequest publish(QUrl(demo.pushUrl() + QStringLiteral("/kestrova_u_1")));

@@ -13,6 +13,7 @@
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
 #include "services/ntfy_service.h"
+#include "services/tray_service.h"
 #include "test_support.h"
 #include "ui/base_app_screen.h"
 #include "wait.h"
@@ -93,12 +94,18 @@ private Q_SLOTS:
         QVERIFY(tab(QStringLiteral("LOBBY"))->params().isSelected);
     }
 
-    void closingTheWindowHidesIt() {
+    // A hidden window could never come back without a tray (offscreen has none): closing it ends
+    // the app as the tray's "Sair" does, with exit code 0.
+    void closingTheWindowWithoutATrayEndsTheApp() {
         signIn();
         startApp();
+        QVERIFY(!TrayService::instance().canBringWindowBack());
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
         _world.window()->close();
-        QVERIFY(!_world.window()->isVisible());
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        QCOMPARE(exits, QList<int>{0});
         QVERIFY(_world.app() != nullptr);
     }
 
@@ -328,11 +335,10 @@ private Q_SLOTS:
         _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
-        QTest::qWait(100);
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         QVERIFY(log.containsText(QStringLiteral("no such page")));
 
-        // The battle page acts on its match at once: it opens only after the user says yes.
+        // The battle page acts on its match at once: it opens only after the user says yes. By the
+        // time its question shows, every link above has had its turn.
         QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();

@@ -2,6 +2,7 @@
 // form with its validation table and identity-session wait, password recovery and the steps.
 #include "app.h"
 #include "app_router.h"
+#include "backstop.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
@@ -15,6 +16,7 @@
 #include "repo/account_repo.h"
 #include "services/error_reporter.h"
 #include "test_support.h"
+#include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/login_screen.h"
 #include "wait.h"
@@ -25,8 +27,10 @@
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/squared_icon_button.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -110,6 +114,24 @@ private:
         return int(_world.backend().requestsTo(method, path).size());
     }
 
+    // Every address set apart, so that a link that opens its neighbour's shows.
+    static AppConfig distinctLinks() {
+        AppConfig config = AppConfig::current();
+        config.instagramUrl = QStringLiteral("https://instagram.test/kestrova");
+        config.discordInviteUrl = QStringLiteral("https://chat.test/invite");
+        config.xUrl = QStringLiteral("https://x.test/kestrova");
+        config.tiktokUrl = QStringLiteral("https://tiktok.test/@kestrova");
+        config.websiteUrl = QStringLiteral("https://site.test/");
+        return config;
+    }
+
+    // Opens a link of the registration form's terms box as a click on it does.
+    static void openTermsLink(LoginScreen* screen, const QString& link) {
+        auto* terms = screen->currentForm()->findChild<QLabel*>(QStringLiteral("termsTitle"));
+        QVERIFY(terms != nullptr);
+        Q_EMIT terms->linkActivated(link);
+    }
+
     void advanceWhenWaiting(std::chrono::milliseconds span) {
         QTRY_COMPARE(_clock->activeTimers(), 1);
         _clock->advance(span);
@@ -126,12 +148,14 @@ private Q_SLOTS:
     void init() {
         _world.start();
         _clock = std::make_unique<ManualClock>();
-        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, std::chrono::minutes(10)});
+        AccountRepository::setIdentitySessionPoll(
+            {.clock = _clock.get(), .interval = 2000ms, .limit = std::chrono::minutes(10)});
     }
 
     void cleanup() {
         _world.stop();
         AccountRepository::setIdentitySessionPoll({});
+        url_launcher::setHandler([](const QUrl&) { return true; });
     }
 
     void signInWithTheDemoAccount() {
@@ -258,6 +282,116 @@ private Q_SLOTS:
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
     }
 
+    // Enter walks the registration form in the order the player reads it; the last field only lets go.
+    void enterWalksTheRegistrationFormInOrder() {
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        _world.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_world.window(), kBackstopMs));
+        const QStringList order = {QStringLiteral("email"),     QStringLiteral("emailConfirmation"),
+                                   QStringLiteral("firstName"), QStringLiteral("lastName"),
+                                   QStringLiteral("cpf"),       QStringLiteral("birthDate"),
+                                   QStringLiteral("password"),  QStringLiteral("passwordConfirmation")};
+        fillRegistration(screen);
+        field(screen, order.first())->lineEdit()->setFocus();
+        QTRY_VERIFY(field(screen, order.first())->lineEdit()->hasFocus());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(field(screen, order.at(i - 1))->lineEdit(), Qt::Key_Return);
+            QVERIFY2(field(screen, order.at(i))->lineEdit()->hasFocus(), qPrintable(order.at(i)));
+        }
+        QLineEdit* last = field(screen, order.last())->lineEdit();
+        QTest::keyClick(last, Qt::Key_Return);
+        QVERIFY(!last->hasFocus());
+        // Only the button submits.
+        QVERIFY(!screen->isLoading());
+        QVERIFY(screen->fieldErrors().isEmpty());
+        QCOMPARE(requests(QStringLiteral("POST"), kAccounts), 0);
+    }
+
+    // The five buttons under the slogan, in order: Instagram, chat invite, X, TikTok, chat invite.
+    void eachSocialButtonOpensItsOwnAddress() {
+        AppConfig::override(distinctLinks());
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        LoginScreen* screen = standaloneScreen();
+        const auto buttons = screen->rightPanel()->findChildren<VantorAuraSquaredIconButton*>();
+        QCOMPARE(buttons.size(), 5);
+        for (VantorAuraSquaredIconButton* button : buttons)
+            click(button);
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://instagram.test/kestrova")),
+                                      QUrl(QStringLiteral("https://chat.test/invite")),
+                                      QUrl(QStringLiteral("https://x.test/kestrova")),
+                                      QUrl(QStringLiteral("https://tiktok.test/@kestrova")),
+                                      QUrl(QStringLiteral("https://chat.test/invite"))}));
+        QCOMPARE(_world.snackTexts(), QStringList());
+    }
+
+    void theTermsLinksOpenTheSitesPages() {
+        AppConfig::override(distinctLinks());
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        openTermsLink(screen, QStringLiteral("terms"));
+        openTermsLink(screen, QStringLiteral("privacy"));
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://site.test/terms-of-use.html")),
+                                      QUrl(QStringLiteral("https://site.test/privacy-policy.html"))}));
+    }
+
+    // A link that cannot be opened says why, in red, and the page stays as it was.
+    void aLinkThatCannotOpenSaysWhy_data() {
+        QTest::addColumn<QString>("website");
+        QTest::addColumn<bool>("browserOpens");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("browser refuses")
+            << QStringLiteral("https://site.test/") << false
+            << QStringLiteral("Não foi possível abrir o navegador para https://site.test/terms-of-use.html.");
+        QTest::newRow("no site configured")
+            << QString() << true
+            << QStringLiteral("Não foi possível abrir o link: \"terms-of-use.html\" não é um endereço da web.");
+        QTest::newRow("not a web address")
+            << QStringLiteral("file:///etc/") << true
+            << QStringLiteral(
+                   "Não foi possível abrir o link: \"file:///etc/terms-of-use.html\" não é um endereço da web.");
+    }
+
+    void aLinkThatCannotOpenSaysWhy() {
+        QFETCH(QString, website);
+        QFETCH(bool, browserOpens);
+        QFETCH(QString, text);
+        AppConfig config = distinctLinks();
+        config.websiteUrl = website;
+        AppConfig::override(config);
+        QList<QUrl> asked;
+        url_launcher::setHandler([&](const QUrl& url) {
+            asked.append(url);
+            return browserOpens;
+        });
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        openTermsLink(screen, QStringLiteral("terms"));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
+        QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+        QCOMPARE(messenger->current()->background, feedback_colors::error);
+        QCOMPARE(_world.snackTexts(), QStringList{text});
+        // Only web addresses ever reach the browser.
+        QCOMPARE(asked.size(), browserOpens ? 0 : 1);
+        QCOMPARE(screen->step(), LoginStep::registerWithEmail);
+    }
+
+    void aSocialButtonWithoutAnAddressSaysSo() {
+        AppConfig config = distinctLinks();
+        config.tiktokUrl.clear();
+        AppConfig::override(config);
+        LoginScreen* screen = standaloneScreen();
+        click(screen->rightPanel()->findChildren<VantorAuraSquaredIconButton*>().at(3));
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{QStringLiteral("Não foi possível abrir o link: endereço não configurado.")});
+    }
+
     // The registration form's checks, one case a row: the field left with the value, or a server
     // reply, and the text that shows under the field.
     void registrationValidation_data() {
@@ -382,6 +516,39 @@ private Q_SLOTS:
         QCOMPARE(screen->controller(QStringLiteral("firstName")).text(), QStringLiteral("ana maria"));
         QCOMPARE(screen->controller(QStringLiteral("email")).text(), QString());
         QCOMPARE(screen->controller(QStringLiteral("cpf")).text(), QString());
+    }
+
+    // On the development back end, an account made through the form signs in at once, and the
+    // dashboard's guard reads the account back with the new session.
+    void aRegisteredAccountSignsIn() {
+        LoginScreen* screen = startSignedOut();
+        screen->changeStep(LoginStep::registerWithEmail);
+        screen->finishAnimations();
+        fillRegistration(screen);
+        click(mainButton(screen));
+        // The development back end's identity provider confirms at its second check.
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(requests(QStringLiteral("GET"), kCheck), 1);
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
+
+        screen->finishAnimations();
+        QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("ana@kestrova.gg"));
+        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), QStringLiteral("minha senha"));
+        click(mainButton(screen));
+        // A new account has no hero or username yet.
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
+        QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
+        const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+        QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
+        const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
+        QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).first().header("Authorization"),
+                 "Token " + token->toLatin1());
     }
 
     void leavingThePageStopsTheWait() {

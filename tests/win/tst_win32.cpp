@@ -213,6 +213,7 @@ void unsignedFilesAreNotVerified() {
     }
     const CodeSignatureCheck unsignedFile = checkCodeSignature(fromWide(installer), "Kestrova");
     check(!unsignedFile.verified && !unsignedFile.reason.empty(), "an unsigned file is not verified");
+    check(unsignedFile.failure != CodeSignatureCheck::Failure::none, "and its failure has a kind");
     check(!checkCodeSignature(fromWide(installer), "").verified, "nor without a publisher to match");
     ::DeleteFileW(installer.c_str());
     check(!checkCodeSignature(fromWide(installer), "Kestrova").verified, "a missing file is not verified");

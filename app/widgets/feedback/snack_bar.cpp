@@ -157,7 +157,8 @@ void throwSnackBar(QWidget* context, const QString& text, const QColor& backgrou
         logLine(QStringLiteral("Snack bar without a view: %1").arg(text));
         return;
     }
-    SnackBarMessenger::of(context)->enqueue(SnackBarRequest{text, background, textColor, duration});
+    SnackBarMessenger::of(context)->enqueue(
+        SnackBarRequest{.text = text, .background = background, .textColor = textColor, .duration = duration});
 }
 
 void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const QColor& background,

@@ -40,9 +40,10 @@ ToastItem::ToastItem(const QString& title, NotificationOptions options, QWidget*
     titleColours.setColor(QPalette::WindowText, palette::white);
     _title->setPalette(titleColours);
     row->addWidget(_title, 1);
-    _closeButton = new VantorAuraIconButton(VantorAuraIconButton::Params{ButtonIcon::of(VantorAuraIcons::close, 20),
-                                                                         std::nullopt, [this] { _runDismissAction(); }},
-                                            this);
+    _closeButton =
+        new VantorAuraIconButton(VantorAuraIconButton::Params{.icon = ButtonIcon::of(VantorAuraIcons::close, 20),
+                                                              .onPressed = [this] { _runDismissAction(); }},
+                                 this);
     row->addWidget(_closeButton, 0, Qt::AlignTop);
     column->addLayout(row);
     if (_options.description != nullptr) {

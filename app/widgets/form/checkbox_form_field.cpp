@@ -103,7 +103,7 @@ void CheckboxFormField::setValue(bool value) {
 }
 
 CheckboxFormField::States CheckboxFormField::states() const {
-    return {_value, _hovered, _pressed, hasFocus()};
+    return {.selected = _value, .hovered = _hovered, .pressed = _pressed, .focused = hasFocus()};
 }
 
 QColor CheckboxFormField::currentFill() const {
