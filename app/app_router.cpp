@@ -2,12 +2,12 @@
 
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
-#include "ui/base_app_screen.h"
-#include "ui/login_screen.h"
-#include "ui/recovery_password_screen.h"
-#include "ui/register_screen.h"
-#include "ui/settings_screen.h"
-#include "ui/update_required_screen.h"
+#include "ui/dashboard/base_app_screen.h"
+#include "ui/sign_in/login_screen.h"
+#include "ui/sign_in/recovery_password_screen.h"
+#include "ui/sign_in/register_screen.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/settings/update_required_screen.h"
 
 #include <QMetaType>
 

@@ -10,7 +10,7 @@
 #include "fake_backend.h"
 #include "models/api/account.h"
 #include "test_support.h"
-#include "ui/base_app_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 
 #include <QScopeGuard>

@@ -7,7 +7,7 @@
 #include "platform/window_manager.h"
 #include "services/tray_service.h"
 #include "test_support.h"
-#include "ui/overlay_app.h"
+#include "ui/overlay/overlay_app.h"
 #include "wait.h"
 
 #include <QApplication>

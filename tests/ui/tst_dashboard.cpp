@@ -15,7 +15,7 @@
 #include "services/ntfy_service.h"
 #include "services/tray_service.h"
 #include "test_support.h"
-#include "ui/base_app_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/fading_text.h"

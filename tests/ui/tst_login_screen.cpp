@@ -18,7 +18,7 @@
 #include "test_support.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
-#include "ui/login_screen.h"
+#include "ui/sign_in/login_screen.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/checkbox_form_field.h"

@@ -1,6 +1,6 @@
 // The settings page: switches saved at once and kept over a restart, the version line, the
 // developer-mode taps, and "LOL CALC" in the running app.
-#include "ui/settings_screen.h"
+#include "ui/settings/settings_screen.h"
 
 #include "app.h"
 #include "app_router.h"

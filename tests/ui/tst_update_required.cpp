@@ -1,7 +1,7 @@
 // The forced-update screen and its download button against the fake back end: the address
 // lookup, the download with its progress and cancel into a private folder, and the start of the
 // installer, which happens only for a file whose signature verifies (the check faked both ways).
-#include "ui/update_required_screen.h"
+#include "ui/settings/update_required_screen.h"
 
 #include "app_router.h"
 #include "core/app_config.h"

@@ -5,7 +5,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
-#include "ui/auth_card_frame.h"
+#include "ui/sign_in/auth_card_frame.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/borders/shape_border.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"

@@ -1,4 +1,4 @@
-#include "ui/settings_screen.h"
+#include "ui/settings/settings_screen.h"
 
 #include "core/async.h"
 #include "core/error_sink.h"

@@ -1,4 +1,4 @@
-#include "ui/recovery_password_screen.h"
+#include "ui/sign_in/recovery_password_screen.h"
 
 #include "app_router.h"
 #include "core/api/api_outcome.h"
@@ -9,7 +9,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
-#include "ui/auth_card_frame.h"
+#include "ui/sign_in/auth_card_frame.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/text_editing_controller.h"

@@ -1,4 +1,4 @@
-#include "ui/registration_form.h"
+#include "ui/sign_in/registration_form.h"
 
 #include "core/formatters.h"
 #include "theme/colors.h"

@@ -1,4 +1,4 @@
-#include "ui/update_required_screen.h"
+#include "ui/settings/update_required_screen.h"
 
 #include "core/async.h"
 #include "core/json.h"

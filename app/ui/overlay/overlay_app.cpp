@@ -1,4 +1,4 @@
-#include "ui/overlay_app.h"
+#include "ui/overlay/overlay_app.h"
 
 namespace kestrova {
 

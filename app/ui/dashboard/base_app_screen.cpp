@@ -1,4 +1,4 @@
-#include "ui/base_app_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 
 #include "core/async.h"
 #include "core/log.h"

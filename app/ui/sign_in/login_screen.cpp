@@ -1,4 +1,4 @@
-#include "ui/login_screen.h"
+#include "ui/sign_in/login_screen.h"
 
 #include "app_router.h"
 #include "core/api/api_outcome.h"
@@ -15,7 +15,7 @@
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
-#include "ui/registration_form.h"
+#include "ui/sign_in/registration_form.h"
 #include "widgets/animated_size_switcher.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/open_link.h"

@@ -1,4 +1,4 @@
-#include "ui/register_screen.h"
+#include "ui/sign_in/register_screen.h"
 
 #include "app_router.h"
 #include "core/api/api_outcome.h"
@@ -13,9 +13,9 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
-#include "ui/auth_card_frame.h"
+#include "ui/sign_in/auth_card_frame.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
-#include "ui/registration_form.h"
+#include "ui/sign_in/registration_form.h"
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"

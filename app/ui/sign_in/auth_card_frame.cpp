@@ -1,4 +1,4 @@
-#include "ui/auth_card_frame.h"
+#include "ui/sign_in/auth_card_frame.h"
 
 #include "theme/colors.h"
 #include "theme/containers.h"
