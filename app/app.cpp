@@ -4,9 +4,9 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/router/router_view.h"
-#include "platform/window_manager.h"
-#include "services/tray_service.h"
+#include "router/router_view.h"
+#include "shell/tray_service.h"
+#include "shell/window_manager.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QVBoxLayout>

@@ -1,13 +1,13 @@
 #include "app_router.h"
 
-#include "core/auth_guard.h"
-#include "core/router/placeholder_page.h"
+#include "router/auth_guard.h"
+#include "router/placeholder_page.h"
 #include "ui/dashboard/base_app_screen.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/settings/update_required_screen.h"
 #include "ui/sign_in/login_screen.h"
 #include "ui/sign_in/recovery_password_screen.h"
 #include "ui/sign_in/register_screen.h"
-#include "ui/settings/settings_screen.h"
-#include "ui/settings/update_required_screen.h"
 
 #include <QMetaType>
 

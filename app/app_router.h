@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/router/route.h"
-#include "core/router/stack_router.h"
 #include "models/api/league.h"
+#include "router/route.h"
+#include "router/stack_router.h"
 
 #include <functional>
 #include <optional>
@@ -34,8 +34,8 @@ AppRouter& appRouter();
 // A page's name as players read it ("Loja" for StoreRoute); what a page not built yet shows.
 QString pageTitle(const QString& routeName);
 
-// Replaces a page builder of the table (each screen registers its own builder); none puts the
-// placeholder back.
+// Replaces the page builder of a route (tests do; the table above names every screen's builder,
+// the placeholder where a screen is not built yet); none puts the table's own back.
 void setPageBuilder(const QString& routeName, PageBuilder builder);
 
 // --- route arguments ---------------------------------------------------------------------------

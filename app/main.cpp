@@ -5,18 +5,18 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "extensions/window_controller_extension.h"
-#include "providers/notifier_scope.h"
-#include "settings/global_settings.h"
 #include "platform/single_instance.h"
 #include "platform/url_scheme.h"
-#include "platform/window_engine.h"
-#include "platform/window_manager.h"
+#include "providers/notifier_scope.h"
 #include "services/auto_updater.h"
 #include "services/error_reporter.h"
-#include "services/ntfy_service.h"
-#include "services/tray_service.h"
-#include "widgets/rive/rive_asset_cache.h"
+#include "settings/global_settings.h"
+#include "shell/tray_service.h"
+#include "shell/tray_toast_notifier.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
 #include "ui/overlay/overlay_app.h"
+#include "widgets/rive/rive_asset_cache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +86,7 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
     });
 
     optionalStep("Tray", [&] { TrayService::instance().init(window); });
-    optionalStep("Notifications", [&] { NtfyService::instance().init(window); });
+    optionalStep("Notifications", [&] { initPushToasts(window); });
     GlobalSettings::instance().loadSettings();
 
     optionalStep("Error reporting", [&] { engine.addService(std::make_unique<ErrorReporter>())->install(); });

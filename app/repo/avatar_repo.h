@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
@@ -11,17 +11,17 @@ namespace kestrova {
 
 class Avatar;
 
-// The avatar list of the back end. A failure always shows the server's error text in a red snack
-// bar on the screen before it arrives as CustomApiError.
+// The avatar list of the back end. A failure always goes to the error presenter for the screen
+// (the server's error text in a red snack bar) before it arrives as CustomApiError.
 class AvatarRepository {
 public:
-    explicit AvatarRepository(QPointer<QWidget> context) : _context(std::move(context)) {}
+    explicit AvatarRepository(QPointer<QObject> context) : _context(std::move(context)) {}
 
     // In the reply's order.
     QCoro::Task<std::vector<Avatar>> getAvatars();
 
 private:
-    QPointer<QWidget> _context;
+    QPointer<QObject> _context;
 };
 
 }  // namespace kestrova

@@ -8,8 +8,6 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "platform/toast_notifier.h"
-#include "platform/window_manager.h"
-#include "services/tray_service.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,9 +37,9 @@ NtfyService& NtfyService::instance() {
     return *service;
 }
 
-void NtfyService::init(WindowManager& window) {
-    _window = &window;
-    setToastNotifier(createToastNotifier(TrayService::instance().trayIcon(), window.window()));
+void NtfyService::init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked) {
+    _onToastClicked = std::move(onClicked);
+    setToastNotifier(std::move(notifier));
 }
 
 void NtfyService::setToastNotifier(std::unique_ptr<ToastNotifier> notifier) {
@@ -50,10 +48,8 @@ void NtfyService::setToastNotifier(std::unique_ptr<ToastNotifier> notifier) {
         return;
     _notifier->initialize(QStringLiteral("Kestrova"));
     connect(_notifier.get(), &ToastNotifier::clicked, this, [this] {
-        if (_window) {
-            _window->show();
-            _window->focus();
-        }
+        if (_onToastClicked)
+            guarded(QStringLiteral("toast click"), _onToastClicked);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QNetworkReply;
@@ -13,7 +14,6 @@ namespace kestrova {
 
 class Clock;
 class ToastNotifier;
-class WindowManager;
 
 // Push notifications of the signed-in user's topic, shown as toasts. One per process, made at
 // first use; the lobby starts the listening once it knows the account.
@@ -26,9 +26,9 @@ class NtfyService : public QObject {
 public:
     static NtfyService& instance();
 
-    // The platform's toasts, under the name "Kestrova"; a click on one shows and focuses `window`.
-    void init(WindowManager& window);
-    // Replaces the toast sender (tests); its clicks show the window given to init.
+    // The toasts it shows, under the name "Kestrova"; a click on any of them runs `onClicked`.
+    void init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked);
+    // Replaces the toast sender (tests); its clicks run the handler given to init.
     void setToastNotifier(std::unique_ptr<ToastNotifier> notifier);
     ToastNotifier* toastNotifier() const { return _notifier.get(); }
     // Where the toast tags take their time from (tests); null: the system clock.
@@ -62,7 +62,7 @@ private:
     qint64 nowMs() const;
 
     std::unique_ptr<ToastNotifier> _notifier;
-    QPointer<WindowManager> _window;
+    std::function<void()> _onToastClicked;
     Clock* _clock = nullptr;
     QPointer<QNetworkReply> _reply;
     QByteArray _buffer;

@@ -6,8 +6,8 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/preferences_store.h"
-#include "platform/window_manager.h"
 #include "providers/notifier_scope.h"
+#include "shell/window_manager.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 

@@ -8,6 +8,7 @@
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
 #include "platform/code_signature.h"
+#include "services/update_download_service.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "wait.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         _launches = true;
         _verified.clear();
         _launched.clear();
-        DownloadLatestVersionButton::setInstallerHooks({
+        UpdateDownloadService::setInstallerHooks({
             .verify =
                 [this](const QString& path) {
                     _verified.append(path);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         if (_download)
             _download->close();
         _backend.reset();
-        DownloadLatestVersionButton::setInstallerHooks({});
+        UpdateDownloadService::setInstallerHooks({});
     }
 
     void fileNames_data() {
@@ -193,7 +194,7 @@ private Q_SLOTS:
     void fileNames() {
         QFETCH(QString, url);
         QFETCH(QString, name);
-        QCOMPARE(DownloadLatestVersionButton::extractFileName(url), name);
+        QCOMPARE(UpdateDownloadService::extractFileName(url), name);
     }
 
     void theButtonFindsItsAddress() {
@@ -366,7 +367,7 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         QSKIP("Windows checks real signatures");
 #endif
-        DownloadLatestVersionButton::setInstallerHooks({.launch = [this](const QString& path, const QString&) {
+        UpdateDownloadService::setInstallerHooks({.launch = [this](const QString& path, const QString&) {
             _launched.append(path);
             return true;
         }});
@@ -381,7 +382,7 @@ private Q_SLOTS:
         QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
         _snacks.clear();
         press(button);
-        QTRY_COMPARE(snackTexts(), QStringList{DownloadLatestVersionButton::unverifiedInstallerText(check.failure)});
+        QTRY_COMPARE(snackTexts(), QStringList{UpdateDownloadService::unverifiedInstallerText(check.failure)});
         QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
         QVERIFY(_launched.isEmpty());
     }

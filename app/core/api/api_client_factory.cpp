@@ -46,7 +46,7 @@ void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
     trustSlot() = std::move(trust);
 }
 
-QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QWidget> context,
+QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QObject> context,
                                                                      bool withInterceptors) {
     auto client = std::make_unique<HttpClient>(baseUrl);
     client->setTimeouts(connectTimeout, receiveTimeout);
@@ -57,7 +57,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     client->setSameOriginRedirectsOnly(true);
     client->addInterceptor(std::make_unique<CustomInterceptors>());
     if (withInterceptors && context)
-        client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
+        client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 
     const LiveClientTrust& trust = liveClientTrust();
     if (baseUrl == trust.baseUrl) {

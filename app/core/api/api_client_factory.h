@@ -2,9 +2,9 @@
 
 #include "core/api/http_client.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
-#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -21,9 +21,9 @@ public:
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
-    // `context` is the screen that asks; with `withInterceptors` a failure also shows the
-    // server's error text in a red snack bar on that screen.
-    static QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QWidget> context = nullptr,
+    // `context` is the screen that asks; with `withInterceptors` a failure also goes to the error
+    // presenter for that screen (the UI shows the server's error text in a red snack bar).
+    static QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QObject> context = nullptr,
                                                               bool withInterceptors = true);
 
     // The back end's API root.

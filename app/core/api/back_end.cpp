@@ -5,7 +5,7 @@
 
 namespace kestrova {
 
-QCoro::Task<HttpResponse> callBackEnd(QPointer<QWidget> context, bool withInterceptors, HttpRequest request) {
+QCoro::Task<HttpResponse> callBackEnd(QPointer<QObject> context, bool withInterceptors, HttpRequest request) {
     std::unique_ptr<HttpClient> client =
         co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
     std::optional<CustomApiError> failure;

@@ -2,14 +2,14 @@
 
 #include "core/api/http_client.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 namespace kestrova {
 
 // One request to the back end as every repository makes it: a fresh client for the screen that
 // asks, and a transport failure turned into CustomApiError.
-QCoro::Task<HttpResponse> callBackEnd(QPointer<QWidget> context, bool withInterceptors, HttpRequest request);
+QCoro::Task<HttpResponse> callBackEnd(QPointer<QObject> context, bool withInterceptors, HttpRequest request);
 
 HttpRequest getRequest(const QString& path, const QUrlQuery& query = {});
 HttpRequest sendRequest(const QByteArray& method, const QString& path, const Json& body = Json::object());

@@ -2,11 +2,11 @@
 
 #include "core/async.h"
 #include "core/log.h"
-#include "core/router/router_view.h"
-#include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
+#include "router/router_view.h"
+#include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/curves.h"
 #include "widgets/rive/store_skin_rive.h"

@@ -2,7 +2,7 @@
 
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
 #include "settings/global_settings.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"

@@ -7,9 +7,9 @@
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/log.h"
-#include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
@@ -190,7 +190,7 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
-      _accountRepository(QPointer<QWidget>(this), true),
+      _accountRepository(this, true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
       _firstName(new TextEditingController(QString(), this)),

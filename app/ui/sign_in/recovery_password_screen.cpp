@@ -4,8 +4,8 @@
 #include "core/api/api_outcome.h"
 #include "core/async.h"
 #include "core/formatters.h"
-#include "core/router/stack_router.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
@@ -39,7 +39,7 @@ QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& col
 RecoveryPasswordScreen::RecoveryPasswordScreen(StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
-      _accountRepository(QPointer<QWidget>(this), true),
+      _accountRepository(this, true),
       _email(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("RecoveryPasswordRoute"));
 

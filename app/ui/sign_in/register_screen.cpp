@@ -6,15 +6,15 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/formatters.h"
-#include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
-#include "ui/sign_in/auth_card_frame.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
+#include "ui/sign_in/auth_card_frame.h"
 #include "ui/sign_in/registration_form.h"
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
@@ -107,7 +107,7 @@ RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
-      _accountRepository(QPointer<QWidget>(this), true),
+      _accountRepository(this, true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
       _cpf(new TextEditingController(QString(), this)),

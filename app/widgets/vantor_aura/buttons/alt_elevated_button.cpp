@@ -1,8 +1,8 @@
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 
+#include "theme/borders/battle_button_shape.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/text_style.h"
-#include "widgets/vantor_aura/borders/battle_button_shape.h"
 
 #include <QPainter>
 
