@@ -197,6 +197,29 @@ private Q_SLOTS:
         QCOMPARE(UpdateDownloadService::extractFileName(url), name);
     }
 
+    // The work needs no view: what the player is told arrives as notices.
+    void theServiceWorksWithoutAView() {
+        _verifies = true;
+        QObject owner;
+        auto* service = new UpdateDownloadService(&owner, &owner);
+        QList<std::pair<QString, UpdateDownloadService::NoticeKind>> notices;
+        connect(service, &UpdateDownloadService::notice, this,
+                [&notices](const QString& text, UpdateDownloadService::NoticeKind kind) {
+                    notices.append({text, kind});
+                });
+        testing::waitFor(service->resolveLatestBuildUrl());
+        QCOMPARE(service->buildUrl().value_or(QString()), installerUrl());
+        testing::waitFor(service->press());
+        QVERIFY(service->isDownloaded());
+        _installerFolder = QFileInfo(*service->localPath()).absolutePath();
+        testing::waitFor(service->press());
+        QCOMPARE(_launched, QStringList{*service->localPath()});
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first, QStringLiteral("Download concluido"));
+        QCOMPARE(notices.first().second, UpdateDownloadService::NoticeKind::Plain);
+        QVERIFY(_snacks.isEmpty());
+    }
+
     void theButtonFindsItsAddress() {
         DownloadLatestVersionButton* button = makeButton();
         QCOMPARE(button->buildUrl().value_or(QString()), installerUrl());
