@@ -9,9 +9,13 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QWidget;
+
 namespace kestrova {
 
 class TextEditingController;
+struct TextStyle;
 
 // The checks of the registration form, shared by the sign-in page's register step and the
 // standalone register page so that both refuse the same input with the same words. Each check
@@ -54,6 +58,10 @@ std::optional<Account> accountToCreate(QWidget* page, const Entries& entries);
 
 // Replaces `errors` with the per-field errors of a refused request.
 void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal);
+
+// The title of the terms tick box, in `style`: its two links open the site's terms of use and
+// privacy policy in the browser, and `page` explains a browser that fails.
+QLabel* termsTitle(const TextStyle& style, QWidget* page);
 
 }  // namespace registration
 }  // namespace kestrova

@@ -1,0 +1,50 @@
+#include "widgets/screen_action.h"
+
+#include "core/error_sink.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QWidget>
+
+namespace kestrova {
+
+ScreenAction::ScreenAction(QWidget* view) : QObject(view), _view(view), _life(new QObject(this)) {}
+
+ScreenAction::~ScreenAction() = default;
+
+void ScreenAction::end() {
+    delete _life;
+    _life = nullptr;
+}
+
+void ScreenAction::setBusy(bool busy) {
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    Q_EMIT busyChanged(busy);
+}
+
+void ScreenAction::bindButton(VantorAuraElevatedButton* button, const QString& busyLabel) {
+    const QString label = button->params().child;
+    const std::function<void()> action = button->params().onPressed;
+    const auto show = [button, label, action, busyLabel](bool busy) {
+        VantorAuraElevatedButton::Params params = button->params();
+        params.child = busy ? busyLabel : label;
+        params.onPressed = busy ? std::function<void()>() : action;
+        button->setParams(params);
+    };
+    connect(this, &ScreenAction::busyChanged, button, show);
+    if (_busy)
+        show(true);
+}
+
+void ScreenAction::showUnexpectedFailure() {
+    setBusy(false);
+    throwUnexpectedErrorSnackBar(_view);
+}
+
+void ScreenAction::reportFault(std::exception_ptr fault) {
+    reportException(fault, _view ? _view->objectName() : QStringLiteral("screen action"));
+}
+
+}  // namespace kestrova
