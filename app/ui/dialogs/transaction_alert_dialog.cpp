@@ -58,10 +58,11 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
     rightColumn->setContentsMargins(40, 48, 40, 48);
     rightColumn->setSpacing(32);
     rightColumn->addStretch(1);
-    auto* text = textLabel(QStringLiteral("Declaro que os dados informados são verdadeiros e pertencem exclusivamente a "
-                                          "mim. Entendo que, para realizar saques, devo utilizar os mesmos dados "
-                                          "informados neste cadastro."),
-                           auth_card_style::body(18).withColor(auth_card_style::text), {.wordWrap = true});
+    auto* text =
+        textLabel(QStringLiteral("Declaro que os dados informados são verdadeiros e pertencem exclusivamente a "
+                                 "mim. Entendo que, para realizar saques, devo utilizar os mesmos dados "
+                                 "informados neste cadastro."),
+                  auth_card_style::body(18).withColor(auth_card_style::text), {.wordWrap = true});
     text->setObjectName(QStringLiteral("declaration"));
     rightColumn->addWidget(text);
     auto* buttons = new QWidget;

@@ -12,14 +12,16 @@ namespace kestrova {
 
 QRect centredCard(const QRect& area) {
     return QRect(area.left() + (area.width() - auth_card_style::kCardWidth) / 2,
-                 area.top() + (area.height() - auth_card_style::kCardHeight) / 2, auth_card_style::kCardWidth, auth_card_style::kCardHeight);
+                 area.top() + (area.height() - auth_card_style::kCardHeight) / 2, auth_card_style::kCardWidth,
+                 auth_card_style::kCardHeight);
 }
 
 void paintCard(QPainter& painter, const QRect& card) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), auth_card_style::kCardRadius, auth_card_style::kCardRadius);
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), auth_card_style::kCardRadius,
+                         auth_card_style::kCardRadius);
     painter.fillPath(shape, auth_card_style::cardFill);
     painter.setPen(QPen(auth_card_style::cardOutline(), 1));
     painter.drawPath(shape);

@@ -111,7 +111,8 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
                                    easingCurve(Curve::easeInOut), this)),
       _rightWidth(new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), login_style::kAnimationMs,
                                     easingCurve(Curve::ease), this)),
-      _logoHeight(new AnimatedValue(login_style::kLogoHeight, login_style::kAnimationMs, easingCurve(Curve::linear), this)),
+      _logoHeight(
+          new AnimatedValue(login_style::kLogoHeight, login_style::kAnimationMs, easingCurve(Curve::linear), this)),
       _backOpacity(new AnimatedValue(0, login_style::kAnimationMs, easingCurve(Curve::linear), this)) {
     setObjectName(QStringLiteral("LoginRoute"));
     setAutoFillBackground(false);
@@ -164,7 +165,8 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
     auto* left = new QVBoxLayout(_leftPanel);
     // The scroll area reaches the window's bottom edge: what scrolls leaves at that edge, and the
     // register step with every message under its fields still fits.
-    left->setContentsMargins(login_style::kPanelPaddingX, login_style::kTitleBarHeight + 24, login_style::kPanelPaddingX, 0);
+    left->setContentsMargins(login_style::kPanelPaddingX, login_style::kTitleBarHeight + 24,
+                             login_style::kPanelPaddingX, 0);
     left->setSpacing(0);
     auto* header = new QWidget;
     buildHeader(header);

@@ -96,8 +96,9 @@ QWidget* RegisterScreen::buildIntro() {
     iconRow->setContentsMargins(0, 0, 0, 0);
     iconRow->setSpacing(20);
     iconRow->addStretch(1);
-    auto* instagram = new SvgButton(QStringLiteral(":/assets/images/icons/instagram.svg"), auth_card_style::kSocialIconSize,
-                                    [this] { openIfPossible(this, AppConfig::current().instagramUrl); });
+    auto* instagram =
+        new SvgButton(QStringLiteral(":/assets/images/icons/instagram.svg"), auth_card_style::kSocialIconSize,
+                      [this] { openIfPossible(this, AppConfig::current().instagramUrl); });
     instagram->setObjectName(QStringLiteral("instagram"));
     auto* discord = new SvgButton(QStringLiteral(":/assets/images/icons/discord.svg"), auth_card_style::kSocialIconSize,
                                   [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); });
@@ -112,8 +113,9 @@ QWidget* RegisterScreen::buildIntro() {
     helpRow->setContentsMargins(0, 0, 0, 0);
     helpRow->setSpacing(8);
     helpRow->addStretch(1);
-    auto* helpIcon = new SvgButton(QStringLiteral(":/assets/images/icons/help-icon.svg"), auth_card_style::kHelpIconSize,
-                                   [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); });
+    auto* helpIcon =
+        new SvgButton(QStringLiteral(":/assets/images/icons/help-icon.svg"), auth_card_style::kHelpIconSize,
+                      [this] { openIfPossible(this, AppConfig::current().discordInviteUrl); });
     helpRow->addWidget(helpIcon);
     TextLinkButton::Params helpText;
     helpText.text = QStringLiteral("Precisa de ajuda?");
@@ -236,7 +238,8 @@ QWidget* RegisterScreen::buildForm() {
     ageField->setObjectName(QStringLiteral("age"));
     column->addWidget(ageField);
 
-    _submit = mainButton(QStringLiteral("Criar conta"), auth_card_style::kRegisterButton, [this] { submitWithDialog(); });
+    _submit =
+        mainButton(QStringLiteral("Criar conta"), auth_card_style::kRegisterButton, [this] { submitWithDialog(); });
     _submit->setObjectName(QStringLiteral("submit"));
     _action->bindButton(_submit, QStringLiteral("Carregando"));
     column->addSpacing(4);

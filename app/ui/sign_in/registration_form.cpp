@@ -139,10 +139,11 @@ void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal) {
 
 QLabel* termsTitle(const TextStyle& style, QWidget* page) {
     const QString link = palette::linkBlue.name();
-    auto* title = textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: %1;\">termos de uso</a> e "
-                                           "<a href=\"privacy\" style=\"color: %1;\">políticas de privacidade</a>")
-                                .arg(link),
-                            style, {.wordWrap = true, .format = Qt::RichText, .linkColor = palette::linkBlue});
+    auto* title =
+        textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: %1;\">termos de uso</a> e "
+                                 "<a href=\"privacy\" style=\"color: %1;\">políticas de privacidade</a>")
+                      .arg(link),
+                  style, {.wordWrap = true, .format = Qt::RichText, .linkColor = palette::linkBlue});
     title->setObjectName(QStringLiteral("termsTitle"));
     title->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     QObject::connect(title, &QLabel::linkActivated, page, [page](const QString& which) {

@@ -21,7 +21,8 @@ InputDecoration fieldDecoration(const QColor& fillColor) {
     InputDecoration decoration = inputDecoration();
     decoration.errorMaxLines = AppTextField::kErrorMaxLines;
     decoration.fillColor = fillColor;
-    decoration.disabledBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(argb(0x00777E90), 1), 12);
+    decoration.disabledBorder =
+        std::make_shared<OutlineInputBorder>(BorderSide::solid(withAlpha(palette::mutedLabel, 0), 1), 12);
     return decoration;
 }
 

@@ -15,9 +15,9 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kOutline = argb(0xFF353945);
-constexpr QColor kActiveFill = argb(0xFF777E90);
-constexpr QColor kErrorColor = argb(0xFFFE1A59);
+constexpr QColor kOutline = palette::slate;
+constexpr QColor kActiveFill = palette::mutedLabel;
+constexpr QColor kErrorColor = feedback_colors::formError;
 constexpr int kTileHeight = 56;
 constexpr int kDenseTileHeight = 48;
 

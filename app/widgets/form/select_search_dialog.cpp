@@ -21,9 +21,9 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kBarrierColor = QColor(0, 0, 0, 0x8A);
-constexpr QColor kBoxColor = QColor(0x6D, 0x6B, 0x71);
-constexpr QColor kBoxSide = QColor(0xD4, 0xFF, 0xC7);
+constexpr QColor kBarrierColor = palette::barrier;
+constexpr QColor kBoxColor = palette::searchBox;
+constexpr QColor kBoxSide = palette::mint;
 
 TextStyle listStyle() {
     return vantorAura().bodyMedium.withColor(palette::white);

@@ -26,7 +26,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const QColor dividerColor = argb(0x3DFFFFFF);
+        const QColor dividerColor = withAlpha(palette::white, 0x3D);
         column->addWidget(new VantorAuraDivider(dividerColor, SlicedCornerContainer::kDividerWidth), 0,
                           Qt::AlignHCenter);
         auto* label = new QLabel(title);
