@@ -18,6 +18,7 @@ class QNetworkReply;
 
 namespace kestrova {
 
+class ScreenAction;
 class VantorAuraElevatedButton;
 
 // Finds the newest installer's address, downloads it with a progress bar and a cancel, and starts
@@ -94,8 +95,8 @@ private:
     bool _starting = false;
     bool _downloaded = false;
     qreal _progress = 0;
-    // Cleared when the button goes, so that work still under way leaves it alone.
-    std::shared_ptr<bool> _alive;
+    // Ended when the button goes, so that work still under way leaves it alone.
+    ScreenAction* _action;
     VantorAuraElevatedButton* _button;
     QWidget* _progressBar;
 };

@@ -44,7 +44,8 @@ void ScreenAction::showUnexpectedFailure() {
 }
 
 void ScreenAction::reportFault(std::exception_ptr fault) {
-    reportException(fault, _view ? _view->objectName() : QStringLiteral("screen action"));
+    const QString where = _view ? _view->objectName() : QString();
+    reportException(fault, where.isEmpty() ? QStringLiteral("screen action") : where);
 }
 
 }  // namespace kestrova
