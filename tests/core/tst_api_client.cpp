@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("go to login, modafoca")));
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
     }
@@ -389,7 +389,7 @@ private Q_SLOTS:
 
     void legacyTokenMovesIntoTheCredentialStore() {
         LocalStorageService::setValue(QStringLiteral("token"), QStringLiteral("legacy"));
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("legacy")));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), std::optional<QString>(QStringLiteral("legacy")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
     }
@@ -411,7 +411,7 @@ private Q_SLOTS:
         PreferencesStore::instance().setValue(QStringLiteral("token"), *parseJson(legacy));
 
         LogCapture log;
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()),
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
                  std::optional<QString>(QStringLiteral("abc123")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QVERIFY(log.containsText(QStringLiteral("Old token preference dropped")));

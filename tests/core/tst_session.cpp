@@ -45,11 +45,11 @@ int runProbe(const QString& step) {
         settings.audioVolume = 0.5;
         settings.currentGame = QStringLiteral("LEAGUE_OF_LEGENDS");
         settings.saveSettings();
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         return 0;
     }
-    const std::optional<Account> account = testing::waitFor(SessionManagerService().getCurrentUser());
-    const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+    const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+    const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
                               {"devMode", settings.isDevMode},
                               {"streamer", settings.isStreamerModeActive},
@@ -59,7 +59,7 @@ int runProbe(const QString& step) {
                               {"token", token.value_or(QString()).toStdString()}}
                               .dump()
                               .c_str());
-    testing::waitFor(SessionManagerService().logout());
+    testing::waitFor(SessionManagerService::instance().logout());
     return 0;
 }
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
     }
 
     void storedCopyHoldsNoSecrets() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         const Json stored = storedUser();
         QVERIFY(stored["token"].is_null());
         QVERIFY(stored["password"].is_null());
@@ -122,29 +122,29 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("9f2c1e7a0b")));
         QVERIFY(!text.contains(QStringLiteral("s3nha-forte")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
-        const std::optional<Account> back = testing::waitFor(SessionManagerService().getCurrentUser());
+        const std::optional<Account> back = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(back.has_value());
         QCOMPARE(back->id(), fullAccount().id());
         QVERIFY(!back->token());
     }
 
     void anAccountWithoutATokenKeepsTheStoredOne() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         AccountFields fields = fullAccount().fields();
         fields.token.reset();
         fields.coinAmount = 5;
-        testing::waitFor(SessionManagerService().setUser(Account(fields)));
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
+        testing::waitFor(SessionManagerService::instance().setUser(Account(fields)));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
         QCOMPARE(storedUser()["coin_amount"].get<int>(), 5);
     }
 
     void equippedHero() {
         const AccountHero hero = AccountHero::fromJson(Json{{"id", 99}, {"acquired_at", nullptr}, {"hero", nullptr}});
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
+        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
 
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
         const Json stored = storedUser();
         QCOMPARE(stored["equipped_hero"]["id"].get<int>(), 99);
         QCOMPARE(stored["username"].get<std::string>(), std::string("anasouza"));
@@ -157,10 +157,10 @@ private Q_SLOTS:
         LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
         LocalStorageService::setValue(QStringLiteral("gsi_saved_port"), 31234);
         LocalStorageService::setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().logout());
-        QVERIFY(!testing::waitFor(SessionManagerService().getCurrentUser()).has_value());
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().logout());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getCurrentUser()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
         QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
@@ -169,9 +169,9 @@ private Q_SLOTS:
 
     void corruptStoredAccountFailsTheRead() {
         LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
         LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
     }
 
     void settingsDefaults() {

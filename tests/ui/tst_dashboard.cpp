@@ -205,7 +205,7 @@ private Q_SLOTS:
         _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(!NtfyService::instance().isListening());
     }

@@ -176,8 +176,8 @@ private Q_SLOTS:
         const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kLogin).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
         QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _world.demo().password);
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_world.demo().token));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), std::optional<QString>(_world.demo().token));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
         const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
         QCOMPARE(testing::dumped(event["user"]),
@@ -539,11 +539,11 @@ private Q_SLOTS:
         click(mainButton(screen));
         // A new account has no hero or username yet.
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(stored.has_value());
         QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
         QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
-        const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+        const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
         QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
         const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
         QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);
