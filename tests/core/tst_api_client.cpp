@@ -19,6 +19,7 @@
 #include "widgets/feedback/snack_bar.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -202,19 +203,31 @@ private Q_SLOTS:
         const QByteArray json = "application/json";
         QTest::newRow("400 with field errors")
             << 400 << QByteArray(R"({"email":["Primeiro erro","Segundo"],"cpf":"CPF inválido","age":5,"none":[]})")
-            << json << "Erro nos dados enviados" << "" << "email=Primeiro erro;cpf=CPF inválido;age=5;";
+            << json << "Erro nos dados enviados"
+            << ""
+            << "email=Primeiro erro;cpf=CPF inválido;age=5;";
         QTest::newRow("401") << 401 << QByteArray(R"({"detail":"Token inválido."})") << json << "Não autorizado"
-                             << "Token inválido." << "";
+                             << "Token inválido."
+                             << "";
         QTest::newRow("403 detail") << 403 << QByteArray(R"({"detail":"Sem acesso"})") << json
-                                    << "Você não tem permissão para esta ação" << "Sem acesso" << "";
+                                    << "Você não tem permissão para esta ação"
+                                    << "Sem acesso"
+                                    << "";
         QTest::newRow("404 detail list") << 404 << QByteArray(R"({"detail":["Primeiro","Outro"]})") << json
-                                         << "Não encontrado" << "Primeiro" << "";
+                                         << "Não encontrado"
+                                         << "Primeiro"
+                                         << "";
         QTest::newRow("422") << 422 << QByteArray("{}") << json
                              << "Sua solicitação não pôde ser processada. Por favor, entre em contato com o suporte."
-                             << "" << "";
+                             << ""
+                             << "";
         QTest::newRow("502 html") << 502 << QByteArray("<html>Bad gateway</html>") << QByteArray("text/html")
-                                  << "Ops, tivemos um erro" << "" << "-";
-        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro" << "" << "-";
+                                  << "Ops, tivemos um erro"
+                                  << ""
+                                  << "-";
+        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro"
+                                       << ""
+                                       << "-";
     }
 
     void statusTexts() {
@@ -244,8 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::newRow("detail") << true << QByteArray(R"({"detail":"Sem acesso"})") << "Sem acesso";
-        QTest::newRow("no detail: the message") << true << QByteArray(R"({"email":["x"]})")
-                                                << "Você não tem permissão para esta ação";
+        QTest::newRow("no detail: the message")
+            << true << QByteArray(R"({"email":["x"]})") << "Você não tem permissão para esta ação";
         QTest::newRow("errors not shown") << false << QByteArray(R"({"detail":"Sem acesso"})") << "";
     }
 
@@ -295,6 +308,51 @@ private Q_SLOTS:
         ApiClientFactory::setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
         QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/after/")))).message,
                  QStringLiteral("Tempo máximo excedido"));
+    }
+
+    // Only a request to the back end looks the token up, and the keyring is read once however
+    // many follow; the live client, the push server and the asset store never reach it.
+    void theKeychainIsReadOnlyForTheBackEnd_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("back end") << "back end" << 1;
+        QTest::newRow("live client") << "live client" << 0;
+        QTest::newRow("push server") << "push server" << 0;
+        QTest::newRow("asset store") << "asset store" << 0;
+    }
+
+    void theKeychainIsReadOnlyForTheBackEnd() {
+        QFETCH(QString, where);
+        QFETCH(int, reads);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        FakeBackend elsewhere;
+        elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/x/"), Json::object());
+        elsewhere.start();
+        const AppConfig before = AppConfig::current();
+        const auto restore = qScopeGuard([&before] { AppConfig::override(before); });
+        AppConfig config = before;
+        config.pushUrl = elsewhere.baseUrl();
+        config.assetsUrl = elsewhere.baseUrl();
+        AppConfig::override(config);
+        QString baseUrl = elsewhere.baseUrl();
+        if (where == QLatin1String("back end"))
+            baseUrl = ApiClientFactory::backEndUrl();
+        else if (where == QLatin1String("live client"))
+            baseUrl = QStringLiteral("https://127.0.0.1:2999");
+
+        for (int i = 0; i < 2; ++i) {
+            auto client = testing::waitFor(ApiClientFactory::getClient(baseUrl, nullptr, false));
+            try {
+                testing::waitFor(client->get(QStringLiteral("/x/")));
+            } catch (const TransportError&) {
+                // No game running, or a path the back end does not know: the request was made.
+            }
+        }
+        QCOMPARE(_credentials->reads(), reads);
+        if (reads > 0)
+            QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
+        for (const RecordedRequest& request : elsewhere.requests())
+            QVERIFY(!request.hasHeader("Authorization"));
     }
 
     void nothingListening() {
@@ -360,16 +418,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("active");
-        QTest::newRow("active") << 200
-                                << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
-                                << true;
+        QTest::newRow("active")
+            << 200
+            << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << true;
         QTest::newRow("inactive") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false}]})")
                                   << false;
         QTest::newRow("text true") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":"true"}]})")
                                    << false;
         QTest::newRow("first entry decides")
             << 200
-            << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << QByteArray(
+                   R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
             << false;
         QTest::newRow("absent") << 200 << QByteArray(R"({"results":[]})") << false;
         QTest::newRow("no results") << 200 << QByteArray("{}") << false;
@@ -389,7 +449,8 @@ private Q_SLOTS:
 
     void legacyTokenMovesIntoTheCredentialStore() {
         LocalStorageService::setValue(QStringLiteral("token"), QStringLiteral("legacy"));
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), std::optional<QString>(QStringLiteral("legacy")));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("legacy")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
     }
@@ -447,8 +508,8 @@ private Q_SLOTS:
         }
 
         // Any other address keeps the system's trust: the test root means nothing there.
-        ApiClientFactory::setLiveClientTrust({QStringLiteral("https://127.0.0.1:2999"),
-                                              certificate(QStringLiteral("test_root.pem"))});
+        ApiClientFactory::setLiveClientTrust(
+            {QStringLiteral("https://127.0.0.1:2999"), certificate(QStringLiteral("test_root.pem"))});
         TlsTestServer third;
         auto other = testing::waitFor(ApiClientFactory::getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));

@@ -1,9 +1,11 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
+#include "../models/model_fixtures.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
-#include "../models/model_fixtures.h"
+#include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "wait.h"
@@ -12,8 +14,11 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <qcoro6/qcoro/qcorosignal.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -34,6 +39,38 @@ bool secretServiceAvailable() {
 }
 
 // The child's two steps: the first run changes settings and signs in, the second reads them back.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// Holds every read until the gate opens, as a keyring that asks the user first does.
+class GatedCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await qCoro(&gate, &Gate::opened);
+        std::optional<QString> value = co_await InMemoryCredentialStore::read(key);
+        co_return value;
+    }
+    Gate gate;
+};
+
+// A keyring that fails to delete, as a locked one does.
+class UndeletableCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<> remove(QString) override {
+        throw CredentialStoreError("Credential store delete failed: the keyring is locked");
+        co_return;
+    }
+};
+
+Account accountWithToken(const QString& token) {
+    AccountFields fields = fullAccount().fields();
+    fields.token = token;
+    return Account(fields);
+}
+
 int runProbe(const QString& step) {
     CredentialStore::setInstance(std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test")));
     GlobalSettings& settings = GlobalSettings::instance();
@@ -51,14 +88,14 @@ int runProbe(const QString& step) {
     const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
     const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
-                              {"devMode", settings.isDevMode},
-                              {"streamer", settings.isStreamerModeActive},
-                              {"volume", settings.audioVolume},
-                              {"game", settings.currentGame.toStdString()},
-                              {"email", account && account->email() ? account->email()->toStdString() : ""},
-                              {"token", token.value_or(QString()).toStdString()}}
-                              .dump()
-                              .c_str());
+                             {"devMode", settings.isDevMode},
+                             {"streamer", settings.isStreamerModeActive},
+                             {"volume", settings.audioVolume},
+                             {"game", settings.currentGame.toStdString()},
+                             {"email", account && account->email() ? account->email()->toStdString() : ""},
+                             {"token", token.value_or(QString()).toStdString()}}
+                            .dump()
+                            .c_str());
     testing::waitFor(SessionManagerService::instance().logout());
     return 0;
 }
@@ -134,7 +171,8 @@ private Q_SLOTS:
         fields.token.reset();
         fields.coinAmount = 5;
         testing::waitFor(SessionManagerService::instance().setUser(Account(fields)));
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
         QCOMPARE(storedUser()["coin_amount"].get<int>(), 5);
     }
 
@@ -165,6 +203,108 @@ private Q_SLOTS:
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
         QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
         QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
+    }
+
+    void theTokenIsReadOnceAndHeld() {
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                     std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(_credentials->reads(), 1);
+        // A sign-in holds the token it stores.
+        testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(_credentials->reads(), 1);
+    }
+
+    void firstReadsAtTheSameTimeShareOne() {
+        auto store = std::make_unique<GatedCredentialStore>();
+        GatedCredentialStore* gated = store.get();
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        CredentialStore::setInstance(std::move(store));
+        QCoro::Task<std::optional<QString>> first = SessionManagerService::instance().getToken();
+        QCoro::Task<std::optional<QString>> second = SessionManagerService::instance().getToken();
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(first), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(testing::waitFor(second), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // A sign-in or the end of the session while the store is still being read decides what
+    // the read gives and what is held after it.
+    void aChangeDuringTheFirstReadWins_data() {
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::newRow("sign-in") << true << std::optional<QString>(QStringLiteral("new"));
+        QTest::newRow("end of the session") << false << std::optional<QString>();
+    }
+
+    void aChangeDuringTheFirstReadWins() {
+        QFETCH(bool, signIn);
+        QFETCH(std::optional<QString>, token);
+        auto store = std::make_unique<GatedCredentialStore>();
+        GatedCredentialStore* gated = store.get();
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("old")));
+        CredentialStore::setInstance(std::move(store));
+        QCoro::Task<std::optional<QString>> reading = SessionManagerService::instance().getToken();
+        if (signIn)
+            testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
+        else
+            testing::waitFor(SessionManagerService::instance().logout());
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(reading), token);
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), token);
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // Everything that belongs to the session ends with it, also when the keyring cannot
+    // forget the token; that failure still reaches the caller. The signal comes once per
+    // session, however often it is ended.
+    void theEndOfASession_data() {
+        QTest::addColumn<bool>("keyringFails");
+        QTest::newRow("keyring forgets") << false;
+        QTest::newRow("keyring cannot forget") << true;
+    }
+
+    void theEndOfASession() {
+        QFETCH(bool, keyringFails);
+        if (keyringFails) {
+            auto store = std::make_unique<UndeletableCredentialStore>();
+            _credentials = store.get();
+            CredentialStore::setInstance(std::move(store));
+        }
+        SessionManagerService& session = SessionManagerService::instance();
+        testing::waitFor(session.setUser(fullAccount()));
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
+        ErrorReporter::setUserOf(fullAccount());
+        WebSocketManager link;
+        QSignalSpy linkChanged(&link, &WebSocketManager::changed);
+        QSignalSpy ended(&session, &SessionManagerService::sessionEnded);
+
+        if (keyringFails)
+            QVERIFY_THROWS_EXCEPTION(CredentialStoreError, testing::waitFor(session.logout()));
+        else
+            testing::waitFor(session.logout());
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QCOMPARE(_credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
+        QVERIFY(!testing::waitFor(session.getToken()).has_value());
+        QCOMPARE(linkChanged.count(), 1);
+        QVERIFY(!reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user"));
+        QCOMPARE(ended.count(), 1);
+
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 1);
+        testing::waitFor(session.setUser(accountWithToken(QStringLiteral("next"))));
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 2);
     }
 
     void corruptStoredAccountFailsTheRead() {
