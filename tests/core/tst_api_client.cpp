@@ -203,31 +203,19 @@ private Q_SLOTS:
         const QByteArray json = "application/json";
         QTest::newRow("400 with field errors")
             << 400 << QByteArray(R"({"email":["Primeiro erro","Segundo"],"cpf":"CPF inválido","age":5,"none":[]})")
-            << json << "Erro nos dados enviados"
-            << ""
-            << "email=Primeiro erro;cpf=CPF inválido;age=5;";
+            << json << "Erro nos dados enviados" << "" << "email=Primeiro erro;cpf=CPF inválido;age=5;";
         QTest::newRow("401") << 401 << QByteArray(R"({"detail":"Token inválido."})") << json << "Não autorizado"
-                             << "Token inválido."
-                             << "";
+                             << "Token inválido." << "";
         QTest::newRow("403 detail") << 403 << QByteArray(R"({"detail":"Sem acesso"})") << json
-                                    << "Você não tem permissão para esta ação"
-                                    << "Sem acesso"
-                                    << "";
+                                    << "Você não tem permissão para esta ação" << "Sem acesso" << "";
         QTest::newRow("404 detail list") << 404 << QByteArray(R"({"detail":["Primeiro","Outro"]})") << json
-                                         << "Não encontrado"
-                                         << "Primeiro"
-                                         << "";
+                                         << "Não encontrado" << "Primeiro" << "";
         QTest::newRow("422") << 422 << QByteArray("{}") << json
                              << "Sua solicitação não pôde ser processada. Por favor, entre em contato com o suporte."
-                             << ""
-                             << "";
+                             << "" << "";
         QTest::newRow("502 html") << 502 << QByteArray("<html>Bad gateway</html>") << QByteArray("text/html")
-                                  << "Ops, tivemos um erro"
-                                  << ""
-                                  << "-";
-        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro"
-                                       << ""
-                                       << "-";
+                                  << "Ops, tivemos um erro" << "" << "-";
+        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro" << "" << "-";
     }
 
     void statusTexts() {
@@ -257,8 +245,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::newRow("detail") << true << QByteArray(R"({"detail":"Sem acesso"})") << "Sem acesso";
-        QTest::newRow("no detail: the message")
-            << true << QByteArray(R"({"email":["x"]})") << "Você não tem permissão para esta ação";
+        QTest::newRow("no detail: the message") << true << QByteArray(R"({"email":["x"]})")
+                                                << "Você não tem permissão para esta ação";
         QTest::newRow("errors not shown") << false << QByteArray(R"({"detail":"Sem acesso"})") << "";
     }
 
@@ -418,18 +406,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("active");
-        QTest::newRow("active")
-            << 200
-            << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
-            << true;
+        QTest::newRow("active") << 200
+                                << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
+                                << true;
         QTest::newRow("inactive") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false}]})")
                                   << false;
         QTest::newRow("text true") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":"true"}]})")
                                    << false;
         QTest::newRow("first entry decides")
             << 200
-            << QByteArray(
-                   R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
             << false;
         QTest::newRow("absent") << 200 << QByteArray(R"({"results":[]})") << false;
         QTest::newRow("no results") << 200 << QByteArray("{}") << false;
@@ -508,8 +494,8 @@ private Q_SLOTS:
         }
 
         // Any other address keeps the system's trust: the test root means nothing there.
-        ApiClientFactory::setLiveClientTrust(
-            {QStringLiteral("https://127.0.0.1:2999"), certificate(QStringLiteral("test_root.pem"))});
+        ApiClientFactory::setLiveClientTrust({QStringLiteral("https://127.0.0.1:2999"),
+                                              certificate(QStringLiteral("test_root.pem"))});
         TlsTestServer third;
         auto other = testing::waitFor(ApiClientFactory::getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));

@@ -1,10 +1,10 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
-#include "../models/model_fixtures.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
+#include "../models/model_fixtures.h"
 #include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
@@ -88,14 +88,14 @@ int runProbe(const QString& step) {
     const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
     const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
-                             {"devMode", settings.isDevMode},
-                             {"streamer", settings.isStreamerModeActive},
-                             {"volume", settings.audioVolume},
-                             {"game", settings.currentGame.toStdString()},
-                             {"email", account && account->email() ? account->email()->toStdString() : ""},
-                             {"token", token.value_or(QString()).toStdString()}}
-                            .dump()
-                            .c_str());
+                              {"devMode", settings.isDevMode},
+                              {"streamer", settings.isStreamerModeActive},
+                              {"volume", settings.audioVolume},
+                              {"game", settings.currentGame.toStdString()},
+                              {"email", account && account->email() ? account->email()->toStdString() : ""},
+                              {"token", token.value_or(QString()).toStdString()}}
+                              .dump()
+                              .c_str());
     testing::waitFor(SessionManagerService::instance().logout());
     return 0;
 }

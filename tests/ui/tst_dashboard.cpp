@@ -197,12 +197,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("stackAfter");
         QTest::addColumn<bool>("goToLoginLogged");
-        QTest::newRow("sign-out from the account menu") << "sign-out"
-                                                        << "LoginRoute" << false;
-        QTest::newRow("401 reply") << "401"
-                                   << "BaseAppRoute[LobbyRoute]" << true;
-        QTest::newRow("guard finding no session") << "guard"
-                                                  << "LoginRoute" << false;
+        QTest::newRow("sign-out from the account menu") << "sign-out" << "LoginRoute" << false;
+        QTest::newRow("401 reply") << "401" << "BaseAppRoute[LobbyRoute]" << true;
+        QTest::newRow("guard finding no session") << "guard" << "LoginRoute" << false;
     }
 
     void everyEndOfASessionIsTheSame() {

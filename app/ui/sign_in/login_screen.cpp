@@ -890,7 +890,8 @@ QCoro::Task<> LoginScreen::registerAccount() {
     if (!alive)
         co_return;
     if (outcome.value) {
-        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome.value), QStringLiteral("store account"));
+        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome.value),
+                    QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
                       feedback_colors::success, palette::white);
         changeStep(LoginStep::loginWithEmail);
