@@ -29,7 +29,8 @@ void makePrivateFolder(const QString& folder) {
         QDir().mkpath(info.absolutePath());
         QDir().mkdir(folder, owner);
     } else if ((info.permissions() & others) != 0) {
-        QFile::setPermissions(folder, owner);
+        // Only the others lose access: a folder its owner made read-only stays so.
+        QFile::setPermissions(folder, info.permissions() & owner);
     }
 }
 
