@@ -65,13 +65,13 @@ void PreferencesStore::load() {
         setAside(file.errorString());
         return;
     }
-    const std::optional<Json> parsed = parseJson(file.readAll());
+    std::optional<Json> parsed = parseJson(file.readAll());
     file.close();
     if (!parsed || !parsed->is_object()) {
         setAside(QStringLiteral("not a JSON object"));
         return;
     }
-    _values = *parsed;
+    _values = std::move(*parsed);
 }
 
 void PreferencesStore::setAside(const QString& reason) {
