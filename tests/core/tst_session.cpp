@@ -1,10 +1,10 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
+#include "../models/model_fixtures.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
-#include "../models/model_fixtures.h"
 #include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
@@ -12,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <qcoro6/qcoro/qcorosignal.h>
+
+#include <sys/stat.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -31,6 +34,13 @@ Account fullAccount() {
 
 Json storedUser() {
     return Json::parse(LocalStorageService::getValue<QString>(QStringLiteral("current_user")).toStdString());
+}
+
+int modeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
 }
 
 bool secretServiceAvailable() {
@@ -88,14 +98,14 @@ int runProbe(const QString& step) {
     const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
     const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
-                              {"devMode", settings.isDevMode},
-                              {"streamer", settings.isStreamerModeActive},
-                              {"volume", settings.audioVolume},
-                              {"game", settings.currentGame.toStdString()},
-                              {"email", account && account->email() ? account->email()->toStdString() : ""},
-                              {"token", token.value_or(QString()).toStdString()}}
-                              .dump()
-                              .c_str());
+                             {"devMode", settings.isDevMode},
+                             {"streamer", settings.isStreamerModeActive},
+                             {"volume", settings.audioVolume},
+                             {"game", settings.currentGame.toStdString()},
+                             {"email", account && account->email() ? account->email()->toStdString() : ""},
+                             {"token", token.value_or(QString()).toStdString()}}
+                            .dump()
+                            .c_str());
     testing::waitFor(SessionManagerService::instance().logout());
     return 0;
 }
@@ -146,6 +156,75 @@ private Q_SLOTS:
         QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
         QVERIFY(QFile::exists(path + QStringLiteral(".corrupt")));
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
+    }
+
+    void aFileThatCannotBeOpenedIsSetAside_data() {
+        QTest::addColumn<bool>("setAsideBefore");  // an older copy set aside, a folder too
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a folder, and one set aside before") << true;
+    }
+
+    // Like a corrupt file: the client starts with the defaults, and nothing is deleted.
+    void aFileThatCannotBeOpenedIsSetAside() {
+        QFETCH(bool, setAsideBefore);
+        const QString path = _config.path() + QStringLiteral("/kestrova/preferences.json");
+        const QString aside = path + QStringLiteral(".corrupt");
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile(path + QStringLiteral("/inside")).open(QIODevice::WriteOnly));
+        if (setAsideBefore)
+            QVERIFY(QDir().mkpath(aside));
+        LogCapture log;
+        GlobalSettings settings;
+        settings.isDevMode = true;
+        settings.loadSettings();
+        QVERIFY(!settings.isDevMode);
+        QVERIFY(settings.isStreamerModeActive);
+        QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
+        if (setAsideBefore) {
+            // Nowhere to put it: it stays, and writing fails as the store's writes do.
+            QVERIFY(QFile::exists(path + QStringLiteral("/inside")));
+            QVERIFY_THROWS_EXCEPTION(StorageError, settings.saveSettings());
+        } else {
+            QVERIFY(QFile::exists(aside + QStringLiteral("/inside")));
+            settings.isDevMode = true;
+            settings.saveSettings();
+            PreferencesStore::resetInstance();
+            QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
+        }
+        PreferencesStore::resetInstance();
+        QDir(path).removeRecursively();
+        QDir(aside).removeRecursively();
+    }
+
+    void thePreferencesArePrivateToTheUser_data() {
+        QTest::addColumn<bool>("olderInstall");  // a folder and file open to others already there
+        QTest::newRow("first start") << false;
+        QTest::newRow("older install") << true;
+    }
+
+    // They hold the stored account: only the user may list the folder or read the file, also
+    // after the file is written anew.
+    void thePreferencesArePrivateToTheUser() {
+        QFETCH(bool, olderInstall);
+        const QString folder = _config.path() + QStringLiteral("/kestrova");
+        const QString path = folder + QStringLiteral("/preferences.json");
+        QDir(folder).removeRecursively();
+        if (olderInstall) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"hasShownTour": true})");
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        const mode_t mask = ::umask(022);
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
+        ::umask(mask);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")), olderInstall);
     }
 
     void storedCopyHoldsNoSecrets() {
