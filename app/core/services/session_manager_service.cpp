@@ -99,11 +99,13 @@ QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
             hold(token);
     }
     Q_EMIT tokenReadFinished();
+    // A sign-in or the end of the session while the store was read decides.
+    if (overtaken && _held) {
+        std::optional<QString> held = *_held;
+        co_return held;
+    }
     if (failure)
         std::rethrow_exception(failure);
-    // A sign-in or the end of the session while the store was read decides.
-    if (overtaken && _held)
-        token = *_held;
     co_return token;
 }
 
