@@ -2,12 +2,15 @@
 
 #include "core/async.h"
 #include "core/error_sink.h"
+#include "core/log.h"
 #include "core/router/stack_router.h"
+#include "core/services/preferences_store.h"
 #include "settings/global_settings.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/settings/settings_style.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -44,6 +47,18 @@ const std::vector<SwitchEntry>& switchEntries() {
          &GlobalSettings::isAudioNotificationActive},
     };
     return entries;
+}
+
+// Saves the settings; false, logged, when the preferences cannot be written (a full disk, a
+// read-only profile): the settings then hold for this run only.
+bool trySave() {
+    try {
+        GlobalSettings::instance().saveSettings();
+        return true;
+    } catch (const StorageError& error) {
+        logLine(QStringLiteral("Settings not saved: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 // The version line, which counts taps.
@@ -87,9 +102,11 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
         toggle->setAccessibleName(entry.label);
         toggle->setChecked(GlobalSettings::instance().*entry.value);
         const auto value = entry.value;
-        connect(toggle, &AppSwitch::toggled, this, [value](bool on) {
-            GlobalSettings::instance().*value = on;
-            GlobalSettings::instance().saveSettings();
+        connect(toggle, &AppSwitch::toggled, this, [this, value](bool on) {
+            guarded(QStringLiteral("settings switch"), [&] {
+                GlobalSettings::instance().*value = on;
+                save();
+            });
         });
         _switches.insert(QString::fromLatin1(entry.field), toggle);
         row->addWidget(toggle);
@@ -182,7 +199,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 }
 
 SettingsScreen::~SettingsScreen() {
-    GlobalSettings::instance().saveSettings();
+    // Nothing may leave a destructor; a failing save was told to the user when it first failed.
+    guarded(QStringLiteral("settings"), [] { trySave(); });
 }
 
 QLabel* SettingsScreen::versionLabel() const {
@@ -220,7 +238,15 @@ void SettingsScreen::toggleDevMode() {
     GlobalSettings& settings = GlobalSettings::instance();
     settings.isDevMode = !settings.isDevMode;
     rebuild();
-    settings.saveSettings();
+    save();
+}
+
+void SettingsScreen::save() {
+    if (!trySave())
+        throwSnackBar(this,
+                      QStringLiteral("Não foi possível salvar as configurações (disco cheio ou sem permissão de "
+                                     "gravação). A mudança vale só até fechar o aplicativo."),
+                      feedback_colors::error);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent*) {

@@ -377,7 +377,7 @@ QCoro::Task<> LoginScreen::login() {
     const Liveness alive = _action->liveness();
     bool stored = false;
     try {
-        co_await SessionManagerService().setUser(signedIn);
+        co_await SessionManagerService::instance().setUser(signedIn);
         stored = true;
     } catch (const std::exception& error) {
         logLine(QStringLiteral("The session could not be stored: ") + QString::fromUtf8(error.what()));
@@ -447,7 +447,8 @@ QCoro::Task<> LoginScreen::registerAccount() {
     if (!outcome)
         co_return;
     if (outcome->value) {
-        runDetached(nullptr, SessionManagerService().setUser(*outcome->value), QStringLiteral("store account"));
+        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome->value),
+                    QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
                       feedback_colors::success, palette::white);
         changeStep(LoginStep::loginWithEmail);

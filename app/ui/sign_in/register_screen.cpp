@@ -294,7 +294,8 @@ QCoro::Task<> RegisterScreen::registerAccount() {
     if (!outcome)
         co_return;
     if (outcome->value) {
-        runDetached(nullptr, SessionManagerService().setUser(*outcome->value), QStringLiteral("store account"));
+        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome->value),
+                    QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
                       palette::white);
         _action->setBusy(false);

@@ -3,17 +3,14 @@
 #include "app_router.h"
 #include "core/async.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
-#include "services/error_reporter.h"
-#include "services/ntfy_service.h"
 #include "theme/colors.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/sign_in/sign_out.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/custom_paints/gradient.h"
 #include "widgets/fading_text.h"
@@ -425,24 +422,12 @@ void VantorAuraHeader::openMenu() {
                        },
                        [this](const QString& path) {
                            if (path.isEmpty())
-                               runDetached(this, logout(), QStringLiteral("sign-out"));
+                               runDetached(this, signOut(this, &root()), QStringLiteral("sign-out"));
                            else
                                runDetached(this, navigateTo(path), QStringLiteral("menu"));
                        });
     runDetached(
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
-}
-
-QCoro::Task<> VantorAuraHeader::logout() {
-    const QPointer<VantorAuraHeader> alive(this);
-    co_await SessionManagerService().logout();
-    WebSocketService::instance().disconnect();
-    NtfyService::instance().stopListening();
-    ErrorReporter::setUserOf(std::nullopt);
-    if (!alive)
-        co_return;
-    std::vector<PageRouteInfo> signIn{LoginRoute()};
-    co_await root().replaceAll(std::move(signIn));
 }
 
 void VantorAuraHeader::paintEvent(QPaintEvent*) {
