@@ -432,31 +432,20 @@ QCoro::Task<> LoginScreen::registerAccount() {
     _state.fieldErrors.clear();
     if (!_registerForm || !validateForm(_registerForm))
         co_return;
-    const std::optional<Account> account =
-        registration::accountToCreate(this, {.email = _state.email->text(),
-                                             .firstName = _state.firstName->text(),
-                                             .lastName = _state.lastName->text(),
-                                             .cpfDigits = _state.cpfMask->unmaskText(_state.cpf->text()),
-                                             .birthDate = _state.birthDate->text(),
-                                             .password = _state.password->text(),
-                                             .passwordConfirmation = _state.passwordConfirmation->text()});
-    if (!account)
+    const registration::Entries entries{.email = _state.email->text(),
+                                        .firstName = _state.firstName->text(),
+                                        .lastName = _state.lastName->text(),
+                                        .cpfDigits = _state.cpfMask->unmaskText(_state.cpf->text()),
+                                        .birthDate = _state.birthDate->text(),
+                                        .password = _state.password->text(),
+                                        .passwordConfirmation = _state.passwordConfirmation->text()};
+    const bool created = co_await registration::createAccount(this, *_action, _accountRepository, entries,
+                                                              _state.fieldErrors, _registerForm);
+    if (!created)
         co_return;
-    const std::optional<ApiOutcome<Account>> outcome =
-        co_await _action->run(_accountRepository.createAccount(*account));
-    if (!outcome)
-        co_return;
-    if (outcome->value) {
-        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome->value),
-                    QStringLiteral("store account"));
-        throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
-                      feedback_colors::success, palette::white);
-        changeStep(LoginStep::loginWithEmail);
-    } else {
-        registration::takeFieldErrors(_state.fieldErrors, *outcome->refused);
-        if (_registerForm)
-            validateForm(_registerForm);
-    }
+    throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."), feedback_colors::success,
+                  palette::white);
+    changeStep(LoginStep::loginWithEmail);
     _action->setBusy(false);
 }
 

@@ -1,11 +1,9 @@
 #include "ui/sign_in/register_screen.h"
 
 #include "app_router.h"
-#include "core/api/api_outcome.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "models/api/account.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
@@ -281,29 +279,19 @@ void RegisterScreen::submitWithDialog() {
 QCoro::Task<> RegisterScreen::registerAccount() {
     if (_action->isBusy())
         co_return;
-    const std::optional<Account> account =
-        registration::accountToCreate(this, {.email = _state.email->text(),
-                                             .cpfDigits = _state.cpfMask->unmaskText(_state.cpf->text()),
-                                             .birthDate = _state.birthDate->text(),
-                                             .password = _state.password->text(),
-                                             .passwordConfirmation = _state.passwordConfirmation->text()});
-    if (!account)
+    const registration::Entries entries{.email = _state.email->text(),
+                                        .cpfDigits = _state.cpfMask->unmaskText(_state.cpf->text()),
+                                        .birthDate = _state.birthDate->text(),
+                                        .password = _state.password->text(),
+                                        .passwordConfirmation = _state.passwordConfirmation->text()};
+    const bool created =
+        co_await registration::createAccount(this, *_action, _accountRepository, entries, _state.fieldErrors, _form);
+    if (!created)
         co_return;
-    const std::optional<ApiOutcome<Account>> outcome =
-        co_await _action->run(_accountRepository.createAccount(*account));
-    if (!outcome)
-        co_return;
-    if (outcome->value) {
-        runDetached(nullptr, SessionManagerService::instance().setUser(*outcome->value),
-                    QStringLiteral("store account"));
-        throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
-                      palette::white);
-        _action->setBusy(false);
-        co_await _router.replace(LoginRoute());
-        co_return;
-    }
-    registration::takeFieldErrors(_state.fieldErrors, *outcome->refused);
-    validateForm(_form);
+    throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
+                  palette::white);
+    _action->setBusy(false);
+    co_await _router.replace(LoginRoute());
 }
 
 }  // namespace kestrova
