@@ -8,6 +8,11 @@ namespace kestrova {
 
 QLabel* textLabel(const QString& text, const TextStyle& style, const LabelOptions& options, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    applyTextStyle(label, style, options);
+    return label;
+}
+
+void applyTextStyle(QLabel* label, const TextStyle& style, const LabelOptions& options) {
     label->setFont(style.font());
     label->setWordWrap(options.wordWrap);
     label->setTextFormat(options.format);
@@ -18,7 +23,6 @@ QLabel* textLabel(const QString& text, const TextStyle& style, const LabelOption
     if (options.linkColor)
         colours.setColor(QPalette::Link, *options.linkColor);
     label->setPalette(colours);
-    return label;
 }
 
 }  // namespace kestrova

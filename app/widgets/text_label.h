@@ -23,5 +23,7 @@ struct LabelOptions {
 // A label drawn in `style`: its font and its colour (white where the style sets none).
 QLabel* textLabel(const QString& text, const TextStyle& style, const LabelOptions& options = {},
                   QWidget* parent = nullptr);
+// The same look for a label made otherwise (a subclass, say).
+void applyTextStyle(QLabel* label, const TextStyle& style, const LabelOptions& options = {});
 
 }  // namespace kestrova

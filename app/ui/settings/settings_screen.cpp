@@ -142,10 +142,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     versionColumn->setSpacing(8);
     _version = new TapLabel(QString(), [this] { onVersionTapped(); });
     _version->setObjectName(QStringLiteral("version"));
-    _version->setFont(version().font());
-    QPalette colours = _version->palette();
-    colours.setColor(QPalette::WindowText, text);
-    _version->setPalette(colours);
+    applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
     DownloadLatestVersionButton::Params update;
     update.size = kUpdateButton;

@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "widgets/text_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,13 +81,8 @@ CheckboxFormField::CheckboxFormField(Params params, QWidget* parent) : FormField
     column->addStretch(1);
     _title = _params.title ? _params.title : new QWidget;
     column->addWidget(_title);
-    _error = new QLabel;
+    _error = textLabel(QString(), TextStyle{font_families::proximaNova, 14, 400, kErrorColor}, {.wordWrap = true});
     _error->setObjectName(QStringLiteral("checkboxError"));
-    _error->setFont(appFont(font_families::proximaNova, 14, 400));
-    _error->setWordWrap(true);
-    QPalette colours = _error->palette();
-    colours.setColor(QPalette::WindowText, kErrorColor);
-    _error->setPalette(colours);
     _error->hide();
     column->addWidget(_error);
     column->addStretch(1);

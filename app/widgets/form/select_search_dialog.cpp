@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/dialog_border.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
@@ -236,12 +237,8 @@ void SelectSearchDialog::rebuildRows() {
         delete item;
     }
     if (_shown.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Nenhum item encontrado"));
+        QLabel* empty = textLabel(QStringLiteral("Nenhum item encontrado"), listStyle());
         empty->setObjectName(QStringLiteral("selectNoItems"));
-        empty->setFont(listStyle().font());
-        QPalette colours = empty->palette();
-        colours.setColor(QPalette::WindowText, palette::white);
-        empty->setPalette(colours);
         empty->setContentsMargins(8, 8, 8, 8);
         _listLayout->addWidget(empty);
     } else {
