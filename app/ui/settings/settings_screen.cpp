@@ -144,12 +144,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     _version->setObjectName(QStringLiteral("version"));
     applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
-    DownloadLatestVersionButton::Params update;
-    update.size = kUpdateButton;
-    update.labelSize = kUpdateLabelSize;
-    update.backgroundColor = accent;
-    update.textColor = updateText;
-    _download = new DownloadLatestVersionButton(update);
+    _download = new DownloadLatestVersionButton(
+        {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -81,12 +81,8 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
     auto* actionColumn = new QVBoxLayout(action);
     actionColumn->setContentsMargins(0, 0, 0, 0);
     actionColumn->setSpacing(12);
-    DownloadLatestVersionButton::Params button;
-    button.size = kButton;
-    button.labelSize = kButtonLabelSize;
-    button.backgroundColor = buttonFill;
-    button.textColor = buttonText;
-    _download = new DownloadLatestVersionButton(button);
+    _download = new DownloadLatestVersionButton(
+        {.size = kButton, .labelSize = kButtonLabelSize, .backgroundColor = buttonFill, .textColor = buttonText});
     actionColumn->addWidget(_download, 0, Qt::AlignLeft);
     auto* safe = textLabel(QStringLiteral("Download seguro e verificado"), noteStyle(),
                            {.wordWrap = true, .alignment = Qt::AlignHCenter});

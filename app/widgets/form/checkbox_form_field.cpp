@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/text_style.h"
 #include "widgets/text_label.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr QColor kOutline = palette::slate;
 constexpr QColor kActiveFill = palette::mutedLabel;
-constexpr QColor kErrorColor = feedback_colors::formError;
 constexpr int kTileHeight = 56;
 constexpr int kDenseTileHeight = 48;
 
@@ -81,7 +81,7 @@ CheckboxFormField::CheckboxFormField(Params params, QWidget* parent) : FormField
     column->addStretch(1);
     _title = _params.title ? _params.title : new QWidget;
     column->addWidget(_title);
-    _error = textLabel(QString(), TextStyle{font_families::proximaNova, 14, 400, kErrorColor}, {.wordWrap = true});
+    _error = textLabel(QString(), checkboxErrorText(), {.wordWrap = true});
     _error->setObjectName(QStringLiteral("checkboxError"));
     _error->hide();
     column->addWidget(_error);
