@@ -8,7 +8,6 @@
 #include "repo/config_repo.h"
 #include "theme/colors.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/screen_action.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QDesktopServices>
@@ -115,7 +114,7 @@ void DownloadLatestVersionButton::setInstallerHooks(InstallerHooks installerHook
 }
 
 DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _action(new ScreenAction(this)) {
+    : QWidget(parent), _params(std::move(params)), _life(this) {
     setFixedSize(_params.size);
     VantorAuraElevatedButton::Params look;
     look.onPressed = [this] { runDetached(this, handlePressed(), QStringLiteral("update button")); };
@@ -136,7 +135,7 @@ DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget*
 
 DownloadLatestVersionButton::~DownloadLatestVersionButton() {
     // Aborting the download wakes its await at once, while this button is half gone.
-    _action->end();
+    _life.end();
     if (_download)
         _download->abort();
 }
@@ -208,7 +207,7 @@ QString DownloadLatestVersionButton::versionLocalPath(const QString& url) {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
-    const Liveness alive = _action->liveness();
+    const Liveness alive = _life.liveness();
     _resolving = true;
     refresh();
     try {
@@ -238,7 +237,7 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
-    const Liveness alive = _action->liveness();
+    const Liveness alive = _life.liveness();
     if (_resolving)
         co_return;
     if (!_buildUrl || _buildUrl->isEmpty()) {
@@ -269,7 +268,7 @@ QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString path) {
-    const Liveness alive = _action->liveness();
+    const Liveness alive = _life.liveness();
     QString failure;
     bool cancelled = false;
     // Written aside and renamed when whole, so a file under the installer's name is always complete.
@@ -347,7 +346,7 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
 }
 
 QCoro::Task<> DownloadLatestVersionButton::installVersion(QString path) {
-    const Liveness alive = _action->liveness();
+    const Liveness alive = _life.liveness();
     if (_starting)
         co_return;
     _starting = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifeline.h"
 #include "platform/code_signature.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@ class QNetworkReply;
 
 namespace kestrova {
 
-class ScreenAction;
 class VantorAuraElevatedButton;
 
 // Finds the newest installer's address, downloads it with a progress bar and a cancel, and starts
@@ -96,7 +96,7 @@ private:
     bool _downloaded = false;
     qreal _progress = 0;
     // Ended when the button goes, so that work still under way leaves it alone.
-    ScreenAction* _action;
+    Lifeline _life;
     VantorAuraElevatedButton* _button;
     QWidget* _progressBar;
 };

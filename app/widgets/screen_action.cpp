@@ -8,14 +8,9 @@
 
 namespace kestrova {
 
-ScreenAction::ScreenAction(QWidget* view) : QObject(view), _view(view), _life(new QObject(this)) {}
+ScreenAction::ScreenAction(QWidget* view) : QObject(view), _view(view), _life(this) {}
 
 ScreenAction::~ScreenAction() = default;
-
-void ScreenAction::end() {
-    delete _life;
-    _life = nullptr;
-}
 
 void ScreenAction::setBusy(bool busy) {
     if (_busy == busy)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_outcome.h"
+#include "core/lifeline.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,17 +20,6 @@ class QWidget;
 namespace kestrova {
 
 class VantorAuraElevatedButton;
-
-// Taken before an await; after it, true while the view that took it still stands.
-class Liveness {
-public:
-    explicit operator bool() const { return !_anchor.isNull(); }
-
-private:
-    friend class ScreenAction;
-    explicit Liveness(QObject* anchor) : _anchor(anchor) {}
-    QPointer<QObject> _anchor;
-};
 
 // How a back-end action ends on a failure that is not a refusal.
 enum class Faults {
@@ -50,10 +40,10 @@ public:
     explicit ScreenAction(QWidget* view);
     ~ScreenAction() override;
 
-    Liveness liveness() const { return Liveness(_life); }
-    // Ends the liveness at once: for a view whose destructor wakes its own awaits (an aborted
-    // transfer), which must find it gone.
-    void end();
+    // The view's liveness across an await.
+    Liveness liveness() const { return _life.liveness(); }
+    // Ends it at once (see Lifeline::end).
+    void end() { _life.end(); }
 
     bool isBusy() const { return _busy; }
     void setBusy(bool busy);
@@ -79,7 +69,7 @@ private:
     void reportFault(std::exception_ptr fault);
 
     QPointer<QWidget> _view;
-    QObject* _life;
+    Lifeline _life;
     bool _busy = false;
 };
 
