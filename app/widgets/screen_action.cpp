@@ -28,7 +28,8 @@ void ScreenAction::bindButton(VantorAuraElevatedButton* button, const QString& b
         params.onPressed = busy ? std::function<void()>() : action;
         button->setParams(params);
     };
-    connect(this, &ScreenAction::busyChanged, button, show);
+    connect(this, &ScreenAction::busyChanged, button,
+            [show](bool busy) { guarded(QStringLiteral("busy button"), [&] { show(busy); }); });
     if (_busy)
         show(true);
 }

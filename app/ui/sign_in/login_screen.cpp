@@ -335,17 +335,33 @@ void LoginScreen::resetForm() {
     _state.reset();
 }
 
-// The page's one switcher animates every form change; each step goes into it as it is.
 QWidget* LoginScreen::_buildForm() {
     switch (_step) {
         case LoginStep::loginWithEmail:
-            return _loginForm = new SignInStep(*this);
+            return defaultAnimatedSwitcher(_buildLoginForm());
         case LoginStep::registerWithEmail:
-            return _registerForm = new RegisterStep(*this);
+            return defaultAnimatedSwitcher(_buildRegisterForm());
         case LoginStep::forgotPassword:
-            return _forgotForm = new ForgotPasswordStep(*this);
+            return defaultAnimatedSwitcher(_buildForgotPasswordForm());
     }
     return nullptr;
+}
+
+QWidget* LoginScreen::_buildLoginForm() {
+    return _loginForm = new SignInStep(*this);
+}
+
+QWidget* LoginScreen::_buildForgotPasswordForm() {
+    return _forgotForm = new ForgotPasswordStep(*this);
+}
+
+QWidget* LoginScreen::_buildRegisterForm() {
+    return _registerForm = new RegisterStep(*this);
+}
+
+QWidget* LoginScreen::defaultAnimatedSwitcher(QWidget* form) {
+    // The page's one switcher animates every form change; each step goes into it as it is.
+    return form;
 }
 
 void LoginScreen::_launchInBrowser(const QString& url) {

@@ -74,6 +74,10 @@ protected:
 private:
     void buildHeader(QWidget* panel);
     QWidget* _buildForm();
+    QWidget* _buildLoginForm();
+    QWidget* _buildForgotPasswordForm();
+    QWidget* _buildRegisterForm();
+    QWidget* defaultAnimatedSwitcher(QWidget* form);
     void _launchInBrowser(const QString& url);
     void applyStep(bool animate);
     void layoutPanels();
