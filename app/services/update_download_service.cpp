@@ -89,10 +89,11 @@ void UpdateDownloadService::setInstallerHooks(InstallerHooks hooks) {
 }
 
 UpdateDownloadService::UpdateDownloadService(QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _context(std::move(context)), _alive(std::make_shared<bool>(true)) {}
+    : QObject(parent), _context(std::move(context)), _life(this) {}
 
 UpdateDownloadService::~UpdateDownloadService() {
-    *_alive = false;
+    // Aborting the download wakes its await at once, while this service is half gone.
+    _life.end();
     if (_download)
         _download->abort();
 }
@@ -119,7 +120,7 @@ QString UpdateDownloadService::versionLocalPath(const QString& url) {
 }
 
 QCoro::Task<> UpdateDownloadService::resolveLatestBuildUrl() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     _resolving = true;
     Q_EMIT stateChanged();
     try {
@@ -127,7 +128,7 @@ QCoro::Task<> UpdateDownloadService::resolveLatestBuildUrl() {
         if (!url || url->isEmpty()) {
             ConfigRepository repository(_context);
             const HttpResponse reply = co_await repository.getAppVersion();
-            if (!*alive)
+            if (!alive)
                 co_return;
             url = latestBuildUrlOf(reply.json());
         }
@@ -139,22 +140,22 @@ QCoro::Task<> UpdateDownloadService::resolveLatestBuildUrl() {
         }
     } catch (...) {
         logLine(QStringLiteral("Update address: ") + describeException(std::current_exception()));
-        if (*alive)
+        if (alive)
             Q_EMIT notice(QStringLiteral("Nao foi possivel buscar o link de atualizacao."), NoticeKind::Plain);
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     _resolving = false;
     Q_EMIT stateChanged();
 }
 
 QCoro::Task<> UpdateDownloadService::press() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_resolving)
         co_return;
     if (!_buildUrl || _buildUrl->isEmpty()) {
         co_await resolveLatestBuildUrl();
-        if (!*alive)
+        if (!alive)
             co_return;
         if (!_buildUrl || _buildUrl->isEmpty()) {
             Q_EMIT notice(QStringLiteral("Link de download indisponivel."), NoticeKind::Plain);
@@ -180,7 +181,7 @@ QCoro::Task<> UpdateDownloadService::press() {
 }
 
 QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     QString failure;
     bool cancelled = false;
     // Written aside and renamed when whole, so a file under the installer's name is always complete.
@@ -203,14 +204,14 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
             }
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, alive](qint64 received, qint64 total) {
-            if (*alive && total > 0) {
+            if (alive && total > 0) {
                 _progress = qreal(received) / qreal(total);
                 Q_EMIT stateChanged();
             }
         });
         if (!reply->isFinished())
             co_await qCoro(reply, &QNetworkReply::finished);
-        if (!*alive) {
+        if (!alive) {
             file.remove();
             co_return;
         }
@@ -238,7 +239,7 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
                 failure = QStringLiteral("the finished download could not take its name");
         }
     }
-    if (!*alive) {
+    if (!alive) {
         QFile::remove(partPath);
         co_return;
     }
@@ -259,14 +260,14 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
 }
 
 QCoro::Task<> UpdateDownloadService::installVersion(QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_starting)
         co_return;
     _starting = true;
     Q_EMIT stateChanged();
     // One turn of the event loop, so that the state shows before the check, which may take a moment.
     co_await QCoro::sleepFor(1ms);
-    if (!*alive)
+    if (!alive)
         co_return;
     const platform::CodeSignatureCheck check = verifyInstaller(path);
     // Either way the file stays, so the next press checks it again without a new download.

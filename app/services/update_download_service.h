@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifeline.h"
 #include "platform/code_signature.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QNetworkReply;
@@ -84,8 +84,8 @@ private:
     bool _starting = false;
     bool _downloaded = false;
     qreal _progress = 0;
-    // Cleared when the service goes, so that work still under way leaves it alone.
-    std::shared_ptr<bool> _alive;
+    // Ended when the service goes, so that work still under way leaves it alone.
+    Lifeline _life;
 };
 
 }  // namespace kestrova

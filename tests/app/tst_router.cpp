@@ -509,7 +509,7 @@ private Q_SLOTS:
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(testing::waitFor(SessionManagerService::instance().getToken()).has_value());
     }
 
     void guardAfterAnUnauthorizedReplyDropsTheSession() {
@@ -519,7 +519,7 @@ private Q_SLOTS:
         testing::waitFor(router.navigate(QStringLiteral("/in-game-route")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
     }
 
     void guardCountsAnUnreadableAccountAsNone() {

@@ -176,12 +176,30 @@ private Q_SLOTS:
         const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kLogin).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
         QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _world.demo().password);
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_world.demo().token));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(_world.demo().token));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
         const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
         QCOMPARE(testing::dumped(event["user"]),
                  QStringLiteral("{\"id\":\"1\",\"username\":\"demo\",\"email\":\"demo@kestrova.gg\"}"));
+    }
+
+    // The keyring may prompt or block: from the app's start through the click to the lobby it is
+    // read at most once, and the token it gave (or the sign-in's) is what the back end gets.
+    void signingInReadsTheKeychainAtMostOnce() {
+        const auto& credentials = static_cast<const InMemoryCredentialStore&>(CredentialStore::instance());
+        LoginScreen* screen = startSignedOut();
+        QVERIFY(screen);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(_world.demo().password);
+        click(mainButton(screen));
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QVERIFY2(credentials.reads() <= 1, qPrintable(QString::number(credentials.reads())));
+        const QList<RecordedRequest> checks =
+            _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"));
+        QVERIFY(!checks.isEmpty());
+        QCOMPARE(checks.last().header("Authorization"), "Token " + _world.demo().token.toUtf8());
     }
 
     void accountWithoutHeroGoesToTheHeroChoice_data() {
@@ -539,11 +557,11 @@ private Q_SLOTS:
         click(mainButton(screen));
         // A new account has no hero or username yet.
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(stored.has_value());
         QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
         QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
-        const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+        const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
         QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
         const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
         QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);

@@ -4,9 +4,8 @@
 
 #include "app.h"
 #include "app_router.h"
-#include "core/services/credential_store.h"
-#include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
+#include "models/api/account.h"
 #include "providers/notifier_scope.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
@@ -49,11 +48,12 @@ void clickTab(App& app, const QString& label) {
 void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then,
                int settleAfterMs) {
     if (signedIn) {
-        LocalStorageService::setValue(QStringLiteral("current_user"),
-                                      QString::fromStdString(renderer.demo().account.dump()));
-        kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
+        // Through the session, as a sign-in stores it, so that the token it holds is this one.
+        Json account = renderer.demo().account;
+        account["token"] = renderer.demo().token.toStdString();
+        kestrova::testing::waitFor(SessionManagerService::instance().setUser(Account::fromJson(account)));
     } else {
-        kestrova::testing::waitFor(SessionManagerService().logout());
+        kestrova::testing::waitFor(SessionManagerService::instance().logout());
     }
     kestrova::testing::waitFor(appRouter().replaceAll({}));
     QWidget window;

@@ -197,7 +197,7 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
     const QPointer<BaseAppScreen> alive(this);
     std::optional<Account> account;
     try {
-        account = co_await SessionManagerService().getCurrentUser();
+        account = co_await SessionManagerService::instance().getCurrentUser();
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
     }

@@ -2,14 +2,17 @@
 
 #include "core/async.h"
 #include "core/error_sink.h"
+#include "core/log.h"
+#include "core/services/preferences_store.h"
 #include "router/stack_router.h"
 #include "settings/global_settings.h"
-#include "theme/colors.h"
-#include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/settings/settings_style.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -23,15 +26,6 @@
 namespace kestrova {
 
 namespace {
-
-constexpr QColor kText = argb(0xFFD7D7D7);
-constexpr QColor kGreen = argb(0xFF55FB24);
-constexpr int kSidePadding = 160;
-constexpr int kTopPadding = 48;
-constexpr int kItemGap = 40;
-// Developer mode adds a row that the panel has no room for at the usual gaps; closer rows keep the
-// update button whole instead of cutting it at the panel's edge.
-constexpr int kDevModeItemGap = 32;
 
 struct SwitchEntry {
     const char* field;
@@ -55,13 +49,16 @@ const std::vector<SwitchEntry>& switchEntries() {
     return entries;
 }
 
-QLabel* textLabel(const QString& text, qreal size) {
-    auto* label = new QLabel(text);
-    label->setFont(vantorAura().bodyMedium.withSize(size).font());
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kText);
-    label->setPalette(colours);
-    return label;
+// Saves the settings; false, logged, when the preferences cannot be written (a full disk, a
+// read-only profile): the settings then hold for this run only.
+bool trySave() {
+    try {
+        GlobalSettings::instance().saveSettings();
+        return true;
+    } catch (const StorageError& error) {
+        logLine(QStringLiteral("Settings not saved: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 // The version line, which counts taps.
@@ -82,6 +79,7 @@ private:
 }  // namespace
 
 SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(parent), _router(router) {
+    using namespace settings_style;
     setObjectName(QStringLiteral("SettingsRoute"));
 
     auto* content = new QWidget;
@@ -97,16 +95,18 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
         itemColumn->setSpacing(16);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(textLabel(entry.label, 18));
+        row->addWidget(textLabel(entry.label, switchLabel()));
         row->addStretch(1);
-        auto* toggle = new AppSwitch(kGreen);
+        auto* toggle = new AppSwitch(accent);
         toggle->setObjectName(QString::fromLatin1(entry.field));
         toggle->setAccessibleName(entry.label);
         toggle->setChecked(GlobalSettings::instance().*entry.value);
         const auto value = entry.value;
-        connect(toggle, &AppSwitch::toggled, this, [value](bool on) {
-            GlobalSettings::instance().*value = on;
-            GlobalSettings::instance().saveSettings();
+        connect(toggle, &AppSwitch::toggled, this, [this, value](bool on) {
+            guarded(QStringLiteral("settings switch"), [&] {
+                GlobalSettings::instance().*value = on;
+                save();
+            });
         });
         _switches.insert(QString::fromLatin1(entry.field), toggle);
         row->addWidget(toggle);
@@ -115,10 +115,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
             auto* hintRow = new QHBoxLayout;
             hintRow->setContentsMargins(0, 0, 0, 0);
             hintRow->setSpacing(4);
-            hintRow->addWidget(new GlyphView(VantorAuraIcons::info, 16, palette::white), 0, Qt::AlignTop);
-            QLabel* hint = textLabel(entry.hint, 14);
-            hint->setWordWrap(true);
-            hintRow->addWidget(hint, 1);
+            hintRow->addWidget(new GlyphView(VantorAuraIcons::info, kHintIconSize, hintIcon), 0, Qt::AlignTop);
+            hintRow->addWidget(textLabel(entry.hint, hint(), {.wordWrap = true}), 1);
             itemColumn->addLayout(hintRow);
         }
         column->addWidget(item);
@@ -129,8 +127,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
         runDetached(this, _router.root().navigate(QStringLiteral("/dashboard/settings/riot-in-game")),
                     QStringLiteral("LOL CALC"));
     };
-    lolCalc.color = kGreen;
-    lolCalc.contrastColor = palette::background;
+    lolCalc.color = accent;
+    lolCalc.contrastColor = onAccent;
     lolCalc.fontSize = 20;
     lolCalc.padding = QMargins(16, 8, 16, 8);
     lolCalc.child = QStringLiteral("LOL CALC");
@@ -144,17 +142,10 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     versionColumn->setSpacing(8);
     _version = new TapLabel(QString(), [this] { onVersionTapped(); });
     _version->setObjectName(QStringLiteral("version"));
-    _version->setFont(vantorAura().bodyMedium.withSize(18).font());
-    QPalette colours = _version->palette();
-    colours.setColor(QPalette::WindowText, kText);
-    _version->setPalette(colours);
+    applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
-    DownloadLatestVersionButton::Params update;
-    update.size = QSize(220, 42);
-    update.labelSize = 16;
-    update.backgroundColor = kGreen;
-    update.textColor = argb(0xFF190738);
-    _download = new DownloadLatestVersionButton(update);
+    _download = new DownloadLatestVersionButton(
+        {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -167,9 +158,10 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
                        "QScrollBar:vertical { background: transparent; width: 4px; margin: 8px 0 8px 0; }"
-                       "QScrollBar::handle:vertical { background: #55FFFFFF; min-height: 24px; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 24px; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(styleSheetColor(scrollHandle())));
     scroll->setWidget(content);
 
     // The rows scroll out of sight under the title's lower edge, not behind the title.
@@ -181,10 +173,10 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("Configurações");
     panel.child = below;
-    panel.width = 680;
-    panel.margin = QMargins(300, 144, 300, 40);
+    panel.width = kPanelWidth;
+    panel.margin = kPanelMargin;
     panel.padding = QMargins(0, 0, 0, 0);
-    panel.backgroundColor = argb(0xFF09041B);
+    panel.backgroundColor = settings_style::panel;
     auto* frame = new SlicedCornerContainer(panel, this);
     _panel = frame;
     // The first row stays 48 below the panel's top edge, as if the title lay over the column. The
@@ -200,7 +192,8 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 }
 
 SettingsScreen::~SettingsScreen() {
-    GlobalSettings::instance().saveSettings();
+    // Nothing may leave a destructor; a failing save was told to the user when it first failed.
+    guarded(QStringLiteral("settings"), [] { trySave(); });
 }
 
 QLabel* SettingsScreen::versionLabel() const {
@@ -215,7 +208,8 @@ void SettingsScreen::initPackageInfo() {
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
     _lolCalc->setVisible(GlobalSettings::instance().isDevMode);
-    _column->setSpacing(GlobalSettings::instance().isDevMode ? kDevModeItemGap : kItemGap);
+    _column->setSpacing(GlobalSettings::instance().isDevMode ? settings_style::kDevModeItemGap
+                                                             : settings_style::kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
         if (toggle->isChecked() != GlobalSettings::instance().*entry.value) {
@@ -237,7 +231,15 @@ void SettingsScreen::toggleDevMode() {
     GlobalSettings& settings = GlobalSettings::instance();
     settings.isDevMode = !settings.isDevMode;
     rebuild();
-    settings.saveSettings();
+    save();
+}
+
+void SettingsScreen::save() {
+    if (!trySave())
+        throwSnackBar(this,
+                      QStringLiteral("Não foi possível salvar as configurações (disco cheio ou sem permissão de "
+                                     "gravação). A mudança vale só até fechar o aplicativo."),
+                      feedback_colors::error);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent*) {

@@ -41,6 +41,8 @@ protected:
 private:
     void initPackageInfo();
     void rebuild();
+    // Saves the settings; when they cannot be written, a red snack bar says so.
+    void save();
 
     StackRouter& _router;
     int _tapCount = 0;

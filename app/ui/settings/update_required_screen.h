@@ -12,6 +12,7 @@ class QLabel;
 namespace kestrova {
 
 class DownloadLatestVersionButton;
+class ScreenAction;
 
 // The full-window page that blocks the app until a newer installer is downloaded and started: the
 // new version's name and the download button. It has no way back.
@@ -25,11 +26,6 @@ public:
     DownloadLatestVersionButton* downloadButton() const { return _download; }
     QLabel* versionText() const { return _versionText; }
 
-    static constexpr int kColumnLeft = 64;
-    static constexpr int kColumnTop = 92;
-    static constexpr int kColumnBottom = 32;
-    static constexpr int kColumnWidth = 440;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -42,6 +38,7 @@ private:
     std::optional<QString> _latestBuildUrl;
     QPixmap _background;
     QPixmap _picture;
+    ScreenAction* _action;
     QWidget* _column;
     QLabel* _versionText;
     DownloadLatestVersionButton* _download;

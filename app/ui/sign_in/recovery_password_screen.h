@@ -9,6 +9,7 @@
 namespace kestrova {
 
 class AuthCardFrame;
+class ScreenAction;
 class StackRouter;
 class TextEditingController;
 class VantorAuraElevatedButton;
@@ -21,7 +22,7 @@ public:
     explicit RecoveryPasswordScreen(StackRouter& router, QWidget* parent = nullptr);
     ~RecoveryPasswordScreen() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const;
     QWidget* form() const { return _form; }
     AuthCardFrame* frame() const { return _frame; }
     TextEditingController& email() const { return *_email; }
@@ -29,11 +30,9 @@ public:
     QCoro::Task<> submit();
 
 private:
-    void setLoading(bool loading);
-
     StackRouter& _router;
-    bool _loading = false;
     AccountRepository _accountRepository;
+    ScreenAction* _action;
     TextEditingController* _email;
     AuthCardFrame* _frame = nullptr;
     QWidget* _form = nullptr;

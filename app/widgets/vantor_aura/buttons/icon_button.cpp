@@ -19,7 +19,7 @@ void VantorAuraIconButton::setParams(Params params) {
 
 QColor VantorAuraIconButton::iconColor() const {
     // Disabled: a faint black (38 %) unless the caller gives a colour.
-    return isEnabled() ? palette::white : _params.disabledColor.value_or(argb(0x61000000));
+    return isEnabled() ? palette::white : _params.disabledColor.value_or(palette::disabledIcon);
 }
 
 QSize VantorAuraIconButton::sizeHint() const {
