@@ -42,6 +42,10 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromStdString(argument));
 
     qSetMessagePattern(QStringLiteral("%{message}"));
+    // Every window is painted in software. This also keeps the video's frames converted on the CPU:
+    // otherwise Qt opens an OpenGL context just for that, which without a GPU driver pulls in a
+    // software renderer of some 70 MB and a thread per core.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     // Hiding the main window or closing the overlay must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
