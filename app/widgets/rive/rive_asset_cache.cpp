@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <qcoro6/qcoro/qcorosignal.h>
 
 namespace kestrova {
@@ -53,7 +55,7 @@ QCoro::Task<> RiveAssetCache::prefetch() {
             throw RiveError(QStringLiteral("asset %1 not found").arg(_shippedAsset).toStdString());
         // A shipped file that does not decode is a load failure like a missing one: the newer
         // copy is the only way to heroes then.
-        _file = RiveFile::decode(asset.read(RiveFile::kMaxFileBytes + 1));
+        _file = RiveFile::decode(asset.read(std::min(asset.size(), RiveFile::kMaxFileBytes + 1)));
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
