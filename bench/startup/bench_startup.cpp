@@ -132,8 +132,8 @@ double peakMb(pid_t pid) {
     fail("no VmHWM for process " + std::to_string(pid));
 }
 
-std::string makeTempDir(const char* pattern) {
-    std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+std::string makeTempDir(const std::filesystem::path& parent, const char* pattern) {
+    std::string path = (parent / pattern).string();
     if (mkdtemp(path.data()) == nullptr)
         fail("cannot make a temporary folder");
     return path;
@@ -204,10 +204,11 @@ struct Setting {
 
 Sample runOnce(const std::string& program, const Setting& setting) {
     namespace fs = std::filesystem;
-    const std::string profile = makeTempDir("kestrova-bench-profile.XXXXXX");
-    const std::string runtime = profile + "/runtime";
-    fs::create_directories(runtime);
-    chmod(runtime.c_str(), 0700);
+    const std::string profile = makeTempDir(fs::temp_directory_path(), "kestrova-bench-profile.XXXXXX");
+    // A session's runtime folder is a memory file system (/run/user/<uid>); /dev/shm is one too.
+    const std::string runtime =
+        makeTempDir(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path(),
+                    "kestrova-bench-runtime.XXXXXX");
     std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", setting.display},
         {"QT_QPA_PLATFORM", "xcb"},
@@ -247,6 +248,7 @@ Sample runOnce(const std::string& program, const Setting& setting) {
     }
     stop(child);
     fs::remove_all(profile);
+    fs::remove_all(runtime);
     return sample;
 }
 
@@ -283,7 +285,7 @@ int main(int argc, char* argv[]) {
 
     Display display = startXvfb();
     Backend backend = startBackend(std::filesystem::absolute(argv[3]).string());
-    const std::string cacheHome = makeTempDir("kestrova-bench-cache.XXXXXX");
+    const std::string cacheHome = makeTempDir(std::filesystem::temp_directory_path(), "kestrova-bench-cache.XXXXXX");
     const Setting setting{display.name, cacheHome, &backend};
 
     // The first start of each fills the file cache and the shared caches.
