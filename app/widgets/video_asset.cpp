@@ -3,7 +3,7 @@
 #include "core/error_sink.h"
 
 #include <QFile>
-#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QTimer>
@@ -50,8 +50,9 @@ void VideoAsset::scheduleStart(int delayMs) {
             if (_player != nullptr || !isVisible())
                 return;  // the next show tries again
             // While its page fades in, the page is drawn through a window-sized buffer at every
-            // step; starting the media back end meanwhile would stack both costs.
-            if (isDrawnThroughEffect())
+            // step; starting the media back end meanwhile would stack both costs. A view that
+            // stays faded does not wait for ever.
+            if (isFadingIn() && ++_fadeChecks < kMaxFadeChecks)
                 scheduleStart(kFadeCheckMs);
             else
                 startPlayer();
@@ -59,9 +60,10 @@ void VideoAsset::scheduleStart(int delayMs) {
     });
 }
 
-bool VideoAsset::isDrawnThroughEffect() const {
+bool VideoAsset::isFadingIn() const {
     for (const QWidget* widget = this; widget != nullptr; widget = widget->parentWidget()) {
-        if (widget->graphicsEffect() != nullptr && widget->graphicsEffect()->isEnabled())
+        const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        if (fade != nullptr && fade->isEnabled() && fade->opacity() < 1.0)
             return true;
     }
     return false;

@@ -41,16 +41,18 @@ protected:
 
 private:
     static constexpr int kFadeCheckMs = 50;
+    static constexpr int kMaxFadeChecks = 20;
 
     void scheduleStart(int delayMs);
     void startPlayer();
-    bool isDrawnThroughEffect() const;
+    bool isFadingIn() const;
     void showFrame(const QVideoFrame& frame);
     void clear();
 
     QString _path;
     bool _playable = false;
     bool _startScheduled = false;
+    int _fadeChecks = 0;
     QMediaPlayer* _player = nullptr;
     QVideoSink* _sink = nullptr;
     QImage _picture;

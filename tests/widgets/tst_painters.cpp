@@ -214,13 +214,25 @@ private Q_SLOTS:
         fade->setOpacity(0.5);
         page.setGraphicsEffect(fade);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCoreApplication::processEvents();
         QVERIFY(video->player() == nullptr);
 
         page.setGraphicsEffect(nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
         QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+
+    // A view that stays half transparent is no fade coming to an end: it plays all the same.
+    void videoUnderALastingFadeStillStarts() {
+        QWidget page;
+        page.resize(320, 180);
+        auto* video = new VideoAsset(QStringLiteral("assets/videos/background.mov"), &page);
+        video->resize(320, 180);
+        auto* fade = new QGraphicsOpacityEffect(&page);
+        fade->setOpacity(0.5);
+        page.setGraphicsEffect(fade);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
     }
 
     void videoPlaysAndLoops() {
