@@ -504,6 +504,14 @@ private Q_SLOTS:
             QCOMPARE(request.header("Authorization"), QByteArray("Token abc123"));
     }
 
+    // The program's own pin, read at its first use (this runs before any test pins another).
+    void shippedRootForTheGameClient() {
+        const ApiClientFactory::LiveClientTrust& trust = ApiClientFactory::liveClientTrust();
+        QCOMPARE(trust.baseUrl, QStringLiteral("https://127.0.0.1:2999"));
+        QCOMPARE(trust.roots.size(), 1);
+        QVERIFY(!trust.roots.first().isNull());
+    }
+
     void pinnedRootForTheGameClient() {
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         TlsTestServer server(R"({"gameData":{}})");

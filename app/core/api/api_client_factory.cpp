@@ -13,14 +13,16 @@ std::chrono::milliseconds connectTimeout{10000};
 std::chrono::milliseconds receiveTimeout{30000};
 std::chrono::milliseconds deadline = ApiClientFactory::kDeadline;
 
-ApiClientFactory::LiveClientTrust& trustSlot() {
-    static ApiClientFactory::LiveClientTrust trust = [] {
-        QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
-        file.open(QIODevice::ReadOnly);
-        return ApiClientFactory::LiveClientTrust{QStringLiteral("https://127.0.0.1:2999"),
-                                                 QSslCertificate::fromData(file.readAll(), QSsl::Pem)};
-    }();
-    return trust;
+struct TrustSlot {
+    ApiClientFactory::LiveClientTrust trust{QStringLiteral("https://127.0.0.1:2999"), {}};
+    // The shipped root is read at the first request to the game client: reading a certificate
+    // starts the TLS back end, which no other request needs.
+    bool shippedRootPending = true;
+};
+
+TrustSlot& trustSlot() {
+    static TrustSlot slot;
+    return slot;
 }
 
 }  // namespace
@@ -30,7 +32,14 @@ QString ApiClientFactory::backEndUrl() {
 }
 
 const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() {
-    return trustSlot();
+    TrustSlot& slot = trustSlot();
+    if (slot.shippedRootPending) {
+        slot.shippedRootPending = false;
+        QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
+        file.open(QIODevice::ReadOnly);
+        slot.trust.roots = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    }
+    return slot.trust;
 }
 
 void ApiClientFactory::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
@@ -43,7 +52,9 @@ void ApiClientFactory::setDeadline(std::chrono::milliseconds value) {
 }
 
 void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
-    trustSlot() = std::move(trust);
+    TrustSlot& slot = trustSlot();
+    slot.trust = std::move(trust);
+    slot.shippedRootPending = false;
 }
 
 QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QObject> context,
@@ -59,8 +70,8 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 
-    const LiveClientTrust& trust = liveClientTrust();
-    if (baseUrl == trust.baseUrl) {
+    if (baseUrl == trustSlot().trust.baseUrl) {
+        const LiveClientTrust& trust = liveClientTrust();
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
