@@ -1,22 +1,23 @@
 #include "core/auth_guard.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/path.h"
 #include "core/log.h"
-#include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
 #include "models/api/account.h"
+
+#include <stdexcept>
 
 namespace kestrova {
 
 namespace {
 
 // The stored account's id, or none when there is no readable account with an id.
-QCoro::Task<std::optional<qint64>> storedAccountId() {
+QCoro::Task<std::optional<qint64>> storedAccountId(SessionManagerService& session) {
     std::optional<Account> account;
     try {
-        account = co_await SessionManagerService().getCurrentUser();
+        account = co_await session.getCurrentUser();
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
     }
@@ -27,10 +28,10 @@ QCoro::Task<std::optional<qint64>> storedAccountId() {
 
 // Whether the stored account and token still work on the back end. Throws when the token cannot
 // be read (the credential store fails).
-QCoro::Task<bool> sessionAccepted() {
-    std::unique_ptr<HttpClient> client = co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl());
-    const std::optional<qint64> accountId = co_await storedAccountId();
-    const std::optional<QString> token = co_await SessionManagerService().getToken();
+QCoro::Task<bool> sessionAccepted(AppServices& services) {
+    std::unique_ptr<HttpClient> client = co_await services.api.getClient(ApiClientFactory::backEndUrl());
+    const std::optional<qint64> accountId = co_await storedAccountId(services.session);
+    const std::optional<QString> token = co_await services.session.getToken();
     if (!accountId || !token)
         co_return false;
     try {
@@ -45,16 +46,19 @@ QCoro::Task<bool> sessionAccepted() {
 }  // namespace
 
 QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
+    AppServices* services = router.services();
+    if (services == nullptr)
+        throw std::logic_error("AuthGuard on a router without services");
     bool accepted = false;
     try {
-        accepted = co_await sessionAccepted();
+        accepted = co_await sessionAccepted(*services);
     } catch (const std::exception& error) {
         // An unreadable session (a locked keyring) is no session.
         logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
     if (accepted)
         co_return true;
-    WebSocketService::instance().disconnect();
+    services->webSocket.disconnect();
     co_await router.root().replace(LoginRoute());
     co_return false;
 }

@@ -9,12 +9,8 @@ namespace kestrova {
 
 namespace {
 
-std::chrono::milliseconds connectTimeout{10000};
-std::chrono::milliseconds receiveTimeout{30000};
-std::chrono::milliseconds deadline = ApiClientFactory::kDeadline;
-
-ApiClientFactory::LiveClientTrust& trustSlot() {
-    static ApiClientFactory::LiveClientTrust trust = [] {
+const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
+    static const ApiClientFactory::LiveClientTrust trust = [] {
         QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
         file.open(QIODevice::ReadOnly);
         return ApiClientFactory::LiveClientTrust{QStringLiteral("https://127.0.0.1:2999"),
@@ -25,41 +21,32 @@ ApiClientFactory::LiveClientTrust& trustSlot() {
 
 }  // namespace
 
+ApiClientFactory::ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
+    : _session(session), _link(link), _push(push), _liveClientTrust(shippedLiveClientTrust()) {}
+
 QString ApiClientFactory::backEndUrl() {
     return AppConfig::current().apiUrl();
 }
 
-const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() {
-    return trustSlot();
-}
-
 void ApiClientFactory::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
-    connectTimeout = connect;
-    receiveTimeout = receive;
-}
-
-void ApiClientFactory::setDeadline(std::chrono::milliseconds value) {
-    deadline = value;
-}
-
-void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
-    trustSlot() = std::move(trust);
+    _connectTimeout = connect;
+    _receiveTimeout = receive;
 }
 
 QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QWidget> context,
                                                                      bool withInterceptors) {
     auto client = std::make_unique<HttpClient>(baseUrl);
-    client->setTimeouts(connectTimeout, receiveTimeout);
-    client->setDeadline(deadline);
+    client->setTimeouts(_connectTimeout, _receiveTimeout);
+    client->setDeadline(_deadline);
     client->setMaxBodyBytes(kMaxBodyBytes);
     // Sign-in and registration carry no token but a password and personal data, and a reply
     // from elsewhere must never pass for the back end's.
     client->setSameOriginRedirectsOnly(true);
-    client->addInterceptor(std::make_unique<CustomInterceptors>());
+    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _link, _push));
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 
-    const LiveClientTrust& trust = liveClientTrust();
+    const LiveClientTrust& trust = _liveClientTrust;
     if (baseUrl == trust.baseUrl) {
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.

@@ -11,20 +11,27 @@
 
 namespace kestrova {
 
-// Makes a fresh HTTP client for each request: the back end's clients carry the token and map
-// failures to CustomApiError texts; the game client's local API gets its own trusted root. Every
-// client it makes follows redirects only within its own origin, takes at most kMaxBodyBytes of
-// reply and gives each request the deadline.
+class NtfyService;
+class SessionManagerService;
+class WebSocketManager;
+
+// Makes a fresh HTTP client for each request: the back end's clients carry the token of `session`
+// and map failures to CustomApiError texts; a 401 ends that session and stops the real-time link
+// and the push stream. The game client's local API gets its own trusted root. Every client it
+// makes follows redirects only within its own origin, takes at most kMaxBodyBytes of reply and
+// gives each request the deadline.
 class ApiClientFactory {
 public:
     // Far above any reply the back end sends.
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
+    ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push);
+
     // `context` is the screen that asks; with `withInterceptors` a failure also shows the
     // server's error text in a red snack bar on that screen.
-    static QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QWidget> context = nullptr,
-                                                              bool withInterceptors = true);
+    QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QWidget> context = nullptr,
+                                                       bool withInterceptors = true);
 
     // The back end's API root.
     static QString backEndUrl();
@@ -34,12 +41,21 @@ public:
         QString baseUrl;
         QList<QSslCertificate> roots;
     };
-    static const LiveClientTrust& liveClientTrust();
+    const LiveClientTrust& liveClientTrust() const { return _liveClientTrust; }
 
     // Settings that tests change.
-    static void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
-    static void setDeadline(std::chrono::milliseconds deadline);
-    static void setLiveClientTrust(LiveClientTrust trust);
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    void setDeadline(std::chrono::milliseconds deadline) { _deadline = deadline; }
+    void setLiveClientTrust(LiveClientTrust trust) { _liveClientTrust = std::move(trust); }
+
+private:
+    SessionManagerService& _session;
+    WebSocketManager& _link;
+    NtfyService& _push;
+    std::chrono::milliseconds _connectTimeout{10000};
+    std::chrono::milliseconds _receiveTimeout{30000};
+    std::chrono::milliseconds _deadline = kDeadline;
+    LiveClientTrust _liveClientTrust;
 };
 
 }  // namespace kestrova

@@ -5,7 +5,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
+#include "core/services/web_socket_manager.h"
 #include "services/ntfy_service.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
@@ -18,7 +18,7 @@ bool CustomInterceptors::mayCarryToken(const QUrl& url) {
 }
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
-    const std::optional<QString> token = co_await SessionManagerService().getToken();
+    const std::optional<QString> token = co_await _session.getToken();
     if (token && mayCarryToken(client.urlFor(request)) && !request.options.contains(QStringLiteral("withNoToken")))
         request.setHeader("Authorization", "Token " + token->toUtf8());
 }
@@ -28,12 +28,12 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
         // The caller must still get the 401 itself, and the link must stop, even when the
         // credential store fails.
         try {
-            co_await SessionManagerService().logout();
+            co_await _session.logout();
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
         }
-        WebSocketService::instance().disconnect();
-        NtfyService::instance().stopListening();
+        _link.disconnect();
+        _push.stopListening();
         logLine(QStringLiteral("go to login, modafoca"));
     }
 }

@@ -7,15 +7,27 @@
 
 namespace kestrova {
 
+class NtfyService;
+class SessionManagerService;
+class WebSocketManager;
+
 // Puts the session token on requests to the back end and ends the session on a 401.
 class CustomInterceptors : public HttpInterceptor {
 public:
+    CustomInterceptors(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
+        : _session(session), _link(link), _push(push) {}
+
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
 
     // The token goes only to the back end's own origin: never to the game client's local API,
     // the push server or the asset store. HttpClient keeps it there across redirects.
     static bool mayCarryToken(const QUrl& url);
+
+private:
+    SessionManagerService& _session;
+    WebSocketManager& _link;
+    NtfyService& _push;
 };
 
 // Shows the server's error text (its detail, else the failure's text) in a red snack bar on the

@@ -224,6 +224,7 @@ RouteData StackRouter::dataFor(const Entry& entry) {
     data.pathParams = entry.pathParams;
     data.router = this;
     data.childRouter = entry.child.get();
+    data.services = services();
     return data;
 }
 

@@ -5,7 +5,6 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -26,10 +25,6 @@ public:
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     // Removing an absent entry is not a failure.
     virtual QCoro::Task<> remove(QString key) = 0;
-
-    // The process's store: the system keyring unless one was installed.
-    static CredentialStore& instance();
-    static void setInstance(std::unique_ptr<CredentialStore> store);
 };
 
 // The system keyring (Windows Credential Manager, Secret Service on Linux) through QtKeychain.

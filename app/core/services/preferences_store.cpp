@@ -8,43 +8,24 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <memory>
-
 namespace kestrova {
 
-namespace {
-std::unique_ptr<PreferencesStore>& instanceSlot() {
-    static std::unique_ptr<PreferencesStore> store;
-    return store;
-}
-
-QString defaultPath() {
+QString PreferencesStore::defaultFilePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/kestrova");
     return folder + QStringLiteral("/preferences.json");
 }
-}  // namespace
-
-PreferencesStore& PreferencesStore::instance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        auto store = std::make_unique<PreferencesStore>(defaultPath());
-        store->load();
-        slot = std::move(store);
-    }
-    return *slot;
-}
-
-void PreferencesStore::resetInstance() {
-    instanceSlot().reset();
-}
 
 PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) {}
 
-void PreferencesStore::load() {
-    QFile file(_filePath);
-    if (!file.exists())
+void PreferencesStore::load() const {
+    if (_loaded)
         return;
+    QFile file(_filePath);
+    if (!file.exists()) {
+        _loaded = true;
+        return;
+    }
     if (!file.open(QIODevice::ReadOnly))
         throw StorageError("Cannot read the preferences: " + file.errorString().toStdString());
     const std::optional<Json> parsed = parseJson(file.readAll());
@@ -55,9 +36,11 @@ void PreferencesStore::load() {
         file.close();
         QFile::rename(_filePath, aside);
         logLine(QStringLiteral("Preferences file unreadable, moved to ") + aside);
+        _loaded = true;
         return;
     }
     _values = *parsed;
+    _loaded = true;
 }
 
 void PreferencesStore::save(const Json& values) const {
@@ -72,6 +55,7 @@ void PreferencesStore::save(const Json& values) const {
 }
 
 std::optional<Json> PreferencesStore::value(const QString& key) const {
+    load();
     const auto found = _values.find(key.toStdString());
     if (found == _values.end())
         return std::nullopt;
@@ -79,6 +63,7 @@ std::optional<Json> PreferencesStore::value(const QString& key) const {
 }
 
 void PreferencesStore::setValue(const QString& key, const Json& value) {
+    load();
     Json next = _values;
     next[key.toStdString()] = value;
     save(next);
@@ -86,6 +71,7 @@ void PreferencesStore::setValue(const QString& key, const Json& value) {
 }
 
 bool PreferencesStore::contains(const QString& key) const {
+    load();
     return _values.contains(key.toStdString());
 }
 

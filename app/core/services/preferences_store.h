@@ -14,14 +14,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The key-value preferences of the user: one JSON object in the app's config folder, loaded once
-// and written whole and atomically on every change, so a crash never leaves half a file.
+// The key-value preferences of the user: one JSON object in the app's config folder, loaded at
+// the first use (a failed load is retried by the next one) and written whole and atomically on
+// every change, so a crash never leaves half a file.
 class PreferencesStore {
 public:
-    // The process's store, loaded at first use; a failed load is retried by the next call.
-    static PreferencesStore& instance();
+    // The file in the app's config folder.
+    static QString defaultFilePath();
 
-    explicit PreferencesStore(QString filePath);
+    explicit PreferencesStore(QString filePath = defaultFilePath());
 
     const QString& filePath() const { return _filePath; }
     std::optional<Json> value(const QString& key) const;
@@ -30,15 +31,14 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
 
-    // Forgets the process's store so that the next use loads the file again.
-    static void resetInstance();
-
 private:
-    void load();
+    // Throws StorageError when the file exists but cannot be read.
+    void load() const;
     void save(const Json& values) const;
 
     QString _filePath;
-    Json _values = Json::object();
+    mutable Json _values = Json::object();
+    mutable bool _loaded = false;
 };
 
 }  // namespace kestrova

@@ -8,10 +8,11 @@
 namespace kestrova {
 
 QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
+    const LocalStorageService storage(_preferences);
     const QString key = QString::fromLatin1(kCurrentUserKey);
-    if (!LocalStorageService::contains(key))
+    if (!storage.contains(key))
         co_return std::nullopt;
-    const std::optional<Json> stored = parseJson(LocalStorageService::getValue<QString>(key));
+    const std::optional<Json> stored = parseJson(storage.getValue<QString>(key));
     if (!stored || !stored->is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The stored account is not a JSON object"));
     std::optional<Account> account = Account::fromJson(*stored);
@@ -25,9 +26,10 @@ QCoro::Task<> SessionManagerService::setUser(Account account) {
     for (const char* secret : {"password", "new_password", "confirm_password", "confirm_new_password"})
         if (stored.contains(secret))
             stored[secret] = nullptr;
-    LocalStorageService::setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
+    LocalStorageService(_preferences)
+        .setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
     if (account.token() && !account.token()->isEmpty())
-        co_await CredentialStore::instance().write(QString::fromLatin1(kTokenKey), *account.token());
+        co_await _credentials.write(QString::fromLatin1(kTokenKey), *account.token());
 }
 
 QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
@@ -41,18 +43,18 @@ QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
     const QString key = QString::fromLatin1(kTokenKey);
-    if (const std::optional<Json> legacy = LocalStorageService::setInstance().value(key)) {
+    if (const std::optional<Json> legacy = _preferences.value(key)) {
         // Only a real token may replace the stored one; anything else would end the session or
         // fail every read from now on.
         if (legacy->is_string() && !legacy->get_ref<const std::string&>().empty()) {
-            co_await CredentialStore::instance().write(key, jsonText(*legacy));
+            co_await _credentials.write(key, jsonText(*legacy));
         } else {
             logLine(legacy->is_string() ? QStringLiteral("Old token preference dropped: it was empty")
                                         : QStringLiteral("Old token preference dropped: it was not text"));
         }
-        LocalStorageService::remove(key);
+        _preferences.remove(key);
     }
-    std::optional<QString> token = co_await CredentialStore::instance().read(key);
+    std::optional<QString> token = co_await _credentials.read(key);
     if (token && token->isEmpty())
         token.reset();
     co_return token;
@@ -60,9 +62,9 @@ QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
 
 QCoro::Task<> SessionManagerService::logout() {
     const QString tokenKey = QString::fromLatin1(kTokenKey);
-    LocalStorageService::remove(QString::fromLatin1(kCurrentUserKey));
-    co_await CredentialStore::instance().remove(tokenKey);
-    LocalStorageService::remove(tokenKey);
+    _preferences.remove(QString::fromLatin1(kCurrentUserKey));
+    co_await _credentials.remove(tokenKey);
+    _preferences.remove(tokenKey);
 }
 
 }  // namespace kestrova

@@ -10,11 +10,16 @@ namespace kestrova {
 
 class Account;
 class AccountHero;
+class CredentialStore;
+class PreferencesStore;
 
 // The signed-in session: the account copy in the preferences ("current_user", never with the
 // token) and the token in the protected credential store ("token"). Keeps nothing in memory.
 class SessionManagerService {
 public:
+    SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials)
+        : _preferences(preferences), _credentials(credentials) {}
+
     // None when nothing is stored; DecodeError when the stored text is not an account.
     QCoro::Task<std::optional<Account>> getCurrentUser();
     // Stores the account without its token; the token, when it carries one, goes to the
@@ -30,6 +35,10 @@ public:
 
     static constexpr const char* kCurrentUserKey = "current_user";
     static constexpr const char* kTokenKey = "token";
+
+private:
+    PreferencesStore& _preferences;
+    CredentialStore& _credentials;
 };
 
 }  // namespace kestrova

@@ -1,5 +1,7 @@
 #include "ui/settings/settings_screen.h"
 
+#include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/router/stack_router.h"
@@ -81,8 +83,9 @@ private:
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(parent), _router(router) {
-    setObjectName(QStringLiteral("SettingsRoute"));
+SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router) {
+    setObjectName(SettingsRoute::kName);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsColumn"));
@@ -102,11 +105,11 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
         auto* toggle = new AppSwitch(kGreen);
         toggle->setObjectName(QString::fromLatin1(entry.field));
         toggle->setAccessibleName(entry.label);
-        toggle->setChecked(GlobalSettings::instance().*entry.value);
+        toggle->setChecked(_services.settings.*entry.value);
         const auto value = entry.value;
-        connect(toggle, &AppSwitch::toggled, this, [value](bool on) {
-            GlobalSettings::instance().*value = on;
-            GlobalSettings::instance().saveSettings();
+        connect(toggle, &AppSwitch::toggled, this, [this, value](bool on) {
+            _services.settings.*value = on;
+            _services.settings.saveSettings();
         });
         _switches.insert(QString::fromLatin1(entry.field), toggle);
         row->addWidget(toggle);
@@ -126,7 +129,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 
     VantorAuraElevatedButton::Params lolCalc;
     lolCalc.onPressed = [this] {
-        runDetached(this, _router.root().navigate(QStringLiteral("/dashboard/settings/riot-in-game")),
+        runDetached(this, _router.root().navigate(AppRouter::dashboardPath(InGameRoute::kName)),
                     QStringLiteral("LOL CALC"));
     };
     lolCalc.color = kGreen;
@@ -154,7 +157,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     update.labelSize = 16;
     update.backgroundColor = kGreen;
     update.textColor = argb(0xFF190738);
-    _download = new DownloadLatestVersionButton(update);
+    _download = new DownloadLatestVersionButton(services.api, update);
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -200,7 +203,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 }
 
 SettingsScreen::~SettingsScreen() {
-    GlobalSettings::instance().saveSettings();
+    _services.settings.saveSettings();
 }
 
 QLabel* SettingsScreen::versionLabel() const {
@@ -214,13 +217,13 @@ void SettingsScreen::initPackageInfo() {
 
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
-    _lolCalc->setVisible(GlobalSettings::instance().isDevMode);
-    _column->setSpacing(GlobalSettings::instance().isDevMode ? kDevModeItemGap : kItemGap);
+    _lolCalc->setVisible(_services.settings.isDevMode);
+    _column->setSpacing(_services.settings.isDevMode ? kDevModeItemGap : kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
-        if (toggle->isChecked() != GlobalSettings::instance().*entry.value) {
+        if (toggle->isChecked() != _services.settings.*entry.value) {
             const QSignalBlocker quiet(toggle);
-            toggle->setChecked(GlobalSettings::instance().*entry.value);
+            toggle->setChecked(_services.settings.*entry.value);
         }
     }
 }
@@ -234,7 +237,7 @@ void SettingsScreen::onVersionTapped() {
 }
 
 void SettingsScreen::toggleDevMode() {
-    GlobalSettings& settings = GlobalSettings::instance();
+    GlobalSettings& settings = _services.settings;
     settings.isDevMode = !settings.isDevMode;
     rebuild();
     settings.saveSettings();

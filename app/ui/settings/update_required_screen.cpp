@@ -1,5 +1,7 @@
 #include "ui/settings/update_required_screen.h"
 
+#include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/json.h"
 #include "repo/config_repo.h"
@@ -59,11 +61,12 @@ protected:
 
 }  // namespace
 
-UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
+UpdateRequiredScreen::UpdateRequiredScreen(AppServices& services, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _background(QStringLiteral(":/assets/images/bg-lobby.png")),
       _picture(QStringLiteral(":/assets/images/download-image.png")) {
-    setObjectName(QStringLiteral("UpdateRequiredRoute"));
+    setObjectName(UpdateRequiredRoute::kName);
 
     _column = new QWidget(this);
     auto* column = new QVBoxLayout(_column);
@@ -98,7 +101,7 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
     button.labelSize = 32;
     button.backgroundColor = kGreen;
     button.textColor = argb(0xFF190738);
-    _download = new DownloadLatestVersionButton(button);
+    _download = new DownloadLatestVersionButton(services.api, button);
     actionColumn->addWidget(_download, 0, Qt::AlignLeft);
     auto* safe = textLabel(QStringLiteral("Download seguro e verificado"),
                            vantorAura().bodyMedium.withSize(16).withWeight(500), kGrey);
@@ -122,7 +125,7 @@ void UpdateRequiredScreen::showVersion() {
 
 QCoro::Task<> UpdateRequiredScreen::getVersion() {
     const QPointer<UpdateRequiredScreen> self(this);
-    ConfigRepository configRepository(this);
+    ConfigRepository configRepository(_services.api, this);
     HttpResponse reply;
     try {
         reply = co_await configRepository.getAppVersion();

@@ -11,6 +11,7 @@ class QLabel;
 
 namespace kestrova {
 
+class AppServices;
 class DownloadLatestVersionButton;
 
 // The full-window page that blocks the app until a newer installer is downloaded and started: the
@@ -18,7 +19,7 @@ class DownloadLatestVersionButton;
 class UpdateRequiredScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit UpdateRequiredScreen(QWidget* parent = nullptr);
+    explicit UpdateRequiredScreen(AppServices& services, QWidget* parent = nullptr);
 
     const QString& latestVersionName() const { return _latestVersionName; }
     const std::optional<QString>& latestBuildUrl() const { return _latestBuildUrl; }
@@ -38,6 +39,7 @@ private:
     QCoro::Task<> getVersion();
     void showVersion();
 
+    AppServices& _services;
     QString _latestVersionName;
     std::optional<QString> _latestBuildUrl;
     QPixmap _background;

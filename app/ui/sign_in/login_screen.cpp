@@ -1,6 +1,7 @@
 #include "ui/sign_in/login_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/api_outcome.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
@@ -8,7 +9,6 @@
 #include "core/formatters.h"
 #include "core/log.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"
 #include "theme/colors.h"
@@ -186,11 +186,12 @@ QColor checkboxFill(const CheckboxFormField::States& states) {
 
 }  // namespace
 
-LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
+LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _router(router),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
-      _accountRepository(QPointer<QWidget>(this), true),
+      _accountRepository(services.api, QPointer<QWidget>(this), true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
       _firstName(new TextEditingController(QString(), this)),
@@ -205,7 +206,7 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
           new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::ease), this)),
       _logoHeight(new AnimatedValue(100, kAnimationMs, easingCurve(Curve::linear), this)),
       _backOpacity(new AnimatedValue(0, kAnimationMs, easingCurve(Curve::linear), this)) {
-    setObjectName(QStringLiteral("LoginRoute"));
+    setObjectName(LoginRoute::kName);
     setAutoFillBackground(false);
 
     _background = new Backdrop(this);
@@ -617,7 +618,7 @@ QCoro::Task<> LoginScreen::login() {
 
     bool stored = false;
     try {
-        co_await SessionManagerService().setUser(signedIn);
+        co_await _services.session.setUser(signedIn);
         stored = true;
     } catch (const std::exception& error) {
         logLine(QStringLiteral("The session could not be stored: ") + QString::fromUtf8(error.what()));
@@ -633,7 +634,7 @@ QCoro::Task<> LoginScreen::login() {
     ErrorReporter::setUserOf(signedIn);
     if (!alive)
         co_return;
-    PageRouteInfo dashboard(QStringLiteral("BaseAppRoute"));
+    PageRouteInfo dashboard = BaseAppRoute();
     if (!signedIn.avatarId() || !signedIn.username())
         dashboard.children = {SelectAvatarAndUsernameRoute()};
     else
@@ -890,7 +891,7 @@ QCoro::Task<> LoginScreen::registerAccount() {
     if (!alive)
         co_return;
     if (outcome.value) {
-        runDetached(nullptr, SessionManagerService().setUser(*outcome.value), QStringLiteral("store account"));
+        runDetached(nullptr, _services.session.setUser(*outcome.value), QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
                       feedback_colors::success, palette::white);
         changeStep(LoginStep::loginWithEmail);

@@ -19,6 +19,7 @@ namespace kestrova {
 
 class AnimatedSizeSwitcher;
 class AnimatedValue;
+class AppServices;
 class StackRouter;
 class TextEditingController;
 class TextLinkButton;
@@ -33,7 +34,7 @@ enum class LoginStep { loginWithEmail, registerWithEmail, forgotPassword };
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(StackRouter& router, QWidget* parent = nullptr);
+    LoginScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~LoginScreen() override;
 
     static constexpr int kAnimationMs = 150;
@@ -91,6 +92,7 @@ private:
     VantorAuraElevatedButton* mainButton(const QString& label, bool withIcon, std::function<void()> onPressed);
     void refreshButtons();
 
+    AppServices& _services;
     StackRouter& _router;
     LoginStep _step = LoginStep::loginWithEmail;
     bool _loading = false;

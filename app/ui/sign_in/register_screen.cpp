@@ -1,13 +1,13 @@
 #include "ui/sign_in/register_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/api_outcome.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "models/api/account.h"
 #include "theme/colors.h"
@@ -103,18 +103,19 @@ QCoro::Task<> registerIfShown(QPointer<RegisterScreen> page) {
 
 }  // namespace
 
-RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
+RegisterScreen::RegisterScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _router(router),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
-      _accountRepository(QPointer<QWidget>(this), true),
+      _accountRepository(services.api, QPointer<QWidget>(this), true),
       _email(new TextEditingController(QString(), this)),
       _emailConfirmation(new TextEditingController(QString(), this)),
       _cpf(new TextEditingController(QString(), this)),
       _birthDate(new TextEditingController(QString(), this)),
       _password(new TextEditingController(QString(), this)),
       _passwordConfirmation(new TextEditingController(QString(), this)) {
-    setObjectName(QStringLiteral("RegisterRoute"));
+    setObjectName(RegisterRoute::kName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _frame = new AuthCardFrame(buildIntro(), buildForm());
@@ -391,7 +392,7 @@ QCoro::Task<> RegisterScreen::registerAccount() {
     if (!alive)
         co_return;
     if (outcome.value) {
-        runDetached(nullptr, SessionManagerService().setUser(*outcome.value), QStringLiteral("store account"));
+        runDetached(nullptr, _services.session.setUser(*outcome.value), QStringLiteral("store account"));
         throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
                       palette::white);
         setLoading(false);

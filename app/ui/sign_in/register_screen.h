@@ -13,6 +13,7 @@
 
 namespace kestrova {
 
+class AppServices;
 class AppTextField;
 class AuthCardFrame;
 class StackRouter;
@@ -25,7 +26,7 @@ class VantorAuraElevatedButton;
 class RegisterScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit RegisterScreen(StackRouter& router, QWidget* parent = nullptr);
+    RegisterScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~RegisterScreen() override;
 
     bool isLoading() const { return _loading; }
@@ -50,6 +51,7 @@ private:
     void addObscureToggle(AppTextField* field, bool& flag);
     void setLoading(bool loading);
 
+    AppServices& _services;
     StackRouter& _router;
     bool _loading = false;
     QHash<QString, QString> _fieldErrors;

@@ -1,14 +1,12 @@
 #include "widgets/vantor_aura/header.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
 #include "services/error_reporter.h"
-#include "services/ntfy_service.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
@@ -139,25 +137,25 @@ struct Tab {
     const char* label;
     char32_t idle;
     char32_t active;
-    const char* path;
+    RouteName page;
     std::function<PageRouteInfo()> route;
 };
 
 const std::vector<Tab>& tabTable() {
     static const std::vector<Tab> tabs = {
-        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, "/dashboard/lobby",
+        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, LobbyRoute::kName,
          [] { return PageRouteInfo(LobbyRoute()); }},
-        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, "/dashboard/store",
+        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, StoreRoute::kName,
          [] { return PageRouteInfo(StoreRoute()); }},
-        {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, "/dashboard/battle-pass",
+        {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, BattlePassRoute::kName,
          [] { return PageRouteInfo(BattlePassRoute()); }},
-        {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, "/dashboard/wardrobe",
+        {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, WardrobeRoute::kName,
          [] { return PageRouteInfo(WardrobeRoute()); }},
-        {"LIGAS", VantorAuraIcons::leagues, VantorAuraIcons::leaguesFilled, "/dashboard/leagues",
+        {"LIGAS", VantorAuraIcons::leagues, VantorAuraIcons::leaguesFilled, LeagueListRoute::kName,
          [] { return PageRouteInfo(LeagueListRoute()); }},
-        {"RANKING", VantorAuraIcons::ranking, VantorAuraIcons::rankingFilled, "/dashboard/ranking",
+        {"RANKING", VantorAuraIcons::ranking, VantorAuraIcons::rankingFilled, RankingRoute::kName,
          [] { return PageRouteInfo(RankingRoute()); }},
-        {"BANCO", VantorAuraIcons::bank, VantorAuraIcons::bankFilled, "/dashboard/transactions",
+        {"BANCO", VantorAuraIcons::bank, VantorAuraIcons::bankFilled, TransactionsRoute::kName,
          [] { return PageRouteInfo(TransactionsRoute()); }},
     };
     return tabs;
@@ -165,7 +163,8 @@ const std::vector<Tab>& tabTable() {
 
 }  // namespace
 
-VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QWidget(parent), _dashboard(dashboard) {
+VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard, QWidget* parent)
+    : QWidget(parent), _services(services), _dashboard(dashboard) {
     setObjectName(QStringLiteral("VantorAuraHeader"));
     setFixedHeight(kTopMargin + kBarHeight);
 
@@ -185,7 +184,9 @@ VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QW
     bar->setSpacing(32);
     bar->addWidget(
         new LogoButton(
-            [this] { runDetached(this, navigateTo(QStringLiteral("/dashboard/lobby")), QStringLiteral("logo")); },
+            [this] {
+                runDetached(this, navigateTo(AppRouter::dashboardPath(LobbyRoute::kName)), QStringLiteral("logo"));
+            },
             this),
         0, Qt::AlignVCenter);
     auto* tabs = new QWidget(this);
@@ -265,7 +266,7 @@ QWidget* VantorAuraHeader::buildBalances() {
     _buyCoins = new VantorAuraFlatIconButton(
         {.icon = ButtonIcon::of(VantorAuraIcons::plus),
          .hoverColor = QColor(0x09, 0x04, 0x1B),
-         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(QStringLiteral("/dashboard/coin-purchase")); },
+         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(AppRouter::dashboardPath(CoinPurchaseRoute::kName)); },
          .color = QColor(0xF9, 0xD5, 0x1F)},
         pill);
     _buyCoins->setObjectName(QStringLiteral("buyCoinsButton"));
@@ -312,7 +313,7 @@ QWidget* VantorAuraHeader::buildIdentity() {
     column->addStretch(1);
 
     _avatar = new AvatarProfile(
-        {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true}, identity);
+        _services.heroes, {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true}, identity);
     _avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
@@ -366,7 +367,7 @@ void VantorAuraHeader::rebuildTabs() {
         button->setObjectName(QString::fromUtf8(tab.label));
         _tabRow->addWidget(button, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(QString::fromLatin1(tab.path));
+        _tabPaths.append(AppRouter::dashboardPath(tab.page));
     }
     if (!trusted) {
         _trustedHalo = new PulseHalo([this] { return pulseIntensity(); }, row);
@@ -385,7 +386,7 @@ void VantorAuraHeader::rebuildTabs() {
         _trustedHalo->layout()->addWidget(button);
         _tabRow->addWidget(_trustedHalo, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(QStringLiteral("/dashboard/trusted-user"));
+        _tabPaths.append(AppRouter::dashboardPath(TrustedUserRoute::kName));
     }
     refreshSelection();
 }
@@ -408,7 +409,7 @@ QCoro::Task<> VantorAuraHeader::navigateHeader(PageRouteInfo route) {
     if (innermost->top() != nullptr && innermost->top()->def->name == route.name)
         co_return;
     std::vector<PageRouteInfo> stack{LobbyRoute()};
-    if (route.name != QLatin1String("LobbyRoute"))
+    if (route.name != LobbyRoute::kName)
         stack.push_back(route);
     co_await _dashboard.replaceAll(std::move(stack));
 }
@@ -423,13 +424,13 @@ void VantorAuraHeader::openMenu() {
     auto* menu =
         new HeaderMenu(root(),
                        {
-                           {QStringLiteral("GERENCIAR CONTA"), QStringLiteral("/dashboard/profile")},
-                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), QStringLiteral("/dashboard/battles")},
-                           {QStringLiteral("INDIQUE E GANHE"), QStringLiteral("/dashboard/referral")},
-                           {QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("/dashboard/settings")},
-                           {QStringLiteral("FAQ"), QStringLiteral("/dashboard/faq")},
-                           {QStringLiteral("TERMOS DE USO"), QStringLiteral("/dashboard/use-terms")},
-                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), QStringLiteral("/dashboard/privacy-policy")},
+                           {QStringLiteral("GERENCIAR CONTA"), AppRouter::dashboardPath(ProfileRoute::kName)},
+                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), AppRouter::dashboardPath(BattleListRoute::kName)},
+                           {QStringLiteral("INDIQUE E GANHE"), AppRouter::dashboardPath(ReferralRoute::kName)},
+                           {QStringLiteral("CONFIGURAÇÕES"), AppRouter::dashboardPath(SettingsRoute::kName)},
+                           {QStringLiteral("FAQ"), AppRouter::dashboardPath(FaqRoute::kName)},
+                           {QStringLiteral("TERMOS DE USO"), AppRouter::dashboardPath(UseTermsRoute::kName)},
+                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), AppRouter::dashboardPath(PrivacyPolicyRoute::kName)},
                        },
                        [this](const QString& path) {
                            if (path.isEmpty())
@@ -443,9 +444,11 @@ void VantorAuraHeader::openMenu() {
 
 QCoro::Task<> VantorAuraHeader::logout() {
     const QPointer<VantorAuraHeader> alive(this);
-    co_await SessionManagerService().logout();
-    WebSocketService::instance().disconnect();
-    NtfyService::instance().stopListening();
+    // The services outlive the header, which may go while the session ends.
+    AppServices& services = _services;
+    co_await services.session.logout();
+    services.webSocket.disconnect();
+    services.ntfy.stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (!alive)
         co_return;
