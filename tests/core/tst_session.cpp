@@ -1,4 +1,5 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
+#include "app_services.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
@@ -24,9 +25,6 @@ Account fullAccount() {
     return Account::fromJson(modelFixture(QStringLiteral("account"))["records"]["Account"]);
 }
 
-Json storedUser() {
-    return Json::parse(LocalStorageService::getValue<QString>(QStringLiteral("current_user")).toStdString());
-}
 
 bool secretServiceAvailable() {
     return QDBusConnection::sessionBus().isConnected() &&
@@ -35,8 +33,11 @@ bool secretServiceAvailable() {
 
 // The child's two steps: the first run changes settings and signs in, the second reads them back.
 int runProbe(const QString& step) {
-    CredentialStore::setInstance(std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test")));
-    GlobalSettings& settings = GlobalSettings::instance();
+    AppServices::Options options;
+    options.credentials = std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test"));
+    AppServices services(std::move(options));
+    GlobalSettings& settings = services.settings;
+    SessionManagerService& session = services.session;
     settings.loadSettings();
     if (step == QLatin1String("first")) {
         settings.isAnimationEnabled = false;
@@ -45,11 +46,11 @@ int runProbe(const QString& step) {
         settings.audioVolume = 0.5;
         settings.currentGame = QStringLiteral("LEAGUE_OF_LEGENDS");
         settings.saveSettings();
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(session.setUser(fullAccount()));
         return 0;
     }
-    const std::optional<Account> account = testing::waitFor(SessionManagerService().getCurrentUser());
-    const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+    const std::optional<Account> account = testing::waitFor(session.getCurrentUser());
+    const std::optional<QString> token = testing::waitFor(session.getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
                               {"devMode", settings.isDevMode},
                               {"streamer", settings.isStreamerModeActive},
@@ -59,7 +60,7 @@ int runProbe(const QString& step) {
                               {"token", token.value_or(QString()).toStdString()}}
                               .dump()
                               .c_str());
-    testing::waitFor(SessionManagerService().logout());
+    testing::waitFor(session.logout());
     return 0;
 }
 
@@ -69,113 +70,119 @@ class SessionTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir _config;
-    InMemoryCredentialStore* _credentials = nullptr;
+    std::unique_ptr<AppServices> _services;
+
+    LocalStorageService storage() const { return LocalStorageService(_services->preferences); }
+    SessionManagerService& session() const { return _services->session; }
+    Json storedUser() const {
+        return Json::parse(storage().getValue<QString>(QStringLiteral("current_user")).toStdString());
+    }
+    // The preferences as the next start reads them: from the file.
+    void restart() { _services = makeServices(_config.path()); }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
         QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        auto store = std::make_unique<InMemoryCredentialStore>();
-        _credentials = store.get();
-        CredentialStore::setInstance(std::move(store));
+        _services = makeServices(_config.path());
     }
 
+    void cleanup() { _services.reset(); }
+
     void typedValues() {
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("absent")), false);
-        QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("absent")), QString());
-        QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("absent")), 0);
-        QCOMPARE(LocalStorageService::getValue<double>(QStringLiteral("absent")), 0.0);
-        QCOMPARE(LocalStorageService::getValue<QStringList>(QStringLiteral("absent")), QStringList());
-        LocalStorageService::setValue(QStringLiteral("list"), QStringList{"a", "b"});
-        QCOMPARE(LocalStorageService::getValue<QStringList>(QStringLiteral("list")), QStringList({"a", "b"}));
-        LocalStorageService::setValue(QStringLiteral("volume"), 1.0);
-        PreferencesStore::resetInstance();
-        QCOMPARE(LocalStorageService::getValue<double>(QStringLiteral("volume")), 1.0);
-        LocalStorageService::setValue(QStringLiteral("flag"), QStringLiteral("yes"));
-        QVERIFY_THROWS_EXCEPTION(StorageError, LocalStorageService::getValue<bool>(QStringLiteral("flag")));
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("absent")), false);
+        QCOMPARE(storage().getValue<QString>(QStringLiteral("absent")), QString());
+        QCOMPARE(storage().getValue<int>(QStringLiteral("absent")), 0);
+        QCOMPARE(storage().getValue<double>(QStringLiteral("absent")), 0.0);
+        QCOMPARE(storage().getValue<QStringList>(QStringLiteral("absent")), QStringList());
+        storage().setValue(QStringLiteral("list"), QStringList{"a", "b"});
+        QCOMPARE(storage().getValue<QStringList>(QStringLiteral("list")), QStringList({"a", "b"}));
+        storage().setValue(QStringLiteral("volume"), 1.0);
+        restart();
+        QCOMPARE(storage().getValue<double>(QStringLiteral("volume")), 1.0);
+        storage().setValue(QStringLiteral("flag"), QStringLiteral("yes"));
+        QVERIFY_THROWS_EXCEPTION(StorageError, storage().getValue<bool>(QStringLiteral("flag")));
     }
 
     void unreadableFileIsKeptAsideAndTheAppStarts() {
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
-        const QString path = PreferencesStore::instance().filePath();
-        PreferencesStore::resetInstance();
+        storage().setValue(QStringLiteral("isDevMode"), true);
+        const QString path = _services->preferences.filePath();
+        restart();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{ not json");
         file.close();
         LogCapture log;
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), false);
         QVERIFY(QFile::exists(path + QStringLiteral(".corrupt")));
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
     }
 
     void storedCopyHoldsNoSecrets() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(session().setUser(fullAccount()));
         const Json stored = storedUser();
         QVERIFY(stored["token"].is_null());
         QVERIFY(stored["password"].is_null());
         QVERIFY(stored["new_password"].is_null());
         QCOMPARE(stored["email"].get<std::string>(), std::string("ana.souza@example.com"));
-        const QString text = LocalStorageService::getValue<QString>(QStringLiteral("current_user"));
+        const QString text = storage().getValue<QString>(QStringLiteral("current_user"));
         QVERIFY(!text.contains(QStringLiteral("9f2c1e7a0b")));
         QVERIFY(!text.contains(QStringLiteral("s3nha-forte")));
-        QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
-        const std::optional<Account> back = testing::waitFor(SessionManagerService().getCurrentUser());
+        QCOMPARE(credentialsOf(*_services).entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
+        const std::optional<Account> back = testing::waitFor(session().getCurrentUser());
         QVERIFY(back.has_value());
         QCOMPARE(back->id(), fullAccount().id());
         QVERIFY(!back->token());
     }
 
     void anAccountWithoutATokenKeepsTheStoredOne() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(session().setUser(fullAccount()));
         AccountFields fields = fullAccount().fields();
         fields.token.reset();
         fields.coinAmount = 5;
-        testing::waitFor(SessionManagerService().setUser(Account(fields)));
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
+        testing::waitFor(session().setUser(Account(fields)));
+        QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
         QCOMPARE(storedUser()["coin_amount"].get<int>(), 5);
     }
 
     void equippedHero() {
         const AccountHero hero = AccountHero::fromJson(Json{{"id", 99}, {"acquired_at", nullptr}, {"hero", nullptr}});
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        testing::waitFor(session().updateEquippedHero(hero));
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
 
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
+        testing::waitFor(session().setUser(fullAccount()));
+        testing::waitFor(session().updateEquippedHero(hero));
         const Json stored = storedUser();
         QCOMPARE(stored["equipped_hero"]["id"].get<int>(), 99);
         QCOMPARE(stored["username"].get<std::string>(), std::string("anasouza"));
     }
 
     void logoutRemovesOnlyTheSession() {
-        GlobalSettings::instance().loadSettings();
-        GlobalSettings::instance().isDevMode = true;
-        GlobalSettings::instance().saveSettings();
-        LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
-        LocalStorageService::setValue(QStringLiteral("gsi_saved_port"), 31234);
-        LocalStorageService::setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().logout());
-        QVERIFY(!testing::waitFor(SessionManagerService().getCurrentUser()).has_value());
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
-        QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
-        QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
+        GlobalSettings& settings = _services->settings;
+        settings.loadSettings();
+        settings.isDevMode = true;
+        settings.saveSettings();
+        storage().setValue(QStringLiteral("hasShownTour"), true);
+        storage().setValue(QStringLiteral("gsi_saved_port"), 31234);
+        storage().setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
+        testing::waitFor(session().setUser(fullAccount()));
+        testing::waitFor(session().logout());
+        QVERIFY(!testing::waitFor(session().getCurrentUser()).has_value());
+        QVERIFY(!testing::waitFor(session().getToken()).has_value());
+        QVERIFY(storage().getValue<bool>(QStringLiteral("isDevMode")));
+        QVERIFY(storage().getValue<bool>(QStringLiteral("hasShownTour")));
+        QCOMPARE(storage().getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
+        QCOMPARE(storage().getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
     }
 
     void corruptStoredAccountFailsTheRead() {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(session().getCurrentUser()));
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(session().getCurrentUser()));
     }
 
     void settingsDefaults() {
-        GlobalSettings settings;
+        GlobalSettings& settings = _services->settings;
         settings.isAnimationEnabled = false;
         settings.isDevMode = true;
         settings.loadSettings();
@@ -187,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!settings.isDevMode);
         QCOMPARE(settings.currentGame, QString());
         settings.saveSettings();
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isAnimationEnabled")));
+        QVERIFY(storage().getValue<bool>(QStringLiteral("isAnimationEnabled")));
     }
 
     void survivesARestart() {

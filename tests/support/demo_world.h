@@ -11,14 +11,16 @@ class QWidget;
 
 namespace kestrova {
 class App;
+class AppRouter;
+class AppServices;
 class WindowManager;
 }  // namespace kestrova
 
 namespace kestrova::testing {
 
-// A fresh world for screen tests: its own preferences folder, an in-memory credential store and
-// the fake back end with the demo data, the configuration pointed at it. Make it a member of the
-// test object; call start() from init() and stop() from cleanup().
+// A fresh world for screen tests: its own services (an empty preferences folder, an in-memory
+// credential store) and the fake back end with the demo data, the configuration pointed at it.
+// Make it a member of the test object; call start() from init() and stop() from cleanup().
 class DemoWorld {
 public:
     DemoWorld();
@@ -30,6 +32,8 @@ public:
     void stop();
 
     FakeBackend& backend() const { return *_backend; }
+    AppServices& services() const { return *_services; }
+    AppRouter& router() const;
     const DemoSession& demo() const { return _demo; }
 
     // The demo player as signed in on an earlier run: the stored account and its token.
@@ -51,6 +55,7 @@ private:
     void makeWindow(QWidget* content);
 
     QTemporaryDir _config;
+    std::unique_ptr<AppServices> _services;
     std::unique_ptr<FakeBackend> _backend;
     DemoSession _demo;
     std::unique_ptr<QWidget> _window;
