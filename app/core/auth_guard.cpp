@@ -7,6 +7,8 @@
 #include "core/log.h"
 #include "models/api/account.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace kestrova {
@@ -27,12 +29,12 @@ QCoro::Task<std::optional<qint64>> storedAccountId(SessionManagerService& sessio
 }
 
 // Whether the stored account and token still work on the back end. Throws when the token cannot
-// be read (the credential store fails).
-QCoro::Task<bool> sessionAccepted(AppServices& services) {
+// be read (the credential store fails). False once `alive` (the services' router) is gone.
+QCoro::Task<bool> sessionAccepted(AppServices& services, QPointer<StackRouter> alive) {
     std::unique_ptr<HttpClient> client = co_await services.api.getClient(ApiClientFactory::backEndUrl());
     const std::optional<qint64> accountId = co_await storedAccountId(services.session);
     const std::optional<QString> token = co_await services.session.getToken();
-    if (!accountId || !token)
+    if (!alive || !accountId || !token)
         co_return false;
     try {
         co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
@@ -49,13 +51,17 @@ QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
     AppServices* services = router.services();
     if (services == nullptr)
         throw std::logic_error("AuthGuard on a router without services");
+    // The services go with the window, and with them this router: then nothing is left to guard.
+    const QPointer<StackRouter> alive(&router.root());
     bool accepted = false;
     try {
-        accepted = co_await sessionAccepted(*services);
+        accepted = co_await sessionAccepted(*services, alive);
     } catch (const std::exception& error) {
         // An unreadable session (a locked keyring) is no session.
         logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
+    if (!alive)
+        co_return false;
     if (accepted)
         co_return true;
     services->webSocket.disconnect();

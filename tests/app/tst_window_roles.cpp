@@ -1,11 +1,12 @@
 #include "main.h"
 
+#include "app.h"
+#include "app_services.h"
 #include "core/json.h"
 #include "platform/multi_window.h"
 #include "platform/plugin_registry.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
-#include "services/tray_service.h"
 #include "test_support.h"
 #include "ui/overlay/overlay_app.h"
 #include "wait.h"
@@ -134,6 +135,12 @@ private Q_SLOTS:
         // An extra window gets the two services and nothing else.
         QVERIFY(extra->service<WindowManager>() != nullptr);
         QVERIFY(extra->service<MultiWindowService>() != nullptr);
+        // Each window has services of its own.
+        auto* mainApp = qobject_cast<App*>(main.engine->rootView());
+        auto* overlay = qobject_cast<OverlayApp*>(extra->rootView());
+        QVERIFY(mainApp != nullptr && overlay != nullptr);
+        QVERIFY(&mainApp->services() != &overlay->services());
+        QVERIFY(&mainApp->services().settings != &overlay->services().settings);
 
         const QList<WindowInfo> windows = multiWindow->subWindows();
         QCOMPARE(windows.size(), 1);
@@ -170,10 +177,12 @@ private Q_SLOTS:
         }
         // Closing hides the main window while a tray can bring it back, and ends the app otherwise.
         QList<int> exits;
-        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        auto* app = qobject_cast<App*>(window.engine->rootView());
+        QVERIFY(app != nullptr);
+        TrayService& tray = app->services().tray;
+        tray.setExitHandler([&exits](int code) { exits.append(code); });
         testing::waitFor(controller.invokeMethod(QStringLiteral("window_close")));
-        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
-        if (TrayService::instance().canBringWindowBack()) {
+        if (tray.canBringWindowBack()) {
             QVERIFY(!window.widget->isVisible());
             QVERIFY(exits.isEmpty());
         } else {

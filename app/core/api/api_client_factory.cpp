@@ -24,6 +24,10 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 ApiClientFactory::ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
     : _session(session), _link(link), _push(push), _liveClientTrust(shippedLiveClientTrust()) {}
 
+ApiClientFactory::~ApiClientFactory() {
+    *_alive = false;
+}
+
 QString ApiClientFactory::backEndUrl() {
     return AppConfig::current().apiUrl();
 }
@@ -42,7 +46,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     // Sign-in and registration carry no token but a password and personal data, and a reply
     // from elsewhere must never pass for the back end's.
     client->setSameOriginRedirectsOnly(true);
-    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _link, _push));
+    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _link, _push, _alive));
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 

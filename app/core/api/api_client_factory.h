@@ -27,6 +27,9 @@ public:
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
     ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push);
+    ~ApiClientFactory();
+    ApiClientFactory(const ApiClientFactory&) = delete;
+    ApiClientFactory& operator=(const ApiClientFactory&) = delete;
 
     // `context` is the screen that asks; with `withInterceptors` a failure also shows the
     // server's error text in a red snack bar on that screen.
@@ -56,6 +59,8 @@ private:
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;
     LiveClientTrust _liveClientTrust;
+    // Cleared when the factory goes: a request still under way then leaves the session alone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace kestrova

@@ -18,13 +18,15 @@ bool CustomInterceptors::mayCarryToken(const QUrl& url) {
 }
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
+    if (!*_alive)
+        co_return;
     const std::optional<QString> token = co_await _session.getToken();
     if (token && mayCarryToken(client.urlFor(request)) && !request.options.contains(QStringLiteral("withNoToken")))
         request.setHeader("Authorization", "Token " + token->toUtf8());
 }
 
 QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
-    if (error.response() && error.response()->status == 401) {
+    if (error.response() && error.response()->status == 401 && *_alive) {
         // The caller must still get the 401 itself, and the link must stop, even when the
         // credential store fails.
         try {
@@ -32,6 +34,8 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
         }
+        if (!*_alive)
+            co_return;
         _link.disconnect();
         _push.stopListening();
         logLine(QStringLiteral("go to login, modafoca"));

@@ -11,11 +11,13 @@ class NtfyService;
 class SessionManagerService;
 class WebSocketManager;
 
-// Puts the session token on requests to the back end and ends the session on a 401.
+// Puts the session token on requests to the back end and ends the session on a 401. The session,
+// link and stream are used only while `alive` holds true (their services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
-        : _session(session), _link(link), _push(push) {}
+    CustomInterceptors(SessionManagerService& session, WebSocketManager& link, NtfyService& push,
+                       std::shared_ptr<const bool> alive)
+        : _session(session), _link(link), _push(push), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
@@ -28,6 +30,7 @@ private:
     SessionManagerService& _session;
     WebSocketManager& _link;
     NtfyService& _push;
+    std::shared_ptr<const bool> _alive;
 };
 
 // Shows the server's error text (its detail, else the failure's text) in a red snack bar on the
