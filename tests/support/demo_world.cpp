@@ -44,6 +44,17 @@ void DemoWorld::stop() {
     _backend.reset();
 }
 
+void DemoWorld::restart(std::unique_ptr<CredentialStore> credentials) {
+    _window.reset();
+    _app = nullptr;
+    _windowManager = nullptr;
+    AppServices::Options options;
+    options.preferencesFile = _services->preferences.filePath();
+    options.credentials = credentials ? std::move(credentials) : std::make_unique<InMemoryCredentialStore>();
+    _services.reset();
+    _services = std::make_unique<AppServices>(std::move(options));
+}
+
 AppRouter& DemoWorld::router() const {
     return _services->router;
 }

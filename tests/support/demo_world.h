@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kestrova {
 class App;
+class CredentialStore;
 class AppRouter;
 class AppServices;
 class WindowManager;
@@ -38,6 +39,9 @@ public:
 
     // The demo player as signed in on an earlier run: the stored account and its token.
     void signIn() const;
+    // A new run of the program: services anew over the same preferences file, with `credentials`
+    // (an empty in-memory store when none). Whatever was shown goes first.
+    void restart(std::unique_ptr<CredentialStore> credentials = nullptr);
 
     // A shown 1280 x 768 window, replacing the last one, with `content` (when given) filling its
     // vertical layout.

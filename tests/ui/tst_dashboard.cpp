@@ -1,6 +1,7 @@
 // The main window's root, the dashboard frame and its header, against the fake back end.
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/router/router_view.h"
 #include "core/services/credential_store.h"
@@ -11,7 +12,6 @@
 #include "fake_backend.h"
 #include "platform/window_manager.h"
 #include "providers/header_provider.h"
-#include "providers/notifier_scope.h"
 #include "services/ntfy_service.h"
 #include "services/tray_service.h"
 #include "test_support.h"
@@ -57,7 +57,9 @@ private:
 
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
     VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
-    StackRouter& dashboard() const { return *appRouter().activeChild(); }
+    AppServices& services() const { return _world.services(); }
+    AppRouter& router() const { return _world.router(); }
+    StackRouter& dashboard() const { return *router().activeChild(); }
 
     void waitForDashboard() {
         QTRY_VERIFY(frame() != nullptr);
@@ -77,14 +79,14 @@ private Q_SLOTS:
 
     void withoutASessionTheSignInPageOpens() {
         startApp();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
     }
 
     void withASessionTheDashboardShowsTheAccount() {
         signIn();
         startApp();
         waitForDashboard();
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
         header()->gemCounter()->finishRoll();
         QCOMPARE(header()->gemCounter()->value(), 1250);
         QCOMPARE(header()->coinCounter()->value(), 3400);
@@ -99,12 +101,11 @@ private Q_SLOTS:
     void closingTheWindowWithoutATrayEndsTheApp() {
         signIn();
         startApp();
-        QVERIFY(!TrayService::instance().canBringWindowBack());
+        QVERIFY(!services().tray.canBringWindowBack());
         QList<int> exits;
-        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        services().tray.setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
         _world.window()->close();
-        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
         QCOMPARE(exits, QList<int>{0});
         QVERIFY(_world.app() != nullptr);
     }
@@ -154,7 +155,7 @@ private Q_SLOTS:
         waitForDashboard();
         VantorAuraHeader* bar = header();
 
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/leagues/42")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/42")));
         QVERIFY(tab(QStringLiteral("LIGAS"))->params().isSelected);
         testing::waitFor(bar->navigateHeader(LeagueListRoute()));
         QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,LeagueListRoute"));
@@ -175,46 +176,45 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
         header()->openMenu();
         QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
         HeaderMenu* menu = _world.app()->findChild<HeaderMenu*>();
         menu->findChild<QAbstractButton*>(QStringLiteral("CONFIGURAÇÕES"))->click();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
 
         header()->openMenu();
         QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
         _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("FAQ"))->click();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/faq"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
     void signOutEndsTheSession() {
         signIn();
         startApp();
         waitForDashboard();
-        NotifierScope::of(header()).webSocketManager();
         AppConfig config = AppConfig::current();
         config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
-        NtfyService::instance().startListening(QStringLiteral("kestrova_u_1"));
+        services().ntfy.startListening(QStringLiteral("kestrova_u_1"));
         QTRY_COMPARE(
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         LogCapture log;
         header()->openMenu();
         QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
         _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
-        QVERIFY(!NtfyService::instance().isListening());
+        QVERIFY(!services().ntfy.isListening());
     }
 
     void headerProviderNotifiesEveryTime() {
         signIn();
         startApp();
         waitForDashboard();
-        HeaderProvider& provider = HeaderProvider::of(header());
+        HeaderProvider& provider = services().header;
         QSignalSpy changed(&provider, &HeaderProvider::changed);
         provider.setAccount(accountWith({}));
         provider.setAccount(accountWith({}));
@@ -238,12 +238,12 @@ private Q_SLOTS:
         waitForDashboard();
         BaseAppScreen* screen = frame();
         QTRY_COMPARE(screen->hero()->geometry(), QRect(310, 768 - 60 - 640, 640, 640));
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/store")));
         QTRY_COMPARE(screen->platform()->geometry(), QRect(300, 768 + 300 - 2560, 2560, 2560));
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/wardrobe")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/wardrobe")));
         QTRY_COMPARE(screen->hero()->geometry(), QRect(70, 768 - 60 - 640, 640, 640));
         QTRY_COMPARE(screen->heroOpacity(), 0.0);
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/battle/m1")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/battle/m1")));
         QCOMPARE(screen->header()->y(), -160);
     }
 
@@ -276,11 +276,11 @@ private Q_SLOTS:
         waitForDashboard();
         BaseAppScreen* screen = frame();
         tab(from)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(appRouter().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
 
         tab(to)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(appRouter().currentPath(), path, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().currentPath(), path, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
         const BaseAppScreen::Placement placement = BaseAppScreen::placementFor(path);
         const int bottom = screen->height();
@@ -328,9 +328,9 @@ private Q_SLOTS:
         waitForDashboard();
         _world.app()->onSecondInstance({QStringLiteral("--x"), QStringLiteral("kestrova://dashboard/store"),
                                         QStringLiteral("kestrova://dashboard/faq")});
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/store"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/profile"));
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/profile"));
         LogCapture log;
         _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
@@ -340,9 +340,9 @@ private Q_SLOTS:
         // The battle page acts on its match at once: it opens only after the user says yes. By the
         // time its question shows, every link above has had its turn.
         QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/battle/m1"));
     }
 
     // A link opens neither the forced update (whose page ignores every later link) nor the
@@ -356,8 +356,8 @@ private Q_SLOTS:
                                  "kestrova://register-route", "kestrova://recovery-password-route"})
             _world.app()->onProtocolUrlReceived(QString::fromLatin1(link));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/store"));
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/store"));
+        QCOMPARE(router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
         QCOMPARE(log.lines().filter(QStringLiteral("Link ignored")).size(), 4);
     }
 
