@@ -25,7 +25,7 @@ namespace {
 constexpr QSize kOverlaySize(292, 80);
 constexpr QSize kMainWindowSize(1280, 768);
 
-void startOverlay(WindowEngine& engine) {
+void startOverlay(WindowEngine& engine, const ServicesFactory& makeServices) {
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kOverlaySize);
     window.setAlwaysOnTop(true);
@@ -37,7 +37,7 @@ void startOverlay(WindowEngine& engine) {
         window.focus();
     });
     // Its own services: the overlay shares no object with the main window.
-    auto* overlay = new OverlayApp(engine, std::make_unique<AppServices>());
+    auto* overlay = new OverlayApp(engine, makeServices());
     overlay->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     engine.setRootView(overlay);
 }
@@ -53,12 +53,12 @@ void optionalStep(const char* step, F&& body) {
 }
 
 // The main window's start, in order.
-QCoro::Task<> startMainWindow(WindowEngine& engine) {
+QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices) {
     optionalStep("URL scheme registration", [] {
         platform::registerUrlScheme(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
     });
 
-    auto services = std::make_unique<AppServices>();
+    std::unique_ptr<AppServices> services = makeServices();
     // The heroes' file, before any hero is drawn.
     co_await services->heroes.prefetch();
 
@@ -124,12 +124,17 @@ WindowRole windowRoleFor(const QStringList& arguments) {
 }
 
 QCoro::Task<> appMain(WindowEngine& engine) {
+    const ServicesFactory makeServices = [] { return std::make_unique<AppServices>(); };
+    co_await appMainWithServices(engine, makeServices);
+}
+
+QCoro::Task<> appMainWithServices(WindowEngine& engine, ServicesFactory makeServices) {
     WindowControllerExtension::initialize(engine);
     if (windowRoleFor(engine.arguments()) == WindowRole::Overlay) {
-        startOverlay(engine);
+        startOverlay(engine, makeServices);
         co_return;
     }
-    co_await startMainWindow(engine);
+    co_await startMainWindow(engine, std::move(makeServices));
 }
 
 }  // namespace kestrova
