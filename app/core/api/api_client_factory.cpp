@@ -22,10 +22,14 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 }  // namespace
 
 ApiClientFactory::ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
-    : _session(session), _link(link), _push(push), _liveClientTrust(shippedLiveClientTrust()) {}
+    : _session(session), _link(link), _push(push) {}
 
 ApiClientFactory::~ApiClientFactory() {
     *_alive = false;
+}
+
+const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() const {
+    return _liveClientTrust ? *_liveClientTrust : shippedLiveClientTrust();
 }
 
 QString ApiClientFactory::backEndUrl() {
@@ -50,7 +54,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 
-    const LiveClientTrust& trust = _liveClientTrust;
+    const LiveClientTrust& trust = liveClientTrust();
     if (baseUrl == trust.baseUrl) {
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.

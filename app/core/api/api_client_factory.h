@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 
@@ -44,7 +45,7 @@ public:
         QString baseUrl;
         QList<QSslCertificate> roots;
     };
-    const LiveClientTrust& liveClientTrust() const { return _liveClientTrust; }
+    const LiveClientTrust& liveClientTrust() const;
 
     // Settings that tests change.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
@@ -58,7 +59,7 @@ private:
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;
-    LiveClientTrust _liveClientTrust;
+    std::optional<LiveClientTrust> _liveClientTrust;  // the shipped root when none
     // Cleared when the factory goes: a request still under way then leaves the session alone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
