@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qcoro6/qcoro/qcorosignal.h>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 
@@ -50,6 +52,26 @@ public:
     QCoro::Task<std::optional<QString>> read(QString) override { throw CredentialStoreError("keyring unavailable"); }
     QCoro::Task<> write(QString, QString) override { throw CredentialStoreError("keyring unavailable"); }
     QCoro::Task<> remove(QString) override { throw CredentialStoreError("keyring unavailable"); }
+};
+
+// Opens on demand: what a slow keyring waits for.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// A keyring that answers a read only once its gate opens, with a token.
+class WaitingCredentialStore : public InMemoryCredentialStore {
+public:
+    explicit WaitingCredentialStore(Gate& gate) : _gate(gate) {}
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        co_await qCoro(&_gate, &Gate::opened);
+        co_return std::optional<QString>(QStringLiteral("abc123"));
+    }
+
+private:
+    Gate& _gate;
 };
 
 // The dashboard with a nested page that cannot be built, after one that can.
@@ -626,6 +648,22 @@ private Q_SLOTS:
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(_backend->requests().isEmpty());
         QVERIFY(log.containsText(QStringLiteral("Stored session unusable")));
+    }
+
+    // A window that closes while its first navigation waits on the keyring: the navigation ends
+    // there, asking nothing of the services that went.
+    void servicesThatGoWhileTheGuardWaits() {
+        storeSession(7);
+        Gate gate;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::make_unique<WaitingCredentialStore>(gate);
+        auto services = std::make_unique<AppServices>(std::move(options));
+        QCoro::Task<> navigation = services->router.navigate(QStringLiteral("/"));
+        services.reset();
+        Q_EMIT gate.opened();
+        testing::waitFor(std::move(navigation));
+        QVERIFY(_backend->requests().isEmpty());
     }
 
     void outsidePaths_data() {

@@ -357,6 +357,27 @@ private Q_SLOTS:
         QVERIFY(!storage().contains(QStringLiteral("current_user")));
     }
 
+    // Services that go while a request is under way: its 401 then ends nothing of theirs, and
+    // the caller still gets its failure.
+    void aReplyAfterTheServicesWentTouchesNothing() {
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        auto body = std::make_shared<FakeStream>();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
+        QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
+        QTRY_COMPARE(_backend->requests().size(), 1);
+        const QString preferences = _services->preferences.filePath();
+        _services.reset();
+        LogCapture log;
+        body->write(R"({"detail":"Token inválido."})");
+        body->close();
+        QCOMPARE(failureOf(std::move(request)).message, QStringLiteral("Não autorizado"));
+        QVERIFY(!log.contains(QStringLiteral("go to login, modafoca")));
+        PreferencesStore kept(preferences);
+        QVERIFY(LocalStorageService(kept).contains(QStringLiteral("current_user")));
+    }
+
     void featureFlags_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");

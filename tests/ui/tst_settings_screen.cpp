@@ -200,6 +200,27 @@ private Q_SLOTS:
         QVERIFY(lolCalcShown(openScreen()));
     }
 
+    // The main window's root owns its services; the pages go first, so the settings page still
+    // saves as it goes with the window.
+    void thePagesOfAClosingWindowGoBeforeItsServices() {
+        QTemporaryDir folder;
+        std::unique_ptr<AppServices> services = makeServices(folder.path());
+        LocalStorageService(services->preferences)
+            .setValue(QStringLiteral("current_user"), QString::fromStdString(_world.demo().account.dump()));
+        testing::waitFor(services->credentials->write(QStringLiteral("token"), _world.demo().token));
+        AppServices& shared = *services;
+        auto app = std::make_unique<App>(std::move(services), nullptr);
+        app->resize(1280, 768);
+        app->show();
+        QTRY_COMPARE(shared.router.currentPath(), QStringLiteral("/dashboard/lobby"));
+        testing::waitFor(shared.router.navigate(QStringLiteral("/dashboard/settings")));
+        QVERIFY(app->findChild<SettingsScreen*>() != nullptr);
+        shared.settings.isDevMode = true;
+        app.reset();
+        PreferencesStore saved(folder.path() + QStringLiteral("/kestrova/preferences.json"));
+        QVERIFY(LocalStorageService(saved).getValue<bool>(QStringLiteral("isDevMode")));
+    }
+
     // In the running app: the header's path opens the page, and "LOL CALC" the live-data page.
     void lolCalcOpensTheLiveDataPage() {
         _world.signIn();
