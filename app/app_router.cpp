@@ -258,7 +258,8 @@ QString AppRouter::pathTo(std::initializer_list<RouteName> chain) {
     QString path;
     bool topLevel = true;
     for (const RouteName& name : chain) {
-        const auto def = std::find_if(level->begin(), level->end(), [&](const RouteDef& each) { return each.name == name; });
+        const auto def =
+            std::find_if(level->begin(), level->end(), [&](const RouteDef& each) { return each.name == name; });
         if (def == level->end())
             throw std::logic_error("No route " + name.text.toString().toStdString() + " at " + path.toStdString());
         for (const QString& segment : def->effectivePath(topLevel).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -396,8 +397,7 @@ BattleRoute::BattleRoute(bool privateBattle) : PageRouteInfo(kName) {
     args = routeArgs;
 }
 
-BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onClose)
-    : PageRouteInfo(kName) {
+BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onClose) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<BattleResultRouteArgs>();
     routeArgs->publicId = publicId;
     routeArgs->onClose = std::move(onClose);
@@ -419,8 +419,7 @@ LinkSteamAccountRoute::LinkSteamAccountRoute(int accountId) : PageRouteInfo(kNam
     rawPathParams.insert(QStringLiteral("id"), QString::number(accountId));
 }
 
-CreateLeagueRoute::CreateLeagueRoute(std::optional<League> league)
-    : PageRouteInfo(kName) {
+CreateLeagueRoute::CreateLeagueRoute(std::optional<League> league) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<CreateLeagueRouteArgs>();
     routeArgs->league = std::move(league);
     args = routeArgs;
@@ -442,8 +441,7 @@ std::shared_ptr<Args> faqArgs(std::optional<int> preSelectedFaqId) {
 }  // namespace
 
 FaqRoute::FaqRoute(std::optional<int> id) : PageRouteInfo(kName, faqArgs<FaqRouteArgs>(id)) {}
-UseTermsRoute::UseTermsRoute(std::optional<int> id)
-    : PageRouteInfo(kName, faqArgs<UseTermsRouteArgs>(id)) {}
+UseTermsRoute::UseTermsRoute(std::optional<int> id) : PageRouteInfo(kName, faqArgs<UseTermsRouteArgs>(id)) {}
 PrivacyPolicyRoute::PrivacyPolicyRoute(std::optional<int> id)
     : PageRouteInfo(kName, faqArgs<PrivacyPolicyRouteArgs>(id)) {}
 

@@ -145,10 +145,10 @@ struct PrivacyPolicyRouteArgs : FaqPageRouteArgs {
 // --- route objects -----------------------------------------------------------------------------
 
 // A route that carries nothing but its name.
-#define KESTROVA_PLAIN_ROUTE(Name)                  \
-    struct Name : PageRouteInfo {                   \
-        static constexpr RouteName kName{#Name};    \
-        Name() : PageRouteInfo(kName) {}            \
+#define KESTROVA_PLAIN_ROUTE(Name)               \
+    struct Name : PageRouteInfo {                \
+        static constexpr RouteName kName{#Name}; \
+        Name() : PageRouteInfo(kName) {}         \
     }
 
 KESTROVA_PLAIN_ROUTE(LoginRoute);

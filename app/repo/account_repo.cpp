@@ -243,8 +243,9 @@ QCoro::Task<CounterStrikeAdditionalData> AccountRepository::updateCounterStrikeA
 }
 
 QCoro::Task<std::optional<int>> AccountRepository::getLastCounterStrikeMatchId(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(
-        _api, _context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _withInterceptors,
+                             getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
     co_return std::optional<int>(reply.status);
 }
 
@@ -283,8 +284,8 @@ QCoro::Task<Json> AccountRepository::startKycVerification(qint64 id) {
 }
 
 QCoro::Task<Json> AccountRepository::getKycStatus(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors,
+                                                    getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
     Json object = replyObject(reply);
     logLine(loggableStatus(object));
     co_return object;
@@ -298,7 +299,8 @@ QCoro::Task<TrustedUserData> AccountRepository::getTrustedUserData() {
 
 QCoro::Task<> AccountRepository::enrollTrustedUser() {
     const Json body = {{"accepted_terms", true}};
-    co_await callBackEnd(_api, _context, _withInterceptors, sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
+    co_await callBackEnd(_api, _context, _withInterceptors,
+                         sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
 }
 
 QCoro::Task<> AccountRepository::deactivateAccount(Account account) {
@@ -340,8 +342,8 @@ QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
 QCoro::Task<CashOut> AccountRepository::getLastTransferData(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply =
-            co_await callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
+        reply = co_await callBackEnd(_api, _context, false,
+                                     getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;

@@ -155,12 +155,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");  // empty: not a page the table can give an address for
         QTest::newRow("dashboard") << QStringList{"BaseAppRoute"} << "/dashboard";
         QTest::newRow("store") << QStringList{"BaseAppRoute", "StoreRoute"} << "/dashboard/store";
-        QTest::newRow("nested path") << QStringList{"BaseAppRoute", "InGameRoute"} << "/dashboard/settings/riot-in-game";
+        QTest::newRow("nested path") << QStringList{"BaseAppRoute", "InGameRoute"}
+                                     << "/dashboard/settings/riot-in-game";
         QTest::newRow("top-level twin") << QStringList{"InGameRoute"} << "/in-game-route";
         QTest::newRow("path from the name") << QStringList{"BaseAppRoute", "SelectAvatarAndUsernameRoute"}
                                             << "/dashboard/select-avatar-and-username-route";
-        QTest::newRow("optional parameter left out") << QStringList{"BaseAppRoute", "BattleRoute"}
-                                                     << "/dashboard/battle";
+        QTest::newRow("optional parameter left out")
+            << QStringList{"BaseAppRoute", "BattleRoute"} << "/dashboard/battle";
         QTest::newRow("parameter needed") << QStringList{"BaseAppRoute", "LeagueRoute"} << "";
         QTest::newRow("not at that level") << QStringList{"StoreRoute"} << "";
         QTest::newRow("no such route") << QStringList{"BaseAppRoute", "NoRoute"} << "";
@@ -193,12 +194,18 @@ private Q_SLOTS:
     void areasBuildTheirScreens_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("sign-in") << "/login-route" << "kestrova::LoginScreen";
-        QTest::newRow("registration") << "/register-route" << "kestrova::RegisterScreen";
-        QTest::newRow("recovery") << "/recovery-password-route" << "kestrova::RecoveryPasswordScreen";
-        QTest::newRow("forced update") << "/update-required-route" << "kestrova::UpdateRequiredScreen";
-        QTest::newRow("settings") << "/dashboard/settings" << "kestrova::SettingsScreen";
-        QTest::newRow("store") << "/dashboard/store" << "kestrova::PlaceholderPage";
+        QTest::newRow("sign-in") << "/login-route"
+                                 << "kestrova::LoginScreen";
+        QTest::newRow("registration") << "/register-route"
+                                      << "kestrova::RegisterScreen";
+        QTest::newRow("recovery") << "/recovery-password-route"
+                                  << "kestrova::RecoveryPasswordScreen";
+        QTest::newRow("forced update") << "/update-required-route"
+                                       << "kestrova::UpdateRequiredScreen";
+        QTest::newRow("settings") << "/dashboard/settings"
+                                  << "kestrova::SettingsScreen";
+        QTest::newRow("store") << "/dashboard/store"
+                               << "kestrova::PlaceholderPage";
     }
     void areasBuildTheirScreens() {
         QFETCH(QString, path);

@@ -305,7 +305,8 @@ private Q_SLOTS:
         AppConfig config = AppConfig::current();
         config.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
         AppConfig::override(config);
-        QCOMPARE(failureOf(ConfigRepository(api(), nullptr).getAppVersion()).message, QStringLiteral("Erro de conexão"));
+        QCOMPARE(failureOf(ConfigRepository(api(), nullptr).getAppVersion()).message,
+                 QStringLiteral("Erro de conexão"));
     }
 
     void unauthorizedEndsTheSession() {
@@ -433,8 +434,7 @@ private Q_SLOTS:
         _services->preferences.setValue(QStringLiteral("token"), *parseJson(legacy));
 
         LogCapture log;
-        QCOMPARE(testing::waitFor(_services->session.getToken()),
-                 std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(testing::waitFor(_services->session.getToken()), std::optional<QString>(QStringLiteral("abc123")));
         QVERIFY(!storage().contains(QStringLiteral("token")));
         QVERIFY(log.containsText(QStringLiteral("Old token preference dropped")));
         QVERIFY(!log.containsText(QStringLiteral("918273645")));
@@ -469,8 +469,8 @@ private Q_SLOTS:
         }
 
         // Any other address keeps the system's trust: the test root means nothing there.
-        api().setLiveClientTrust({QStringLiteral("https://127.0.0.1:2999"),
-                                              certificate(QStringLiteral("test_root.pem"))});
+        api().setLiveClientTrust(
+            {QStringLiteral("https://127.0.0.1:2999"), certificate(QStringLiteral("test_root.pem"))});
         TlsTestServer third;
         auto other = testing::waitFor(api().getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));

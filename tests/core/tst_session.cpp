@@ -25,7 +25,6 @@ Account fullAccount() {
     return Account::fromJson(modelFixture(QStringLiteral("account"))["records"]["Account"]);
 }
 
-
 bool secretServiceAvailable() {
     return QDBusConnection::sessionBus().isConnected() &&
            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));

@@ -415,10 +415,10 @@ private Q_SLOTS:
         int inits = 0;
         RiveViewModelInstance* bound = nullptr;
         StoreSkinRive view(*_cache, {QStringLiteral("Villager"), active, QStringLiteral("State Machine 1"),
-                            [&](RiveController*, RiveViewModelInstance* instance) {
-                                ++inits;
-                                bound = instance;
-                            }});
+                                     [&](RiveController*, RiveViewModelInstance* instance) {
+                                         ++inits;
+                                         bound = instance;
+                                     }});
         view.resize(120, 120);
         view.show();
         QVERIFY(view.controller());
@@ -435,8 +435,8 @@ private Q_SLOTS:
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
         int inits = 0;
-        StoreSkinRive view(*_cache, 
-            {QStringLiteral("New"), false, std::nullopt, [&](RiveController*, RiveViewModelInstance*) { ++inits; }});
+        StoreSkinRive view(*_cache, {QStringLiteral("New"), false, std::nullopt,
+                                     [&](RiveController*, RiveViewModelInstance*) { ++inits; }});
         view.show();
         QVERIFY(view.isLoading());
         QVERIFY(view.showsSpinner());

@@ -81,7 +81,8 @@ std::vector<Screen> accountScreens() {
          }},
         {QStringLiteral("account/register_page"),
          [](Renderer& r) {
-             r.save(QStringLiteral("account/register_page"), new RegisterScreen(r.services(), r.services().router), kWindow);
+             r.save(QStringLiteral("account/register_page"), new RegisterScreen(r.services(), r.services().router),
+                    kWindow);
          }},
         {QStringLiteral("account/register_page_errors"),
          [](Renderer& r) {
@@ -99,12 +100,13 @@ std::vector<Screen> accountScreens() {
              page->resize(kWindow);
              window.show();
              Renderer::settle(100);
-             r.save(QStringLiteral("account/register_confirmation"), new TransactionAlertDialog(r.services().router, page, {}),
-                    kWindow);
+             r.save(QStringLiteral("account/register_confirmation"),
+                    new TransactionAlertDialog(r.services().router, page, {}), kWindow);
          }},
         {QStringLiteral("account/recovery_page"),
          [](Renderer& r) {
-             r.save(QStringLiteral("account/recovery_page"), new RecoveryPasswordScreen(r.services(), r.services().router), kWindow);
+             r.save(QStringLiteral("account/recovery_page"),
+                    new RecoveryPasswordScreen(r.services(), r.services().router), kWindow);
          }},
     };
 }

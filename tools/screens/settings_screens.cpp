@@ -24,7 +24,9 @@ void settingsPage(Renderer& renderer, const QString& name, bool devMode) {
     settings.isGameOverlayActive = !devMode;
     renderApp(
         renderer, name, true,
-        [](App& app) { kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/settings"))); },
+        [](App& app) {
+            kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/settings")));
+        },
         1200);
     settings.loadSettings();
 }

@@ -123,8 +123,9 @@ std::vector<Screen> shellScreens() {
         // A page not built yet over the whole dashboard.
         {QStringLiteral("shell/top_level_placeholder"),
          [](Renderer& r) {
-             renderApp(r, QStringLiteral("shell/top_level_placeholder"), true,
-                       [](App& app) { kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/inbox-route"))); });
+             renderApp(r, QStringLiteral("shell/top_level_placeholder"), true, [](App& app) {
+                 kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/inbox-route")));
+             });
          }},
     };
 }

@@ -7,7 +7,8 @@ namespace kestrova {
 
 QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QWidget> context, bool withInterceptors,
                                       HttpRequest request) {
-    std::unique_ptr<HttpClient> client = co_await api.getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
+    std::unique_ptr<HttpClient> client =
+        co_await api.getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
     std::optional<CustomApiError> failure;
     try {
         co_return co_await client->send(std::move(request));

@@ -8,7 +8,8 @@ namespace kestrova {
 void addSettingsPages(PageBuilders& pages) {
     pages.add(SettingsRoute::kName,
               [](const RouteData& data) { return new SettingsScreen(*data.services, *data.router); });
-    pages.add(UpdateRequiredRoute::kName, [](const RouteData& data) { return new UpdateRequiredScreen(*data.services); });
+    pages.add(UpdateRequiredRoute::kName,
+              [](const RouteData& data) { return new UpdateRequiredScreen(*data.services); });
 }
 
 }  // namespace kestrova

@@ -18,11 +18,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The one holder of the decoded heroes' file for the main window (its services hold it).
-// Start-up loads the shipped copy; a hero view that misses its hero asks for a newer copy from the public asset store. Each
-// successful download replaces the file and raises `version`, whose observers are told at once.
-// Downloads go through a plain client (no token, no interceptors) and stop at a size cap; what
-// comes back is used only when it decodes and passes every check of the runtime.
+// The one holder of the decoded heroes' file for the main window (its services hold it). Start-up
+// loads the shipped copy; a hero view that misses its hero asks for a newer copy from the public
+// asset store. Each successful download replaces the file and raises `version`, whose observers
+// are told at once. Downloads go through a plain client (no token, no interceptors) and stop at a
+// size cap; what comes back is used only when it decodes and passes every check of the runtime.
 class RiveAssetCache : public QObject {
     Q_OBJECT
 public:

@@ -141,6 +141,11 @@ struct Tab {
     std::function<PageRouteInfo()> route;
 };
 
+// The address of a dashboard page.
+QString pageAt(RouteName page) {
+    return AppRouter::dashboardPath(page);
+}
+
 const std::vector<Tab>& tabTable() {
     static const std::vector<Tab> tabs = {
         {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, LobbyRoute::kName,
@@ -184,9 +189,7 @@ VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard
     bar->setSpacing(32);
     bar->addWidget(
         new LogoButton(
-            [this] {
-                runDetached(this, navigateTo(AppRouter::dashboardPath(LobbyRoute::kName)), QStringLiteral("logo"));
-            },
+            [this] { runDetached(this, navigateTo(pageAt(LobbyRoute::kName)), QStringLiteral("logo")); },
             this),
         0, Qt::AlignVCenter);
     auto* tabs = new QWidget(this);
@@ -266,7 +269,7 @@ QWidget* VantorAuraHeader::buildBalances() {
     _buyCoins = new VantorAuraFlatIconButton(
         {.icon = ButtonIcon::of(VantorAuraIcons::plus),
          .hoverColor = QColor(0x09, 0x04, 0x1B),
-         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(AppRouter::dashboardPath(CoinPurchaseRoute::kName)); },
+         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(pageAt(CoinPurchaseRoute::kName)); },
          .color = QColor(0xF9, 0xD5, 0x1F)},
         pill);
     _buyCoins->setObjectName(QStringLiteral("buyCoinsButton"));
@@ -313,7 +316,8 @@ QWidget* VantorAuraHeader::buildIdentity() {
     column->addStretch(1);
 
     _avatar = new AvatarProfile(
-        _services.heroes, {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true}, identity);
+        _services.heroes, {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true},
+        identity);
     _avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
@@ -367,7 +371,7 @@ void VantorAuraHeader::rebuildTabs() {
         button->setObjectName(QString::fromUtf8(tab.label));
         _tabRow->addWidget(button, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(AppRouter::dashboardPath(tab.page));
+        _tabPaths.append(pageAt(tab.page));
     }
     if (!trusted) {
         _trustedHalo = new PulseHalo([this] { return pulseIntensity(); }, row);
@@ -386,7 +390,7 @@ void VantorAuraHeader::rebuildTabs() {
         _trustedHalo->layout()->addWidget(button);
         _tabRow->addWidget(_trustedHalo, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(AppRouter::dashboardPath(TrustedUserRoute::kName));
+        _tabPaths.append(pageAt(TrustedUserRoute::kName));
     }
     refreshSelection();
 }
@@ -424,13 +428,13 @@ void VantorAuraHeader::openMenu() {
     auto* menu =
         new HeaderMenu(root(),
                        {
-                           {QStringLiteral("GERENCIAR CONTA"), AppRouter::dashboardPath(ProfileRoute::kName)},
-                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), AppRouter::dashboardPath(BattleListRoute::kName)},
-                           {QStringLiteral("INDIQUE E GANHE"), AppRouter::dashboardPath(ReferralRoute::kName)},
-                           {QStringLiteral("CONFIGURAÇÕES"), AppRouter::dashboardPath(SettingsRoute::kName)},
-                           {QStringLiteral("FAQ"), AppRouter::dashboardPath(FaqRoute::kName)},
-                           {QStringLiteral("TERMOS DE USO"), AppRouter::dashboardPath(UseTermsRoute::kName)},
-                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), AppRouter::dashboardPath(PrivacyPolicyRoute::kName)},
+                           {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
+                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
+                           {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
+                           {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
+                           {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
+                           {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
+                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
                        },
                        [this](const QString& path) {
                            if (path.isEmpty())
