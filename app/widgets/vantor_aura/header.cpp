@@ -188,9 +188,8 @@ VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard
     bar->setContentsMargins(40, kTopMargin, 20, 0);
     bar->setSpacing(32);
     bar->addWidget(
-        new LogoButton(
-            [this] { runDetached(this, navigateTo(pageAt(LobbyRoute::kName)), QStringLiteral("logo")); },
-            this),
+        new LogoButton([this] { runDetached(this, navigateTo(pageAt(LobbyRoute::kName)), QStringLiteral("logo")); },
+                       this),
         0, Qt::AlignVCenter);
     auto* tabs = new QWidget(this);
     _tabRow = new QHBoxLayout(tabs);
@@ -425,23 +424,22 @@ QCoro::Task<> VantorAuraHeader::navigateTo(QString path) {
 }
 
 void VantorAuraHeader::openMenu() {
-    auto* menu =
-        new HeaderMenu(root(),
-                       {
-                           {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
-                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
-                           {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
-                           {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
-                           {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
-                           {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
-                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
-                       },
-                       [this](const QString& path) {
-                           if (path.isEmpty())
-                               runDetached(this, logout(), QStringLiteral("sign-out"));
-                           else
-                               runDetached(this, navigateTo(path), QStringLiteral("menu"));
-                       });
+    auto* menu = new HeaderMenu(root(),
+                                {
+                                    {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
+                                    {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
+                                    {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
+                                    {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
+                                    {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
+                                    {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
+                                    {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
+                                },
+                                [this](const QString& path) {
+                                    if (path.isEmpty())
+                                        runDetached(this, logout(), QStringLiteral("sign-out"));
+                                    else
+                                        runDetached(this, navigateTo(path), QStringLiteral("menu"));
+                                });
     runDetached(
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
 }
