@@ -14,8 +14,8 @@ AppServices::AppServices(Options options)
     : preferences(std::move(options.preferencesFile)),
       credentials(orKeychain(std::move(options.credentials))),
       settings(preferences),
-      session(preferences, *credentials),
-      api(session, webSocket, ntfy),
+      session(preferences, *credentials, webSocket, ntfy),
+      api(session),
       heroes(std::move(options.heroesFile)),
       router(*this) {}
 

@@ -37,11 +37,11 @@ public:
     PreferencesStore preferences;
     const std::unique_ptr<CredentialStore> credentials;
     GlobalSettings settings;
-    SessionManagerService session;
     WebSocketManager webSocket;
     HeaderProvider header;
     TrayService tray;
     NtfyService ntfy;
+    SessionManagerService session;
     ApiClientFactory api;
     RiveAssetCache heroes;
     AppRouter router;

@@ -28,21 +28,25 @@ QCoro::Task<std::optional<qint64>> storedAccountId(SessionManagerService& sessio
     co_return *account->id();
 }
 
-// Whether the stored account and token still work on the back end. Throws when the token cannot
-// be read (the credential store fails). False once `alive` (the services' router) is gone.
-QCoro::Task<bool> sessionAccepted(AppServices& services, QPointer<StackRouter> alive) {
+enum class Found { acceptedSession, noSession, uncheckedSession, servicesGone };
+
+// What is stored and what the back end says of it. Throws when the token cannot be read (the
+// credential store fails). servicesGone once `alive` (the services' router) is gone.
+QCoro::Task<Found> findSession(AppServices& services, QPointer<StackRouter> alive) {
     std::unique_ptr<HttpClient> client = co_await services.api.getClient(ApiClientFactory::backEndUrl());
     const std::optional<qint64> accountId = co_await storedAccountId(services.session);
     const std::optional<QString> token = co_await services.session.getToken();
-    if (!alive || !accountId || !token)
-        co_return false;
+    if (!alive)
+        co_return Found::servicesGone;
+    if (!accountId || !token)
+        co_return Found::noSession;
     try {
         co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
     } catch (const TransportError&) {
         // A 401 has already ended the session; anything else keeps it for the next try.
-        co_return false;
+        co_return Found::uncheckedSession;
     }
-    co_return true;
+    co_return Found::acceptedSession;
 }
 
 }  // namespace
@@ -53,18 +57,28 @@ QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
         throw std::logic_error("AuthGuard on a router without services");
     // The services go with the window, and with them this router: then nothing is left to guard.
     const QPointer<StackRouter> alive(&router.root());
-    bool accepted = false;
+    Found found = Found::uncheckedSession;
     try {
-        accepted = co_await sessionAccepted(*services, alive);
+        found = co_await findSession(*services, alive);
     } catch (const std::exception& error) {
-        // An unreadable session (a locked keyring) is no session.
+        // A session that cannot be read now (a locked keyring) may work later: it stays stored.
         logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
-    if (!alive)
+    if (!alive || found == Found::servicesGone)
         co_return false;
-    if (accepted)
+    if (found == Found::acceptedSession)
         co_return true;
-    services->webSocket.disconnect();
+    if (found == Found::noSession) {
+        try {
+            co_await services->session.logout();
+        } catch (const std::exception& error) {
+            logLine(QStringLiteral("Stored session not removed: ") + QString::fromUtf8(error.what()));
+        }
+        if (!alive)
+            co_return false;
+    } else {
+        services->webSocket.disconnect();
+    }
     co_await router.root().replace(LoginRoute());
     co_return false;
 }

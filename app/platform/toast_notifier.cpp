@@ -31,6 +31,8 @@ public:
         if (!_window)
             return;
         auto* description = new QLabel(body);
+        // Text from outside (the push stream): never markup.
+        description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);
         description->setObjectName(QStringLiteral("toastBody"));
         QPalette colours = description->palette();

@@ -20,6 +20,7 @@
 #include "widgets/feedback/snack_bar.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -295,6 +296,51 @@ private Q_SLOTS:
         api().setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
         QCOMPARE(failureOf(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/after/")))).message,
                  QStringLiteral("Tempo máximo excedido"));
+    }
+
+    // Only a request to the back end looks the token up, and the keyring is read once however
+    // many follow; the live client, the push server and the asset store never reach it.
+    void theKeychainIsReadOnlyForTheBackEnd_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("back end") << "back end" << 1;
+        QTest::newRow("live client") << "live client" << 0;
+        QTest::newRow("push server") << "push server" << 0;
+        QTest::newRow("asset store") << "asset store" << 0;
+    }
+
+    void theKeychainIsReadOnlyForTheBackEnd() {
+        QFETCH(QString, where);
+        QFETCH(int, reads);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        FakeBackend elsewhere;
+        elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/x/"), Json::object());
+        elsewhere.start();
+        const AppConfig before = AppConfig::current();
+        const auto restore = qScopeGuard([&before] { AppConfig::override(before); });
+        AppConfig config = before;
+        config.pushUrl = elsewhere.baseUrl();
+        config.assetsUrl = elsewhere.baseUrl();
+        AppConfig::override(config);
+        QString baseUrl = elsewhere.baseUrl();
+        if (where == QLatin1String("back end"))
+            baseUrl = ApiClientFactory::backEndUrl();
+        else if (where == QLatin1String("live client"))
+            baseUrl = QStringLiteral("https://127.0.0.1:2999");
+
+        for (int i = 0; i < 2; ++i) {
+            auto client = testing::waitFor(api().getClient(baseUrl, nullptr, false));
+            try {
+                testing::waitFor(client->get(QStringLiteral("/x/")));
+            } catch (const TransportError&) {
+                // No game running, or a path the back end does not know: the request was made.
+            }
+        }
+        QCOMPARE(_credentials->reads(), reads);
+        if (reads > 0)
+            QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
+        for (const RecordedRequest& request : elsewhere.requests())
+            QVERIFY(!request.hasHeader("Authorization"));
     }
 
     void nothingListening() {

@@ -3,18 +3,26 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
 #include "../models/model_fixtures.h"
+#include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "wait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+#include <sys/stat.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -25,9 +33,48 @@ Account fullAccount() {
     return Account::fromJson(modelFixture(QStringLiteral("account"))["records"]["Account"]);
 }
 
+int modeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
 bool secretServiceAvailable() {
     return QDBusConnection::sessionBus().isConnected() &&
            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+}
+
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// Holds every read until the gate opens, as a keyring that asks the user first does.
+class GatedCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await qCoro(&gate, &Gate::opened);
+        std::optional<QString> value = co_await InMemoryCredentialStore::read(key);
+        co_return value;
+    }
+    Gate gate;
+};
+
+// A keyring that fails to delete, as a locked one does.
+class UndeletableCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<> remove(QString) override {
+        throw CredentialStoreError("Credential store delete failed: the keyring is locked");
+        co_return;
+    }
+};
+
+Account accountWithToken(const QString& token) {
+    AccountFields fields = fullAccount().fields();
+    fields.token = token;
+    return Account(fields);
 }
 
 // The child's two steps: the first run changes settings and signs in, the second reads them back.
@@ -78,6 +125,16 @@ private:
     }
     // The preferences as the next start reads them: from the file.
     void restart() { _services = makeServices(_config.path()); }
+    // Services anew over the same preferences, with `store` for the credentials.
+    template <typename Store>
+    Store& useCredentials(std::unique_ptr<Store> store) {
+        Store& kept = *store;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::move(store);
+        _services = std::make_unique<AppServices>(std::move(options));
+        return kept;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -114,6 +171,74 @@ private Q_SLOTS:
         QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), false);
         QVERIFY(QFile::exists(path + QStringLiteral(".corrupt")));
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
+    }
+
+    void aFileThatCannotBeOpenedIsSetAside_data() {
+        QTest::addColumn<bool>("setAsideBefore");  // an older copy set aside, a folder too
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a folder, and one set aside before") << true;
+    }
+
+    // Like a corrupt file: the client starts with the defaults, and nothing is deleted.
+    void aFileThatCannotBeOpenedIsSetAside() {
+        QFETCH(bool, setAsideBefore);
+        const QString path = _config.path() + QStringLiteral("/kestrova/preferences.json");
+        const QString aside = path + QStringLiteral(".corrupt");
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile(path + QStringLiteral("/inside")).open(QIODevice::WriteOnly));
+        if (setAsideBefore)
+            QVERIFY(QDir().mkpath(aside));
+        LogCapture log;
+        GlobalSettings& settings = _services->settings;
+        settings.isDevMode = true;
+        settings.loadSettings();
+        QVERIFY(!settings.isDevMode);
+        QVERIFY(settings.isStreamerModeActive);
+        QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
+        if (setAsideBefore) {
+            // Nowhere to put it: it stays, and writing fails as the store's writes do.
+            QVERIFY(QFile::exists(path + QStringLiteral("/inside")));
+            QVERIFY_THROWS_EXCEPTION(StorageError, settings.saveSettings());
+        } else {
+            QVERIFY(QFile::exists(aside + QStringLiteral("/inside")));
+            settings.isDevMode = true;
+            settings.saveSettings();
+            restart();
+            QVERIFY(storage().getValue<bool>(QStringLiteral("isDevMode")));
+        }
+        QDir(path).removeRecursively();
+        QDir(aside).removeRecursively();
+    }
+
+    void thePreferencesArePrivateToTheUser_data() {
+        QTest::addColumn<bool>("olderInstall");  // a folder and file open to others already there
+        QTest::newRow("first start") << false;
+        QTest::newRow("older install") << true;
+    }
+
+    // They hold the stored account: only the user may list the folder or read the file, also
+    // after the file is written anew.
+    void thePreferencesArePrivateToTheUser() {
+        QFETCH(bool, olderInstall);
+        const QString folder = _config.path() + QStringLiteral("/kestrova");
+        const QString path = folder + QStringLiteral("/preferences.json");
+        QDir(folder).removeRecursively();
+        if (olderInstall) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"hasShownTour": true})");
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        const mode_t mask = ::umask(022);
+        testing::waitFor(session().setUser(fullAccount()));
+        storage().setValue(QStringLiteral("isDevMode"), true);
+        ::umask(mask);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("hasShownTour")), olderInstall);
     }
 
     void storedCopyHoldsNoSecrets() {
@@ -171,6 +296,102 @@ private Q_SLOTS:
         QVERIFY(storage().getValue<bool>(QStringLiteral("hasShownTour")));
         QCOMPARE(storage().getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
         QCOMPARE(storage().getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
+    }
+
+    void theTokenIsReadOnceAndHeld() {
+        InMemoryCredentialStore& credentials = credentialsOf(*_services);
+        testing::waitFor(credentials.write(QStringLiteral("token"), QStringLiteral("abc123")));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(testing::waitFor(session().getToken()),
+                     std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(credentials.reads(), 1);
+        // A sign-in holds the token it stores.
+        testing::waitFor(session().setUser(accountWithToken(QStringLiteral("new"))));
+        QCOMPARE(testing::waitFor(session().getToken()),
+                 std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(credentials.reads(), 1);
+    }
+
+    void firstReadsAtTheSameTimeShareOne() {
+        GatedCredentialStore* gated = &useCredentials(std::make_unique<GatedCredentialStore>());
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        QCoro::Task<std::optional<QString>> first = session().getToken();
+        QCoro::Task<std::optional<QString>> second = session().getToken();
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(first), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(testing::waitFor(second), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // A sign-in or the end of the session while the store is still being read decides what
+    // the read gives and what is held after it.
+    void aChangeDuringTheFirstReadWins_data() {
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::newRow("sign-in") << true << std::optional<QString>(QStringLiteral("new"));
+        QTest::newRow("end of the session") << false << std::optional<QString>();
+    }
+
+    void aChangeDuringTheFirstReadWins() {
+        QFETCH(bool, signIn);
+        QFETCH(std::optional<QString>, token);
+        GatedCredentialStore* gated = &useCredentials(std::make_unique<GatedCredentialStore>());
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("old")));
+        QCoro::Task<std::optional<QString>> reading = session().getToken();
+        if (signIn)
+            testing::waitFor(session().setUser(accountWithToken(QStringLiteral("new"))));
+        else
+            testing::waitFor(session().logout());
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(reading), token);
+        QCOMPARE(testing::waitFor(session().getToken()), token);
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // Everything that belongs to the session ends with it, also when the keyring cannot
+    // forget the token; that failure still reaches the caller. The signal comes once per
+    // session, however often it is ended.
+    void theEndOfASession_data() {
+        QTest::addColumn<bool>("keyringFails");
+        QTest::newRow("keyring forgets") << false;
+        QTest::newRow("keyring cannot forget") << true;
+    }
+
+    void theEndOfASession() {
+        QFETCH(bool, keyringFails);
+        InMemoryCredentialStore* credentials = &credentialsOf(*_services);
+        if (keyringFails)
+            credentials = &useCredentials(std::make_unique<UndeletableCredentialStore>());
+        SessionManagerService& session = _services->session;
+        testing::waitFor(session.setUser(fullAccount()));
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
+        ErrorReporter::setUserOf(fullAccount());
+        QSignalSpy linkChanged(&_services->webSocket, &WebSocketManager::changed);
+        QSignalSpy ended(&session, &SessionManagerService::sessionEnded);
+
+        if (keyringFails)
+            QVERIFY_THROWS_EXCEPTION(CredentialStoreError, testing::waitFor(session.logout()));
+        else
+            testing::waitFor(session.logout());
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
+        QCOMPARE(credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
+        QVERIFY(!testing::waitFor(session.getToken()).has_value());
+        QCOMPARE(linkChanged.count(), 1);
+        QVERIFY(!reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user"));
+        QCOMPARE(ended.count(), 1);
+
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 1);
+        testing::waitFor(session.setUser(accountWithToken(QStringLiteral("next"))));
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 2);
     }
 
     void corruptStoredAccountFailsTheRead() {

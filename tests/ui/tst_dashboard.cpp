@@ -2,6 +2,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/router/router_view.h"
 #include "core/services/credential_store.h"
@@ -12,6 +13,8 @@
 #include "fake_backend.h"
 #include "platform/window_manager.h"
 #include "providers/header_provider.h"
+#include "repo/config_repo.h"
+#include "services/error_reporter.h"
 #include "services/ntfy_service.h"
 #include "services/tray_service.h"
 #include "test_support.h"
@@ -189,7 +192,23 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
-    void signOutEndsTheSession() {
+    // Sign-out, a 401 and the guard finding no session end it the same way; only what each does
+    // next differs: where the player is and what is logged.
+    void everyEndOfASessionIsTheSame_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("stackAfter");
+        QTest::addColumn<bool>("goToLoginLogged");
+        QTest::newRow("sign-out from the account menu") << "sign-out" << "LoginRoute" << false;
+        QTest::newRow("401 reply") << "401" << "BaseAppRoute[LobbyRoute]" << true;
+        QTest::newRow("guard finding no session") << "guard" << "LoginRoute" << false;
+    }
+
+    void everyEndOfASessionIsTheSame() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, stackAfter);
+        QFETCH(bool, goToLoginLogged);
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
         signIn();
         startApp();
         waitForDashboard();
@@ -199,15 +218,39 @@ private Q_SLOTS:
         services().ntfy.startListening(QStringLiteral("kestrova_u_1"));
         QTRY_COMPARE(
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
+        const auto reportedUser = [&reporter] {
+            return reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user");
+        };
+        QVERIFY(reportedUser());
+        const auto& credentials = credentialsOf(services());
+        QVERIFY(credentials.entries().count(QStringLiteral("token")) == 1);
+        QSignalSpy ended(&services().session, &SessionManagerService::sessionEnded);
         LogCapture log;
-        header()->openMenu();
-        QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
-        _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
-        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+
+        if (trigger == QLatin1String("sign-out")) {
+            header()->openMenu();
+            QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
+            _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
+            QTRY_COMPARE(router().describeStack(), stackAfter);
+        } else if (trigger == QLatin1String("401")) {
+            _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                                    {{"detail", "Token inválido."}}, 401);
+            QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(ConfigRepository(services().api, header()).getAppVersion()));
+        } else {
+            // The account copy went unreadable while the token is still stored and held.
+            LocalStorageService(services().preferences).setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+            testing::waitFor(router().navigate(QStringLiteral("/inbox-route")));
+        }
+
+        QCOMPARE(router().describeStack(), stackAfter);
         QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
+        QVERIFY(credentials.entries().count(QStringLiteral("token")) == 0);
         QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(!services().ntfy.isListening());
+        QVERIFY(!reportedUser());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
     }
 
     void headerProviderNotifiesEveryTime() {

@@ -184,6 +184,23 @@ private Q_SLOTS:
                  QStringLiteral("{\"id\":\"1\",\"username\":\"demo\",\"email\":\"demo@kestrova.gg\"}"));
     }
 
+    // The keyring may prompt or block: from the app's start through the click to the lobby it is
+    // read at most once, and the token it gave (or the sign-in's) is what the back end gets.
+    void signingInReadsTheKeychainAtMostOnce() {
+        const auto& credentials = credentialsOf(_world.services());
+        LoginScreen* screen = startSignedOut();
+        QVERIFY(screen);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(_world.demo().password);
+        click(mainButton(screen));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QVERIFY2(credentials.reads() <= 1, qPrintable(QString::number(credentials.reads())));
+        const QList<RecordedRequest> checks =
+            _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"));
+        QVERIFY(!checks.isEmpty());
+        QCOMPARE(checks.last().header("Authorization"), "Token " + _world.demo().token.toUtf8());
+    }
+
     void accountWithoutHeroGoesToTheHeroChoice_data() {
         QTest::addColumn<Json>("avatarId");
         QTest::addColumn<Json>("username");

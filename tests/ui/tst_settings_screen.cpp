@@ -14,14 +14,18 @@
 #include "fake_backend.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
+#include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "wait.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,8 +33,49 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 using namespace kestrova;
 using namespace kestrova::testing;
+
+namespace {
+
+const QString kNotSaved = QStringLiteral(
+    "Não foi possível salvar as configurações (disco cheio ou sem permissão de gravação). A mudança vale só até "
+    "fechar o aplicativo.");
+
+// The preferences cannot be written while it lives: their folder and file read-only, or no
+// folder at all where the store writes (a file of that name), which stops the superuser too.
+class UnwritablePreferences {
+public:
+    UnwritablePreferences(const QString& filePath, bool readOnly)
+        : _file(filePath), _folder(QFileInfo(filePath).absolutePath()), _readOnly(readOnly) {
+        if (readOnly) {
+            QFile::setPermissions(_file, QFile::ReadOwner);
+            QFile::setPermissions(_folder, QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            QDir().rename(_folder, _folder + QStringLiteral(".away"));
+            QFile placeholder(_folder);
+            placeholder.open(QIODevice::WriteOnly);
+        }
+    }
+    ~UnwritablePreferences() {
+        if (_readOnly) {
+            QFile::setPermissions(_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(_file, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            QFile::remove(_folder);
+            QDir().rename(_folder + QStringLiteral(".away"), _folder);
+        }
+    }
+
+private:
+    QString _file;
+    QString _folder;
+    bool _readOnly;
+};
+
+}  // namespace
 
 class SettingsScreenTest : public QObject {
     Q_OBJECT
@@ -64,7 +109,10 @@ private:
 
 private Q_SLOTS:
     // The app's own fonts, so that the page is laid out as players see it.
-    void initTestCase() { installTheme(*qApp); }
+    void initTestCase() {
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
 
     void init() {
         _world.start();
@@ -160,6 +208,45 @@ private Q_SLOTS:
         QVERIFY(visible.top() >= title->mapTo(screen, QPoint(0, title->height())).y());
         const QRect update(screen->downloadButton()->mapTo(screen, QPoint(0, 0)), screen->downloadButton()->size());
         QVERIFY(visible.contains(update));
+    }
+
+    void settingsThatCannotBeSaved_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder and file") << true;
+        QTest::newRow("no folder to write in") << false;
+    }
+
+    // A full disk or a read-only profile: the page stays, says why in red, and what was switched
+    // holds for this run; leaving the page is quiet. The file keeps what it had.
+    void settingsThatCannotBeSaved() {
+        QFETCH(bool, readOnly);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        settings().saveSettings();
+        SettingsScreen* screen = openScreen();
+        const QString path = _world.services().preferences.filePath();
+        LogCapture log;
+        {
+            UnwritablePreferences blocked(path, readOnly);
+            AppSwitch* toggle = screen->switchFor(QStringLiteral("isStreamerModeActive"));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(!toggle->isChecked());
+            QVERIFY(!settings().isStreamerModeActive);
+            SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
+            QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+            QCOMPARE(messenger->current()->background, feedback_colors::error);
+            QCOMPARE(_world.snackTexts(), QStringList{kNotSaved});
+
+            tap(screen, 11);
+            QVERIFY(lolCalcShown(screen));
+            QCOMPARE(_world.snackTexts(), QStringList{kNotSaved});
+
+            delete screen;
+            QCOMPARE(log.lines().filter(QStringLiteral("Settings not saved: Cannot write the preferences")).size(), 3);
+        }
+        PreferencesStore reread(path);
+        QVERIFY(LocalStorageService(reread).getValue<bool>(QStringLiteral("isStreamerModeActive")));
+        QVERIFY(!LocalStorageService(reread).getValue<bool>(QStringLiteral("isDevMode")));
     }
 
     void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {

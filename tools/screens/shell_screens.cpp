@@ -5,7 +5,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "core/services/local_storage_service.h"
+#include "models/api/account.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
 
@@ -49,9 +49,10 @@ void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std
                int settleAfterMs) {
     AppServices& services = renderer.services();
     if (signedIn) {
-        LocalStorageService(services.preferences)
-            .setValue(QStringLiteral("current_user"), QString::fromStdString(renderer.demo().account.dump()));
-        kestrova::testing::waitFor(services.credentials->write(QStringLiteral("token"), renderer.demo().token));
+        // Through the session, as a sign-in stores it, so that the token it holds is this one.
+        Json account = renderer.demo().account;
+        account["token"] = renderer.demo().token.toStdString();
+        kestrova::testing::waitFor(services.session.setUser(Account::fromJson(account)));
     } else {
         kestrova::testing::waitFor(services.session.logout());
     }

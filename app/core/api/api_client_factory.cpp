@@ -21,8 +21,7 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 
 }  // namespace
 
-ApiClientFactory::ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push)
-    : _session(session), _link(link), _push(push) {}
+ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {}
 
 ApiClientFactory::~ApiClientFactory() {
     *_alive = false;
@@ -50,7 +49,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     // Sign-in and registration carry no token but a password and personal data, and a reply
     // from elsewhere must never pass for the back end's.
     client->setSameOriginRedirectsOnly(true);
-    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _link, _push, _alive));
+    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _alive));
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 

@@ -12,13 +12,11 @@
 
 namespace kestrova {
 
-class NtfyService;
 class SessionManagerService;
-class WebSocketManager;
 
 // Makes a fresh HTTP client for each request: the back end's clients carry the token of `session`
-// and map failures to CustomApiError texts; a 401 ends that session and stops the real-time link
-// and the push stream. The game client's local API gets its own trusted root. Every client it
+// and map failures to CustomApiError texts; a 401 ends that session. The game client's local API
+// gets its own trusted root. Every client it
 // makes follows redirects only within its own origin, takes at most kMaxBodyBytes of reply and
 // gives each request the deadline.
 class ApiClientFactory {
@@ -27,7 +25,7 @@ public:
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
-    ApiClientFactory(SessionManagerService& session, WebSocketManager& link, NtfyService& push);
+    explicit ApiClientFactory(SessionManagerService& session);
     ~ApiClientFactory();
     ApiClientFactory(const ApiClientFactory&) = delete;
     ApiClientFactory& operator=(const ApiClientFactory&) = delete;
@@ -54,8 +52,6 @@ public:
 
 private:
     SessionManagerService& _session;
-    WebSocketManager& _link;
-    NtfyService& _push;
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;

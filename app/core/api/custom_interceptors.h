@@ -7,17 +7,14 @@
 
 namespace kestrova {
 
-class NtfyService;
 class SessionManagerService;
-class WebSocketManager;
 
-// Puts the session token on requests to the back end and ends the session on a 401. The session,
-// link and stream are used only while `alive` holds true (their services may go first).
+// Puts the session token on requests to the back end and ends the session on a 401. The session
+// is used only while `alive` holds true (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(SessionManagerService& session, WebSocketManager& link, NtfyService& push,
-                       std::shared_ptr<const bool> alive)
-        : _session(session), _link(link), _push(push), _alive(std::move(alive)) {}
+    CustomInterceptors(SessionManagerService& session, std::shared_ptr<const bool> alive)
+        : _session(session), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
@@ -28,8 +25,6 @@ public:
 
 private:
     SessionManagerService& _session;
-    WebSocketManager& _link;
-    NtfyService& _push;
     std::shared_ptr<const bool> _alive;
 };
 

@@ -50,6 +50,7 @@ QCoro::Task<> KeychainCredentialStore::remove(QString key) {
 }
 
 QCoro::Task<std::optional<QString>> InMemoryCredentialStore::read(QString key) {
+    ++_reads;
     const auto found = _entries.find(key);
     if (found == _entries.end())
         co_return std::nullopt;

@@ -46,9 +46,12 @@ public:
     QCoro::Task<> remove(QString key) override;
 
     const std::map<QString, QString>& entries() const { return _entries; }
+    // How often read was called: a keyring read may prompt or block, so callers keep them few.
+    int reads() const { return _reads; }
 
 private:
     std::map<QString, QString> _entries;
+    int _reads = 0;
 };
 
 }  // namespace kestrova

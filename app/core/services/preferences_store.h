@@ -15,8 +15,9 @@ public:
 };
 
 // The key-value preferences of the user: one JSON object in the app's config folder, loaded at
-// the first use (a failed load is retried by the next one) and written whole and atomically on
-// every change, so a crash never leaves half a file.
+// the first use and written whole and atomically on every change, so a crash never leaves half a
+// file. Folder and file are private to the user. A file that cannot be read is set aside and the
+// store starts empty.
 class PreferencesStore {
 public:
     // The file in the app's config folder.
@@ -32,8 +33,8 @@ public:
     void remove(const QString& key);
 
 private:
-    // Throws StorageError when the file exists but cannot be read.
     void load() const;
+    void setAside(const QString& reason) const;
     void save(const Json& values) const;
 
     QString _filePath;

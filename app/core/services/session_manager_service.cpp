@@ -3,9 +3,28 @@
 #include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
+#include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
+#include "services/error_reporter.h"
+#include "services/ntfy_service.h"
+
+#include <QPointer>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+#include <exception>
 
 namespace kestrova {
+
+SessionManagerService::SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials,
+                                             WebSocketManager& link, NtfyService& push, QObject* parent)
+    : QObject(parent), _preferences(preferences), _credentials(credentials), _link(link), _push(push) {}
+
+void SessionManagerService::hold(std::optional<QString> token) {
+    _held = std::move(token);
+    ++_changes;
+    _reading = false;
+}
 
 QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
     const LocalStorageService storage(_preferences);
@@ -28,8 +47,15 @@ QCoro::Task<> SessionManagerService::setUser(Account account) {
             stored[secret] = nullptr;
     LocalStorageService(_preferences)
         .setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
-    if (account.token() && !account.token()->isEmpty())
-        co_await _credentials.write(QString::fromLatin1(kTokenKey), *account.token());
+    if (!account.token() || account.token()->isEmpty())
+        co_return;
+    // The services, and this session with them, may go while the store writes.
+    const QPointer<SessionManagerService> alive(this);
+    co_await _credentials.write(QString::fromLatin1(kTokenKey), *account.token());
+    if (!alive)
+        co_return;
+    hold(*account.token());
+    _ended = false;
 }
 
 QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
@@ -42,29 +68,113 @@ QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
 }
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
+    const QPointer<SessionManagerService> alive(this);
+    while (!_held && _reading) {
+        co_await qCoro(this, &SessionManagerService::tokenReadFinished);
+        if (!alive)
+            co_return std::nullopt;
+    }
+    if (_held) {
+        std::optional<QString> held = *_held;
+        co_return held;
+    }
+    _reading = true;
+    const quint64 changes = _changes;
+    std::optional<QString> token;
+    std::exception_ptr failure;
+    try {
+        token = co_await readStoredToken();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return token;
+    }
+    const bool overtaken = _changes != changes;
+    if (!overtaken) {
+        _reading = false;
+        // A failed read keeps nothing: the next call asks the store again.
+        if (!failure)
+            hold(token);
+    }
+    Q_EMIT tokenReadFinished();
+    // A sign-in or the end of the session while the store was read decides.
+    if (overtaken && _held) {
+        std::optional<QString> held = *_held;
+        co_return held;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return token;
+}
+
+QCoro::Task<std::optional<QString>> SessionManagerService::readStoredToken() {
     const QString key = QString::fromLatin1(kTokenKey);
-    if (const std::optional<Json> legacy = _preferences.value(key)) {
+    // What these need is taken before the first wait: this session may go during one.
+    PreferencesStore& preferences = _preferences;
+    CredentialStore& credentials = _credentials;
+    const QPointer<SessionManagerService> alive(this);
+    if (const std::optional<Json> legacy = preferences.value(key)) {
         // Only a real token may replace the stored one; anything else would end the session or
         // fail every read from now on.
         if (legacy->is_string() && !legacy->get_ref<const std::string&>().empty()) {
-            co_await _credentials.write(key, jsonText(*legacy));
+            co_await credentials.write(key, jsonText(*legacy));
+            if (!alive)
+                co_return std::nullopt;
         } else {
             logLine(legacy->is_string() ? QStringLiteral("Old token preference dropped: it was empty")
                                         : QStringLiteral("Old token preference dropped: it was not text"));
         }
-        _preferences.remove(key);
+        preferences.remove(key);
     }
-    std::optional<QString> token = co_await _credentials.read(key);
+    std::optional<QString> token = co_await credentials.read(key);
     if (token && token->isEmpty())
         token.reset();
     co_return token;
 }
 
 QCoro::Task<> SessionManagerService::logout() {
+    const bool wasOpen = !_ended;
+    _ended = true;
+    // Nothing may use the token from here on, whatever the store does.
+    hold(std::nullopt);
+
+    const LocalStorageService storage(_preferences);
     const QString tokenKey = QString::fromLatin1(kTokenKey);
-    _preferences.remove(QString::fromLatin1(kCurrentUserKey));
-    co_await _credentials.remove(tokenKey);
-    _preferences.remove(tokenKey);
+    std::exception_ptr failure;
+    try {
+        storage.remove(QString::fromLatin1(kCurrentUserKey));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QPointer<SessionManagerService> alive(this);
+    try {
+        co_await _credentials.remove(tokenKey);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    // The services went with their window meanwhile: nothing of theirs is left to stop.
+    if (!alive)
+        co_return;
+    try {
+        storage.remove(tokenKey);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+
+    // So that no connection made for the ended session stays open and the next sign-in starts
+    // its own.
+    _link.disconnect();
+    _push.stopListening();
+    ErrorReporter::setUserOf(std::nullopt);
+    if (wasOpen)
+        Q_EMIT sessionEnded();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace kestrova

@@ -4,13 +4,16 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
+#include "core/log.h"
 #include "core/router/stack_router.h"
+#include "core/services/preferences_store.h"
 #include "settings/global_settings.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -66,6 +69,18 @@ QLabel* textLabel(const QString& text, qreal size) {
     return label;
 }
 
+// Saves the settings; false, logged, when the preferences cannot be written (a full disk, a
+// read-only profile): the settings then hold for this run only.
+bool trySave(const GlobalSettings& settings) {
+    try {
+        settings.saveSettings();
+        return true;
+    } catch (const StorageError& error) {
+        logLine(QStringLiteral("Settings not saved: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
 // The version line, which counts taps.
 class TapLabel : public QLabel {
 public:
@@ -108,8 +123,10 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
         toggle->setChecked(_services.settings.*entry.value);
         const auto value = entry.value;
         connect(toggle, &AppSwitch::toggled, this, [this, value](bool on) {
-            _services.settings.*value = on;
-            _services.settings.saveSettings();
+            guarded(QStringLiteral("settings switch"), [&] {
+                _services.settings.*value = on;
+                save();
+            });
         });
         _switches.insert(QString::fromLatin1(entry.field), toggle);
         row->addWidget(toggle);
@@ -203,7 +220,8 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
 }
 
 SettingsScreen::~SettingsScreen() {
-    _services.settings.saveSettings();
+    // Nothing may leave a destructor; a failing save was told to the user when it first failed.
+    guarded(QStringLiteral("settings"), [this] { trySave(_services.settings); });
 }
 
 QLabel* SettingsScreen::versionLabel() const {
@@ -240,7 +258,15 @@ void SettingsScreen::toggleDevMode() {
     GlobalSettings& settings = _services.settings;
     settings.isDevMode = !settings.isDevMode;
     rebuild();
-    settings.saveSettings();
+    save();
+}
+
+void SettingsScreen::save() {
+    if (!trySave(_services.settings))
+        throwSnackBar(this,
+                      QStringLiteral("Não foi possível salvar as configurações (disco cheio ou sem permissão de "
+                                     "gravação). A mudança vale só até fechar o aplicativo."),
+                      feedback_colors::error);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent*) {

@@ -42,6 +42,8 @@ protected:
 private:
     void initPackageInfo();
     void rebuild();
+    // Saves the settings; when they cannot be written, a red snack bar says so.
+    void save();
 
     AppServices& _services;
     StackRouter& _router;

@@ -33,6 +33,9 @@ ToastItem::ToastItem(const QString& title, NotificationOptions options, QWidget*
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     _title = new QLabel(title, this);
+    _title->setObjectName(QStringLiteral("toastTitle"));
+    // Titles come from outside (the push stream among others): text, never markup.
+    _title->setTextFormat(Qt::PlainText);
     _title->setWordWrap(true);
     const TextStyle titleStyle = vantorAura().displayMedium.withSize(18).withWeight(500).withColor(palette::white);
     _title->setFont(titleStyle.font());

@@ -6,11 +6,11 @@
 #include "core/router/stack_router.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
-#include "services/error_reporter.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/sign_in/sign_out.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/custom_paints/gradient.h"
 #include "widgets/fading_text.h"
@@ -436,26 +436,13 @@ void VantorAuraHeader::openMenu() {
                                 },
                                 [this](const QString& path) {
                                     if (path.isEmpty())
-                                        runDetached(this, logout(), QStringLiteral("sign-out"));
+                                        runDetached(this, signOut(_services.session, this, &root()),
+                                                    QStringLiteral("sign-out"));
                                     else
                                         runDetached(this, navigateTo(path), QStringLiteral("menu"));
                                 });
     runDetached(
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
-}
-
-QCoro::Task<> VantorAuraHeader::logout() {
-    const QPointer<VantorAuraHeader> alive(this);
-    // The services outlive the header, which may go while the session ends.
-    AppServices& services = _services;
-    co_await services.session.logout();
-    services.webSocket.disconnect();
-    services.ntfy.stopListening();
-    ErrorReporter::setUserOf(std::nullopt);
-    if (!alive)
-        co_return;
-    std::vector<PageRouteInfo> signIn{LoginRoute()};
-    co_await root().replaceAll(std::move(signIn));
 }
 
 void VantorAuraHeader::paintEvent(QPaintEvent*) {
