@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -44,7 +45,8 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
     if (_done || event->type() != QEvent::Paint || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (!widget->isWindow())
+    // Only a frame painted into a window that is on screen counts: before that nobody sees it.
+    if (!widget->isWindow() || widget->windowHandle() == nullptr || !widget->windowHandle()->isExposed())
         return false;
     _done = true;
     // Report after the paint has finished, so the frame is complete.

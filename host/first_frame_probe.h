@@ -8,9 +8,10 @@ namespace kestrova {
 class WindowEngine;
 
 // For benchmarks and process tests: with KESTROVA_REPORT_FIRST_FRAME set, prints one JSON line
-// describing the windows at the first painted frame, and with KESTROVA_EXIT_AFTER_FIRST_FRAME
-// set ends the program right after it. With KESTROVA_REPORT_NAVIGATION set, prints every change
-// of the main window's router address as "navigation <path>".
+// describing the windows at the first frame painted into a window on screen, and with
+// KESTROVA_EXIT_AFTER_FIRST_FRAME set ends the program right after it. With
+// KESTROVA_REPORT_NAVIGATION set, prints every change of the main window's router address as
+// "navigation <path>".
 class FirstFrameProbe : public QObject {
     Q_OBJECT
 public:

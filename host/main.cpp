@@ -16,6 +16,10 @@
 #include <QDateTime>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace kestrova;
 
 namespace {
@@ -36,6 +40,12 @@ QCoro::Task<> startApp(WindowEngine& engine) {
 
 int main(int argc, char* argv[]) {
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+#if defined(__GLIBC__)
+    // Window-sized buffers (a page fading in, a snapshot) come and go. With the threshold fixed they
+    // always get pages of their own, handed back when freed; by default the C library raises it at
+    // the first such free and from then on keeps up to twice that size of freed heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     platform::attachConsole();
     const platform::ComApartment com;
     QStringList arguments;
@@ -45,6 +55,10 @@ int main(int argc, char* argv[]) {
     platform::keepOnlyTheLink(argc, argv);
 
     qSetMessagePattern(QStringLiteral("%{message}"));
+    // Every window is painted in software. This also keeps the video's frames converted on the CPU:
+    // otherwise Qt opens an OpenGL context just for that, which without a GPU driver pulls in a
+    // software renderer of some 70 MB and a thread per core.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     // Hiding the main window or closing the overlay must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -63,6 +77,7 @@ int main(int argc, char* argv[]) {
     MultiWindowService::setEntryPoint(&appMain);
 
     // Start inside the event loop, so a failed start-up can end it with its exit code.
-    QTimer::singleShot(0, &window, [&engine, &window] { runDetached(&window, startApp(engine), QStringLiteral("start-up")); });
+    QTimer::singleShot(0, &window,
+                       [&engine, &window] { runDetached(&window, startApp(engine), QStringLiteral("start-up")); });
     return QApplication::exec();
 }

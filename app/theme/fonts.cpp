@@ -34,6 +34,7 @@ QStringList loadAppFonts() {
 }
 
 QFont appFont(const QString& family, qreal pixelSize, int weight) {
+    loadAppFonts();
     QFont font(family);
     font.setPixelSize(qMax(1, int(std::lround(pixelSize))));
     font.setWeight(QFont::Weight(qBound(1, weight, 1000)));

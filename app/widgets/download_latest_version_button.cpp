@@ -114,7 +114,7 @@ void DownloadLatestVersionButton::setInstallerHooks(InstallerHooks installerHook
 }
 
 DownloadLatestVersionButton::DownloadLatestVersionButton(ApiClientFactory& api, Params params, QWidget* parent)
-    : QWidget(parent), _api(api), _params(std::move(params)), _alive(std::make_shared<bool>(true)) {
+    : QWidget(parent), _api(api), _params(std::move(params)), _life(this) {
     setFixedSize(_params.size);
     VantorAuraElevatedButton::Params look;
     look.onPressed = [this] { runDetached(this, handlePressed(), QStringLiteral("update button")); };
@@ -134,7 +134,8 @@ DownloadLatestVersionButton::DownloadLatestVersionButton(ApiClientFactory& api, 
 }
 
 DownloadLatestVersionButton::~DownloadLatestVersionButton() {
-    *_alive = false;
+    // Aborting the download wakes its await at once, while this button is half gone.
+    _life.end();
     if (_download)
         _download->abort();
 }
@@ -206,7 +207,7 @@ QString DownloadLatestVersionButton::versionLocalPath(const QString& url) {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     _resolving = true;
     refresh();
     try {
@@ -214,7 +215,7 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
         if (!url || url->isEmpty()) {
             ConfigRepository repository(_api, this);
             const HttpResponse reply = co_await repository.getAppVersion();
-            if (!*alive)
+            if (!alive)
                 co_return;
             url = latestBuildUrlOf(reply.json());
         }
@@ -226,22 +227,22 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
         }
     } catch (...) {
         logLine(QStringLiteral("Update address: ") + describeException(std::current_exception()));
-        if (*alive)
+        if (alive)
             notify(this, QStringLiteral("Nao foi possivel buscar o link de atualizacao."));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     _resolving = false;
     refresh();
 }
 
 QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_resolving)
         co_return;
     if (!_buildUrl || _buildUrl->isEmpty()) {
         co_await resolveLatestBuildUrl();
-        if (!*alive)
+        if (!alive)
             co_return;
         if (!_buildUrl || _buildUrl->isEmpty()) {
             notify(this, QStringLiteral("Link de download indisponivel."));
@@ -267,7 +268,7 @@ QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     QString failure;
     bool cancelled = false;
     // Written aside and renamed when whole, so a file under the installer's name is always complete.
@@ -290,14 +291,14 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
             }
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, alive](qint64 received, qint64 total) {
-            if (*alive && total > 0) {
+            if (alive && total > 0) {
                 _progress = qreal(received) / qreal(total);
                 refresh();
             }
         });
         if (!reply->isFinished())
             co_await qCoro(reply, &QNetworkReply::finished);
-        if (!*alive) {
+        if (!alive) {
             file.remove();
             co_return;
         }
@@ -325,7 +326,7 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
                 failure = QStringLiteral("the finished download could not take its name");
         }
     }
-    if (!*alive) {
+    if (!alive) {
         QFile::remove(partPath);
         co_return;
     }
@@ -345,14 +346,14 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
 }
 
 QCoro::Task<> DownloadLatestVersionButton::installVersion(QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_starting)
         co_return;
     _starting = true;
     refresh();
     // One turn of the event loop, so that the label shows before the check, which may take a moment.
     co_await QCoro::sleepFor(1ms);
-    if (!*alive)
+    if (!alive)
         co_return;
     const platform::CodeSignatureCheck check = verifyInstaller(path);
     // Either way the file stays, so the next press checks it again without a new download.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifeline.h"
 #include "platform/code_signature.h"
 
 #include <QColor>
@@ -97,8 +98,8 @@ private:
     bool _starting = false;
     bool _downloaded = false;
     qreal _progress = 0;
-    // Cleared when the button goes, so that work still under way leaves it alone.
-    std::shared_ptr<bool> _alive;
+    // Ended when the button goes, so that work still under way leaves it alone.
+    Lifeline _life;
     VantorAuraElevatedButton* _button;
     QWidget* _progressBar;
 };

@@ -3,8 +3,10 @@
 #include "core/error_sink.h"
 
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -14,9 +16,11 @@ namespace kestrova {
 VideoAsset::VideoAsset(QString path, QWidget* parent) : QWidget(parent), _path(std::move(path)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const QString resource = QStringLiteral(":/") + _path;
-    if (_path.isEmpty() || !QFile::exists(resource))
-        return;  // nothing to play: the view stays empty
+    // Without an asset there is nothing to play: the view stays empty.
+    _playable = !_path.isEmpty() && QFile::exists(QStringLiteral(":/") + _path);
+}
+
+void VideoAsset::startPlayer() {
     _player = new QMediaPlayer(this);
     _sink = new QVideoSink(this);
     _player->setVideoSink(_sink);
@@ -29,6 +33,40 @@ VideoAsset::VideoAsset(QString path, QWidget* parent) : QWidget(parent), _path(s
     connect(_player, &QMediaPlayer::errorOccurred, this, [this] { clear(); });
     _player->setSource(QUrl(QStringLiteral("qrc:/") + _path));
     _player->play();
+}
+
+void VideoAsset::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleStart(0);
+}
+
+void VideoAsset::scheduleStart(int delayMs) {
+    if (!_playable || _player != nullptr || _startScheduled)
+        return;
+    _startScheduled = true;
+    QTimer::singleShot(delayMs, this, [this] {
+        _startScheduled = false;
+        guarded(QStringLiteral("video"), [this] {
+            if (_player != nullptr || !isVisible())
+                return;  // the next show tries again
+            // While its page fades in, the page is drawn through a window-sized buffer at every
+            // step; starting the media back end meanwhile would stack both costs. A view that
+            // stays faded does not wait for ever.
+            if (isFadingIn() && ++_fadeChecks < kMaxFadeChecks)
+                scheduleStart(kFadeCheckMs);
+            else
+                startPlayer();
+        });
+    });
+}
+
+bool VideoAsset::isFadingIn() const {
+    for (const QWidget* widget = this; widget != nullptr; widget = widget->parentWidget()) {
+        const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        if (fade != nullptr && fade->isEnabled() && fade->opacity() < 1.0)
+            return true;
+    }
+    return false;
 }
 
 VideoAsset::~VideoAsset() {

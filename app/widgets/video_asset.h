@@ -11,11 +11,11 @@ class QVideoSink;
 
 namespace kestrova {
 
-// A video from the app's assets ("assets/videos/background.mov"), playing as soon as it is ready
-// and again from the start each time it ends, without sound. The view has the video's own size
-// once the first picture is known, and no size until then; a video that is missing or cannot be
-// played leaves it empty. Pictures are drawn by the view itself, so other views can be laid over
-// it and it shows in grabs of the window.
+// A video from the app's assets ("assets/videos/background.mov"), playing once the view is shown
+// (after its page has faded in, when it does), and again from the start each time it ends,
+// without sound. The view has the video's own size once the first picture is known, and no size
+// until then; a video that is missing or cannot be played leaves it empty. Pictures are drawn by
+// the view itself, so other views can be laid over it and it shows in grabs of the window.
 class VideoAsset : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     ~VideoAsset() override;
 
     const QString& path() const { return _path; }
-    // None when the asset is missing.
+    // None until the video starts, and always when the asset is missing.
     QMediaPlayer* player() const { return _player; }
     bool isInitialized() const { return !_videoSize.isEmpty(); }
     QSize videoSize() const { return isInitialized() ? _videoSize : QSize(0, 0); }
@@ -37,12 +37,22 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int kFadeCheckMs = 50;
+    static constexpr int kMaxFadeChecks = 20;
+
+    void scheduleStart(int delayMs);
+    void startPlayer();
+    bool isFadingIn() const;
     void showFrame(const QVideoFrame& frame);
     void clear();
 
     QString _path;
+    bool _playable = false;
+    bool _startScheduled = false;
+    int _fadeChecks = 0;
     QMediaPlayer* _player = nullptr;
     QVideoSink* _sink = nullptr;
     QImage _picture;

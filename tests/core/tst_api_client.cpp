@@ -492,6 +492,14 @@ private Q_SLOTS:
             QCOMPARE(request.header("Authorization"), QByteArray("Token abc123"));
     }
 
+    // The program's own pin, read at its first use.
+    void shippedRootForTheGameClient() {
+        const ApiClientFactory::LiveClientTrust& trust = api().liveClientTrust();
+        QCOMPARE(trust.baseUrl, QStringLiteral("https://127.0.0.1:2999"));
+        QCOMPARE(trust.roots.size(), 1);
+        QVERIFY(!trust.roots.first().isNull());
+    }
+
     void pinnedRootForTheGameClient() {
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         TlsTestServer server(R"({"gameData":{}})");

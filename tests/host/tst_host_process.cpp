@@ -30,6 +30,10 @@ Run runHost(const QStringList& arguments) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("KESTROVA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
     environment.insert(QStringLiteral("KESTROVA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    // No back end: with an address of no known scheme the start-up update check fails on the event
+    // loop, without the network, so it is over when the program ends after its first frame (a
+    // request still in flight then would leave its task behind, which the leak check reports).
+    environment.insert(QStringLiteral("KESTROVA_API_URL"), QStringLiteral("kestrova-offline:"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(testing::buildDir() + QStringLiteral("/host/kestrova_app"), arguments);

@@ -3,11 +3,11 @@
 #include "theme/containers.h"
 #include "theme/curves.h"
 #include "theme/fonts.h"
+#include "theme/gradients.h"
 #include "theme/input_decoration.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/custom_paints/gradients.h"
 #include "widgets/vantor_aura/borders/button_border.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
@@ -31,7 +31,15 @@ Q_DECLARE_METATYPE(Alignment)
 class TestTheme : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { loadAppFonts(); }
+    // Nothing registers the fonts before this first test: the theme leaves it to the first font
+    // asked for.
+    void firstFontAskedForBringsTheBundledFonts() {
+        installTheme(*qApp);
+        QVERIFY(!QFontDatabase::families().contains(font_families::teko));
+        const QFont font = appFont(font_families::teko, 20, 500);
+        QCOMPARE(QFontInfo(font).family(), font_families::teko);
+        QVERIFY(QFontDatabase::families().contains(font_families::proximaNova));
+    }
 
     void bundledFontsLoadOnce() {
         const QStringList families = loadAppFonts();

@@ -333,9 +333,14 @@ private Q_SLOTS:
         RiveAssetCache& cache = useCache(QByteArray("RIVE\x07\x00", 6));
         LogCapture log;
         testing::waitFor(cache.prefetch());
+        // The shipped copy is decoded at its first use, not at start-up.
+        QCOMPARE(downloads(), 0);
+        QVERIFY_THROWS_EXCEPTION(RiveAssetCacheError, cache.getFile());
+        QTRY_COMPARE_WITH_TIMEOUT(cache.version(), 1, 20000);
         QCOMPARE(downloads(), 1);
         QVERIFY(cache.getFile()->artboard(QStringLiteral("Served")));
-        QVERIFY(log.contains(QStringLiteral("Erro ao carregar o arquivo Rive: not a heroes file")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Erro ao carregar o arquivo Rive: not a heroes file")),
+                                 20000);
     }
 
     void downloadsThatAreNoFileChangeNothing_data() {

@@ -3,16 +3,17 @@
 #include "core/router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/gradients.h"
 #include "wait.h"
 #include "widgets/custom_app_bar.h"
 #include "widgets/custom_paints/arrow_container_painter.h"
 #include "widgets/custom_paints/diamond_painter.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
-#include "widgets/custom_paints/gradients.h"
 #include "widgets/primary_button.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/video_asset.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QTest>
@@ -213,10 +214,45 @@ private Q_SLOTS:
         QVERIFY(!video.isInitialized());
     }
 
+    // The media back end starts once the view is shown: not while it is hidden, nor while its
+    // page fades in through an effect.
+    void videoStartsOnceShownAndNotFading() {
+        QWidget page;
+        page.resize(320, 180);
+        auto* video = new VideoAsset(QStringLiteral("assets/videos/background.mov"), &page);
+        video->resize(320, 180);
+        QCoreApplication::processEvents();
+        QVERIFY(video->player() == nullptr);
+
+        auto* fade = new QGraphicsOpacityEffect(&page);
+        fade->setOpacity(0.5);
+        page.setGraphicsEffect(fade);
+        page.show();
+        QCoreApplication::processEvents();
+        QVERIFY(video->player() == nullptr);
+
+        page.setGraphicsEffect(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
+        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+
+    // A view that stays half transparent is no fade coming to an end: it plays all the same.
+    void videoUnderALastingFadeStillStarts() {
+        QWidget page;
+        page.resize(320, 180);
+        auto* video = new VideoAsset(QStringLiteral("assets/videos/background.mov"), &page);
+        video->resize(320, 180);
+        auto* fade = new QGraphicsOpacityEffect(&page);
+        fade->setOpacity(0.5);
+        page.setGraphicsEffect(fade);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
+    }
+
     void videoPlaysAndLoops() {
         VideoAsset video(QStringLiteral("assets/videos/background.mov"));
         video.show();
-        QVERIFY(video.player());
+        QTRY_VERIFY_WITH_TIMEOUT(video.player() != nullptr, 20000);
         QCOMPARE(video.player()->loops(), int(QMediaPlayer::Infinite));
         QCOMPARE(video.sizeHint(), QSize(0, 0));  // nothing known yet
         QTRY_VERIFY(video.isInitialized());

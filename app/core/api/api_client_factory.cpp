@@ -9,11 +9,17 @@ namespace kestrova {
 
 namespace {
 
+QString shippedLiveClientUrl() {
+    return QStringLiteral("https://127.0.0.1:2999");
+}
+
+// Read at the first request to the game client: reading a certificate starts the TLS back end,
+// which no other request needs.
 const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
     static const ApiClientFactory::LiveClientTrust trust = [] {
         QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
         file.open(QIODevice::ReadOnly);
-        return ApiClientFactory::LiveClientTrust{QStringLiteral("https://127.0.0.1:2999"),
+        return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(),
                                                  QSslCertificate::fromData(file.readAll(), QSsl::Pem)};
     }();
     return trust;
@@ -53,8 +59,8 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
 
-    const LiveClientTrust& trust = liveClientTrust();
-    if (baseUrl == trust.baseUrl) {
+    if (baseUrl == (_liveClientTrust ? _liveClientTrust->baseUrl : shippedLiveClientUrl())) {
+        const LiveClientTrust& trust = liveClientTrust();
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

@@ -65,7 +65,8 @@ ShapeBorderPtr VantorAuraTheme::inputBorderFor(bool enabled, bool focused, bool 
 }
 
 void installTheme(QApplication& application) {
-    loadAppFonts();
+    // The bundled fonts are registered at the first font asked for (appFont), after the window's
+    // first frame, which has no text.
     const VantorAuraTheme& theme = vantorAura();
     QFont font = application.font();
     font.setFamily(theme.defaultFontFamily);

@@ -8,13 +8,13 @@
 #include "core/router/stack_router.h"
 #include "core/services/preferences_store.h"
 #include "settings/global_settings.h"
-#include "theme/colors.h"
-#include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/settings/settings_style.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -28,15 +28,6 @@
 namespace kestrova {
 
 namespace {
-
-constexpr QColor kText = argb(0xFFD7D7D7);
-constexpr QColor kGreen = argb(0xFF55FB24);
-constexpr int kSidePadding = 160;
-constexpr int kTopPadding = 48;
-constexpr int kItemGap = 40;
-// Developer mode adds a row that the panel has no room for at the usual gaps; closer rows keep the
-// update button whole instead of cutting it at the panel's edge.
-constexpr int kDevModeItemGap = 32;
 
 struct SwitchEntry {
     const char* field;
@@ -58,15 +49,6 @@ const std::vector<SwitchEntry>& switchEntries() {
          &GlobalSettings::isAudioNotificationActive},
     };
     return entries;
-}
-
-QLabel* textLabel(const QString& text, qreal size) {
-    auto* label = new QLabel(text);
-    label->setFont(vantorAura().bodyMedium.withSize(size).font());
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kText);
-    label->setPalette(colours);
-    return label;
 }
 
 // Saves the settings; false, logged, when the preferences cannot be written (a full disk, a
@@ -100,6 +82,7 @@ private:
 
 SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent), _services(services), _router(router) {
+    using namespace settings_style;
     setObjectName(SettingsRoute::kName);
 
     auto* content = new QWidget;
@@ -115,9 +98,9 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
         itemColumn->setSpacing(16);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(textLabel(entry.label, 18));
+        row->addWidget(textLabel(entry.label, switchLabel()));
         row->addStretch(1);
-        auto* toggle = new AppSwitch(kGreen);
+        auto* toggle = new AppSwitch(accent);
         toggle->setObjectName(QString::fromLatin1(entry.field));
         toggle->setAccessibleName(entry.label);
         toggle->setChecked(_services.settings.*entry.value);
@@ -135,10 +118,8 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
             auto* hintRow = new QHBoxLayout;
             hintRow->setContentsMargins(0, 0, 0, 0);
             hintRow->setSpacing(4);
-            hintRow->addWidget(new GlyphView(VantorAuraIcons::info, 16, palette::white), 0, Qt::AlignTop);
-            QLabel* hint = textLabel(entry.hint, 14);
-            hint->setWordWrap(true);
-            hintRow->addWidget(hint, 1);
+            hintRow->addWidget(new GlyphView(VantorAuraIcons::info, kHintIconSize, hintIcon), 0, Qt::AlignTop);
+            hintRow->addWidget(textLabel(entry.hint, hint(), {.wordWrap = true}), 1);
             itemColumn->addLayout(hintRow);
         }
         column->addWidget(item);
@@ -149,8 +130,8 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
         runDetached(this, _router.root().navigate(AppRouter::dashboardPath(InGameRoute::kName)),
                     QStringLiteral("LOL CALC"));
     };
-    lolCalc.color = kGreen;
-    lolCalc.contrastColor = palette::background;
+    lolCalc.color = accent;
+    lolCalc.contrastColor = onAccent;
     lolCalc.fontSize = 20;
     lolCalc.padding = QMargins(16, 8, 16, 8);
     lolCalc.child = QStringLiteral("LOL CALC");
@@ -164,17 +145,10 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     versionColumn->setSpacing(8);
     _version = new TapLabel(QString(), [this] { onVersionTapped(); });
     _version->setObjectName(QStringLiteral("version"));
-    _version->setFont(vantorAura().bodyMedium.withSize(18).font());
-    QPalette colours = _version->palette();
-    colours.setColor(QPalette::WindowText, kText);
-    _version->setPalette(colours);
+    applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
-    DownloadLatestVersionButton::Params update;
-    update.size = QSize(220, 42);
-    update.labelSize = 16;
-    update.backgroundColor = kGreen;
-    update.textColor = argb(0xFF190738);
-    _download = new DownloadLatestVersionButton(services.api, update);
+    _download = new DownloadLatestVersionButton(
+        services.api, {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -187,9 +161,10 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
                        "QScrollBar:vertical { background: transparent; width: 4px; margin: 8px 0 8px 0; }"
-                       "QScrollBar::handle:vertical { background: #55FFFFFF; min-height: 24px; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 24px; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(styleSheetColor(scrollHandle())));
     scroll->setWidget(content);
 
     // The rows scroll out of sight under the title's lower edge, not behind the title.
@@ -201,10 +176,10 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("Configurações");
     panel.child = below;
-    panel.width = 680;
-    panel.margin = QMargins(300, 144, 300, 40);
+    panel.width = kPanelWidth;
+    panel.margin = kPanelMargin;
     panel.padding = QMargins(0, 0, 0, 0);
-    panel.backgroundColor = argb(0xFF09041B);
+    panel.backgroundColor = settings_style::panel;
     auto* frame = new SlicedCornerContainer(panel, this);
     _panel = frame;
     // The first row stays 48 below the panel's top edge, as if the title lay over the column. The
@@ -236,7 +211,8 @@ void SettingsScreen::initPackageInfo() {
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
     _lolCalc->setVisible(_services.settings.isDevMode);
-    _column->setSpacing(_services.settings.isDevMode ? kDevModeItemGap : kItemGap);
+    _column->setSpacing(_services.settings.isDevMode ? settings_style::kDevModeItemGap
+                                                             : settings_style::kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
         if (toggle->isChecked() != _services.settings.*entry.value) {

@@ -5,9 +5,10 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "repo/config_repo.h"
-#include "theme/colors.h"
-#include "theme/vantor_aura/theme.h"
+#include "ui/settings/update_required_style.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/screen_action.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/title_bar.h"
 
 #include <QLabel>
@@ -19,42 +20,28 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kGreen = argb(0xFF55FB24);
-constexpr QColor kGrey = argb(0xFFB9B9B9);
-constexpr int kTitleSize = 80;
-// Room above the first line for the accents that rise over it ("Ã").
-constexpr int kAccentRoom = 24;
-
-QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(style.font());
-    label->setWordWrap(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
 // The two title lines at a line height of exactly the font size, as the design sets them.
 class UpdateTitle : public QWidget {
 public:
     explicit UpdateTitle(QWidget* parent = nullptr) : QWidget(parent) {
+        using namespace update_required_style;
         setObjectName(QStringLiteral("title"));
         setFixedHeight(kAccentRoom + 2 * kTitleSize);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        using namespace update_required_style;
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QFont font = vantorAura().displayMedium.withSize(kTitleSize).font();
+        const QFont font = titleStyle().font();
         painter.setFont(font);
         const QFontMetricsF metrics(font);
         // The font's ascent and descent shrink or grow together to fill the line.
         const qreal baseline = metrics.ascent() * kTitleSize / (metrics.ascent() + metrics.descent());
-        painter.setPen(palette::white);
+        painter.setPen(title);
         painter.drawText(QPointF(0, kAccentRoom + baseline), QStringLiteral("ATUALIZAÇÃO"));
-        painter.setPen(kGreen);
+        painter.setPen(accent);
         painter.drawText(QPointF(0, kAccentRoom + kTitleSize + baseline), QStringLiteral("DISPONÍVEL!"));
     }
 };
@@ -65,7 +52,9 @@ UpdateRequiredScreen::UpdateRequiredScreen(AppServices& services, QWidget* paren
     : QWidget(parent),
       _services(services),
       _background(QStringLiteral(":/assets/images/bg-lobby.png")),
-      _picture(QStringLiteral(":/assets/images/download-image.png")) {
+      _picture(QStringLiteral(":/assets/images/download-image.png")),
+      _action(new ScreenAction(this)) {
+    using namespace update_required_style;
     setObjectName(UpdateRequiredRoute::kName);
 
     _column = new QWidget(this);
@@ -77,36 +66,30 @@ UpdateRequiredScreen::UpdateRequiredScreen(AppServices& services, QWidget* paren
     logo->setObjectName(QStringLiteral("logo"));
     logo->setFixedSize(logo->sizeHint());
     column->addWidget(logo, 0, Qt::AlignLeft);
-    // 48 between the items; the title's own box starts higher by its room for accents.
-    column->addSpacing(48 - kAccentRoom);
+    // The title's own box starts higher by its room for accents.
+    column->addSpacing(kGap - kAccentRoom);
 
     auto* texts = new QWidget;
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(24);
     textColumn->addWidget(new UpdateTitle);
-    _versionText = textLabel(QString(), vantorAura().bodyMedium.withSize(28), kGrey);
+    _versionText = textLabel(QString(), versionStyle(), {.wordWrap = true, .format = Qt::RichText});
     _versionText->setObjectName(QStringLiteral("versionText"));
-    _versionText->setTextFormat(Qt::RichText);
     textColumn->addWidget(_versionText);
     column->addWidget(texts);
-    column->addSpacing(48);
+    column->addSpacing(kGap);
 
     auto* action = new QWidget;
     auto* actionColumn = new QVBoxLayout(action);
     actionColumn->setContentsMargins(0, 0, 0, 0);
     actionColumn->setSpacing(12);
-    DownloadLatestVersionButton::Params button;
-    button.size = QSize(420, 64);
-    button.labelSize = 32;
-    button.backgroundColor = kGreen;
-    button.textColor = argb(0xFF190738);
-    _download = new DownloadLatestVersionButton(services.api, button);
+    _download = new DownloadLatestVersionButton(
+        services.api, {.size = kButton, .labelSize = kButtonLabelSize, .backgroundColor = buttonFill, .textColor = buttonText});
     actionColumn->addWidget(_download, 0, Qt::AlignLeft);
-    auto* safe = textLabel(QStringLiteral("Download seguro e verificado"),
-                           vantorAura().bodyMedium.withSize(16).withWeight(500), kGrey);
-    safe->setAlignment(Qt::AlignHCenter);
-    safe->setFixedWidth(420);
+    auto* safe = textLabel(QStringLiteral("Download seguro e verificado"), noteStyle(),
+                           {.wordWrap = true, .alignment = Qt::AlignHCenter});
+    safe->setFixedWidth(kButton.width());
     actionColumn->addWidget(safe, 0, Qt::AlignLeft);
     column->addWidget(action);
     column->addStretch(1);
@@ -120,22 +103,18 @@ void UpdateRequiredScreen::showVersion() {
     _versionText->setText(
         QStringLiteral("Seu aplicativo está desatualizado.<br>A versão <span style=\"color:%1\">%2</span> "
                        "já está disponível.")
-            .arg(kGreen.name(), _latestVersionName.toHtmlEscaped()));
+            .arg(update_required_style::accent.name(), _latestVersionName.toHtmlEscaped()));
 }
 
 QCoro::Task<> UpdateRequiredScreen::getVersion() {
-    const QPointer<UpdateRequiredScreen> self(this);
     ConfigRepository configRepository(_services.api, this);
-    HttpResponse reply;
-    try {
-        reply = co_await configRepository.getAppVersion();
-    } catch (const std::exception&) {
-        // The back-end client has shown its error already; the screen stays as it is.
+    // A refusal has been shown by the back-end client already; either way the screen stays as it is.
+    const std::optional<ApiOutcome<HttpResponse>> reply =
+        co_await _action->run(configRepository.getAppVersion(), Faults::screenSays);
+    if (!reply || !reply->value)
         co_return;
-    }
-    if (!self)
-        co_return;
-    const Json data = reply.json();
+    _action->setBusy(false);
+    const Json data = reply->value->json();
     if (!data.is_object())
         co_return;
     if (const auto name = data.find("latest_version_name"); name != data.end()) {
@@ -152,6 +131,7 @@ QCoro::Task<> UpdateRequiredScreen::getVersion() {
 }
 
 void UpdateRequiredScreen::resizeEvent(QResizeEvent*) {
+    using namespace update_required_style;
     _column->setGeometry(kColumnLeft, kColumnTop, kColumnWidth, height() - kColumnTop - kColumnBottom);
     _titleBar->setGeometry(0, 0, width(), VantorAuraTitleBar::kHeight);
 }
@@ -159,7 +139,7 @@ void UpdateRequiredScreen::resizeEvent(QResizeEvent*) {
 void UpdateRequiredScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), palette::background);
+    painter.fillRect(rect(), update_required_style::background);
     if (!_background.isNull()) {
         // Cover: the picture scaled to fill the page, centred, its overflow cut.
         const QSizeF scaled = QSizeF(_background.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);

@@ -13,6 +13,7 @@ namespace kestrova {
 
 class AppServices;
 class DownloadLatestVersionButton;
+class ScreenAction;
 
 // The full-window page that blocks the app until a newer installer is downloaded and started: the
 // new version's name and the download button. It has no way back.
@@ -25,11 +26,6 @@ public:
     const std::optional<QString>& latestBuildUrl() const { return _latestBuildUrl; }
     DownloadLatestVersionButton* downloadButton() const { return _download; }
     QLabel* versionText() const { return _versionText; }
-
-    static constexpr int kColumnLeft = 64;
-    static constexpr int kColumnTop = 92;
-    static constexpr int kColumnBottom = 32;
-    static constexpr int kColumnWidth = 440;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +40,7 @@ private:
     std::optional<QString> _latestBuildUrl;
     QPixmap _background;
     QPixmap _picture;
+    ScreenAction* _action;
     QWidget* _column;
     QLabel* _versionText;
     DownloadLatestVersionButton* _download;

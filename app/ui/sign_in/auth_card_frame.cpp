@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/containers.h"
+#include "ui/sign_in/auth_card_style.h"
 #include "widgets/vantor_aura/title_bar.h"
 
 #include <QPainter>
@@ -9,19 +10,20 @@
 
 namespace kestrova {
 
-namespace {
-constexpr QColor kCardFill = argb(0xFF09041B);
-constexpr QColor kCardOutline = argb(0x33FFFFF0);
-}  // namespace
+QRect centredCard(const QRect& area) {
+    return QRect(area.left() + (area.width() - auth_card_style::kCardWidth) / 2,
+                 area.top() + (area.height() - auth_card_style::kCardHeight) / 2, auth_card_style::kCardWidth,
+                 auth_card_style::kCardHeight);
+}
 
 void paintCard(QPainter& painter, const QRect& card) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), AuthCardFrame::kCardRadius,
-                         AuthCardFrame::kCardRadius);
-    painter.fillPath(shape, kCardFill);
-    painter.setPen(QPen(kCardOutline, 1));
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), auth_card_style::kCardRadius,
+                         auth_card_style::kCardRadius);
+    painter.fillPath(shape, auth_card_style::cardFill);
+    painter.setPen(QPen(auth_card_style::cardOutline(), 1));
     painter.drawPath(shape);
     painter.restore();
 }
@@ -47,7 +49,7 @@ AuthCardFrame::AuthCardFrame(QWidget* leftHalf, QWidget* rightHalf, QWidget* par
 }
 
 QRect AuthCardFrame::cardRect() const {
-    return QRect((width() - kCardWidth) / 2, (height() - kCardHeight) / 2, kCardWidth, kCardHeight);
+    return centredCard(rect());
 }
 
 QRect AuthCardFrame::leftRect() const {

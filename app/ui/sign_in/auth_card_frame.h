@@ -12,10 +12,6 @@ class AuthCardFrame : public QWidget {
 public:
     AuthCardFrame(QWidget* leftHalf, QWidget* rightHalf, QWidget* parent = nullptr);
 
-    static constexpr int kCardWidth = 852;
-    static constexpr int kCardHeight = 480;
-    static constexpr qreal kCardRadius = 50;
-
     QRect cardRect() const;
     QRect leftRect() const;
     QRect rightRect() const;
@@ -33,8 +29,9 @@ private:
     QWidget* _titleBar;
 };
 
-// The picture behind a centred card, the card and its rounded panel, for the two standalone pages
-// and their confirmation dialog.
+// The card centred in `area`, the card and its rounded panel, for the two standalone pages and
+// their confirmation dialog.
+QRect centredCard(const QRect& area);
 void paintCard(QPainter& painter, const QRect& card);
 void paintPanel(QPainter& painter, const QRect& panel);
 

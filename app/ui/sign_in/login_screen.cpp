@@ -3,30 +3,29 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/api/api_outcome.h"
-#include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
-#include "core/formatters.h"
 #include "core/log.h"
 #include "core/router/stack_router.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"
-#include "theme/colors.h"
-#include "theme/fonts.h"
-#include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/sign_in/forgot_password_step.h"
+#include "ui/sign_in/login_style.h"
+#include "ui/sign_in/register_step.h"
 #include "ui/sign_in/registration_form.h"
+#include "ui/sign_in/sign_in_step.h"
 #include "widgets/animated_size_switcher.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/text_editing_controller.h"
-#include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/screen_action.h"
+#include "widgets/svg_view.h"
+#include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/thin_scroll_bar.h"
-#include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/title_bar.h"
 #include "widgets/video_asset.h"
@@ -34,77 +33,19 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace kestrova {
 
 namespace {
 
-constexpr QColor kDimLayer = argb(0xB309041B);
-constexpr QColor kLinkBlue = argb(0xFF2196F3);
-constexpr int kPanelPaddingX = 64;
-constexpr int kFieldGap = 12;
-constexpr int kVideoWidth = 32;
-constexpr int kVideoHeight = 17;
 const QString kLogoPath = QStringLiteral(":/assets/images/icons/ks-logo.svg");
 const QString kSloganPath = QStringLiteral(":/assets/images/slogan.svg");
-
-QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(style.font());
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
-TextStyle bodyStyle(qreal size, int weight = 400) {
-    return TextStyle{font_families::proximaNova, size, weight};
-}
-
-// An SVG drawn fitted into the view and centred (kept to its own proportions), or to its left edge.
-class SvgView : public QWidget {
-public:
-    SvgView(const QString& path, Qt::Alignment alignment, QWidget* parent = nullptr)
-        : QWidget(parent), _renderer(path), _alignment(alignment) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    QSizeF naturalSize() const { return _renderer.defaultSize(); }
-    bool isValid() const { return _renderer.isValid(); }
-    // As wide as the picture is at the view's height (its own size until it has one).
-    QSize sizeHint() const override {
-        const QSizeF natural = naturalSize();
-        if (natural.isEmpty())
-            return QSize(0, 0);
-        const int h =
-            minimumHeight() > 0 && minimumHeight() == maximumHeight() ? minimumHeight() : int(natural.height());
-        return QSize(int(std::ceil(natural.width() * h / natural.height())), h);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!_renderer.isValid())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QSizeF natural = naturalSize();
-        const QSizeF fitted = natural.scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const qreal x = _alignment & Qt::AlignLeft ? 0 : (width() - fitted.width()) / 2;
-        _renderer.render(&painter, QRectF(QPointF(x, (height() - fitted.height()) / 2), fitted));
-    }
-
-private:
-    QSvgRenderer _renderer;
-    Qt::Alignment _alignment;
-};
 
 // The left panel: the page's colour inside the panel's outline.
 class LeftPanel : public QWidget {
@@ -115,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(LoginScreen::loginClip(QSizeF(size())), vantorAura().scaffoldBackground);
+        painter.fillPath(LoginScreen::loginClip(QSizeF(size())), login_style::panel());
     }
     void resizeEvent(QResizeEvent*) override {
         // The cut corner clips what lies inside the panel too.
@@ -136,10 +77,10 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         // Cover: the video is as wide or as high as the window, whichever hides every edge.
         int w = width();
-        int h = int(std::ceil(w * qreal(kVideoHeight) / kVideoWidth));
+        int h = int(std::ceil(w * qreal(login_style::kVideoHeight) / login_style::kVideoWidth));
         if (h < height()) {
             h = height();
-            w = int(std::ceil(h * qreal(kVideoWidth) / kVideoHeight));
+            w = int(std::ceil(h * qreal(login_style::kVideoWidth) / login_style::kVideoHeight));
         }
         _video->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
         _dim->setGeometry(rect());
@@ -151,38 +92,12 @@ private:
         using QWidget::QWidget;
 
     protected:
-        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kDimLayer); }
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), login_style::dimLayer()); }
     };
 
     VideoAsset* _video;
     QWidget* _dim;
 };
-
-// Two fields side by side with the gap between them.
-QWidget* pair(QWidget* left, QWidget* right) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kFieldGap);
-    layout->addWidget(left, 1, Qt::AlignTop);
-    layout->addWidget(right, 1, Qt::AlignTop);
-    return row;
-}
-
-QWidget* column(std::initializer_list<QWidget*> children, int spacing) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child);
-    return box;
-}
-
-// The fill of the form's tick boxes: accent when ticked, clear otherwise.
-QColor checkboxFill(const CheckboxFormField::States& states) {
-    return states.selected ? palette::accentGreen : palette::transparent;
-}
 
 }  // namespace
 
@@ -190,22 +105,16 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     : QWidget(parent),
       _services(services),
       _router(router),
-      _cpfMask(std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kCpfMask))),
+      _state(this),
       _accountRepository(services.api, QPointer<QWidget>(this), true),
-      _email(new TextEditingController(QString(), this)),
-      _emailConfirmation(new TextEditingController(QString(), this)),
-      _firstName(new TextEditingController(QString(), this)),
-      _lastName(new TextEditingController(QString(), this)),
-      _cpf(new TextEditingController(QString(), this)),
-      _birthDate(new TextEditingController(QString(), this)),
-      _password(new TextEditingController(QString(), this)),
-      _passwordConfirmation(new TextEditingController(QString(), this)),
-      _leftWidth(
-          new AnimatedValue(leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::easeInOut), this)),
-      _rightWidth(
-          new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), kAnimationMs, easingCurve(Curve::ease), this)),
-      _logoHeight(new AnimatedValue(100, kAnimationMs, easingCurve(Curve::linear), this)),
-      _backOpacity(new AnimatedValue(0, kAnimationMs, easingCurve(Curve::linear), this)) {
+      _action(new ScreenAction(this)),
+      _leftWidth(new AnimatedValue(leftShare(LoginStep::loginWithEmail), login_style::kAnimationMs,
+                                   easingCurve(Curve::easeInOut), this)),
+      _rightWidth(new AnimatedValue(1 - leftShare(LoginStep::loginWithEmail), login_style::kAnimationMs,
+                                    easingCurve(Curve::ease), this)),
+      _logoHeight(
+          new AnimatedValue(login_style::kLogoHeight, login_style::kAnimationMs, easingCurve(Curve::linear), this)),
+      _backOpacity(new AnimatedValue(0, login_style::kAnimationMs, easingCurve(Curve::linear), this)) {
     setObjectName(LoginRoute::kName);
     setAutoFillBackground(false);
 
@@ -215,17 +124,17 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     _rightPanel = new QWidget(this);
     _rightPanel->setObjectName(QStringLiteral("loginRightPanel"));
     auto* right = new QVBoxLayout(_rightPanel);
-    right->setContentsMargins(48, kTitleBarHeight + 48, 48, 48);
+    right->setContentsMargins(48, login_style::kTitleBarHeight + 48, 48, 48);
     right->setSpacing(40);
     right->addStretch(1);
     auto* slogan = new SvgView(kSloganPath, Qt::AlignCenter);
     slogan->setObjectName(QStringLiteral("slogan"));
     slogan->setMinimumHeight(140);
-    slogan->setMaximumSize(440, 200);
+    slogan->setMaximumSize(login_style::kSidePanelWidth, 200);
     right->addWidget(slogan, 0, Qt::AlignHCenter);
     auto* links = new QWidget;
     links->setObjectName(QStringLiteral("socialLinks"));
-    links->setMaximumWidth(440);
+    links->setMaximumWidth(login_style::kSidePanelWidth);
     auto* linkRow = new QHBoxLayout(links);
     linkRow->setContentsMargins(0, 0, 0, 0);
     linkRow->setSpacing(0);
@@ -257,13 +166,14 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     auto* left = new QVBoxLayout(_leftPanel);
     // The scroll area reaches the window's bottom edge: what scrolls leaves at that edge, and the
     // register step with every message under its fields still fits.
-    left->setContentsMargins(kPanelPaddingX, kTitleBarHeight + 24, kPanelPaddingX, 0);
+    left->setContentsMargins(login_style::kPanelPaddingX, login_style::kTitleBarHeight + 24,
+                             login_style::kPanelPaddingX, 0);
     left->setSpacing(0);
     auto* header = new QWidget;
     buildHeader(header);
     left->addWidget(header);
     left->addSpacing(32);
-    _stepTitle = textLabel(QString(), vantorAura().displayMedium.withSize(40), palette::white);
+    _stepTitle = textLabel(QString(), login_style::stepTitle());
     _stepTitle->setObjectName(QStringLiteral("stepTitle"));
     left->addWidget(_stepTitle);
     left->addSpacing(16);
@@ -279,7 +189,7 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 8, 8, 24);
     contentColumn->setSpacing(0);
-    _switcher = new AnimatedSizeSwitcher(kAnimationMs);
+    _switcher = new AnimatedSizeSwitcher(login_style::kAnimationMs);
     contentColumn->addWidget(_switcher);
     contentColumn->addStretch(1);
     _scroll->setWidget(content);
@@ -308,6 +218,10 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
 
 LoginScreen::~LoginScreen() = default;
 
+bool LoginScreen::isLoading() const {
+    return _action->isBusy();
+}
+
 qreal LoginScreen::leftShare(LoginStep step) {
     return step == LoginStep::registerWithEmail ? 0.65 : 0.5;
 }
@@ -318,8 +232,8 @@ QPainterPath LoginScreen::loginClip(const QSizeF& size) {
     QPainterPath path;
     path.moveTo(0, 0);
     path.lineTo(w, 0);
-    path.lineTo(w, h - kClipHeight);
-    path.lineTo(w - kClipWidth, h);
+    path.lineTo(w, h - login_style::kClipHeight);
+    path.lineTo(w - login_style::kClipWidth, h);
     path.lineTo(0, h);
     path.closeSubpath();
     return path;
@@ -333,14 +247,14 @@ void LoginScreen::buildHeader(QWidget* panel) {
     logo->setObjectName(QStringLiteral("logo"));
     // The logo is as high as the step asks, and never wider than it needs.
     logo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    logo->setFixedHeight(100);
+    logo->setFixedHeight(login_style::kLogoHeight);
     _logo = logo;
     row->addWidget(logo, 1, Qt::AlignTop | Qt::AlignLeft);
     TextLinkButton::Params back;
     back.text = QStringLiteral("voltar");
-    back.style = bodyStyle(16, 600);
-    back.color = palette::mutedIcon;
-    back.hoverColor = palette::white;
+    back.style = login_style::body(16, 600);
+    back.color = login_style::link;
+    back.hoverColor = login_style::linkHover;
     back.icon = VantorAuraIcons::signInBack;
     back.iconSize = 18;
     back.onPressed = [this] { changeStep(LoginStep::loginWithEmail); };
@@ -351,12 +265,12 @@ void LoginScreen::buildHeader(QWidget* panel) {
 
 void LoginScreen::resizeEvent(QResizeEvent*) {
     _background->setGeometry(rect());
-    _titleBar->setGeometry(0, 0, width(), kTitleBarHeight);
+    _titleBar->setGeometry(0, 0, width(), login_style::kTitleBarHeight);
     layoutPanels();
 }
 
 void LoginScreen::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), vantorAura().scaffoldBackground);
+    QPainter(this).fillRect(rect(), login_style::panel());
 }
 
 void LoginScreen::layoutPanels() {
@@ -381,35 +295,19 @@ QWidget* LoginScreen::currentForm() const {
     return _switcher->child();
 }
 
-TextEditingController& LoginScreen::controller(const QString& name) const {
-    const std::pair<const char*, TextEditingController*> all[] = {
-        {"email", _email},
-        {"emailConfirmation", _emailConfirmation},
-        {"firstName", _firstName},
-        {"lastName", _lastName},
-        {"cpf", _cpf},
-        {"birthDate", _birthDate},
-        {"password", _password},
-        {"passwordConfirmation", _passwordConfirmation},
-    };
-    for (const auto& [key, value] : all)
-        if (name == QLatin1String(key))
-            return *value;
-    throw std::invalid_argument("No such controller");
-}
-
 void LoginScreen::applyStep(bool animate) {
     const qreal share = leftShare(_step);
     const bool signIn = _step == LoginStep::loginWithEmail;
+    const int logoHeight = signIn ? login_style::kLogoHeight : login_style::kSmallLogoHeight;
     if (animate) {
         _leftWidth->animateTo(share);
         _rightWidth->animateTo(1 - share);
-        _logoHeight->animateTo(signIn ? 100 : 40);
+        _logoHeight->animateTo(logoHeight);
         _backOpacity->animateTo(signIn ? 0 : 1);
     } else {
         _leftWidth->jumpTo(share);
         _rightWidth->jumpTo(1 - share);
-        _logoHeight->jumpTo(signIn ? 100 : 40);
+        _logoHeight->jumpTo(logoHeight);
         _backOpacity->jumpTo(signIn ? 0 : 1);
     }
     switch (_step) {
@@ -435,14 +333,10 @@ void LoginScreen::changeStep(LoginStep step) {
 }
 
 void LoginScreen::resetForm() {
-    _fieldErrors.clear();
-    for (TextEditingController* controller :
-         {_email, _emailConfirmation, _cpf, _birthDate, _password, _passwordConfirmation})
-        controller->setText(QString());
+    _state.reset();
 }
 
 QWidget* LoginScreen::_buildForm() {
-    _mainButtons.clear();
     switch (_step) {
         case LoginStep::loginWithEmail:
             return defaultAnimatedSwitcher(_buildLoginForm());
@@ -454,168 +348,50 @@ QWidget* LoginScreen::_buildForm() {
     return nullptr;
 }
 
+QWidget* LoginScreen::_buildLoginForm() {
+    return _loginForm = new SignInStep(*this);
+}
+
+QWidget* LoginScreen::_buildForgotPasswordForm() {
+    return _forgotForm = new ForgotPasswordStep(*this);
+}
+
+QWidget* LoginScreen::_buildRegisterForm() {
+    return _registerForm = new RegisterStep(*this);
+}
+
 QWidget* LoginScreen::defaultAnimatedSwitcher(QWidget* form) {
-    // The page's one switcher animates every form change; each form goes into it as it is.
+    // The page's one switcher animates every form change; each step goes into it as it is.
     return form;
-}
-
-std::optional<QString> LoginScreen::fieldError(const QString& key) const {
-    const auto found = _fieldErrors.constFind(key);
-    if (found == _fieldErrors.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-VantorAuraElevatedButton* LoginScreen::mainButton(const QString& label, bool withIcon,
-                                                  std::function<void()> onPressed) {
-    VantorAuraElevatedButton::Params params;
-    params.color = palette::accentGreen;
-    params.contrastColor = palette::onAccent;
-    params.child = label;
-    if (withIcon)
-        params.icon = ButtonIcon::of(VantorAuraIcons::proceed, 20);
-    params.size = QSize(withIcon ? 180 : 240, 40);
-    params.onPressed = onPressed;
-    auto* button = new VantorAuraElevatedButton(params);
-    button->setObjectName(QStringLiteral("mainButton"));
-    _mainButtons.push_back({button, label, std::move(onPressed)});
-    refreshButtons();
-    return button;
-}
-
-void LoginScreen::refreshButtons() {
-    for (const MainButton& entry : _mainButtons) {
-        if (!entry.button)
-            continue;
-        VantorAuraElevatedButton::Params params = entry.button->params();
-        params.child = _loading ? QStringLiteral("CARREGANDO") : entry.label;
-        params.onPressed = _loading ? std::function<void()>() : entry.action;
-        entry.button->setParams(params);
-    }
-}
-
-void LoginScreen::setLoading(bool loading) {
-    _loading = loading;
-    refreshButtons();
-}
-
-void LoginScreen::runTask(QCoro::Task<> task, const QString& where) {
-    runDetached(this, std::move(task), where);
 }
 
 void LoginScreen::_launchInBrowser(const QString& url) {
     openLinkOrExplain(this, url);
 }
 
-// --- the sign-in form ---------------------------------------------------------------------------
-
-QWidget* LoginScreen::_buildLoginForm() {
-    auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("loginForm"));
-    _loginForm = form;
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-
-    VantorAuraTextField::Params email;
-    email.hintText = QStringLiteral("Seu e-mail");
-    email.prefixIcon = VantorAuraIcons::email;
-    email.controller = _email;
-    email.validator = registration::email(_fieldErrors);
-    email.onSubmitted = [this] {
-        if (_passwordField)
-            _passwordField->lineEdit()->setFocus(Qt::TabFocusReason);
-    };
-    auto* emailField = new VantorAuraTextField(email);
-    emailField->setObjectName(QStringLiteral("email"));
-    layout->addWidget(emailField);
-
-    VantorAuraTextField::Params password;
-    password.hintText = QStringLiteral("Sua senha");
-    password.prefixIcon = VantorAuraIcons::password;
-    password.controller = _password;
-    password.obscureText = _obscurePassword;
-    password.validator = [this](const QString& text) -> std::optional<QString> {
-        if (auto error = registration::required(text))
-            return error;
-        return fieldError(QStringLiteral("password"));
-    };
-    password.onSubmitted = [this] { runTask(login(), QStringLiteral("sign-in")); };
-    password.onToggleObscure = [this] {
-        _obscurePassword = !_obscurePassword;
-        if (_passwordField)
-            _passwordField->setObscureText(_obscurePassword);
-    };
-    auto* passwordField = new VantorAuraTextField(password);
-    passwordField->setObjectName(QStringLiteral("password"));
-    _passwordField = passwordField;
-    layout->addWidget(passwordField);
-
-    TextLinkButton::Params forgot;
-    forgot.text = QStringLiteral("esqueci minha senha");
-    forgot.style = bodyStyle(15, 500);
-    forgot.color = palette::mutedIcon;
-    forgot.hoverColor = palette::white;
-    forgot.underline = true;
-    forgot.onPressed = [this] { changeStep(LoginStep::forgotPassword); };
-    auto* forgotButton = new TextLinkButton(forgot);
-    forgotButton->setObjectName(QStringLiteral("forgotPassword"));
-    layout->addWidget(forgotButton, 0, Qt::AlignRight);
-
-    layout->addSpacing(8);
-    layout->addWidget(
-        mainButton(QStringLiteral("ENTRAR"), true, [this] { runTask(login(), QStringLiteral("sign-in")); }), 0,
-        Qt::AlignLeft);
-    layout->addSpacing(16);
-
-    auto* signUp = new QWidget;
-    auto* signUpRow = new QHBoxLayout(signUp);
-    signUpRow->setContentsMargins(0, 0, 0, 0);
-    signUpRow->setSpacing(6);
-    signUpRow->addWidget(textLabel(QStringLiteral("Não tem uma conta?"), bodyStyle(16), palette::mutedLabel));
-    TextLinkButton::Params create;
-    create.text = QStringLiteral("Cadastre-se");
-    create.style = bodyStyle(16, 700);
-    create.color = palette::accentGreen;
-    create.underline = true;
-    create.onPressed = [this] { changeStep(LoginStep::registerWithEmail); };
-    auto* createButton = new TextLinkButton(create);
-    createButton->setObjectName(QStringLiteral("signUp"));
-    signUpRow->addWidget(createButton);
-    signUpRow->addStretch(1);
-    layout->addWidget(signUp);
-    return form;
-}
+// --- the operations -----------------------------------------------------------------------------
 
 QCoro::Task<> LoginScreen::login() {
     // One request at a time: Enter in a field submits too.
-    if (_loading)
+    if (_action->isBusy())
         co_return;
-    _fieldErrors.clear();
+    _state.fieldErrors.clear();
     if (!_loginForm || !validateForm(_loginForm))
         co_return;
-    setLoading(true);
-    const QPointer<LoginScreen> alive(this);
-    Account account(AccountFields{.email = _email->text().toLower(), .password = _password->text()});
-    const std::function<void()> stopLoading = [alive] {
-        if (alive) {
-            alive->setLoading(false);
-            throwUnexpectedErrorSnackBar(alive);
-        }
-    };
-    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.login(account), stopLoading);
-    if (!alive)
+    Account account(AccountFields{.email = _state.email->text().toLower(), .password = _state.password->text()});
+    const std::optional<ApiOutcome<Account>> outcome = co_await _action->run(_accountRepository.login(account));
+    if (!outcome)
         co_return;
-    if (outcome.refused) {
-        setLoading(false);
+    if (outcome->refused) {
         // The server's word on a field shows under that field.
-        registration::takeFieldErrors(_fieldErrors, *outcome.refused);
-        if (!_fieldErrors.isEmpty() && _loginForm)
+        registration::takeFieldErrors(_state.fieldErrors, *outcome->refused);
+        if (!_state.fieldErrors.isEmpty() && _loginForm)
             validateForm(_loginForm);
         co_return;
     }
-    const Account& signedIn = *outcome.value;
+    const Account& signedIn = *outcome->value;
 
+    const Liveness alive = _action->liveness();
     bool stored = false;
     try {
         co_await _services.session.setUser(signedIn);
@@ -625,10 +401,8 @@ QCoro::Task<> LoginScreen::login() {
     }
     if (!stored) {
         // Without a stored session the next page would send the player back here: stay and say so.
-        if (alive) {
-            setLoading(false);
-            throwUnexpectedErrorSnackBar(this);
-        }
+        if (alive)
+            _action->showUnexpectedFailure();
         co_return;
     }
     ErrorReporter::setUserOf(signedIn);
@@ -639,268 +413,57 @@ QCoro::Task<> LoginScreen::login() {
         dashboard.children = {SelectAvatarAndUsernameRoute()};
     else
         dashboard.children = {LobbyRoute()};
-    // The loading flag stays on: the page is on its way out.
+    // The busy flag stays on: the page is on its way out.
     co_await _router.replace(dashboard);
 }
 
-// --- the recovery form --------------------------------------------------------------------------
-
-QWidget* LoginScreen::_buildForgotPasswordForm() {
-    auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("forgotPasswordForm"));
-    _forgotForm = form;
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-
-    VantorAuraTextField::Params email;
-    email.hintText = QStringLiteral("Seu e-mail");
-    email.prefixIcon = VantorAuraIcons::email;
-    email.controller = _email;
-    email.validator = [](const QString& text) -> std::optional<QString> {
-        if (auto error = registration::required(text))
-            return error;
-        return emailIsValid(text.toLower());
-    };
-    email.onSubmitted = [this] { runTask(forgotPassword(), QStringLiteral("password recovery")); };
-    auto* emailField = new VantorAuraTextField(email);
-    emailField->setObjectName(QStringLiteral("email"));
-    layout->addWidget(emailField);
-    layout->addWidget(mainButton(QStringLiteral("ENVIAR VERIFICAÇÃO"), false,
-                                 [this] { runTask(forgotPassword(), QStringLiteral("password recovery")); }),
-                      0, Qt::AlignLeft);
-    return form;
-}
-
 QCoro::Task<> LoginScreen::forgotPassword() {
-    // One request at a time: Enter in a field submits too.
-    if (_loading)
+    if (_action->isBusy())
         co_return;
-    _fieldErrors.clear();
+    _state.fieldErrors.clear();
     if (!_forgotForm || !validateForm(_forgotForm))
         co_return;
-    setLoading(true);
-    const QPointer<LoginScreen> alive(this);
     // Sent exactly as typed.
-    Account account(AccountFields{.email = _email->text()});
-    bool sent = false;
-    try {
-        co_await _accountRepository.recoveryPassword(account);
-        sent = true;
-    } catch (...) {
-        sent = false;
-    }
-    if (!alive)
+    Account account(AccountFields{.email = _state.email->text()});
+    // Every failure reads the same here, whatever its kind.
+    const std::optional<ApiOutcome<std::monostate>> outcome =
+        co_await _action->run(_accountRepository.recoveryPassword(account), Faults::screenSays);
+    if (!outcome)
         co_return;
-    if (sent) {
+    if (outcome->value) {
         throwSnackBar(this, QStringLiteral("E-mail de recuperação enviado."), feedback_colors::accentSuccess,
                       feedback_colors::accentSuccessText);
         _step = LoginStep::loginWithEmail;
         applyStep(true);
-        _email->setText(QString());
+        _state.email->setText(QString());
     } else {
         throwSnackBar(this, QStringLiteral("Erro ao enviar o e-mail de recuperação. Tente novamente."),
                       feedback_colors::softError, palette::inputText);
     }
-    setLoading(false);
-}
-
-// --- the registration form ----------------------------------------------------------------------
-
-QWidget* LoginScreen::_buildRegisterForm() {
-    auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("registerForm"));
-    _registerForm = form;
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-
-    std::vector<VantorAuraTextField*> order;
-    const auto field = [&order](const char* name, VantorAuraTextField::Params params) {
-        auto* view = new VantorAuraTextField(std::move(params));
-        view->setObjectName(QString::fromLatin1(name));
-        order.push_back(view);
-        return view;
-    };
-
-    VantorAuraTextField::Params email;
-    email.hintText = QStringLiteral("Seu e-mail");
-    email.prefixIcon = VantorAuraIcons::email;
-    email.controller = _email;
-    email.validator = registration::email(_fieldErrors);
-    VantorAuraTextField::Params confirmation;
-    confirmation.hintText = QStringLiteral("Confirme seu e-mail");
-    confirmation.prefixIcon = VantorAuraIcons::email;
-    confirmation.controller = _emailConfirmation;
-    confirmation.validator = registration::emailConfirmation(*_email, _fieldErrors);
-    // One statement per field: the Enter order is the order in which they are made.
-    VantorAuraTextField* emailView = field("email", email);
-    VantorAuraTextField* confirmationView = field("emailConfirmation", confirmation);
-    layout->addWidget(pair(emailView, confirmationView));
-
-    VantorAuraTextField::Params firstName;
-    firstName.hintText = QStringLiteral("Nome");
-    firstName.prefixIcon = StandardIcon::personOutline;
-    firstName.controller = _firstName;
-    firstName.validator = registration::required;
-    VantorAuraTextField::Params lastName = firstName;
-    lastName.hintText = QStringLiteral("Sobrenome");
-    lastName.controller = _lastName;
-    VantorAuraTextField* firstNameView = field("firstName", firstName);
-    VantorAuraTextField* lastNameView = field("lastName", lastName);
-    layout->addWidget(pair(firstNameView, lastNameView));
-
-    VantorAuraTextField::Params cpf;
-    cpf.hintText = QStringLiteral("CPF");
-    cpf.prefixIcon = VantorAuraIcons::cpf;
-    cpf.controller = _cpf;
-    cpf.inputFormatters = {_cpfMask};
-    cpf.validator = registration::cpf(_fieldErrors);
-    VantorAuraTextField::Params birthDate;
-    birthDate.hintText = QStringLiteral("Data de nascimento");
-    birthDate.prefixIcon = VantorAuraIcons::birthDate;
-    birthDate.controller = _birthDate;
-    birthDate.inputFormatters = {
-        std::make_shared<MaskTextInputFormatter>(QString::fromLatin1(registration::kBirthDateMask))};
-    birthDate.validator = registration::birthDate(_fieldErrors);
-    VantorAuraTextField* cpfView = field("cpf", cpf);
-    VantorAuraTextField* birthDateView = field("birthDate", birthDate);
-    layout->addWidget(pair(cpfView, birthDateView));
-
-    VantorAuraTextField::Params password;
-    password.hintText = QStringLiteral("Sua senha");
-    password.prefixIcon = VantorAuraIcons::password;
-    password.controller = _password;
-    password.obscureText = _obscurePassword;
-    password.validator = registration::password(_fieldErrors);
-    VantorAuraTextField::Params passwordConfirmation;
-    passwordConfirmation.hintText = QStringLiteral("Confirme sua senha");
-    passwordConfirmation.prefixIcon = VantorAuraIcons::password;
-    passwordConfirmation.controller = _passwordConfirmation;
-    passwordConfirmation.obscureText = _obscureConfirmation;
-    passwordConfirmation.validator = registration::passwordConfirmation(*_password, _fieldErrors);
-    // Each eye asks the page, which keeps its flag across steps.
-    auto passwordView = std::make_shared<QPointer<VantorAuraTextField>>();
-    auto passwordConfirmationView = std::make_shared<QPointer<VantorAuraTextField>>();
-    password.onToggleObscure = [this, passwordView] {
-        _obscurePassword = !_obscurePassword;
-        if (*passwordView)
-            (*passwordView)->setObscureText(_obscurePassword);
-    };
-    passwordConfirmation.onToggleObscure = [this, passwordConfirmationView] {
-        _obscureConfirmation = !_obscureConfirmation;
-        if (*passwordConfirmationView)
-            (*passwordConfirmationView)->setObscureText(_obscureConfirmation);
-    };
-    *passwordView = field("password", password);
-    *passwordConfirmationView = field("passwordConfirmation", passwordConfirmation);
-    layout->addWidget(pair(*passwordView, *passwordConfirmationView));
-
-    // Enter moves on to the next field; the last one just lets go.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        QLineEdit* edit = order[i]->lineEdit();
-        QLineEdit* next = i + 1 < order.size() ? order[i + 1]->lineEdit() : nullptr;
-        QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit, next] {
-            if (next)
-                next->setFocus(Qt::TabFocusReason);
-            else
-                edit->clearFocus();
-        });
-    }
-
-    const QColor titleColour = palette::white;
-    auto* terms =
-        new QLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: #2196F3;\">termos de uso</a> e "
-                                  "<a href=\"privacy\" style=\"color: #2196F3;\">políticas de privacidade</a>"));
-    terms->setObjectName(QStringLiteral("termsTitle"));
-    terms->setTextFormat(Qt::RichText);
-    terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    terms->setWordWrap(true);
-    terms->setFont(bodyStyle(15).font());
-    QPalette termsColours = terms->palette();
-    termsColours.setColor(QPalette::WindowText, titleColour);
-    termsColours.setColor(QPalette::Link, kLinkBlue);
-    terms->setPalette(termsColours);
-    connect(terms, &QLabel::linkActivated, this, [this](const QString& link) {
-        guarded(QStringLiteral("terms link"), [&] {
-            const QUrl site(AppConfig::current().websiteUrl);
-            const QString page = link == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
-                                                                : QStringLiteral("privacy-policy.html");
-            _launchInBrowser(site.resolved(QUrl(page)).toString());
-        });
-    });
-    CheckboxFormField::Params termsBox;
-    termsBox.title = terms;
-    termsBox.validator = [](bool value) -> std::optional<QString> {
-        if (!value)
-            return QStringLiteral("Aceite de termos obrigatório");
-        return std::nullopt;
-    };
-    termsBox.checkColor = palette::onAccent;
-    termsBox.checkboxRadius = 3;
-    termsBox.fillColor = checkboxFill;
-    auto* termsField = new CheckboxFormField(termsBox);
-    termsField->setObjectName(QStringLiteral("terms"));
-
-    CheckboxFormField::Params ageBox = termsBox;
-    ageBox.title = textLabel(QStringLiteral("Eu declaro que tenho 18 anos ou mais"), bodyStyle(15), titleColour);
-    ageBox.validator = [](bool value) -> std::optional<QString> {
-        if (!value)
-            return QStringLiteral("Você deve ter mais que 18 anos para jogar");
-        return std::nullopt;
-    };
-    auto* ageField = new CheckboxFormField(ageBox);
-    ageField->setObjectName(QStringLiteral("age"));
-    layout->addWidget(column({termsField, ageField}, 0));
-    layout->addSpacing(8);
-    layout->addWidget(mainButton(QStringLiteral("CRIAR CONTA"), true,
-                                 [this] { runTask(registerAccount(), QStringLiteral("registration")); }),
-                      0, Qt::AlignLeft);
-    return form;
+    _action->setBusy(false);
 }
 
 QCoro::Task<> LoginScreen::registerAccount() {
-    // One request at a time: Enter in a field submits too.
-    if (_loading)
+    if (_action->isBusy())
         co_return;
-    _fieldErrors.clear();
+    _state.fieldErrors.clear();
     if (!_registerForm || !validateForm(_registerForm))
         co_return;
-    setLoading(true);
-    const std::optional<Account> account =
-        registration::accountToCreate(this, {.email = _email->text(),
-                                             .firstName = _firstName->text(),
-                                             .lastName = _lastName->text(),
-                                             .cpfDigits = _cpfMask->unmaskText(_cpf->text()),
-                                             .birthDate = _birthDate->text(),
-                                             .password = _password->text(),
-                                             .passwordConfirmation = _passwordConfirmation->text()});
-    if (!account) {
-        setLoading(false);
+    const registration::Entries entries{.email = _state.email->text(),
+                                        .firstName = _state.firstName->text(),
+                                        .lastName = _state.lastName->text(),
+                                        .cpfDigits = _state.cpfMask->unmaskText(_state.cpf->text()),
+                                        .birthDate = _state.birthDate->text(),
+                                        .password = _state.password->text(),
+                                        .passwordConfirmation = _state.passwordConfirmation->text()};
+    const bool created = co_await registration::createAccount(this, *_action, _accountRepository, _services.session,
+                                                              entries, _state.fieldErrors, _registerForm);
+    if (!created)
         co_return;
-    }
-
-    const QPointer<LoginScreen> alive(this);
-    const std::function<void()> stopLoading = [alive] {
-        if (alive) {
-            alive->setLoading(false);
-            throwUnexpectedErrorSnackBar(alive);
-        }
-    };
-    const ApiOutcome<Account> outcome = co_await outcomeOf(_accountRepository.createAccount(*account), stopLoading);
-    if (!alive)
-        co_return;
-    if (outcome.value) {
-        runDetached(nullptr, _services.session.setUser(*outcome.value), QStringLiteral("store account"));
-        throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."),
-                      feedback_colors::success, palette::white);
-        changeStep(LoginStep::loginWithEmail);
-    } else {
-        registration::takeFieldErrors(_fieldErrors, *outcome.refused);
-        if (_registerForm)
-            validateForm(_registerForm);
-    }
-    setLoading(false);
+    throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."), feedback_colors::success,
+                  palette::white);
+    changeStep(LoginStep::loginWithEmail);
+    _action->setBusy(false);
 }
 
 }  // namespace kestrova

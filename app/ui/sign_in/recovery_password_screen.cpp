@@ -7,40 +7,27 @@
 #include "core/formatters.h"
 #include "core/router/stack_router.h"
 #include "models/api/account.h"
-#include "theme/colors.h"
-#include "theme/fonts.h"
-#include "theme/vantor_aura/theme.h"
 #include "ui/sign_in/auth_card_frame.h"
+#include "ui/sign_in/auth_card_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/screen_action.h"
+#include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace kestrova {
 
-namespace {
-
-QLabel* textLabel(const QString& text, const TextStyle& style, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(style.font());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
-}  // namespace
-
 RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
       _accountRepository(services.api, QPointer<QWidget>(this), true),
+      _action(new ScreenAction(this)),
       _email(new TextEditingController(QString(), this)) {
     setObjectName(RecoveryPasswordRoute::kName);
 
@@ -50,10 +37,10 @@ RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRoute
     introColumn->setContentsMargins(32, 40, 32, 40);
     introColumn->setSpacing(16);
     introColumn->addStretch(1);
-    introColumn->addWidget(
-        textLabel(QStringLiteral("Recupere sua senha"), vantorAura().displayMedium.withSize(44), palette::white));
+    const LabelOptions centred{.wordWrap = true, .alignment = Qt::AlignCenter};
+    introColumn->addWidget(textLabel(QStringLiteral("Recupere sua senha"), auth_card_style::headline(44), centred));
     introColumn->addWidget(textLabel(QStringLiteral("Vamos te enviar um email com as instruções."),
-                                     TextStyle{font_families::proximaNova, 18, 400}, palette::mutedIcon));
+                                     auth_card_style::body(18).withColor(auth_card_style::subtitle), centred));
     introColumn->addStretch(1);
 
     auto* half = new QWidget;
@@ -77,21 +64,17 @@ RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRoute
     emailField->setObjectName(QStringLiteral("email"));
     column->addWidget(emailField);
 
-    VantorAuraElevatedButton::Params submit;
-    submit.color = palette::accentGreen;
-    submit.contrastColor = palette::onAccent;
-    submit.child = QStringLiteral("Recuperar senha");
-    submit.size = QSize(200, 44);
-    submit.onPressed = [this] { runDetached(this, this->submit(), QStringLiteral("password recovery")); };
-    _submit = new VantorAuraElevatedButton(submit);
+    _submit = mainButton(QStringLiteral("Recuperar senha"), auth_card_style::kRecoveryButton,
+                         [this] { runDetached(this, submit(), QStringLiteral("password recovery")); });
     _submit->setObjectName(QStringLiteral("submit"));
+    _action->bindButton(_submit, QStringLiteral("carregando"));
     column->addWidget(_submit, 0, Qt::AlignHCenter);
 
     TextLinkButton::Params back;
     back.text = QStringLiteral("Voltar");
-    back.style = TextStyle{font_families::proximaNova, 16, 700};
-    back.color = palette::mutedIcon;
-    back.hoverColor = palette::white;
+    back.style = auth_card_style::body(16, 700);
+    back.color = auth_card_style::link;
+    back.hoverColor = auth_card_style::linkHover;
     back.onPressed = [this] { runDetached(this, _router.replace(LoginRoute()), QStringLiteral("sign-in page")); };
     auto* backButton = new TextLinkButton(back);
     backButton->setObjectName(QStringLiteral("back"));
@@ -108,42 +91,26 @@ RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRoute
 
 RecoveryPasswordScreen::~RecoveryPasswordScreen() = default;
 
-void RecoveryPasswordScreen::setLoading(bool loading) {
-    _loading = loading;
-    VantorAuraElevatedButton::Params params = _submit->params();
-    params.child = loading ? QStringLiteral("carregando") : QStringLiteral("Recuperar senha");
-    params.onPressed =
-        loading ? std::function<void()>()
-                : std::function<void()>([this] { runDetached(this, submit(), QStringLiteral("password recovery")); });
-    _submit->setParams(params);
+bool RecoveryPasswordScreen::isLoading() const {
+    return _action->isBusy();
 }
 
 QCoro::Task<> RecoveryPasswordScreen::submit() {
-    if (_loading || !validateForm(_form))
+    if (_action->isBusy() || !validateForm(_form))
         co_return;
     // Sent exactly as typed.
     Account account(AccountFields{.email = _email->text()});
-    setLoading(true);
-    const QPointer<RecoveryPasswordScreen> alive(this);
-    const std::function<void()> stopLoading = [alive] {
-        if (alive) {
-            alive->setLoading(false);
-            throwUnexpectedErrorSnackBar(alive);
-        }
-    };
     // A refusal keeps the page as typed: the client's red snack bar has told why.
-    const ApiOutcome<std::monostate> outcome =
-        co_await outcomeOf(_accountRepository.recoveryPassword(account), stopLoading);
-    if (!alive)
+    const std::optional<ApiOutcome<std::monostate>> outcome =
+        co_await _action->run(_accountRepository.recoveryPassword(account));
+    if (!outcome || !outcome->value)
         co_return;
-    setLoading(false);
-    if (outcome.value) {
-        throwSnackBar(this,
-                      QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, enviamos um link para "
-                                     "recuperação de senha."),
-                      feedback_colors::success, palette::white);
-        co_await _router.replace(LoginRoute());
-    }
+    _action->setBusy(false);
+    throwSnackBar(this,
+                  QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, enviamos um link para "
+                                 "recuperação de senha."),
+                  feedback_colors::success, palette::white);
+    co_await _router.replace(LoginRoute());
 }
 
 }  // namespace kestrova

@@ -10,6 +10,7 @@ namespace kestrova {
 
 class AppServices;
 class AuthCardFrame;
+class ScreenAction;
 class StackRouter;
 class TextEditingController;
 class VantorAuraElevatedButton;
@@ -22,7 +23,7 @@ public:
     RecoveryPasswordScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~RecoveryPasswordScreen() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const;
     QWidget* form() const { return _form; }
     AuthCardFrame* frame() const { return _frame; }
     TextEditingController& email() const { return *_email; }
@@ -30,11 +31,9 @@ public:
     QCoro::Task<> submit();
 
 private:
-    void setLoading(bool loading);
-
     StackRouter& _router;
-    bool _loading = false;
     AccountRepository _accountRepository;
+    ScreenAction* _action;
     TextEditingController* _email;
     AuthCardFrame* _frame = nullptr;
     QWidget* _form = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mask_text_input_formatter.h"
 #include "repo/account_repo.h"
+#include "ui/sign_in/account_form_state.h"
 
 #include <QHash>
 #include <QPointer>
@@ -16,6 +16,7 @@ namespace kestrova {
 class AppServices;
 class AppTextField;
 class AuthCardFrame;
+class ScreenAction;
 class StackRouter;
 class TextEditingController;
 class VantorAuraElevatedButton;
@@ -29,11 +30,11 @@ public:
     RegisterScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~RegisterScreen() override;
 
-    bool isLoading() const { return _loading; }
-    const QHash<QString, QString>& fieldErrors() const { return _fieldErrors; }
+    bool isLoading() const;
+    const QHash<QString, QString>& fieldErrors() const { return _state.fieldErrors; }
     QWidget* form() const { return _form; }
     AuthCardFrame* frame() const { return _frame; }
-    TextEditingController& controller(const QString& name) const;
+    TextEditingController& controller(const QString& name) const { return _state.controller(name); }
 
     // Validates and, when the form passes, asks for the confirmation that starts registerAccount.
     void submitWithDialog();
@@ -49,23 +50,12 @@ private:
                         std::function<std::optional<QString>(const QString&)> validator,
                         std::shared_ptr<const TextInputFormatter> formatter = nullptr);
     void addObscureToggle(AppTextField* field, bool& flag);
-    void setLoading(bool loading);
 
     AppServices& _services;
     StackRouter& _router;
-    bool _loading = false;
-    QHash<QString, QString> _fieldErrors;
-    bool _obscurePassword = true;
-    bool _obscureConfirmation = true;
-    std::shared_ptr<MaskTextInputFormatter> _cpfMask;
+    AccountFormState _state;
     AccountRepository _accountRepository;
-
-    TextEditingController* _email;
-    TextEditingController* _emailConfirmation;
-    TextEditingController* _cpf;
-    TextEditingController* _birthDate;
-    TextEditingController* _password;
-    TextEditingController* _passwordConfirmation;
+    ScreenAction* _action;
 
     AuthCardFrame* _frame = nullptr;
     QWidget* _form = nullptr;

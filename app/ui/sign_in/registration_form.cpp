@@ -1,9 +1,22 @@
 #include "ui/sign_in/registration_form.h"
 
+#include "core/api/api_outcome.h"
+#include "core/app_config.h"
+#include "core/async.h"
+#include "core/error_sink.h"
 #include "core/formatters.h"
+#include "core/services/session_manager_service.h"
+#include "repo/account_repo.h"
 #include "theme/colors.h"
+#include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/form/form_field.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/screen_action.h"
+#include "widgets/text_label.h"
+
+#include <QLabel>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -128,6 +141,45 @@ void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal) {
     if (refusal.fieldErrors)
         for (const auto& [key, text] : *refusal.fieldErrors)
             errors.insert(key, text);
+}
+
+QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository,
+                                SessionManagerService& session, Entries entries, FieldErrors& errors,
+                                QPointer<QWidget> form) {
+    const std::optional<Account> account = accountToCreate(page, entries);
+    if (!account)
+        co_return false;
+    const std::optional<ApiOutcome<Account>> outcome = co_await action.run(repository.createAccount(*account));
+    if (!outcome)
+        co_return false;
+    if (outcome->refused) {
+        takeFieldErrors(errors, *outcome->refused);
+        if (form)
+            validateForm(form);
+        co_return false;
+    }
+    runDetached(nullptr, session.setUser(*outcome->value), QStringLiteral("store account"));
+    co_return true;
+}
+
+QLabel* termsTitle(const TextStyle& style, QWidget* page) {
+    const QString link = palette::linkBlue.name();
+    auto* title =
+        textLabel(QStringLiteral("Eu concordo com os <a href=\"terms\" style=\"color: %1;\">termos de uso</a> e "
+                                 "<a href=\"privacy\" style=\"color: %1;\">políticas de privacidade</a>")
+                      .arg(link),
+                  style, {.wordWrap = true, .format = Qt::RichText, .linkColor = palette::linkBlue});
+    title->setObjectName(QStringLiteral("termsTitle"));
+    title->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QObject::connect(title, &QLabel::linkActivated, page, [page](const QString& which) {
+        guarded(QStringLiteral("terms link"), [&] {
+            const QUrl site(AppConfig::current().websiteUrl);
+            const QString name = which == QLatin1String("terms") ? QStringLiteral("terms-of-use.html")
+                                                                 : QStringLiteral("privacy-policy.html");
+            openLinkOrExplain(page, site.resolved(QUrl(name)).toString());
+        });
+    });
+    return title;
 }
 
 }  // namespace kestrova::registration

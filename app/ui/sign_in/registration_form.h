@@ -4,14 +4,24 @@
 #include "models/api/account.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QWidget;
+
 namespace kestrova {
 
+class AccountRepository;
+class ScreenAction;
+class SessionManagerService;
 class TextEditingController;
+struct TextStyle;
 
 // The checks of the registration form, shared by the sign-in page's register step and the
 // standalone register page so that both refuse the same input with the same words. Each check
@@ -54,6 +64,18 @@ std::optional<Account> accountToCreate(QWidget* page, const Entries& entries);
 
 // Replaces `errors` with the per-field errors of a refused request.
 void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal);
+
+// Sends `entries` as a new account through the `action` of `page`: true once created, the account
+// then on its way to `session`'s store and the busy flag still on. False when the birth date is
+// not a date (after its snack bar), when the page has gone, or when the back end refused: its word
+// per field then lands in `errors` and shows under the fields of `form`.
+QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository,
+                                SessionManagerService& session, Entries entries, FieldErrors& errors,
+                                QPointer<QWidget> form);
+
+// The title of the terms tick box, in `style`: its two links open the site's terms of use and
+// privacy policy in the browser, and `page` explains a browser that fails.
+QLabel* termsTitle(const TextStyle& style, QWidget* page);
 
 }  // namespace registration
 }  // namespace kestrova

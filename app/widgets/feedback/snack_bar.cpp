@@ -21,14 +21,10 @@ int& slideMs() {
 constexpr int kMinHeight = 48;
 constexpr int kHorizontalPadding = 16;
 constexpr int kVerticalPadding = 14;
-
-TextStyle defaultTextStyle() {
-    return TextStyle{QString(), 16, 400};
-}
 }  // namespace
 
 QFont SnackBarMessenger::fontOf(const SnackBarRequest& request) {
-    return request.textStyle.value_or(defaultTextStyle()).font();
+    return request.textStyle.value_or(snackBarText()).font();
 }
 
 void SnackBarMessenger::setSlideMs(int ms) {

@@ -2,10 +2,13 @@
 
 #include "core/api/http_client.h"
 #include "core/app_config.h"
+#include "core/async.h"
 #include "core/log.h"
 
 #include <QFile>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
@@ -14,28 +17,40 @@ namespace kestrova {
 RiveAssetCache::RiveAssetCache(QString shippedAsset, QObject* parent)
     : QObject(parent), _shippedAsset(std::move(shippedAsset)) {}
 
-std::shared_ptr<const RiveFile> RiveAssetCache::getFile() const {
+std::shared_ptr<const RiveFile> RiveAssetCache::getFile() {
+    if (!_file && _shippedPending) {
+        _shippedPending = false;
+        try {
+            QFile asset(_shippedAsset);
+            if (!asset.open(QIODevice::ReadOnly))
+                throw RiveError(QStringLiteral("asset %1 not found").arg(_shippedAsset).toStdString());
+            _file = RiveFile::decode(asset.read(std::min(asset.size(), RiveFile::kMaxFileBytes + 1)));
+        } catch (const std::exception& error) {
+            // A shipped file that does not decode is a load failure like a missing one: the newer
+            // copy is the only way to heroes then, and the views waiting for a file rebuild when
+            // it arrives.
+            runDetached(this, _recoverFromLoadFailure(QString::fromUtf8(error.what())), QStringLiteral("heroes' file"));
+        }
+    }
     if (!_file)
         throw RiveAssetCacheError("O arquivo Rive não foi pré-carregado.");
     return _file;
 }
 
 QCoro::Task<> RiveAssetCache::prefetch() {
-    if (_file)
+    if (_file || _shippedPending)
         co_return;
-    QString failure;
-    try {
-        QFile asset(_shippedAsset);
-        if (!asset.open(QIODevice::ReadOnly))
-            throw RiveError(QStringLiteral("asset %1 not found").arg(_shippedAsset).toStdString());
-        // A shipped file that does not decode is a load failure like a missing one: the newer
-        // copy is the only way to heroes then.
-        _file = RiveFile::decode(asset.read(RiveFile::kMaxFileBytes + 1));
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    // The shipped copy is decoded when a hero is first drawn (getFile): nothing before that needs
+    // it, and decoding it would cost the start-up time and memory.
+    if (QFile::exists(_shippedAsset)) {
+        _shippedPending = true;
+        co_return;
     }
-    if (failure.isNull())
-        co_return;
+    const QString failure = QStringLiteral("asset %1 not found").arg(_shippedAsset);
+    co_await _recoverFromLoadFailure(failure);
+}
+
+QCoro::Task<> RiveAssetCache::_recoverFromLoadFailure(QString failure) {
     const QPointer<RiveAssetCache> alive(this);
     co_await updateAssetsFromServer();
     if (!alive)
@@ -79,6 +94,7 @@ QCoro::Task<bool> RiveAssetCache::_performDownload() {
             co_return false;
         std::shared_ptr<const RiveFile> file = RiveFile::decode(response.body);
         _file = std::move(file);
+        _shippedPending = false;
         ++_version;
         Q_EMIT versionChanged(_version);
         logLine(QStringLiteral("Assets Rive atualizados com sucesso via decode!"));

@@ -19,10 +19,11 @@ public:
 };
 
 // The one holder of the decoded heroes' file for the main window (its services hold it). Start-up
-// loads the shipped copy; a hero view that misses its hero asks for a newer copy from the public
-// asset store. Each successful download replaces the file and raises `version`, whose observers
-// are told at once. Downloads go through a plain client (no token, no interceptors) and stop at a
-// size cap; what comes back is used only when it decodes and passes every check of the runtime.
+// makes sure of the shipped copy, which is decoded when a hero is first drawn; a hero view that
+// misses its hero asks for a newer copy from the public asset store. Each successful download
+// replaces the file and raises `version`, whose observers are told at once. Downloads go through
+// a plain client (no token, no interceptors) and stop at a size cap; what comes back is used only
+// when it decodes and passes every check of the runtime.
 class RiveAssetCache : public QObject {
     Q_OBJECT
 public:
@@ -32,14 +33,15 @@ public:
     // A cache that loads its shipped copy from `shippedAsset`.
     explicit RiveAssetCache(QString shippedAsset = QString::fromLatin1(kShippedAsset), QObject* parent = nullptr);
 
-    // Loads the shipped file unless one is held. A shipped file that is missing or does not
-    // decode waits for one download, then logs the load error.
+    // Readies the shipped file unless one is held. A missing shipped file waits for one download,
+    // then logs the load error; one that does not decode does the same from its first use.
     QCoro::Task<> prefetch();
     // Downloads, checks and puts in place a newer file: true when that happened. Callers that ask
     // while a download runs share it and its answer. Never fails.
     QCoro::Task<bool> updateAssetsFromServer();
-    // The file held; RiveAssetCacheError "O arquivo Rive não foi pré-carregado." when none.
-    std::shared_ptr<const RiveFile> getFile() const;
+    // The file held, the shipped one decoded at the first call; RiveAssetCacheError "O arquivo
+    // Rive não foi pré-carregado." when none.
+    std::shared_ptr<const RiveFile> getFile();
 
     bool hasFile() const { return bool(_file); }
     int version() const { return _version; }
@@ -51,9 +53,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> _performDownload();
+    QCoro::Task<> _recoverFromLoadFailure(QString failure);
 
     QString _shippedAsset;
     std::shared_ptr<const RiveFile> _file;
+    bool _shippedPending = false;  // the shipped copy is there, not yet decoded
     bool _downloading = false;
     int _version = 0;
 };

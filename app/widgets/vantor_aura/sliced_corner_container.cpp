@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/divider.h"
 
@@ -26,16 +27,12 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const QColor dividerColor = argb(0x3DFFFFFF);
+        const QColor dividerColor = withAlpha(palette::white, 0x3D);
         column->addWidget(new VantorAuraDivider(dividerColor, SlicedCornerContainer::kDividerWidth), 0,
                           Qt::AlignHCenter);
-        auto* label = new QLabel(title);
-        const TextStyle style = vantorAura().displayMedium.withSize(32).withWeight(500).withColor(palette::white);
-        label->setFont(style.font());
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, palette::white);
-        label->setPalette(colours);
-        label->setAlignment(Qt::AlignHCenter);
+        QLabel* label =
+            textLabel(title, vantorAura().displayMedium.withSize(32).withWeight(500).withColor(palette::white),
+                      {.alignment = Qt::AlignHCenter});
         column->addWidget(label, 0, Qt::AlignHCenter);
         column->addWidget(new VantorAuraDivider(dividerColor, SlicedCornerContainer::kDividerWidth), 0,
                           Qt::AlignHCenter);

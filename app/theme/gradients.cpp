@@ -1,4 +1,4 @@
-#include "widgets/custom_paints/gradients.h"
+#include "theme/gradients.h"
 
 #include "theme/colors.h"
 
