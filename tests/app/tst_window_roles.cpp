@@ -12,6 +12,7 @@
 #include "wait.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +21,14 @@ using namespace kestrova;
 using kestrova::testing::LogCapture;
 
 namespace {
+
+// The app's entry point over services of the test's own (an empty preferences folder, an
+// in-memory keyring), never the user's.
+QCoro::Task<> startWithTestServices(WindowEngine& engine) {
+    static QTemporaryDir folder;
+    const ServicesFactory makeTestServices = [] { return testing::makeServices(folder.path()); };
+    co_await appMainWithServices(engine, makeTestServices);
+}
 
 struct TestWindow {
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
@@ -33,7 +42,7 @@ struct TestWindow {
             PluginRegistry::registerExtraWindow(*engine);
     }
     void start() {
-        testing::waitFor(appMain(*engine));
+        testing::waitFor(startWithTestServices(*engine));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -116,14 +125,14 @@ private Q_SLOTS:
 
     void malformedExtraWindowFailsStartUp() {
         TestWindow window({"multi_window", "1", "abc"});
-        QVERIFY_THROWS_EXCEPTION(WindowArgumentError, testing::waitFor(appMain(*window.engine)));
+        QVERIFY_THROWS_EXCEPTION(WindowArgumentError, testing::waitFor(startWithTestServices(*window.engine)));
         QVERIFY(!window.widget->isVisible());
     }
 
     void extraWindowRunsTheAppInItsOwnEngine() {
         TestWindow main({});
         MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
-        MultiWindowService::setEntryPoint(&appMain);
+        MultiWindowService::setEntryPoint(&startWithTestServices);
         main.start();
 
         auto* multiWindow = main.engine->service<MultiWindowService>();
