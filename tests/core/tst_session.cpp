@@ -98,14 +98,14 @@ int runProbe(const QString& step) {
     const std::optional<Account> account = testing::waitFor(session.getCurrentUser());
     const std::optional<QString> token = testing::waitFor(session.getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
-                              {"devMode", settings.isDevMode},
-                              {"streamer", settings.isStreamerModeActive},
-                              {"volume", settings.audioVolume},
-                              {"game", settings.currentGame.toStdString()},
-                              {"email", account && account->email() ? account->email()->toStdString() : ""},
-                              {"token", token.value_or(QString()).toStdString()}}
-                              .dump()
-                              .c_str());
+                             {"devMode", settings.isDevMode},
+                             {"streamer", settings.isStreamerModeActive},
+                             {"volume", settings.audioVolume},
+                             {"game", settings.currentGame.toStdString()},
+                             {"email", account && account->email() ? account->email()->toStdString() : ""},
+                             {"token", token.value_or(QString()).toStdString()}}
+                            .dump()
+                            .c_str());
     testing::waitFor(session.logout());
     return 0;
 }
@@ -302,13 +302,11 @@ private Q_SLOTS:
         InMemoryCredentialStore& credentials = credentialsOf(*_services);
         testing::waitFor(credentials.write(QStringLiteral("token"), QStringLiteral("abc123")));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(testing::waitFor(session().getToken()),
-                     std::optional<QString>(QStringLiteral("abc123")));
+            QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("abc123")));
         QCOMPARE(credentials.reads(), 1);
         // A sign-in holds the token it stores.
         testing::waitFor(session().setUser(accountWithToken(QStringLiteral("new"))));
-        QCOMPARE(testing::waitFor(session().getToken()),
-                 std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("new")));
         QCOMPARE(credentials.reads(), 1);
     }
 

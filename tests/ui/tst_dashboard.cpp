@@ -235,10 +235,12 @@ private Q_SLOTS:
         } else if (trigger == QLatin1String("401")) {
             _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                                     {{"detail", "Token inválido."}}, 401);
-            QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(ConfigRepository(services().api, header()).getAppVersion()));
+            QVERIFY_THROWS_EXCEPTION(CustomApiError,
+                                     testing::waitFor(ConfigRepository(services().api, header()).getAppVersion()));
         } else {
             // The account copy went unreadable while the token is still stored and held.
-            LocalStorageService(services().preferences).setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+            LocalStorageService(services().preferences)
+                .setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
             testing::waitFor(router().navigate(QStringLiteral("/inbox-route")));
         }
 

@@ -17,8 +17,7 @@ bool CustomInterceptors::mayCarryToken(const QUrl& url) {
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
     // Decided before the token is looked up, so that a request elsewhere never reaches the keyring.
-    if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")) ||
-        !*_alive)
+    if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")) || !*_alive)
         co_return;
     const std::optional<QString> token = co_await _session.getToken();
     if (token)

@@ -148,7 +148,8 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
     _download = new DownloadLatestVersionButton(
-        services.api, {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
+        services.api,
+        {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -211,8 +212,7 @@ void SettingsScreen::initPackageInfo() {
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
     _lolCalc->setVisible(_services.settings.isDevMode);
-    _column->setSpacing(_services.settings.isDevMode ? settings_style::kDevModeItemGap
-                                                             : settings_style::kItemGap);
+    _column->setSpacing(_services.settings.isDevMode ? settings_style::kDevModeItemGap : settings_style::kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
         if (toggle->isChecked() != _services.settings.*entry.value) {

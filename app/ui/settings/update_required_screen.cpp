@@ -85,7 +85,8 @@ UpdateRequiredScreen::UpdateRequiredScreen(AppServices& services, QWidget* paren
     actionColumn->setContentsMargins(0, 0, 0, 0);
     actionColumn->setSpacing(12);
     _download = new DownloadLatestVersionButton(
-        services.api, {.size = kButton, .labelSize = kButtonLabelSize, .backgroundColor = buttonFill, .textColor = buttonText});
+        services.api,
+        {.size = kButton, .labelSize = kButtonLabelSize, .backgroundColor = buttonFill, .textColor = buttonText});
     actionColumn->addWidget(_download, 0, Qt::AlignLeft);
     auto* safe = textLabel(QStringLiteral("Download seguro e verificado"), noteStyle(),
                            {.wordWrap = true, .alignment = Qt::AlignHCenter});

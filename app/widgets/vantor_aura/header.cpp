@@ -416,23 +416,23 @@ QCoro::Task<> VantorAuraHeader::navigateTo(QString path) {
 }
 
 void VantorAuraHeader::openMenu() {
-    auto* menu = new HeaderMenu(root(),
-                                {
-                                    {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
-                                    {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
-                                    {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
-                                    {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
-                                    {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
-                                    {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
-                                    {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
-                                },
-                                [this](const QString& path) {
-                                    if (path.isEmpty())
-                                        runDetached(this, signOut(_services.session, this, &root()),
-                                                    QStringLiteral("sign-out"));
-                                    else
-                                        runDetached(this, navigateTo(path), QStringLiteral("menu"));
-                                });
+    auto* menu =
+        new HeaderMenu(root(),
+                       {
+                           {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
+                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
+                           {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
+                           {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
+                           {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
+                           {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
+                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
+                       },
+                       [this](const QString& path) {
+                           if (path.isEmpty())
+                               runDetached(this, signOut(_services.session, this, &root()), QStringLiteral("sign-out"));
+                           else
+                               runDetached(this, navigateTo(path), QStringLiteral("menu"));
+                       });
     runDetached(
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
 }
