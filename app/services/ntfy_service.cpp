@@ -9,7 +9,6 @@
 #include "core/log.h"
 #include "platform/toast_notifier.h"
 #include "platform/window_manager.h"
-#include "services/tray_service.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -35,13 +34,15 @@ QString textOr(const Json& object, const char* key, const QString& fallback) {
 
 }  // namespace
 
-NtfyService& NtfyService::instance() {
-    static NtfyService* service = new NtfyService;
-    return *service;
-}
+NtfyService::NtfyService(QObject* parent) : QObject(parent) {}
 
-NtfyService::NtfyService() = default;
-NtfyService::~NtfyService() = default;
+NtfyService::~NtfyService() {
+    if (QNetworkReply* reply = _reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
 
 void NtfyService::setClock(Clock* clock) {
     _clock = clock;
@@ -50,9 +51,9 @@ void NtfyService::setClock(Clock* clock) {
     _heldBack = 0;
 }
 
-void NtfyService::init(WindowManager& window) {
+void NtfyService::init(WindowManager& window, QSystemTrayIcon* trayIcon) {
     _window = &window;
-    setToastNotifier(createToastNotifier(TrayService::instance().trayIcon(), window.window()));
+    setToastNotifier(createToastNotifier(trayIcon, window.window()));
 }
 
 void NtfyService::setToastNotifier(std::unique_ptr<ToastNotifier> notifier) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QNetworkReply;
+class QSystemTrayIcon;
 
 namespace kestrova {
 
@@ -17,8 +18,8 @@ class ClockTimer;
 class ToastNotifier;
 class WindowManager;
 
-// Push notifications of the signed-in user's topic, shown as toasts. One per process, made at
-// first use; the lobby starts the listening once it knows the account.
+// Push notifications of the signed-in user's topic, shown as toasts. The main window's services
+// hold one; the lobby starts the listening once it knows the account.
 //
 // The push server speaks the ntfy subscribe protocol: GET <push server>/<topic>/json streams one
 // JSON object a line; lines whose "event" is "message" carry "title" and "message". The stream
@@ -26,10 +27,13 @@ class WindowManager;
 class NtfyService : public QObject {
     Q_OBJECT
 public:
-    static NtfyService& instance();
+    explicit NtfyService(QObject* parent = nullptr);
+    // An open stream ends with its service.
+    ~NtfyService() override;
 
-    // The platform's toasts, under the name "Kestrova"; a click on one shows and focuses `window`.
-    void init(WindowManager& window);
+    // The platform's toasts, under the name "Kestrova", through the tray's icon when there is one;
+    // a click on one shows and focuses `window`.
+    void init(WindowManager& window, QSystemTrayIcon* trayIcon);
     // Replaces the toast sender (tests); its clicks show the window given to init.
     void setToastNotifier(std::unique_ptr<ToastNotifier> notifier);
     ToastNotifier* toastNotifier() const { return _notifier.get(); }
@@ -58,8 +62,6 @@ Q_SIGNALS:
     void listeningStopped();
 
 private:
-    NtfyService();
-    ~NtfyService() override;
     void onReadyRead();
     void onFinished();
     // Takes what the reply holds, a chunk at a time, and handles each whole line.

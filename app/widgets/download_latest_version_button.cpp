@@ -113,8 +113,8 @@ void DownloadLatestVersionButton::setInstallerHooks(InstallerHooks installerHook
     hooks() = std::move(installerHooks);
 }
 
-DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _life(this) {
+DownloadLatestVersionButton::DownloadLatestVersionButton(ApiClientFactory& api, Params params, QWidget* parent)
+    : QWidget(parent), _api(api), _params(std::move(params)), _life(this) {
     setFixedSize(_params.size);
     VantorAuraElevatedButton::Params look;
     look.onPressed = [this] { runDetached(this, handlePressed(), QStringLiteral("update button")); };
@@ -213,7 +213,7 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
     try {
         std::optional<QString> url = _params.buildUrl;
         if (!url || url->isEmpty()) {
-            ConfigRepository repository(this);
+            ConfigRepository repository(_api, this);
             const HttpResponse reply = co_await repository.getAppVersion();
             if (!alive)
                 co_return;

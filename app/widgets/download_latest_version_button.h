@@ -19,6 +19,7 @@ class QNetworkReply;
 
 namespace kestrova {
 
+class ApiClientFactory;
 class VantorAuraElevatedButton;
 
 // Finds the newest installer's address, downloads it with a progress bar and a cancel, and starts
@@ -45,7 +46,8 @@ public:
     };
     static void setInstallerHooks(InstallerHooks hooks);
 
-    explicit DownloadLatestVersionButton(Params params, QWidget* parent = nullptr);
+    // `api` asks the back end for the address when the parent knows none.
+    DownloadLatestVersionButton(ApiClientFactory& api, Params params, QWidget* parent = nullptr);
     ~DownloadLatestVersionButton() override;
 
     // The parent's address as a rebuild hands it; taken when the button next looks one up.
@@ -85,6 +87,7 @@ private:
     QString versionLocalPath(const QString& url);
     void refresh();
 
+    ApiClientFactory& _api;
     Params _params;
     std::optional<QString> _buildUrl;
     std::optional<QString> _localPath;
