@@ -1,11 +1,11 @@
 #include "app.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "router/router_view.h"
-#include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
@@ -21,24 +21,33 @@ void logIgnoredLink(const QString& path) {
 }
 }  // namespace
 
-App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _windowManager(windowManager) {
+App::App(AppServices& services, WindowManager* windowManager, QWidget* parent)
+    : QWidget(parent), _services(services), _windowManager(windowManager) {
     setObjectName(QStringLiteral("App"));
     setLocale(QLocale(QLocale::Portuguese));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _routerView = new RouterView(appRouter(), this);
+    _routerView = new RouterView(_services.router, this);
     layout->addWidget(_routerView);
     if (_windowManager)
         connect(_windowManager, &WindowManager::closeRequested, this, &App::onWindowClose);
     // Opening "/" leads to "/dashboard", whose guard decides between it and the sign-in page.
-    runDetached(this, appRouter().navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
+    runDetached(this, _services.router.navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
 }
 
-App::~App() = default;
+App::App(std::unique_ptr<AppServices> services, WindowManager* windowManager, QWidget* parent)
+    : App(*services, windowManager, parent) {
+    _ownedServices = std::move(services);
+}
+
+App::~App() {
+    // The pages use the services: they go first.
+    delete _routerView;
+}
 
 void App::offerUpdate(const QString& version, const QString&) {
     runDetached(this,
-                confirmDialog(appRouter(), QStringLiteral("NOVA VERSÃO"),
+                confirmDialog(_services.router, QStringLiteral("NOVA VERSÃO"),
                               QStringLiteral("A versão %1 do Kestrova está pronta para ser instalada.").arg(version),
                               QStringLiteral("INSTALAR"), QStringLiteral("DEPOIS")),
                 [this](bool install) {
@@ -51,7 +60,7 @@ void App::offerUpdate(const QString& version, const QString&) {
 void App::onWindowClose() {
     guarded(QStringLiteral("window close"), [this] {
         if (_windowManager && _windowManager->isPreventClose())
-            TrayService::instance().closeWindow(*_windowManager);
+            _services.tray.closeWindow(*_windowManager);
     });
 }
 
@@ -76,26 +85,26 @@ void App::onSecondInstance(const QStringList& arguments) {
 }
 
 void App::openOutsidePath(const QString& path) {
-    switch (appRouter().checkOutsidePath(path)) {
+    switch (_services.router.checkOutsidePath(path)) {
     case AppRouter::OutsidePath::Reject:
         logIgnoredLink(path);
         return;
     case AppRouter::OutsidePath::AskFirst:
         // The page acts as soon as it opens: only with the user's yes.
         runDetached(this,
-                    confirmDialog(appRouter(), QStringLiteral("ABRIR LINK?"),
+                    confirmDialog(_services.router, QStringLiteral("ABRIR LINK?"),
                                   QStringLiteral("Um link pede para abrir a página %1, que age assim que abre. "
                                                  "Deseja continuar?")
                                       .arg(path),
                                   QStringLiteral("ABRIR"), QStringLiteral("CANCELAR")),
                     [this, path](bool open) {
                         if (open)
-                            runDetached(this, appRouter().navigate(path), QStringLiteral("link"));
+                            runDetached(this, _services.router.navigate(path), QStringLiteral("link"));
                     },
                     QStringLiteral("link confirmation"));
         return;
     case AppRouter::OutsidePath::Open:
-        runDetached(this, appRouter().navigate(path), QStringLiteral("link"));
+        runDetached(this, _services.router.navigate(path), QStringLiteral("link"));
         return;
     }
 }

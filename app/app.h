@@ -3,20 +3,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kestrova {
 
+class AppServices;
 class RouterView;
 class WindowManager;
 
-// The root view of the main window: the router's pages in the app's look, Portuguese, with the
-// window's close turned into hiding while prevent-close is on (into the app's end when there is no
-// tray to bring the window back).
+// The root view of the main window: the pages of its services' router in the app's look,
+// Portuguese, with the window's close turned into hiding while prevent-close is on (into the app's
+// end when there is no tray to bring the window back).
 class App : public QWidget {
     Q_OBJECT
 public:
-    explicit App(WindowManager* windowManager, QWidget* parent = nullptr);
+    // A root over services that outlive it (tests).
+    App(AppServices& services, WindowManager* windowManager, QWidget* parent = nullptr);
+    // The main window's root, owner of its services: its views go before them.
+    App(std::unique_ptr<AppServices> services, WindowManager* windowManager, QWidget* parent = nullptr);
     ~App() override;
 
+    AppServices& services() const { return _services; }
     RouterView& routerView() const { return *_routerView; }
 
     // A URL reported while the app runs: anything holding "kestrova://" navigates to its path.
@@ -34,6 +41,8 @@ Q_SIGNALS:
 private:
     void onWindowClose();
 
+    std::unique_ptr<AppServices> _ownedServices;
+    AppServices& _services;
     QPointer<WindowManager> _windowManager;
     RouterView* _routerView = nullptr;
 };

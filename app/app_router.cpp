@@ -2,14 +2,11 @@
 
 #include "router/auth_guard.h"
 #include "router/placeholder_page.h"
-#include "ui/dashboard/base_app_screen.h"
-#include "ui/settings/settings_screen.h"
-#include "ui/settings/update_required_screen.h"
-#include "ui/sign_in/login_screen.h"
-#include "ui/sign_in/recovery_password_screen.h"
-#include "ui/sign_in/register_screen.h"
 
 #include <QMetaType>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace kestrova {
 
@@ -31,19 +28,28 @@ QWidget* placeholder(const RouteData& data) {
     return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
 }
 
-QHash<QString, PageBuilder>& customBuilders() {
-    static QHash<QString, PageBuilder> builders;
-    return builders;
+// Every area's pages, gathered once.
+const PageBuilders& screenPages() {
+    static const PageBuilders pages = [] {
+        PageBuilders all;
+        addSignInPages(all);
+        addSettingsPages(all);
+        addDashboardPages(all);
+        return all;
+    }();
+    return pages;
 }
 
-// The page of a route: one set with setPageBuilder (tests), else the screen, else a placeholder
-// while the screen is not built yet.
-PageBuilder pageFor(const QString& name, PageBuilder screen = nullptr) {
-    return [name, screen](const RouteData& data) -> QWidget* {
-        const auto found = customBuilders().constFind(name);
-        if (found != customBuilders().constEnd())
-            return (*found)(data);
-        return screen ? screen(data) : placeholder(data);
+// The page of a route: one set on its router with setPageBuilder (tests), else its area's
+// screen, else a placeholder while the screen is not built yet.
+PageBuilder pageFor(RouteName route) {
+    return [name = QString(route)](const RouteData& data) -> QWidget* {
+        if (const auto* router = qobject_cast<const AppRouter*>(&data.router->root()))
+            if (const PageBuilder* custom = router->pageBuilder(name))
+                return (*custom)(data);
+        if (const PageBuilder* screen = screenPages().find(name))
+            return (*screen)(data);
+        return placeholder(data);
     };
 }
 
@@ -58,7 +64,7 @@ PageBuilder lobbyPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<LobbyRouteArgs>();
         const bool open = args != nullptr ? args->openMatchmakeAtStart : openMatchmakeQuery(data.route.query);
-        return withRouteValues(pageFor(QStringLiteral("LobbyRoute"))(data), {{"openMatchmakeAtStart", open}});
+        return withRouteValues(pageFor(LobbyRoute::kName)(data), {{"openMatchmakeAtStart", open}});
     };
 }
 
@@ -67,7 +73,7 @@ PageBuilder battlePage() {
         const auto* args = data.argsAs<BattleRouteArgs>();
         const bool privateBattle = args != nullptr && args->privateBattle;
         const std::optional<QString> matchId = data.optionalParam(QStringLiteral("specificMatchId"));
-        return withRouteValues(pageFor(QStringLiteral("BattleRoute"))(data),
+        return withRouteValues(pageFor(BattleRoute::kName)(data),
                                {{"privateBattle", privateBattle}, {"specificMatchId", matchId.value_or(QString())}});
     };
 }
@@ -76,7 +82,7 @@ PageBuilder battleResultPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<BattleResultRouteArgs>();
         const QString publicId = args != nullptr ? args->publicId : data.stringParam(QStringLiteral("publicId"));
-        return withRouteValues(pageFor(QStringLiteral("BattleResultRoute"))(data), {{"publicId", publicId}});
+        return withRouteValues(pageFor(BattleResultRoute::kName)(data), {{"publicId", publicId}});
     };
 }
 
@@ -84,7 +90,7 @@ PageBuilder leaguePage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<LeagueRouteArgs>();
         const int leagueId = args != nullptr ? args->leagueId : data.intParam(QStringLiteral("id"));
-        return withRouteValues(pageFor(QStringLiteral("LeagueRoute"))(data), {{"leagueId", leagueId}});
+        return withRouteValues(pageFor(LeagueRoute::kName)(data), {{"leagueId", leagueId}});
     };
 }
 
@@ -92,7 +98,7 @@ PageBuilder steamAccountPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<LinkSteamAccountRouteArgs>();
         const int accountId = args != nullptr ? args->accountId : data.intParam(QStringLiteral("id"));
-        return withRouteValues(pageFor(QStringLiteral("LinkSteamAccountRoute"))(data), {{"accountId", accountId}});
+        return withRouteValues(pageFor(LinkSteamAccountRoute::kName)(data), {{"accountId", accountId}});
     };
 }
 
@@ -101,11 +107,11 @@ PageBuilder checkoutPage() {
         const auto* args = data.argsAs<CheckoutRouteArgs>();
         if (args == nullptr)
             throw NavigationError("CheckoutRoute needs its CheckoutRouteArgs");
-        return withRouteValues(pageFor(QStringLiteral("CheckoutRoute"))(data), {{"orderId", args->orderId}});
+        return withRouteValues(pageFor(CheckoutRoute::kName)(data), {{"orderId", args->orderId}});
     };
 }
 
-RouteDef route(const QString& name, const QString& path = QString(), RouteType type = RouteType::Default) {
+RouteDef route(RouteName name, const QString& path = QString(), RouteType type = RouteType::Default) {
     RouteDef def;
     def.name = name;
     def.path = path;
@@ -121,47 +127,44 @@ RouteDef guarded(RouteDef def) {
 
 std::vector<RouteDef> makeDashboardChildren() {
     std::vector<RouteDef> children;
-    RouteDef lobby = route(QStringLiteral("LobbyRoute"), QStringLiteral("lobby"), RouteType::NoEffect);
+    RouteDef lobby = route(LobbyRoute::kName, QStringLiteral("lobby"), RouteType::NoEffect);
     lobby.initial = true;
     lobby.builder = lobbyPage();
     children.push_back(lobby);
-    children.push_back(route(QStringLiteral("TransactionsRoute"), QStringLiteral("transactions")));
-    children.push_back(route(QStringLiteral("TrustedUserRoute"), QStringLiteral("trusted-user")));
-    children.push_back(route(QStringLiteral("WithdrawRoute"), QStringLiteral("withdraw")));
-    children.push_back(route(QStringLiteral("RankingRoute"), QStringLiteral("ranking")));
-    children.push_back(route(QStringLiteral("StoreRoute"), QStringLiteral("store"), RouteType::NoEffect));
-    children.push_back(route(QStringLiteral("CoinPurchaseRoute"), QStringLiteral("coin-purchase")));
-    children.push_back(route(QStringLiteral("ShoppingCartRoute"), QStringLiteral("shopping-cart")));
-    RouteDef checkout = route(QStringLiteral("CheckoutRoute"), QStringLiteral("checkout"));
+    children.push_back(route(TransactionsRoute::kName, QStringLiteral("transactions")));
+    children.push_back(route(TrustedUserRoute::kName, QStringLiteral("trusted-user")));
+    children.push_back(route(WithdrawRoute::kName, QStringLiteral("withdraw")));
+    children.push_back(route(RankingRoute::kName, QStringLiteral("ranking")));
+    children.push_back(route(StoreRoute::kName, QStringLiteral("store"), RouteType::NoEffect));
+    children.push_back(route(CoinPurchaseRoute::kName, QStringLiteral("coin-purchase")));
+    children.push_back(route(ShoppingCartRoute::kName, QStringLiteral("shopping-cart")));
+    RouteDef checkout = route(CheckoutRoute::kName, QStringLiteral("checkout"));
     checkout.builder = checkoutPage();
     children.push_back(checkout);
-    children.push_back(route(QStringLiteral("BattlePassRoute"), QStringLiteral("battle-pass")));
-    children.push_back(route(QStringLiteral("UseTermsRoute"), QStringLiteral("use-terms")));
-    children.push_back(route(QStringLiteral("PrivacyPolicyRoute"), QStringLiteral("privacy-policy")));
-    children.push_back(route(QStringLiteral("FaqRoute"), QStringLiteral("faq")));
-    children.push_back(route(QStringLiteral("ProfileRoute"), QStringLiteral("profile")));
-    children.push_back(route(QStringLiteral("ReferralRoute"), QStringLiteral("referral")));
-    children.push_back(route(QStringLiteral("BattleListRoute"), QStringLiteral("battles")));
-    children.push_back(route(QStringLiteral("WardrobeRoute"), QStringLiteral("wardrobe"), RouteType::SlideFade));
-    children.push_back(route(QStringLiteral("LinkLolAccountRoute"), QStringLiteral("link-account")));
-    RouteDef steam = route(QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("steam-account/:id"));
+    children.push_back(route(BattlePassRoute::kName, QStringLiteral("battle-pass")));
+    children.push_back(route(UseTermsRoute::kName, QStringLiteral("use-terms")));
+    children.push_back(route(PrivacyPolicyRoute::kName, QStringLiteral("privacy-policy")));
+    children.push_back(route(FaqRoute::kName, QStringLiteral("faq")));
+    children.push_back(route(ProfileRoute::kName, QStringLiteral("profile")));
+    children.push_back(route(ReferralRoute::kName, QStringLiteral("referral")));
+    children.push_back(route(BattleListRoute::kName, QStringLiteral("battles")));
+    children.push_back(route(WardrobeRoute::kName, QStringLiteral("wardrobe"), RouteType::SlideFade));
+    children.push_back(route(LinkLolAccountRoute::kName, QStringLiteral("link-account")));
+    RouteDef steam = route(LinkSteamAccountRoute::kName, QStringLiteral("steam-account/:id"));
     steam.builder = steamAccountPage();
     children.push_back(steam);
-    RouteDef settings = route(QStringLiteral("SettingsRoute"), QStringLiteral("settings"));
-    settings.builder = pageFor(QStringLiteral("SettingsRoute"),
-                               [](const RouteData& data) { return new SettingsScreen(*data.router); });
-    children.push_back(settings);
-    children.push_back(route(QStringLiteral("InGameRoute"), QStringLiteral("settings/riot-in-game")));
-    children.push_back(route(QStringLiteral("LeagueListRoute"), QStringLiteral("leagues")));
-    RouteDef league = route(QStringLiteral("LeagueRoute"), QStringLiteral("leagues/:id"));
+    children.push_back(route(SettingsRoute::kName, QStringLiteral("settings")));
+    children.push_back(route(InGameRoute::kName, QStringLiteral("settings/riot-in-game")));
+    children.push_back(route(LeagueListRoute::kName, QStringLiteral("leagues")));
+    RouteDef league = route(LeagueRoute::kName, QStringLiteral("leagues/:id"));
     league.builder = leaguePage();
     children.push_back(league);
-    children.push_back(route(QStringLiteral("LeagueFaqRoute"), QStringLiteral("leagues-faq")));
-    children.push_back(route(QStringLiteral("SelectAvatarAndUsernameRoute")));
-    RouteDef battle = route(QStringLiteral("BattleRoute"), QStringLiteral("battle/:specificMatchId?"));
+    children.push_back(route(LeagueFaqRoute::kName, QStringLiteral("leagues-faq")));
+    children.push_back(route(SelectAvatarAndUsernameRoute::kName));
+    RouteDef battle = route(BattleRoute::kName, QStringLiteral("battle/:specificMatchId?"));
     battle.builder = battlePage();
     children.push_back(battle);
-    RouteDef result = route(QStringLiteral("BattleResultRoute"), QStringLiteral("battle/:publicId"));
+    RouteDef result = route(BattleResultRoute::kName, QStringLiteral("battle/:publicId"));
     result.builder = battleResultPage();
     children.push_back(result);
     return children;
@@ -169,79 +172,74 @@ std::vector<RouteDef> makeDashboardChildren() {
 
 std::vector<RouteDef> makeRoutes() {
     std::vector<RouteDef> routes;
-    RouteDef login = route(QStringLiteral("LoginRoute"));
-    login.builder =
-        pageFor(QStringLiteral("LoginRoute"), [](const RouteData& data) { return new LoginScreen(*data.router); });
-    routes.push_back(login);
-    RouteDef registration = route(QStringLiteral("RegisterRoute"));
-    registration.builder = pageFor(QStringLiteral("RegisterRoute"),
-                                   [](const RouteData& data) { return new RegisterScreen(*data.router); });
-    routes.push_back(registration);
-    RouteDef recovery = route(QStringLiteral("RecoveryPasswordRoute"));
-    recovery.builder = pageFor(QStringLiteral("RecoveryPasswordRoute"),
-                               [](const RouteData& data) { return new RecoveryPasswordScreen(*data.router); });
-    routes.push_back(recovery);
-    RouteDef update = route(QStringLiteral("UpdateRequiredRoute"));
-    update.builder =
-        pageFor(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new UpdateRequiredScreen; });
-    routes.push_back(update);
-    RouteDef dashboard = guarded(route(QStringLiteral("BaseAppRoute"), QStringLiteral("/dashboard")));
+    routes.push_back(route(LoginRoute::kName));
+    routes.push_back(route(RegisterRoute::kName));
+    routes.push_back(route(RecoveryPasswordRoute::kName));
+    routes.push_back(route(UpdateRequiredRoute::kName));
+    RouteDef dashboard = guarded(route(BaseAppRoute::kName, QStringLiteral("/dashboard")));
     dashboard.initial = true;
     dashboard.children = makeDashboardChildren();
-    dashboard.builder = pageFor(QStringLiteral("BaseAppRoute"),
-                                [](const RouteData& data) { return new BaseAppScreen(*data.childRouter); });
     routes.push_back(dashboard);
-    routes.push_back(guarded(route(QStringLiteral("BattleListRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("InGameRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("CreateLeagueRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("GemTransactionRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("GemConversionRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("InboxRoute"))));
-    routes.push_back(guarded(route(QStringLiteral("TournamentRoute"))));
+    routes.push_back(guarded(route(BattleListRoute::kName)));
+    routes.push_back(guarded(route(InGameRoute::kName)));
+    routes.push_back(guarded(route(CreateLeagueRoute::kName)));
+    routes.push_back(guarded(route(GemTransactionRoute::kName)));
+    routes.push_back(guarded(route(GemConversionRoute::kName)));
+    routes.push_back(guarded(route(InboxRoute::kName)));
+    routes.push_back(guarded(route(TournamentRoute::kName)));
     return routes;
 }
 
 }  // namespace
 
+void PageBuilders::add(RouteName route, PageBuilder builder) {
+    _builders.insert(route, std::move(builder));
+}
+
+const PageBuilder* PageBuilders::find(const QString& routeName) const {
+    const auto found = _builders.constFind(routeName);
+    return found != _builders.constEnd() ? &*found : nullptr;
+}
+
 QString pageTitle(const QString& routeName) {
     static const QHash<QString, QString> titles = {
-        {QStringLiteral("LoginRoute"), QStringLiteral("Entrar")},
-        {QStringLiteral("RegisterRoute"), QStringLiteral("Criar conta")},
-        {QStringLiteral("RecoveryPasswordRoute"), QStringLiteral("Recuperar senha")},
-        {QStringLiteral("UpdateRequiredRoute"), QStringLiteral("Atualização")},
-        {QStringLiteral("BaseAppRoute"), QStringLiteral("Início")},
-        {QStringLiteral("LobbyRoute"), QStringLiteral("Lobby")},
-        {QStringLiteral("StoreRoute"), QStringLiteral("Loja")},
-        {QStringLiteral("BattlePassRoute"), QStringLiteral("Passe de batalha")},
-        {QStringLiteral("WardrobeRoute"), QStringLiteral("Inventário")},
-        {QStringLiteral("LeagueListRoute"), QStringLiteral("Ligas")},
-        {QStringLiteral("LeagueRoute"), QStringLiteral("Liga")},
-        {QStringLiteral("LeagueFaqRoute"), QStringLiteral("Dúvidas sobre as ligas")},
-        {QStringLiteral("CreateLeagueRoute"), QStringLiteral("Criar nova liga")},
-        {QStringLiteral("TournamentRoute"), QStringLiteral("Torneio")},
-        {QStringLiteral("RankingRoute"), QStringLiteral("Ranking")},
-        {QStringLiteral("TransactionsRoute"), QStringLiteral("Banco")},
-        {QStringLiteral("WithdrawRoute"), QStringLiteral("Saque")},
-        {QStringLiteral("CoinPurchaseRoute"), QStringLiteral("Compre moedas")},
-        {QStringLiteral("ShoppingCartRoute"), QStringLiteral("Carrinho")},
-        {QStringLiteral("CheckoutRoute"), QStringLiteral("Pagamento")},
-        {QStringLiteral("GemTransactionRoute"), QStringLiteral("Extrato de gemas")},
-        {QStringLiteral("GemConversionRoute"), QStringLiteral("Converter gemas")},
-        {QStringLiteral("TrustedUserRoute"), QStringLiteral("Trusted User")},
-        {QStringLiteral("ProfileRoute"), QStringLiteral("Gerenciar conta")},
-        {QStringLiteral("ReferralRoute"), QStringLiteral("Indique e ganhe")},
-        {QStringLiteral("InboxRoute"), QStringLiteral("Caixa de entrada")},
-        {QStringLiteral("SettingsRoute"), QStringLiteral("Configurações")},
-        {QStringLiteral("InGameRoute"), QStringLiteral("Pontos da partida ao vivo")},
-        {QStringLiteral("FaqRoute"), QStringLiteral("Perguntas frequentes")},
-        {QStringLiteral("UseTermsRoute"), QStringLiteral("Termos de uso")},
-        {QStringLiteral("PrivacyPolicyRoute"), QStringLiteral("Políticas de privacidade")},
-        {QStringLiteral("BattleListRoute"), QStringLiteral("Histórico de partidas")},
-        {QStringLiteral("BattleRoute"), QStringLiteral("Batalha")},
-        {QStringLiteral("BattleResultRoute"), QStringLiteral("Resultado da batalha")},
-        {QStringLiteral("LinkLolAccountRoute"), QStringLiteral("Conta do League of Legends")},
-        {QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("Conta Steam")},
-        {QStringLiteral("SelectAvatarAndUsernameRoute"), QStringLiteral("Escolha seu herói")},
+        {LoginRoute::kName, QStringLiteral("Entrar")},
+        {RegisterRoute::kName, QStringLiteral("Criar conta")},
+        {RecoveryPasswordRoute::kName, QStringLiteral("Recuperar senha")},
+        {UpdateRequiredRoute::kName, QStringLiteral("Atualização")},
+        {BaseAppRoute::kName, QStringLiteral("Início")},
+        {LobbyRoute::kName, QStringLiteral("Lobby")},
+        {StoreRoute::kName, QStringLiteral("Loja")},
+        {BattlePassRoute::kName, QStringLiteral("Passe de batalha")},
+        {WardrobeRoute::kName, QStringLiteral("Inventário")},
+        {LeagueListRoute::kName, QStringLiteral("Ligas")},
+        {LeagueRoute::kName, QStringLiteral("Liga")},
+        {LeagueFaqRoute::kName, QStringLiteral("Dúvidas sobre as ligas")},
+        {CreateLeagueRoute::kName, QStringLiteral("Criar nova liga")},
+        {TournamentRoute::kName, QStringLiteral("Torneio")},
+        {RankingRoute::kName, QStringLiteral("Ranking")},
+        {TransactionsRoute::kName, QStringLiteral("Banco")},
+        {WithdrawRoute::kName, QStringLiteral("Saque")},
+        {CoinPurchaseRoute::kName, QStringLiteral("Compre moedas")},
+        {ShoppingCartRoute::kName, QStringLiteral("Carrinho")},
+        {CheckoutRoute::kName, QStringLiteral("Pagamento")},
+        {GemTransactionRoute::kName, QStringLiteral("Extrato de gemas")},
+        {GemConversionRoute::kName, QStringLiteral("Converter gemas")},
+        {TrustedUserRoute::kName, QStringLiteral("Trusted User")},
+        {ProfileRoute::kName, QStringLiteral("Gerenciar conta")},
+        {ReferralRoute::kName, QStringLiteral("Indique e ganhe")},
+        {InboxRoute::kName, QStringLiteral("Caixa de entrada")},
+        {SettingsRoute::kName, QStringLiteral("Configurações")},
+        {InGameRoute::kName, QStringLiteral("Pontos da partida ao vivo")},
+        {FaqRoute::kName, QStringLiteral("Perguntas frequentes")},
+        {UseTermsRoute::kName, QStringLiteral("Termos de uso")},
+        {PrivacyPolicyRoute::kName, QStringLiteral("Políticas de privacidade")},
+        {BattleListRoute::kName, QStringLiteral("Histórico de partidas")},
+        {BattleRoute::kName, QStringLiteral("Batalha")},
+        {BattleResultRoute::kName, QStringLiteral("Resultado da batalha")},
+        {LinkLolAccountRoute::kName, QStringLiteral("Conta do League of Legends")},
+        {LinkSteamAccountRoute::kName, QStringLiteral("Conta Steam")},
+        {SelectAvatarAndUsernameRoute::kName, QStringLiteral("Escolha seu herói")},
     };
     return titles.value(routeName);
 }
@@ -251,24 +249,52 @@ const std::vector<RouteDef>& AppRouter::routes() {
     return table;
 }
 
-AppRouter::AppRouter() : StackRouter(&routes(), true) {}
-
-AppRouter& appRouter() {
-    static AppRouter* router = new AppRouter;
-    return *router;
+AppRouter::AppRouter(AppServices& services) : StackRouter(&routes(), true) {
+    setServices(&services);
 }
 
-void setPageBuilder(const QString& routeName, PageBuilder builder) {
+QString AppRouter::pathTo(std::initializer_list<RouteName> chain) {
+    const std::vector<RouteDef>* level = &routes();
+    QString path;
+    bool topLevel = true;
+    for (const RouteName& name : chain) {
+        const auto def =
+            std::find_if(level->begin(), level->end(), [&](const RouteDef& each) { return each.name == name; });
+        if (def == level->end())
+            throw std::logic_error("No route " + name.text.toString().toStdString() + " at " + path.toStdString());
+        for (const QString& segment : def->effectivePath(topLevel).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (segment.startsWith(QLatin1Char(':')) && segment.endsWith(QLatin1Char('?')))
+                continue;
+            if (segment.startsWith(QLatin1Char(':')))
+                throw std::logic_error("The route " + name.text.toString().toStdString() + " needs a parameter");
+            path += QLatin1Char('/') + segment;
+        }
+        level = &def->children;
+        topLevel = false;
+    }
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+QString AppRouter::dashboardPath(RouteName page) {
+    return pathTo({BaseAppRoute::kName, page});
+}
+
+void AppRouter::setPageBuilder(RouteName route, PageBuilder builder) {
     if (builder)
-        customBuilders().insert(routeName, std::move(builder));
+        _customBuilders.insert(route, std::move(builder));
     else
-        customBuilders().remove(routeName);
+        _customBuilders.remove(route);
+}
+
+const PageBuilder* AppRouter::pageBuilder(const QString& routeName) const {
+    const auto found = _customBuilders.constFind(routeName);
+    return found != _customBuilders.constEnd() ? &*found : nullptr;
 }
 
 AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     // The forced update is meant to have no way back: no link leads past it.
     for (const auto& entry : stack())
-        if (entry->def->name == QLatin1String("UpdateRequiredRoute"))
+        if (entry->def->name == UpdateRequiredRoute::kName)
             return OutsidePath::Reject;
     std::vector<PageRouteInfo> chain;
     try {
@@ -279,44 +305,44 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     // Only the dashboard's pages: the sign-in, registration, recovery and forced-update pages and
     // the other top-level routes are the app's own to open (a forced update opened by a link
     // would ignore every later link).
-    if (chain.front().name != QLatin1String("BaseAppRoute") || chain.front().children.empty())
+    if (chain.front().name != BaseAppRoute::kName || chain.front().children.empty())
         return OutsidePath::Reject;
     const PageRouteInfo* leaf = &chain.front().children.back();
     while (!leaf->children.empty())
         leaf = &leaf->children.back();
     // Pages that act as soon as they open: a battle joins its match, or without a match id starts
     // matchmaking; the lobby can be told to start matchmaking.
-    if (leaf->name == QLatin1String("BattleRoute"))
+    if (leaf->name == BattleRoute::kName)
         return OutsidePath::AskFirst;
-    if (leaf->name == QLatin1String("LobbyRoute"))
+    if (leaf->name == LobbyRoute::kName)
         return openMatchmakeQuery(leaf->query) ? OutsidePath::AskFirst : OutsidePath::Open;
     // The profile told to redirect opens the Steam link, which starts a validation on arrival.
-    if (leaf->name == QLatin1String("ProfileRoute"))
+    if (leaf->name == ProfileRoute::kName)
         return leaf->query.hasQueryItem(QStringLiteral("redirectTo")) ? OutsidePath::Reject : OutsidePath::Open;
     // The pages that only show something until the user acts on them. Not here: the checkout
     // (its order travels in memory), the account links (the League one reads the game and saves
     // the name it finds, the Steam one validates an account given by the path) and the live-client
     // page of developer mode, which polls the game.
     static const QStringList kQuietPages = {
-        QStringLiteral("TransactionsRoute"),
-        QStringLiteral("TrustedUserRoute"),
-        QStringLiteral("WithdrawRoute"),
-        QStringLiteral("RankingRoute"),
-        QStringLiteral("StoreRoute"),
-        QStringLiteral("CoinPurchaseRoute"),
-        QStringLiteral("ShoppingCartRoute"),
-        QStringLiteral("BattlePassRoute"),
-        QStringLiteral("UseTermsRoute"),
-        QStringLiteral("PrivacyPolicyRoute"),
-        QStringLiteral("FaqRoute"),
-        QStringLiteral("ReferralRoute"),
-        QStringLiteral("BattleListRoute"),
-        QStringLiteral("WardrobeRoute"),
-        QStringLiteral("SettingsRoute"),
-        QStringLiteral("LeagueListRoute"),
-        QStringLiteral("LeagueRoute"),
-        QStringLiteral("LeagueFaqRoute"),
-        QStringLiteral("SelectAvatarAndUsernameRoute"),
+        TransactionsRoute::kName,
+        TrustedUserRoute::kName,
+        WithdrawRoute::kName,
+        RankingRoute::kName,
+        StoreRoute::kName,
+        CoinPurchaseRoute::kName,
+        ShoppingCartRoute::kName,
+        BattlePassRoute::kName,
+        UseTermsRoute::kName,
+        PrivacyPolicyRoute::kName,
+        FaqRoute::kName,
+        ReferralRoute::kName,
+        BattleListRoute::kName,
+        WardrobeRoute::kName,
+        SettingsRoute::kName,
+        LeagueListRoute::kName,
+        LeagueRoute::kName,
+        LeagueFaqRoute::kName,
+        SelectAvatarAndUsernameRoute::kName,
     };
     return kQuietPages.contains(leaf->name) ? OutsidePath::Open : OutsidePath::Reject;
 }
@@ -361,18 +387,17 @@ QString FaqPageRouteArgs::toString() const {
         .arg(_typeName, keyText(key), preSelectedFaqId ? QString::number(*preSelectedFaqId) : QStringLiteral("null"));
 }
 
-LobbyRoute::LobbyRoute() : PageRouteInfo(QStringLiteral("LobbyRoute"), std::make_shared<LobbyRouteArgs>()) {
+LobbyRoute::LobbyRoute() : PageRouteInfo(kName, std::make_shared<LobbyRouteArgs>()) {
     query.addQueryItem(QStringLiteral("open_matchmake"), QStringLiteral("false"));
 }
 
-BattleRoute::BattleRoute(bool privateBattle) : PageRouteInfo(QStringLiteral("BattleRoute")) {
+BattleRoute::BattleRoute(bool privateBattle) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<BattleRouteArgs>();
     routeArgs->privateBattle = privateBattle;
     args = routeArgs;
 }
 
-BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onClose)
-    : PageRouteInfo(QStringLiteral("BattleResultRoute")) {
+BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onClose) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<BattleResultRouteArgs>();
     routeArgs->publicId = publicId;
     routeArgs->onClose = std::move(onClose);
@@ -380,28 +405,27 @@ BattleResultRoute::BattleResultRoute(QString publicId, std::function<void()> onC
     rawPathParams.insert(QStringLiteral("publicId"), publicId);
 }
 
-LeagueRoute::LeagueRoute(int leagueId) : PageRouteInfo(QStringLiteral("LeagueRoute")) {
+LeagueRoute::LeagueRoute(int leagueId) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<LeagueRouteArgs>();
     routeArgs->leagueId = leagueId;
     args = routeArgs;
     rawPathParams.insert(QStringLiteral("id"), QString::number(leagueId));
 }
 
-LinkSteamAccountRoute::LinkSteamAccountRoute(int accountId) : PageRouteInfo(QStringLiteral("LinkSteamAccountRoute")) {
+LinkSteamAccountRoute::LinkSteamAccountRoute(int accountId) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<LinkSteamAccountRouteArgs>();
     routeArgs->accountId = accountId;
     args = routeArgs;
     rawPathParams.insert(QStringLiteral("id"), QString::number(accountId));
 }
 
-CreateLeagueRoute::CreateLeagueRoute(std::optional<League> league)
-    : PageRouteInfo(QStringLiteral("CreateLeagueRoute")) {
+CreateLeagueRoute::CreateLeagueRoute(std::optional<League> league) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<CreateLeagueRouteArgs>();
     routeArgs->league = std::move(league);
     args = routeArgs;
 }
 
-CheckoutRoute::CheckoutRoute(QString orderId) : PageRouteInfo(QStringLiteral("CheckoutRoute")) {
+CheckoutRoute::CheckoutRoute(QString orderId) : PageRouteInfo(kName) {
     auto routeArgs = std::make_shared<CheckoutRouteArgs>();
     routeArgs->orderId = std::move(orderId);
     args = routeArgs;
@@ -416,10 +440,9 @@ std::shared_ptr<Args> faqArgs(std::optional<int> preSelectedFaqId) {
 }
 }  // namespace
 
-FaqRoute::FaqRoute(std::optional<int> id) : PageRouteInfo(QStringLiteral("FaqRoute"), faqArgs<FaqRouteArgs>(id)) {}
-UseTermsRoute::UseTermsRoute(std::optional<int> id)
-    : PageRouteInfo(QStringLiteral("UseTermsRoute"), faqArgs<UseTermsRouteArgs>(id)) {}
+FaqRoute::FaqRoute(std::optional<int> id) : PageRouteInfo(kName, faqArgs<FaqRouteArgs>(id)) {}
+UseTermsRoute::UseTermsRoute(std::optional<int> id) : PageRouteInfo(kName, faqArgs<UseTermsRouteArgs>(id)) {}
 PrivacyPolicyRoute::PrivacyPolicyRoute(std::optional<int> id)
-    : PageRouteInfo(QStringLiteral("PrivacyPolicyRoute"), faqArgs<PrivacyPolicyRouteArgs>(id)) {}
+    : PageRouteInfo(kName, faqArgs<PrivacyPolicyRouteArgs>(id)) {}
 
 }  // namespace kestrova

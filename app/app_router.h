@@ -9,14 +9,41 @@
 
 namespace kestrova {
 
-// The main window's one router and its route table.
+class AppServices;
+
+// The builders of the pages whose screens exist, by route. Each area adds its own from
+// ui/<area>/<area>_routes.cpp, beside its screens; a route without one shows its placeholder.
+class PageBuilders {
+public:
+    void add(RouteName route, PageBuilder builder);
+    const PageBuilder* find(const QString& routeName) const;
+
+private:
+    QHash<QString, PageBuilder> _builders;
+};
+
+// The areas' page lists.
+void addSignInPages(PageBuilders& pages);
+void addSettingsPages(PageBuilders& pages);
+void addDashboardPages(PageBuilders& pages);
+
+// The main window's router and its route table.
 class AppRouter : public StackRouter {
     Q_OBJECT
 public:
-    AppRouter();
+    // Every page it builds gets `services` in its route data.
+    explicit AppRouter(AppServices& services);
 
     // The table: twelve top-level routes, the 27 children of "/dashboard" under BaseAppRoute.
     static const std::vector<RouteDef>& routes();
+
+    // The address of a page as the table writes it, from the chain of route names from the top
+    // ({BaseAppRoute::kName, StoreRoute::kName} gives "/dashboard/store"); optional parameters are
+    // left out. Throws std::logic_error for a chain the table does not hold or a page that needs a
+    // parameter.
+    static QString pathTo(std::initializer_list<RouteName> chain);
+    // A page under "/dashboard".
+    static QString dashboardPath(RouteName page);
 
     // Whether a path from outside the app (a link, a second instance) may be opened: only pages
     // under "/dashboard", and none while the forced update is shown.
@@ -26,17 +53,18 @@ public:
         Reject,    // no such page, or not one a link may open
     };
     OutsidePath checkOutsidePath(const QString& path) const;
-};
 
-// The process's router, made at first use.
-AppRouter& appRouter();
+    // Puts `builder` in the place of a route's page for this router (tests); none puts the page
+    // of the table back.
+    void setPageBuilder(RouteName route, PageBuilder builder);
+    const PageBuilder* pageBuilder(const QString& routeName) const;
+
+private:
+    QHash<QString, PageBuilder> _customBuilders;
+};
 
 // A page's name as players read it ("Loja" for StoreRoute); what a page not built yet shows.
 QString pageTitle(const QString& routeName);
-
-// Replaces the page builder of a route (tests do; the table above names every screen's builder,
-// the placeholder where a screen is not built yet); none puts the table's own back.
-void setPageBuilder(const QString& routeName, PageBuilder builder);
 
 // --- route arguments ---------------------------------------------------------------------------
 
@@ -117,9 +145,10 @@ struct PrivacyPolicyRouteArgs : FaqPageRouteArgs {
 // --- route objects -----------------------------------------------------------------------------
 
 // A route that carries nothing but its name.
-#define KESTROVA_PLAIN_ROUTE(Name) \
-    struct Name : PageRouteInfo {  \
-        Name() : PageRouteInfo(QStringLiteral(#Name)) {} \
+#define KESTROVA_PLAIN_ROUTE(Name)               \
+    struct Name : PageRouteInfo {                \
+        static constexpr RouteName kName{#Name}; \
+        Name() : PageRouteInfo(kName) {}         \
     }
 
 KESTROVA_PLAIN_ROUTE(LoginRoute);
@@ -153,33 +182,43 @@ KESTROVA_PLAIN_ROUTE(SelectAvatarAndUsernameRoute);
 #undef KESTROVA_PLAIN_ROUTE
 
 struct LobbyRoute : PageRouteInfo {
+    static constexpr RouteName kName{"LobbyRoute"};
     LobbyRoute();
 };
 struct BattleRoute : PageRouteInfo {
+    static constexpr RouteName kName{"BattleRoute"};
     explicit BattleRoute(bool privateBattle = false);
 };
 struct BattleResultRoute : PageRouteInfo {
+    static constexpr RouteName kName{"BattleResultRoute"};
     explicit BattleResultRoute(QString publicId, std::function<void()> onClose = {});
 };
 struct LeagueRoute : PageRouteInfo {
+    static constexpr RouteName kName{"LeagueRoute"};
     explicit LeagueRoute(int leagueId);
 };
 struct LinkSteamAccountRoute : PageRouteInfo {
+    static constexpr RouteName kName{"LinkSteamAccountRoute"};
     explicit LinkSteamAccountRoute(int accountId);
 };
 struct CreateLeagueRoute : PageRouteInfo {
+    static constexpr RouteName kName{"CreateLeagueRoute"};
     explicit CreateLeagueRoute(std::optional<League> league = std::nullopt);
 };
 struct CheckoutRoute : PageRouteInfo {
+    static constexpr RouteName kName{"CheckoutRoute"};
     explicit CheckoutRoute(QString orderId);
 };
 struct FaqRoute : PageRouteInfo {
+    static constexpr RouteName kName{"FaqRoute"};
     explicit FaqRoute(std::optional<int> preSelectedFaqId = std::nullopt);
 };
 struct UseTermsRoute : PageRouteInfo {
+    static constexpr RouteName kName{"UseTermsRoute"};
     explicit UseTermsRoute(std::optional<int> preSelectedFaqId = std::nullopt);
 };
 struct PrivacyPolicyRoute : PageRouteInfo {
+    static constexpr RouteName kName{"PrivacyPolicyRoute"};
     explicit PrivacyPolicyRoute(std::optional<int> preSelectedFaqId = std::nullopt);
 };
 

@@ -1,22 +1,19 @@
 #include "main.h"
 
 #include "app.h"
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/json.h"
 #include "core/log.h"
 #include "extensions/window_controller_extension.h"
 #include "platform/single_instance.h"
 #include "platform/url_scheme.h"
-#include "providers/notifier_scope.h"
 #include "services/auto_updater.h"
 #include "services/error_reporter.h"
-#include "settings/global_settings.h"
-#include "shell/tray_service.h"
 #include "shell/tray_toast_notifier.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "ui/overlay/overlay_app.h"
-#include "widgets/rive/rive_asset_cache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +26,7 @@ namespace {
 constexpr QSize kOverlaySize(292, 80);
 constexpr QSize kMainWindowSize(1280, 768);
 
-void startOverlay(WindowEngine& engine) {
+void startOverlay(WindowEngine& engine, const ServicesFactory& makeServices) {
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kOverlaySize);
     window.setAlwaysOnTop(true);
@@ -40,7 +37,8 @@ void startOverlay(WindowEngine& engine) {
         window.show();
         window.focus();
     });
-    auto* overlay = new OverlayApp(engine);
+    // Its own services: the overlay shares no object with the main window.
+    auto* overlay = new OverlayApp(engine, makeServices());
     overlay->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     engine.setRootView(overlay);
 }
@@ -56,13 +54,14 @@ void optionalStep(const char* step, F&& body) {
 }
 
 // The main window's start, in order.
-QCoro::Task<> startMainWindow(WindowEngine& engine) {
+QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices) {
     optionalStep("URL scheme registration", [] {
         platform::registerUrlScheme(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
     });
 
+    std::unique_ptr<AppServices> services = makeServices();
     // The heroes' file, before any hero is drawn.
-    co_await RiveAssetCache::instance().prefetch();
+    co_await services->heroes.prefetch();
 
     AutoUpdater* updater = nullptr;
     optionalStep("Auto-update", [&] { updater = engine.addService(std::make_unique<AutoUpdater>()); });
@@ -85,16 +84,14 @@ QCoro::Task<> startMainWindow(WindowEngine& engine) {
         window.setPreventClose(true);
     });
 
-    optionalStep("Tray", [&] { TrayService::instance().init(window); });
-    optionalStep("Notifications", [&] { initPushToasts(window); });
-    GlobalSettings::instance().loadSettings();
+    optionalStep("Tray", [&] { services->tray.init(window); });
+    optionalStep("Notifications", [&] { initPushToasts(services->ntfy, window, services->tray.trayIcon()); });
+    services->settings.loadSettings();
 
     optionalStep("Error reporting", [&] { engine.addService(std::make_unique<ErrorReporter>())->install(); });
 
-    auto* scope = new NotifierScope;
-    auto* app = new App(&window, scope);
-    scope->setChild(app);
-    engine.setRootView(scope);
+    auto* app = new App(std::move(services), &window);
+    engine.setRootView(app);
     QObject::connect(instance, &SingleInstance::argumentsReceived, app, &App::onSecondInstance);
     if (updater != nullptr) {
         QObject::connect(updater, &AutoUpdater::updateReady, app, &App::offerUpdate);
@@ -128,12 +125,17 @@ WindowRole windowRoleFor(const QStringList& arguments) {
 }
 
 QCoro::Task<> appMain(WindowEngine& engine) {
+    const ServicesFactory makeServices = [] { return std::make_unique<AppServices>(); };
+    co_await appMainWithServices(engine, makeServices);
+}
+
+QCoro::Task<> appMainWithServices(WindowEngine& engine, ServicesFactory makeServices) {
     WindowControllerExtension::initialize(engine);
     if (windowRoleFor(engine.arguments()) == WindowRole::Overlay) {
-        startOverlay(engine);
+        startOverlay(engine, makeServices);
         co_return;
     }
-    co_await startMainWindow(engine);
+    co_await startMainWindow(engine, std::move(makeServices));
 }
 
 }  // namespace kestrova

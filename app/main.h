@@ -4,10 +4,13 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace kestrova {
 
+class AppServices;
 class WindowEngine;
 
 enum class WindowRole { Main, Overlay };
@@ -30,7 +33,13 @@ public:
 // every other list is the main window.
 WindowRole windowRoleFor(const QStringList& arguments);
 
-// The app's entry point in one window's engine; done when start-up is.
+// Builds the services of one window.
+using ServicesFactory = std::function<std::unique_ptr<AppServices>()>;
+
+// The app's entry point in one window's engine; done when start-up is. Each window gets services
+// of its own over the system's stores.
 QCoro::Task<> appMain(WindowEngine& engine);
+// The same, with services from `makeServices` (tools and tests give their own stores).
+QCoro::Task<> appMainWithServices(WindowEngine& engine, ServicesFactory makeServices);
 
 }  // namespace kestrova

@@ -1,7 +1,9 @@
 #include "first_frame_probe.h"
 
-#include "app_router.h"
+#include "app.h"
+#include "app_services.h"
 #include "core/json.h"
+#include "shell/window_engine.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -16,13 +18,24 @@ namespace kestrova {
 
 FirstFrameProbe::FirstFrameProbe(qint64 processStartMs) : QObject(qApp), _startMs(processStartMs) {}
 
+namespace {
+void reportNavigation(const StackRouter& router) {
+    std::printf("navigation %s\n", qPrintable(router.currentPath()));
+    std::fflush(stdout);
+}
+}  // namespace
+
+void FirstFrameProbe::followNavigationIfAsked(WindowEngine& engine) {
+    auto* app = qobject_cast<App*>(engine.rootView());
+    if (app == nullptr || qEnvironmentVariableIsEmpty("KESTROVA_REPORT_NAVIGATION"))
+        return;
+    AppRouter& router = app->services().router;
+    QObject::connect(&router, &StackRouter::navigationChanged, app, [&router] { reportNavigation(router); });
+    if (!router.stack().empty())
+        reportNavigation(router);
+}
+
 void FirstFrameProbe::installIfAsked(qint64 processStartMs) {
-    if (!qEnvironmentVariableIsEmpty("KESTROVA_REPORT_NAVIGATION")) {
-        QObject::connect(&appRouter(), &StackRouter::navigationChanged, qApp, [] {
-            std::printf("navigation %s\n", qPrintable(appRouter().currentPath()));
-            std::fflush(stdout);
-        });
-    }
     if (qEnvironmentVariableIsEmpty("KESTROVA_REPORT_FIRST_FRAME"))
         return;
     qApp->installEventFilter(new FirstFrameProbe(processStartMs));

@@ -27,6 +27,7 @@ namespace {
 QCoro::Task<> startApp(WindowEngine& engine) {
     try {
         co_await appMain(engine);
+        FirstFrameProbe::followNavigationIfAsked(engine);
     } catch (const AppExit& exit) {
         QApplication::exit(exit.code);
     } catch (const std::exception& error) {

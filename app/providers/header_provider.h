@@ -6,12 +6,10 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace kestrova {
 
-// The current account as the header and the dashboard frame show it. Setting it always
-// notifies, also with an equal account; nothing clears it at sign-out.
+// The current account as the header and the dashboard frame show it; the main window's services
+// hold it. Setting it always notifies, also with an equal account; nothing clears it at sign-out.
 class HeaderProvider : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +17,6 @@ public:
 
     const std::optional<Account>& account() const { return _account; }
     void setAccount(std::optional<Account> account);
-
-    // The one above `view` in the main window's view tree, made at its first read.
-    static HeaderProvider& of(const QWidget* view);
 
 Q_SIGNALS:
     void changed();

@@ -81,8 +81,8 @@ QString loggableStatus(const Json& reply) {
 
 }  // namespace
 
-AccountRepository::AccountRepository(QPointer<QObject> context, bool withInterceptors)
-    : _context(std::move(context)), _withInterceptors(withInterceptors) {}
+AccountRepository::AccountRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors)
+    : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
 void AccountRepository::setIdentitySessionPoll(IdentitySessionPoll poll) {
     pollSlot() = poll;
@@ -117,20 +117,21 @@ Json AccountRepository::_cleanedAccountJson(const Account& account) {
 
 QCoro::Task<Account> AccountRepository::login(Account account) {
     const HttpResponse reply =
-        co_await callBackEnd(_context, _withInterceptors,
+        co_await callBackEnd(_api, _context, _withInterceptors,
                              sendRequest("POST", QStringLiteral("/accounts/login/"), _cleanedAccountJson(account)));
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<Account> AccountRepository::createAccount(Account account) {
     // The repository may go with its screen while this waits: only copies from here on.
+    ApiClientFactory& api = _api;
     const QPointer<QObject> context = _context;
     const bool hadContext = !context.isNull();
     const bool withInterceptors = _withInterceptors;
     const Json body = _cleanedAccountJson(account);
 
     HttpResponse reply =
-        co_await callBackEnd(context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
+        co_await callBackEnd(api, context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
     logLine(QStringLiteral("Primeira chamada:\n") + loggable(reply));
 
     if (reply.status == 202) {
@@ -154,7 +155,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
             stopIfGone();
             HttpRequest check = getRequest(QStringLiteral("/accounts/session_verification/"),
                                            queryParam(QStringLiteral("provider_session_id"), providerSessionId));
-            const HttpResponse checked = co_await callBackEnd(context, withInterceptors, std::move(check));
+            const HttpResponse checked = co_await callBackEnd(api, context, withInterceptors, std::move(check));
             logLine(QStringLiteral("Chamada de checagem:\n") + loggableStatus(checked.isJson ? checked.data : Json()));
             if (checked.status == 200)
                 break;
@@ -167,7 +168,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
                 throw CustomApiError(message);
             }
         }
-        reply = co_await callBackEnd(context, withInterceptors,
+        reply = co_await callBackEnd(api, context, withInterceptors,
                                      sendRequest("POST", QStringLiteral("/accounts/"), _cleanedAccountJson(account)));
     }
     logLine(QStringLiteral("Segunda chamada:\n") + loggable(reply));
@@ -176,38 +177,38 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
 
 QCoro::Task<> AccountRepository::recoveryPassword(Account account) {
     co_await callBackEnd(
-        _context, _withInterceptors,
+        _api, _context, _withInterceptors,
         sendRequest("PATCH", QStringLiteral("/accounts/reset_password/"), _cleanedAccountJson(account)));
 }
 
 QCoro::Task<Account> AccountRepository::getAccount(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, getRequest(accountPath(id)));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, getRequest(accountPath(id)));
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<Account> AccountRepository::updateAccount(Account account) {
     HttpRequest request = sendRequest("PATCH", accountPath(idOf(account)), _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<> AccountRepository::setNewPassword(Account account) {
     HttpRequest request =
         sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("password/")), _cleanedAccountJson(account));
-    co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
 }
 
 QCoro::Task<Account> AccountRepository::selectAvatarAndSetUsername(Account account) {
     HttpRequest request = sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("avatar_and_username/")),
                                       _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<Account> AccountRepository::updateGamerName(Account account) {
     HttpRequest request =
         sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("gamer_name/")), _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
     co_return Account::fromJson(replyObject(reply));
 }
 
@@ -215,7 +216,7 @@ QCoro::Task<bool> AccountRepository::validateUsername(std::optional<QString> use
     HttpRequest request =
         getRequest(QStringLiteral("/accounts/validate_username/"),
                    queryParam(QStringLiteral("username"), _cleanString(username).value_or(QString())));
-    const HttpResponse reply = co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
     const Json& object = replyObject(reply);
     if (object.empty())
         throw std::out_of_range("No element");
@@ -227,7 +228,7 @@ QCoro::Task<bool> AccountRepository::validateUsername(std::optional<QString> use
 
 QCoro::Task<SteamGamerName> AccountRepository::getSteamGamerName(qint64 id) {
     const HttpResponse reply =
-        co_await callBackEnd(_context, false, getRequest(accountPath(id, QStringLiteral("steam_gamer_name/"))));
+        co_await callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("steam_gamer_name/"))));
     co_return SteamGamerName::fromJson(replyObject(reply));
 }
 
@@ -236,13 +237,14 @@ QCoro::Task<CounterStrikeAdditionalData> AccountRepository::updateCounterStrikeA
     const CounterStrikeAdditionalData data({.authCode = authCode, .matchId = matchId});
     HttpRequest request =
         sendRequest("PATCH", accountPath(id, QStringLiteral("steam_additional_data/")), data.toJson());
-    const HttpResponse reply = co_await callBackEnd(_context, true, std::move(request));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
     co_return CounterStrikeAdditionalData::fromJson(replyObject(reply));
 }
 
 QCoro::Task<std::optional<int>> AccountRepository::getLastCounterStrikeMatchId(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(
-        _context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _withInterceptors,
+                             getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
     co_return std::optional<int>(reply.status);
 }
 
@@ -250,7 +252,7 @@ QCoro::Task<Json> AccountRepository::startKycVerification(qint64 id) {
     // Made here rather than through callBackEnd: the refusal for an incomplete profile is told
     // apart by the reply itself.
     std::unique_ptr<HttpClient> client =
-        co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl(), _context, _withInterceptors);
+        co_await _api.getClient(ApiClientFactory::backEndUrl(), _context, _withInterceptors);
     HttpRequest request;
     request.method = "POST";
     request.path = accountPath(id, QStringLiteral("kyc_start/"));
@@ -281,8 +283,8 @@ QCoro::Task<Json> AccountRepository::startKycVerification(qint64 id) {
 }
 
 QCoro::Task<Json> AccountRepository::getKycStatus(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors,
+                                                    getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
     Json object = replyObject(reply);
     logLine(loggableStatus(object));
     co_return object;
@@ -290,26 +292,27 @@ QCoro::Task<Json> AccountRepository::getKycStatus(qint64 id) {
 
 QCoro::Task<TrustedUserData> AccountRepository::getTrustedUserData() {
     const HttpResponse reply =
-        co_await callBackEnd(_context, _withInterceptors, getRequest(QStringLiteral("/trusted/user-data/")));
+        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/trusted/user-data/")));
     co_return TrustedUserData::fromJson(replyObject(reply));
 }
 
 QCoro::Task<> AccountRepository::enrollTrustedUser() {
     const Json body = {{"accepted_terms", true}};
-    co_await callBackEnd(_context, _withInterceptors, sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
+    co_await callBackEnd(_api, _context, _withInterceptors,
+                         sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
 }
 
 QCoro::Task<> AccountRepository::deactivateAccount(Account account) {
     // The password goes as typed, like every other password.
     const std::optional<QString>& password = account.password();
     const Json body = {{"password", password && !password->isEmpty() ? Json(password->toStdString()) : Json(nullptr)}};
-    co_await callBackEnd(_context, _withInterceptors,
+    co_await callBackEnd(_api, _context, _withInterceptors,
                          sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("deactivate/")), body));
 }
 
 QCoro::Task<> AccountRepository::updateLastAppVersion(QString version) {
     const Json body = {{"app_version", version.toStdString()}};
-    co_await callBackEnd(_context, _withInterceptors,
+    co_await callBackEnd(_api, _context, _withInterceptors,
                          sendRequest("POST", QStringLiteral("/accounts/set_app_version/"), body));
 }
 
@@ -317,13 +320,13 @@ QCoro::Task<> AccountRepository::updateLastMessageSeenAt() {
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/accounts/update_message_seen/");
-    co_await callBackEnd(_context, _withInterceptors, std::move(request));
+    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
 }
 
 QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply = co_await callBackEnd(_context, false, getRequest(accountPath(id, QStringLiteral("is_in_game/"))));
+        reply = co_await callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("is_in_game/"))));
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;
@@ -338,8 +341,8 @@ QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
 QCoro::Task<CashOut> AccountRepository::getLastTransferData(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply =
-            co_await callBackEnd(_context, false, getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
+        reply = co_await callBackEnd(_api, _context, false,
+                                     getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;

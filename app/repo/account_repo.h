@@ -14,6 +14,7 @@
 namespace kestrova {
 
 class Account;
+class ApiClientFactory;
 class CashOut;
 class Clock;
 class CounterStrikeAdditionalData;
@@ -34,7 +35,7 @@ struct IdentitySessionPoll {
 // presenter has already shown the server's error text on the screen (a red snack bar).
 class AccountRepository {
 public:
-    AccountRepository(QPointer<QObject> context, bool withInterceptors);
+    AccountRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors);
 
     // The account with its session token.
     QCoro::Task<Account> login(Account account);
@@ -88,6 +89,7 @@ private:
     // One text cleaned the same way; none stays none.
     static std::optional<QString> _cleanString(const std::optional<QString>& text);
 
+    ApiClientFactory& _api;
     QPointer<QObject> _context;
     bool _withInterceptors;
 };

@@ -6,7 +6,7 @@
 namespace kestrova {
 
 QCoro::Task<std::vector<Avatar>> AvatarRepository::getAvatars() {
-    const HttpResponse reply = co_await callBackEnd(_context, true, getRequest(QStringLiteral("/avatars/")));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/avatars/")));
     // A reply that is not JSON at all is not a list either.
     std::vector<Avatar> avatars = recordsFromJson<Avatar>(reply.isJson ? reply.data : Json());
     co_return avatars;

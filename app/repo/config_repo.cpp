@@ -5,7 +5,7 @@
 namespace kestrova {
 
 QCoro::Task<HttpResponse> ConfigRepository::getAppVersion() {
-    co_return co_await callBackEnd(_context, true, getRequest(QStringLiteral("/minimum_version/")));
+    co_return co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/minimum_version/")));
 }
 
 }  // namespace kestrova

@@ -17,8 +17,23 @@ class QWidget;
 
 namespace kestrova {
 
+class AppServices;
 class StackRouter;
 struct RouteData;
+
+// A route's name as the table, its route objects and its page spell it ("LoginRoute"): written
+// once, as the route object's kName.
+struct RouteName {
+    constexpr explicit RouteName(const char* name) : text(name) {}
+    operator QString() const { return text; }
+    QLatin1String text;
+};
+inline bool operator==(const QString& name, RouteName route) {
+    return name == route.text;
+}
+inline bool operator!=(const QString& name, RouteName route) {
+    return name != route.text;
+}
 
 // Raised by the router for a path it has no route for, or a page it cannot build (a missing or
 // malformed parameter, a missing argument). The current page stays.
@@ -90,6 +105,7 @@ struct RouteData {
     QHash<QString, QString> pathParams;  // own and inherited from parent routes
     StackRouter* router = nullptr;       // the router whose stack holds the page
     StackRouter* childRouter = nullptr;  // for a route with children: its nested router
+    AppServices* services = nullptr;     // the services of the router's window
 
     template <typename T>
     const T* argsAs() const {

@@ -190,9 +190,11 @@ std::vector<PageRouteInfo> StackRouter::match(const QString& path) const {
 }
 
 QCoro::Task<bool> StackRouter::runGuards(const RouteDef& def) {
+    // A router that goes (with its window) while a guard waits stops that navigation there.
+    const QPointer<StackRouter> alive(this);
     for (const std::shared_ptr<RouteGuard>& guard : def.guards) {
         const std::shared_ptr<RouteGuard> keep = guard;
-        if (!co_await keep->canNavigate(root()))
+        if (!co_await keep->canNavigate(root()) || !alive)
             co_return false;
     }
     co_return true;
@@ -224,6 +226,7 @@ RouteData StackRouter::dataFor(const Entry& entry) {
     data.pathParams = entry.pathParams;
     data.router = this;
     data.childRouter = entry.child.get();
+    data.services = services();
     return data;
 }
 

@@ -73,6 +73,10 @@ public:
     const Entry* top() const { return _stack.empty() ? nullptr : _stack.back().get(); }
     StackRouter* parentRouter() const { return _parent; }
     StackRouter& root();
+    // The services of the window this hierarchy belongs to, handed to every page it builds; none
+    // unless the root router was given them.
+    AppServices* services() const { return _parent != nullptr ? _parent->services() : _services; }
+    void setServices(AppServices* services) { _services = services; }
     // The nested router of the top page, when it has one.
     StackRouter* activeChild() const;
     const std::vector<RouteDef>& routes() const { return *_routes; }
@@ -147,6 +151,7 @@ private:
     const std::vector<RouteDef>* _routes;
     bool _topLevel;
     StackRouter* _parent;
+    AppServices* _services = nullptr;
     std::vector<std::unique_ptr<Entry>> _stack;
     QPointer<RouterView> _view;
     quint64 _nextId = 1;

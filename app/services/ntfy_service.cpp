@@ -33,13 +33,15 @@ QString textOr(const Json& object, const char* key, const QString& fallback) {
 
 }  // namespace
 
-NtfyService& NtfyService::instance() {
-    static NtfyService* service = new NtfyService;
-    return *service;
-}
+NtfyService::NtfyService(QObject* parent) : QObject(parent) {}
 
-NtfyService::NtfyService() = default;
-NtfyService::~NtfyService() = default;
+NtfyService::~NtfyService() {
+    if (QNetworkReply* reply = _reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
 
 void NtfyService::setClock(Clock* clock) {
     _clock = clock;

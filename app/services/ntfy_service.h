@@ -17,8 +17,8 @@ class Clock;
 class ClockTimer;
 class ToastNotifier;
 
-// Push notifications of the signed-in user's topic, shown as toasts. One per process, made at
-// first use; the lobby starts the listening once it knows the account.
+// Push notifications of the signed-in user's topic, shown as toasts. The main window's services
+// hold one; the lobby starts the listening once it knows the account.
 //
 // The push server speaks the ntfy subscribe protocol: GET <push server>/<topic>/json streams one
 // JSON object a line; lines whose "event" is "message" carry "title" and "message". The stream
@@ -26,7 +26,9 @@ class ToastNotifier;
 class NtfyService : public QObject {
     Q_OBJECT
 public:
-    static NtfyService& instance();
+    explicit NtfyService(QObject* parent = nullptr);
+    // An open stream ends with its service.
+    ~NtfyService() override;
 
     // The toasts it shows, under the name "Kestrova"; a click on any of them runs `onClicked`.
     void init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked);
@@ -58,8 +60,6 @@ Q_SIGNALS:
     void listeningStopped();
 
 private:
-    NtfyService();
-    ~NtfyService() override;
     void onReadyRead();
     void onFinished();
     // Takes what the reply holds, a chunk at a time, and handles each whole line.

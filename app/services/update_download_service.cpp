@@ -88,8 +88,8 @@ void UpdateDownloadService::setInstallerHooks(InstallerHooks hooks) {
     installerHooks() = std::move(hooks);
 }
 
-UpdateDownloadService::UpdateDownloadService(QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _context(std::move(context)), _life(this) {}
+UpdateDownloadService::UpdateDownloadService(ApiClientFactory& api, QPointer<QObject> context, QObject* parent)
+    : QObject(parent), _api(api), _context(std::move(context)), _life(this) {}
 
 UpdateDownloadService::~UpdateDownloadService() {
     // Aborting the download wakes its await at once, while this service is half gone.
@@ -126,7 +126,7 @@ QCoro::Task<> UpdateDownloadService::resolveLatestBuildUrl() {
     try {
         std::optional<QString> url = _knownBuildUrl;
         if (!url || url->isEmpty()) {
-            ConfigRepository repository(_context);
+            ConfigRepository repository(_api, _context);
             const HttpResponse reply = co_await repository.getAppVersion();
             if (!alive)
                 co_return;

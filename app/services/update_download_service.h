@@ -16,6 +16,8 @@ class QNetworkReply;
 
 namespace kestrova {
 
+class ApiClientFactory;
+
 // The update button's work: finds the newest installer's address, downloads it with progress and
 // a cancel, and starts it on the next press. The installer goes into a private folder of its own,
 // under a plain name (the address's last segment only when it stays a plain file name), and starts
@@ -34,9 +36,9 @@ public:
 
     enum class NoticeKind { Plain, Failure };
 
-    // `context` is the view that shows the state: the look-up's failures go to the error presenter
-    // for it.
-    explicit UpdateDownloadService(QPointer<QObject> context, QObject* parent = nullptr);
+    // `api` asks the back end for the address; `context` is the view that shows the state, for
+    // which the look-up's failures go to the error presenter.
+    UpdateDownloadService(ApiClientFactory& api, QPointer<QObject> context, QObject* parent = nullptr);
     ~UpdateDownloadService() override;
 
     // The address the view already knows (none: ask the back end); taken at the next look-up.
@@ -73,6 +75,7 @@ private:
     QCoro::Task<> installVersion(QString path);
     QString versionLocalPath(const QString& url);
 
+    ApiClientFactory& _api;
     QPointer<QObject> _context;
     std::optional<QString> _knownBuildUrl;
     std::optional<QString> _buildUrl;

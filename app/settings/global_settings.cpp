@@ -9,11 +9,11 @@ namespace {
 // A setting of the wrong type (a hand-edited file) falls back to its default: the client must
 // still start, and the next save writes the value back in its right type.
 template <typename T>
-T readOr(const QString& key, T fallback) {
-    if (!LocalStorageService::contains(key))
+T readOr(const LocalStorageService& storage, const QString& key, T fallback) {
+    if (!storage.contains(key))
         return fallback;
     try {
-        return LocalStorageService::getValue<T>(key);
+        return storage.getValue<T>(key);
     } catch (const StorageError& error) {
         logLine(QString::fromUtf8(error.what()));
         return fallback;
@@ -21,29 +21,26 @@ T readOr(const QString& key, T fallback) {
 }
 }  // namespace
 
-GlobalSettings& GlobalSettings::instance() {
-    static GlobalSettings settings;
-    return settings;
-}
-
 void GlobalSettings::loadSettings() {
+    const LocalStorageService storage(_store);
     isAnimationEnabled = true;
-    isStreamerModeActive = readOr(QStringLiteral("isStreamerModeActive"), true);
-    isGameOverlayActive = readOr(QStringLiteral("isGameOverlayActive"), true);
-    isAudioNotificationActive = readOr(QStringLiteral("isAudioNotificationActive"), true);
-    audioVolume = readOr(QStringLiteral("audioVolume"), 1.0);
-    isDevMode = readOr(QStringLiteral("isDevMode"), false);
-    currentGame = readOr(QStringLiteral("currentGame"), QString());
+    isStreamerModeActive = readOr(storage, QStringLiteral("isStreamerModeActive"), true);
+    isGameOverlayActive = readOr(storage, QStringLiteral("isGameOverlayActive"), true);
+    isAudioNotificationActive = readOr(storage, QStringLiteral("isAudioNotificationActive"), true);
+    audioVolume = readOr(storage, QStringLiteral("audioVolume"), 1.0);
+    isDevMode = readOr(storage, QStringLiteral("isDevMode"), false);
+    currentGame = readOr(storage, QStringLiteral("currentGame"), QString());
 }
 
 void GlobalSettings::saveSettings() const {
-    LocalStorageService::setValue(QStringLiteral("isAnimationEnabled"), true);
-    LocalStorageService::setValue(QStringLiteral("isStreamerModeActive"), isStreamerModeActive);
-    LocalStorageService::setValue(QStringLiteral("isGameOverlayActive"), isGameOverlayActive);
-    LocalStorageService::setValue(QStringLiteral("isAudioNotificationActive"), isAudioNotificationActive);
-    LocalStorageService::setValue(QStringLiteral("audioVolume"), audioVolume);
-    LocalStorageService::setValue(QStringLiteral("isDevMode"), isDevMode);
-    LocalStorageService::setValue(QStringLiteral("currentGame"), currentGame);
+    const LocalStorageService storage(_store);
+    storage.setValue(QStringLiteral("isAnimationEnabled"), true);
+    storage.setValue(QStringLiteral("isStreamerModeActive"), isStreamerModeActive);
+    storage.setValue(QStringLiteral("isGameOverlayActive"), isGameOverlayActive);
+    storage.setValue(QStringLiteral("isAudioNotificationActive"), isAudioNotificationActive);
+    storage.setValue(QStringLiteral("audioVolume"), audioVolume);
+    storage.setValue(QStringLiteral("isDevMode"), isDevMode);
+    storage.setValue(QStringLiteral("currentGame"), currentGame);
 }
 
 }  // namespace kestrova

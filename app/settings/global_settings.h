@@ -4,11 +4,14 @@
 
 namespace kestrova {
 
-// The user's settings for the whole process: loaded once at start, read from the fields, and
-// written back whole after every change (change a field, then saveSettings()).
+class PreferencesStore;
+
+// The user's settings of one window's services: the main window loads them once at start; they
+// are read from the fields and written back whole after every change (change a field, then
+// saveSettings()).
 class GlobalSettings {
 public:
-    static GlobalSettings& instance();
+    explicit GlobalSettings(PreferencesStore& store) : _store(store) {}
 
     bool isAnimationEnabled = true;
     bool isStreamerModeActive = true;
@@ -21,6 +24,9 @@ public:
     // Animations come back on at every start; the rest is read with its default when absent.
     void loadSettings();
     void saveSettings() const;
+
+private:
+    PreferencesStore& _store;
 };
 
 }  // namespace kestrova

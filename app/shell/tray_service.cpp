@@ -11,12 +11,7 @@
 
 namespace kestrova {
 
-TrayService& TrayService::instance() {
-    static TrayService* service = new TrayService;
-    return *service;
-}
-
-TrayService::TrayService() : _exit([](int code) { QCoreApplication::exit(code); }) {}
+TrayService::TrayService(QObject* parent) : QObject(parent), _exit([](int code) { QCoreApplication::exit(code); }) {}
 
 void TrayService::init(WindowManager& window) {
     if (_menu)

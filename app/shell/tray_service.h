@@ -12,12 +12,12 @@ namespace kestrova {
 class WindowManager;
 
 // The app's icon in the system tray, with its menu ("Abrir Aplicação", "Sair"); keeps the app
-// reachable while its window is hidden. One per process, made at first use. The icon and menu
+// reachable while its window is hidden. The main window's services hold one. The icon and menu
 // belong to the main window and go with it.
 class TrayService : public QObject {
     Q_OBJECT
 public:
-    static TrayService& instance();
+    explicit TrayService(QObject* parent = nullptr);
 
     // Builds the menu and, when the desktop has a tray, shows the icon with its tooltip.
     void init(WindowManager& window);
@@ -36,7 +36,6 @@ public:
     void closeWindow(WindowManager& window);
 
 private:
-    TrayService();
     void showWindow();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 

@@ -1,7 +1,6 @@
 #include "shell/tray_toast_notifier.h"
 
 #include "services/ntfy_service.h"
-#include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "theme/colors.h"
 #include "widgets/feedback/toast.h"
@@ -58,9 +57,9 @@ std::unique_ptr<ToastNotifier> createToastNotifier(QSystemTrayIcon* tray, QWidge
     return std::make_unique<TrayToastNotifier>(tray, window);
 }
 
-void initPushToasts(WindowManager& window) {
+void initPushToasts(NtfyService& ntfy, WindowManager& window, QSystemTrayIcon* tray) {
     const QPointer<WindowManager> target = &window;
-    NtfyService::instance().init(createToastNotifier(TrayService::instance().trayIcon(), window.window()), [target] {
+    ntfy.init(createToastNotifier(tray, window.window()), [target] {
         if (target) {
             target->show();
             target->focus();

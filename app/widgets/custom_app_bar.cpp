@@ -1,6 +1,6 @@
 #include "widgets/custom_app_bar.h"
 
-#include "app_router.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/text_style.h"
 #include "widgets/standard_icon_button.h"
@@ -16,11 +16,9 @@ CustomAppBar::CustomAppBar(QString title, StackRouter* router, QWidget* parent) 
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPointer<StackRouter> target(router);
-    const bool useAppRouter = router == nullptr;
-    _back = new StandardIconButton(StandardIcon::arrowBack, palette::white, [target, useAppRouter] {
-        StackRouter* chosen = useAppRouter ? &appRouter() : target.data();
-        if (chosen != nullptr)
-            chosen->pop();  // nothing beneath: nothing happens
+    _back = new StandardIconButton(StandardIcon::arrowBack, palette::white, [target] {
+        if (target)
+            target->pop();  // nothing beneath: nothing happens
     });
     _back->setObjectName(QStringLiteral("appBarBack"));
     auto* leading = new QWidget;

@@ -14,7 +14,7 @@ class StandardIconButton;
 class CustomAppBar : public QWidget {
     Q_OBJECT
 public:
-    // `router` is the app's router when none.
+    // The back arrow pops `router`; without one it does nothing.
     explicit CustomAppBar(QString title, StackRouter* router = nullptr, QWidget* parent = nullptr);
 
     static constexpr int kHeight = 102;

@@ -40,10 +40,10 @@ private:
 
 }  // namespace
 
-DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget* parent)
+DownloadLatestVersionButton::DownloadLatestVersionButton(ApiClientFactory& api, Params params, QWidget* parent)
     : QWidget(parent), _params(std::move(params)) {
     setFixedSize(_params.size);
-    _service = new UpdateDownloadService(this, this);
+    _service = new UpdateDownloadService(api, this, this);
     _service->setKnownBuildUrl(_params.buildUrl);
     VantorAuraElevatedButton::Params look;
     look.onPressed = [this] { runDetached(this, _service->press(), QStringLiteral("update button")); };

@@ -9,6 +9,7 @@
 
 namespace kestrova {
 
+class ApiClientFactory;
 class UpdateDownloadService;
 class VantorAuraElevatedButton;
 
@@ -26,7 +27,8 @@ public:
         QColor textColor;
     };
 
-    explicit DownloadLatestVersionButton(Params params, QWidget* parent = nullptr);
+    // `api` asks the back end for the address when the parent knows none.
+    DownloadLatestVersionButton(ApiClientFactory& api, Params params, QWidget* parent = nullptr);
 
     // The parent's address as a rebuild hands it; taken when the button next looks one up.
     void setBuildUrl(std::optional<QString> buildUrl);

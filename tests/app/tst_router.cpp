@@ -1,5 +1,6 @@
 // The route table and the router over it, without any view, and the guard against the fake back end.
 #include "app_router.h"
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
@@ -13,10 +14,11 @@
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <qcoro6/qcoro/qcorosignal.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -44,18 +46,32 @@ QWidget* topPage(const StackRouter& router) {
     return level->top() != nullptr ? level->top()->page.data() : nullptr;
 }
 
-void storeSession(qint64 id) {
-    LocalStorageService::setValue(QStringLiteral("current_user"),
-                                  QString::fromStdString(Json{{"id", id}, {"email", "ana@kestrova.gg"}}.dump()));
-    testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
-}
-
 // A keyring that cannot be reached.
 class BrokenCredentialStore : public CredentialStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString) override { throw CredentialStoreError("keyring unavailable"); }
     QCoro::Task<> write(QString, QString) override { throw CredentialStoreError("keyring unavailable"); }
     QCoro::Task<> remove(QString) override { throw CredentialStoreError("keyring unavailable"); }
+};
+
+// Opens on demand: what a slow keyring waits for.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// A keyring that answers a read only once its gate opens, with a token.
+class WaitingCredentialStore : public InMemoryCredentialStore {
+public:
+    explicit WaitingCredentialStore(Gate& gate) : _gate(gate) {}
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        co_await qCoro(&_gate, &Gate::opened);
+        co_return std::optional<QString>(QStringLiteral("abc123"));
+    }
+
+private:
+    Gate& _gate;
 };
 
 // The dashboard with a nested page that cannot be built, after one that can.
@@ -72,6 +88,14 @@ class RouterTest : public QObject {
 private:
     QTemporaryDir _config;
     std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<AppServices> _services;
+
+    LocalStorageService storage() const { return LocalStorageService(_services->preferences); }
+    void storeSession(qint64 id) {
+        storage().setValue(QStringLiteral("current_user"),
+                           QString::fromStdString(Json{{"id", id}, {"email", "ana@kestrova.gg"}}.dump()));
+        testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+    }
 
     void point(const QString& baseUrl) {
         AppConfig config = AppConfig::current();
@@ -80,16 +104,18 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
         QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), {{"id", 7}});
         _backend->start();
         point(_backend->baseUrl());
+    }
+
+    void cleanup() {
+        _services.reset();
+        _backend.reset();
     }
 
     void tableInOrder() {
@@ -123,6 +149,95 @@ private Q_SLOTS:
         QCOMPARE(AppRouter::routes().front().effectivePath(true), QStringLiteral("/login-route"));
     }
 
+    // The addresses the screens navigate to come from the table, by route name.
+    void pathsFromTheTable_data() {
+        QTest::addColumn<QStringList>("chain");
+        QTest::addColumn<QString>("path");  // empty: not a page the table can give an address for
+        QTest::newRow("dashboard") << QStringList{"BaseAppRoute"} << "/dashboard";
+        QTest::newRow("store") << QStringList{"BaseAppRoute", "StoreRoute"} << "/dashboard/store";
+        QTest::newRow("nested path") << QStringList{"BaseAppRoute", "InGameRoute"}
+                                     << "/dashboard/settings/riot-in-game";
+        QTest::newRow("top-level twin") << QStringList{"InGameRoute"} << "/in-game-route";
+        QTest::newRow("path from the name") << QStringList{"BaseAppRoute", "SelectAvatarAndUsernameRoute"}
+                                            << "/dashboard/select-avatar-and-username-route";
+        QTest::newRow("optional parameter left out")
+            << QStringList{"BaseAppRoute", "BattleRoute"} << "/dashboard/battle";
+        QTest::newRow("parameter needed") << QStringList{"BaseAppRoute", "LeagueRoute"} << "";
+        QTest::newRow("not at that level") << QStringList{"StoreRoute"} << "";
+        QTest::newRow("no such route") << QStringList{"BaseAppRoute", "NoRoute"} << "";
+    }
+    void pathsFromTheTable() {
+        QFETCH(QStringList, chain);
+        QFETCH(QString, path);
+        std::vector<QByteArray> names;
+        for (const QString& name : chain)
+            names.push_back(name.toLatin1());
+        const auto pathOf = [&] {
+            if (names.size() == 1)
+                return AppRouter::pathTo({RouteName(names[0].constData())});
+            return AppRouter::pathTo({RouteName(names[0].constData()), RouteName(names[1].constData())});
+        };
+        if (path.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, pathOf());
+            return;
+        }
+        QCOMPARE(pathOf(), path);
+        // What the router makes of that address is the page named last.
+        const std::vector<PageRouteInfo> matched = _services->router.match(path);
+        const PageRouteInfo* page = &matched.front();
+        for (qsizetype level = 1; level < chain.size(); ++level)
+            page = &page->children.back();
+        QCOMPARE(page->name, chain.last());
+    }
+
+    // The pages that have a screen get it from their area; the others a placeholder.
+    void areasBuildTheirScreens_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("sign-in") << "/login-route"
+                                 << "kestrova::LoginScreen";
+        QTest::newRow("registration") << "/register-route"
+                                      << "kestrova::RegisterScreen";
+        QTest::newRow("recovery") << "/recovery-password-route"
+                                  << "kestrova::RecoveryPasswordScreen";
+        QTest::newRow("forced update") << "/update-required-route"
+                                       << "kestrova::UpdateRequiredScreen";
+        QTest::newRow("settings") << "/dashboard/settings"
+                                  << "kestrova::SettingsScreen";
+        QTest::newRow("store") << "/dashboard/store"
+                               << "kestrova::PlaceholderPage";
+    }
+    void areasBuildTheirScreens() {
+        QFETCH(QString, path);
+        QFETCH(QString, screen);
+        storeSession(7);
+        AppRouter& router = _services->router;
+        testing::waitFor(router.navigate(path));
+        QVERIFY(topPage(router) != nullptr);
+        QCOMPARE(QString::fromLatin1(topPage(router)->metaObject()->className()), screen);
+        if (path.startsWith(QLatin1String("/dashboard")))
+            QCOMPARE(QString::fromLatin1(router.top()->page->metaObject()->className()),
+                     QStringLiteral("kestrova::BaseAppScreen"));
+    }
+
+    // Every page, nested ones too, gets its router's services in its route data.
+    void pagesGetTheServicesOfTheirRouter() {
+        storeSession(7);
+        QList<AppServices*> seen;
+        AppRouter router(*_services);
+        for (const RouteName name : {LoginRoute::kName, LobbyRoute::kName, StoreRoute::kName}) {
+            router.setPageBuilder(name, [&seen](const RouteData& data) {
+                seen.append(data.services);
+                return new QWidget;
+            });
+        }
+        testing::waitFor(router.navigate(QStringLiteral("/login-route")));
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/store")));
+        QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute,BaseAppRoute[LobbyRoute,StoreRoute]"));
+        QCOMPARE(seen, QList<AppServices*>({_services.get(), _services.get(), _services.get()}));
+    }
+
     void matching_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stack");
@@ -143,7 +258,7 @@ private Q_SLOTS:
     void matching() {
         QFETCH(QString, path);
         QFETCH(QString, stack);
-        AppRouter router;
+        AppRouter router(*_services);
         QString actual;
         try {
             std::vector<PageRouteInfo> chain = router.match(path);
@@ -169,7 +284,7 @@ private Q_SLOTS:
 
     void navigationResolvesPageValues() {
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
         QCOMPARE(router.currentPath(), QStringLiteral("/dashboard/lobby"));
@@ -210,13 +325,12 @@ private Q_SLOTS:
         storeSession(7);
         // The real frame: it follows the navigation through the nested router it was built with.
         QList<QPointer<QWidget>> frames;
-        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("BaseAppRoute"), nullptr); });
-        setPageBuilder(QStringLiteral("BaseAppRoute"), [&frames](const RouteData& data) {
-            auto* frame = new BaseAppScreen(*data.childRouter);
+        AppRouter router(*_services);
+        router.setPageBuilder(BaseAppRoute::kName, [&frames](const RouteData& data) {
+            auto* frame = new BaseAppScreen(*data.services, *data.childRouter);
             frames.append(frame);
             return frame;
         });
-        AppRouter router;
         testing::waitFor(router.navigate(QStringLiteral("/login-route")));
         QStringList pushes;
         connect(&router, &StackRouter::didPush, this, [&](const QString& name) { pushes.append(name); });
@@ -260,7 +374,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, open);
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(path));
         QCOMPARE(topPage(router)->property("openMatchmakeAtStart").toBool(), open);
         // The route object itself always says false.
@@ -271,7 +385,7 @@ private Q_SLOTS:
 
     void stackOperations() {
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         StackRouter& inner = *router.activeChild();
 
@@ -308,7 +422,7 @@ private Q_SLOTS:
 
     void observersHearEveryChange() {
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         QStringList events;
         connect(&router, &StackRouter::didPush, this, [&](const QString& name) { events.append("+" + name); });
         connect(&router, &StackRouter::didPop, this, [&](const QString& name) { events.append("-" + name); });
@@ -323,7 +437,7 @@ private Q_SLOTS:
 
     void dialogsArePoppedLikePages() {
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         auto store = router.activeChild()->push(StoreRoute());
         auto* dialog = new QWidget;
@@ -361,7 +475,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, stack);
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         auto store = router.activeChild()->push(StoreRoute());
         std::optional<QCoro::Task<std::optional<QVariant>>> above;
@@ -385,17 +499,16 @@ private Q_SLOTS:
         };
         storeSession(7);
         Watching* watching = nullptr;
-        setPageBuilder(QStringLiteral("RankingRoute"), [&watching](const RouteData&) {
+        AppRouter router(*_services);
+        router.setPageBuilder(RankingRoute::kName, [&watching](const RouteData&) {
             watching = new Watching;
             return watching;
         });
-        AppRouter router;
         testing::waitFor(router.navigate(QStringLiteral("/dashboard/ranking")));
         auto pushed = router.activeChild()->push(StoreRoute());
         QCOMPARE(watching->notices, 0);
         router.pop();
         QCOMPARE(watching->notices, 1);
-        setPageBuilder(QStringLiteral("RankingRoute"), nullptr);
     }
 
     void noticeOfNewArguments() {
@@ -407,12 +520,11 @@ private Q_SLOTS:
         };
         storeSession(7);
         Watching* lobby = nullptr;
-        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("LobbyRoute"), nullptr); });
-        setPageBuilder(QStringLiteral("LobbyRoute"), [&lobby](const RouteData&) {
+        AppRouter router(*_services);
+        router.setPageBuilder(LobbyRoute::kName, [&lobby](const RouteData&) {
             lobby = new Watching;
             return lobby;
         });
-        AppRouter router;
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         StackRouter& inner = *router.activeChild();
         // As the header's lobby tab makes it: arguments in memory, the flag off.
@@ -453,7 +565,7 @@ private Q_SLOTS:
                 path.replace(QStringLiteral(":id"), QStringLiteral("3"))
                     .replace(QStringLiteral(":specificMatchId?"), QStringLiteral("m1"))
                     .replace(QStringLiteral(":publicId"), QStringLiteral("p1"));
-                AppRouter router;
+                AppRouter router(*_services);
                 try {
                     testing::waitFor(router.navigate(path));
                 } catch (const std::exception& error) {
@@ -471,7 +583,7 @@ private Q_SLOTS:
                 }
             }
         }
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         auto result = router.activeChild()->push(BattleResultRoute(QStringLiteral("p9")));
         QCOMPARE(topPage(router)->objectName(), QStringLiteral("BattleResultRoute"));
@@ -479,9 +591,8 @@ private Q_SLOTS:
     }
 
     void guardWithoutASession() {
-        WebSocketManager link;
         LogCapture log;
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
@@ -490,7 +601,7 @@ private Q_SLOTS:
 
     void guardWithAnAcceptedSession() {
         storeSession(7);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
         const RecordedRequest request = _backend->requests().last();
@@ -505,27 +616,27 @@ private Q_SLOTS:
         const quint16 port = probe.serverPort();
         probe.close();
         point(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
-        QVERIFY(LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(testing::waitFor(SessionManagerService::instance().getToken()).has_value());
+        QVERIFY(storage().contains(QStringLiteral("current_user")));
+        QVERIFY(testing::waitFor(_services->session.getToken()).has_value());
     }
 
     void guardAfterAnUnauthorizedReplyDropsTheSession() {
         storeSession(7);
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), {{"detail", "x"}}, 401);
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/in-game-route")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(_services->session.getToken()).has_value());
     }
 
     void guardCountsAnUnreadableAccountAsNone() {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
-        AppRouter router;
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+        testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(_backend->requests().isEmpty());
@@ -534,13 +645,32 @@ private Q_SLOTS:
     // A locked keyring is no session: the sign-in page opens instead of an empty window.
     void guardCountsAnUnreadableSessionAsNone() {
         storeSession(7);
-        CredentialStore::setInstance(std::make_unique<BrokenCredentialStore>());
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::make_unique<BrokenCredentialStore>();
+        _services = std::make_unique<AppServices>(std::move(options));
         LogCapture log;
-        AppRouter router;
+        AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(_backend->requests().isEmpty());
         QVERIFY(log.containsText(QStringLiteral("Stored session unusable")));
+    }
+
+    // A window that closes while its first navigation waits on the keyring: the navigation ends
+    // there, asking nothing of the services that went.
+    void servicesThatGoWhileTheGuardWaits() {
+        storeSession(7);
+        Gate gate;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::make_unique<WaitingCredentialStore>(gate);
+        auto services = std::make_unique<AppServices>(std::move(options));
+        QCoro::Task<> navigation = services->router.navigate(QStringLiteral("/"));
+        services.reset();
+        Q_EMIT gate.opened();
+        testing::waitFor(std::move(navigation));
+        QVERIFY(_backend->requests().isEmpty());
     }
 
     void outsidePaths_data() {
@@ -585,7 +715,7 @@ private Q_SLOTS:
     void outsidePaths() {
         QFETCH(QString, path);
         QFETCH(int, decision);
-        QCOMPARE(int(appRouter().checkOutsidePath(path)), decision);
+        QCOMPARE(int(_services->router.checkOutsidePath(path)), decision);
     }
 
     // Whatever top-level routes the table holds, a link opens none of them but the dashboard.
@@ -593,15 +723,14 @@ private Q_SLOTS:
         for (const RouteDef& def : AppRouter::routes()) {
             if (def.name == QLatin1String("BaseAppRoute"))
                 continue;
-            QVERIFY2(appRouter().checkOutsidePath(def.effectivePath(true)) == AppRouter::OutsidePath::Reject,
+            QVERIFY2(_services->router.checkOutsidePath(def.effectivePath(true)) == AppRouter::OutsidePath::Reject,
                      qPrintable(def.name));
         }
     }
 
     void noOutsidePathPastTheForcedUpdate() {
-        const auto restore = qScopeGuard([] { setPageBuilder(QStringLiteral("UpdateRequiredRoute"), nullptr); });
-        setPageBuilder(QStringLiteral("UpdateRequiredRoute"), [](const RouteData&) { return new QWidget; });
-        AppRouter router;
+        AppRouter router(*_services);
+        router.setPageBuilder(UpdateRequiredRoute::kName, [](const RouteData&) { return new QWidget; });
         testing::waitFor(router.replaceAll({UpdateRequiredRoute()}));
         for (const char* path : {"/dashboard/store", "/login-route", "/update-required-route"})
             QCOMPARE(int(router.checkOutsidePath(QString::fromLatin1(path))), int(AppRouter::OutsidePath::Reject));

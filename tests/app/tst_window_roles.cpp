@@ -1,9 +1,10 @@
 #include "main.h"
 
+#include "app.h"
+#include "app_services.h"
 #include "core/json.h"
 #include "shell/multi_window.h"
 #include "shell/plugin_registry.h"
-#include "shell/tray_service.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
@@ -11,6 +12,7 @@
 #include "wait.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +21,14 @@ using namespace kestrova;
 using kestrova::testing::LogCapture;
 
 namespace {
+
+// The app's entry point over services of the test's own (an empty preferences folder, an
+// in-memory keyring), never the user's.
+QCoro::Task<> startWithTestServices(WindowEngine& engine) {
+    static QTemporaryDir folder;
+    const ServicesFactory makeTestServices = [] { return testing::makeServices(folder.path()); };
+    co_await appMainWithServices(engine, makeTestServices);
+}
 
 struct TestWindow {
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
@@ -32,7 +42,7 @@ struct TestWindow {
             PluginRegistry::registerExtraWindow(*engine);
     }
     void start() {
-        testing::waitFor(appMain(*engine));
+        testing::waitFor(startWithTestServices(*engine));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -115,14 +125,14 @@ private Q_SLOTS:
 
     void malformedExtraWindowFailsStartUp() {
         TestWindow window({"multi_window", "1", "abc"});
-        QVERIFY_THROWS_EXCEPTION(WindowArgumentError, testing::waitFor(appMain(*window.engine)));
+        QVERIFY_THROWS_EXCEPTION(WindowArgumentError, testing::waitFor(startWithTestServices(*window.engine)));
         QVERIFY(!window.widget->isVisible());
     }
 
     void extraWindowRunsTheAppInItsOwnEngine() {
         TestWindow main({});
         MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
-        MultiWindowService::setEntryPoint(&appMain);
+        MultiWindowService::setEntryPoint(&startWithTestServices);
         main.start();
 
         auto* multiWindow = main.engine->service<MultiWindowService>();
@@ -134,6 +144,12 @@ private Q_SLOTS:
         // An extra window gets the two services and nothing else.
         QVERIFY(extra->service<WindowManager>() != nullptr);
         QVERIFY(extra->service<MultiWindowService>() != nullptr);
+        // Each window has services of its own.
+        auto* mainApp = qobject_cast<App*>(main.engine->rootView());
+        auto* overlay = qobject_cast<OverlayApp*>(extra->rootView());
+        QVERIFY(mainApp != nullptr && overlay != nullptr);
+        QVERIFY(&mainApp->services() != &overlay->services());
+        QVERIFY(&mainApp->services().settings != &overlay->services().settings);
 
         const QList<WindowInfo> windows = multiWindow->subWindows();
         QCOMPARE(windows.size(), 1);
@@ -170,10 +186,12 @@ private Q_SLOTS:
         }
         // Closing hides the main window while a tray can bring it back, and ends the app otherwise.
         QList<int> exits;
-        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        auto* app = qobject_cast<App*>(window.engine->rootView());
+        QVERIFY(app != nullptr);
+        TrayService& tray = app->services().tray;
+        tray.setExitHandler([&exits](int code) { exits.append(code); });
         testing::waitFor(controller.invokeMethod(QStringLiteral("window_close")));
-        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
-        if (TrayService::instance().canBringWindowBack()) {
+        if (tray.canBringWindowBack()) {
             QVERIFY(!window.widget->isVisible());
             QVERIFY(exits.isEmpty());
         } else {

@@ -1,5 +1,6 @@
 // The back-end HTTP client over real HTTP against the fake back end: headers, error texts,
 // time-outs, the 401 path and the pinned root of the game client's local API.
+#include "app_services.h"
 #include "backstop.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
@@ -30,13 +31,6 @@ using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-InMemoryCredentialStore* installCredentials() {
-    auto store = std::make_unique<InMemoryCredentialStore>();
-    InMemoryCredentialStore* raw = store.get();
-    CredentialStore::setInstance(std::move(store));
-    return raw;
-}
 
 CustomApiError failureOf(QCoro::Task<HttpResponse> task) {
     try {
@@ -69,7 +63,11 @@ class ApiClientTest : public QObject {
 private:
     QTemporaryDir _config;
     std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<AppServices> _services;
     InMemoryCredentialStore* _credentials = nullptr;
+
+    ApiClientFactory& api() const { return _services->api; }
+    LocalStorageService storage() const { return LocalStorageService(_services->preferences); }
 
     void useBackend() {
         AppConfig config = AppConfig::current();
@@ -78,22 +76,24 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
         QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        _credentials = installCredentials();
+        _services = makeServices(_config.path());
+        _credentials = &credentialsOf(*_services);
         _backend = std::make_unique<FakeBackend>();
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                          {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", nullptr}});
         _backend->start();
         useBackend();
-        ApiClientFactory::setTimeouts(10s, 30s);
+    }
+
+    void cleanup() {
+        _services.reset();
+        _backend.reset();
     }
 
     void headersWithoutAToken() {
-        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        testing::waitFor(ConfigRepository(api(), nullptr).getAppVersion());
         const RecordedRequest request = _backend->requests().last();
         QCOMPARE(request.path, QStringLiteral("/api/v1/minimum_version/"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
@@ -103,14 +103,14 @@ private Q_SLOTS:
 
     void headersWithAStoredToken() {
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        const HttpResponse reply = testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        const HttpResponse reply = testing::waitFor(ConfigRepository(api(), nullptr).getAppVersion());
         QCOMPARE(reply.data["build_number"].get<int>(), 82);
         QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
 
         // A request that opts out goes without it.
         HttpRequest request = getRequest(QStringLiteral("/minimum_version/"));
         request.options.insert(QStringLiteral("withNoToken"));
-        testing::waitFor(callBackEnd(nullptr, false, request));
+        testing::waitFor(callBackEnd(api(), nullptr, false, request));
         QVERIFY(!_backend->requests().last().hasHeader("Authorization"));
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         FakeBackend elsewhere;
         elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/x/"), Json::object());
         elsewhere.start();
-        auto client = testing::waitFor(ApiClientFactory::getClient(elsewhere.baseUrl()));
+        auto client = testing::waitFor(api().getClient(elsewhere.baseUrl()));
         testing::waitFor(client->get(QStringLiteral("/x/")));
         QVERIFY(!elsewhere.requests().last().hasHeader("Authorization"));
     }
@@ -164,12 +164,12 @@ private Q_SLOTS:
 
         if (followed) {
             const HttpResponse reply =
-                testing::waitFor(callBackEnd(nullptr, false, getRequest(QStringLiteral("/moved/"))));
+                testing::waitFor(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/moved/"))));
             QCOMPARE(QString::fromStdString(reply.data["where"].get<std::string>()),
                      firstHop == QLatin1String("home") ? QStringLiteral("home") : QStringLiteral("elsewhere"));
         } else {
             // The redirect itself is the reply: a bad status.
-            auto client = testing::waitFor(ApiClientFactory::getClient(ApiClientFactory::backEndUrl()));
+            auto client = testing::waitFor(api().getClient(ApiClientFactory::backEndUrl()));
             try {
                 testing::waitFor(client->get(QStringLiteral("/moved/")));
                 QFAIL("a redirect to another origin must not be followed");
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, fieldErrors);
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                      [=](const RecordedRequest&) { return FakeReply::text(body, status, contentType); });
-        const CustomApiError error = failureOf(ConfigRepository(nullptr).getAppVersion());
+        const CustomApiError error = failureOf(ConfigRepository(api(), nullptr).getAppVersion());
         QCOMPARE(error.message, message);
         QCOMPARE(error.detail.value_or(QString()), detail);
         QString fields = error.fieldErrors ? QString() : QStringLiteral("-");
@@ -261,7 +261,7 @@ private Q_SLOTS:
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/x/"),
                      [=](const RecordedRequest&) { return FakeReply::text(body, 403, "application/json"); });
         const CustomApiError error =
-            failureOf(callBackEnd(screen, withInterceptors, getRequest(QStringLiteral("/x/"))));
+            failureOf(callBackEnd(api(), screen, withInterceptors, getRequest(QStringLiteral("/x/"))));
         QCOMPARE(error.message, QStringLiteral("Você não tem permissão para esta ação"));
         SnackBarMessenger* messenger = SnackBarMessenger::of(&window, false);
         if (shown.isEmpty()) {
@@ -299,7 +299,7 @@ private Q_SLOTS:
             return FakeReply::text(R"({"detail":"Sem acesso"})", 403, "application/json");
         });
         const QPointer<QObject> asker = context.get();
-        failureOf(callBackEnd(asker, withInterceptors, getRequest(QStringLiteral("/x/"))));
+        failureOf(callBackEnd(api(), asker, withInterceptors, getRequest(QStringLiteral("/x/"))));
         QStringList texts;
         for (const auto& each : presenter.presented) {
             QCOMPARE(each.context, asker);
@@ -323,11 +323,11 @@ private Q_SLOTS:
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
-        ApiClientFactory::setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
-        QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/before/")))).message,
+        api().setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
+        QCOMPARE(failureOf(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/before/")))).message,
                  QStringLiteral("Tempo máximo de conexão excedido"));
-        ApiClientFactory::setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
-        QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/after/")))).message,
+        api().setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
+        QCOMPARE(failureOf(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/after/")))).message,
                  QStringLiteral("Tempo máximo excedido"));
     }
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
             baseUrl = QStringLiteral("https://127.0.0.1:2999");
 
         for (int i = 0; i < 2; ++i) {
-            auto client = testing::waitFor(ApiClientFactory::getClient(baseUrl, nullptr, false));
+            auto client = testing::waitFor(api().getClient(baseUrl, nullptr, false));
             try {
                 testing::waitFor(client->get(QStringLiteral("/x/")));
             } catch (const TransportError&) {
@@ -384,41 +384,43 @@ private Q_SLOTS:
         AppConfig config = AppConfig::current();
         config.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
         AppConfig::override(config);
-        QCOMPARE(failureOf(ConfigRepository(nullptr).getAppVersion()).message, QStringLiteral("Erro de conexão"));
+        QCOMPARE(failureOf(ConfigRepository(api(), nullptr).getAppVersion()).message,
+                 QStringLiteral("Erro de conexão"));
     }
 
     void unauthorizedEndsTheSession() {
-        WebSocketManager link;
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
-        LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        storage().setValue(QStringLiteral("isDevMode"), true);
+        storage().setValue(QStringLiteral("hasShownTour"), true);
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                          {{"detail", "Token inválido."}}, 401);
 
         LogCapture log;
-        const CustomApiError error = failureOf(ConfigRepository(nullptr).getAppVersion());
+        const CustomApiError error = failureOf(ConfigRepository(api(), nullptr).getAppVersion());
         QCOMPARE(error.message, QStringLiteral("Não autorizado"));
         QVERIFY(log.contains(QStringLiteral("go to login, modafoca")));
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
+        QVERIFY(!testing::waitFor(_services->session.getToken()).has_value());
+        QVERIFY(storage().getValue<bool>(QStringLiteral("isDevMode")));
+        QVERIFY(storage().getValue<bool>(QStringLiteral("hasShownTour")));
     }
 
     // A keyring that fails while the session ends must not hide the 401 from the caller, nor
     // keep the real-time link running.
     void unauthorizedWithAFailingCredentialStore() {
-        CredentialStore::setInstance(std::make_unique<UndeletableCredentialStore>());
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
-        WebSocketManager link;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::make_unique<UndeletableCredentialStore>();
+        _services = std::make_unique<AppServices>(std::move(options));
+        testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                          {{"detail", "Token inválido."}}, 401);
 
         LogCapture log;
-        auto client = testing::waitFor(ApiClientFactory::getClient(ApiClientFactory::backEndUrl()));
+        auto client = testing::waitFor(api().getClient(ApiClientFactory::backEndUrl()));
         try {
             testing::waitFor(client->get(QStringLiteral("/minimum_version/")));
             QFAIL("a 401 must fail");
@@ -432,7 +434,28 @@ private Q_SLOTS:
         QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(log.containsText(QStringLiteral("Logout after a 401 failed: Credential store delete failed")));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
+    }
+
+    // Services that go while a request is under way: its 401 then ends nothing of theirs, and
+    // the caller still gets its failure.
+    void aReplyAfterTheServicesWentTouchesNothing() {
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        auto body = std::make_shared<FakeStream>();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
+        QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
+        QTRY_COMPARE(_backend->requests().size(), 1);
+        const QString preferences = _services->preferences.filePath();
+        _services.reset();
+        LogCapture log;
+        body->write(R"({"detail":"Token inválido."})");
+        body->close();
+        QCOMPARE(failureOf(std::move(request)).message, QStringLiteral("Não autorizado"));
+        QVERIFY(!log.contains(QStringLiteral("go to login, modafoca")));
+        PreferencesStore kept(preferences);
+        QVERIFY(LocalStorageService(kept).contains(QStringLiteral("current_user")));
     }
 
     void featureFlags_data() {
@@ -462,15 +485,14 @@ private Q_SLOTS:
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/feature-flags/"),
                      [=](const RecordedRequest&) { return FakeReply::text(body, status, "application/json"); });
         LogCapture log;
-        QCOMPARE(testing::waitFor(FeatureFlagRepository(nullptr).isFeatureActive()), active);
+        QCOMPARE(testing::waitFor(FeatureFlagRepository(api(), nullptr).isFeatureActive()), active);
         QCOMPARE(log.containsText(QStringLiteral("Erro ao buscar feature flags: ")), status != 200);
     }
 
     void legacyTokenMovesIntoTheCredentialStore() {
-        LocalStorageService::setValue(QStringLiteral("token"), QStringLiteral("legacy"));
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                 std::optional<QString>(QStringLiteral("legacy")));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
+        storage().setValue(QStringLiteral("token"), QStringLiteral("legacy"));
+        QCOMPARE(testing::waitFor(_services->session.getToken()), std::optional<QString>(QStringLiteral("legacy")));
+        QVERIFY(!storage().contains(QStringLiteral("token")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
     }
 
@@ -488,25 +510,24 @@ private Q_SLOTS:
     void legacyTokenThatIsNoToken() {
         QFETCH(QByteArray, legacy);
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        PreferencesStore::instance().setValue(QStringLiteral("token"), *parseJson(legacy));
+        _services->preferences.setValue(QStringLiteral("token"), *parseJson(legacy));
 
         LogCapture log;
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                 std::optional<QString>(QStringLiteral("abc123")));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
+        QCOMPARE(testing::waitFor(_services->session.getToken()), std::optional<QString>(QStringLiteral("abc123")));
+        QVERIFY(!storage().contains(QStringLiteral("token")));
         QVERIFY(log.containsText(QStringLiteral("Old token preference dropped")));
         QVERIFY(!log.containsText(QStringLiteral("918273645")));
         // The session goes on: the back end still gets the token, and so on every later read.
-        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
-        testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+        testing::waitFor(ConfigRepository(api(), nullptr).getAppVersion());
+        testing::waitFor(ConfigRepository(api(), nullptr).getAppVersion());
         QCOMPARE(_backend->requests().size(), 2);
         for (const RecordedRequest& request : _backend->requests())
             QCOMPARE(request.header("Authorization"), QByteArray("Token abc123"));
     }
 
-    // The program's own pin, read at its first use (this runs before any test pins another).
+    // The program's own pin, read at its first use.
     void shippedRootForTheGameClient() {
-        const ApiClientFactory::LiveClientTrust& trust = ApiClientFactory::liveClientTrust();
+        const ApiClientFactory::LiveClientTrust& trust = api().liveClientTrust();
         QCOMPARE(trust.baseUrl, QStringLiteral("https://127.0.0.1:2999"));
         QCOMPARE(trust.roots.size(), 1);
         QVERIFY(!trust.roots.first().isNull());
@@ -516,8 +537,8 @@ private Q_SLOTS:
         testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         TlsTestServer server(R"({"gameData":{}})");
         // Trusted: its chain ends at the pinned root; only the name ("rclient") differs.
-        ApiClientFactory::setLiveClientTrust({server.baseUrl(), certificate(QStringLiteral("test_root.pem"))});
-        auto client = testing::waitFor(ApiClientFactory::getClient(server.baseUrl(), nullptr, false));
+        api().setLiveClientTrust({server.baseUrl(), certificate(QStringLiteral("test_root.pem"))});
+        auto client = testing::waitFor(api().getClient(server.baseUrl(), nullptr, false));
         const HttpResponse reply = testing::waitFor(client->get(QStringLiteral("/liveclientdata/allgamedata")));
         QCOMPARE(reply.status, 200);
         QVERIFY(!server.requests().last().toLower().contains("authorization"));
@@ -525,8 +546,8 @@ private Q_SLOTS:
         // Another root pinned: an equal server is refused. (A server of its own, since connections
         // to one address are pooled with the trust they were opened with.)
         TlsTestServer second;
-        ApiClientFactory::setLiveClientTrust({second.baseUrl(), certificate(QStringLiteral("other_root.pem"))});
-        auto refused = testing::waitFor(ApiClientFactory::getClient(second.baseUrl(), nullptr, false));
+        api().setLiveClientTrust({second.baseUrl(), certificate(QStringLiteral("other_root.pem"))});
+        auto refused = testing::waitFor(api().getClient(second.baseUrl(), nullptr, false));
         try {
             testing::waitFor(refused->get(QStringLiteral("/liveclientdata/allgamedata")));
             QFAIL("an untrusted certificate must fail");
@@ -535,10 +556,10 @@ private Q_SLOTS:
         }
 
         // Any other address keeps the system's trust: the test root means nothing there.
-        ApiClientFactory::setLiveClientTrust({QStringLiteral("https://127.0.0.1:2999"),
-                                              certificate(QStringLiteral("test_root.pem"))});
+        api().setLiveClientTrust(
+            {QStringLiteral("https://127.0.0.1:2999"), certificate(QStringLiteral("test_root.pem"))});
         TlsTestServer third;
-        auto other = testing::waitFor(ApiClientFactory::getClient(third.baseUrl(), nullptr, false));
+        auto other = testing::waitFor(api().getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));
     }
 

@@ -1,6 +1,7 @@
 // The back end's client against a hostile back end over real sockets: redirects to another
 // origin, deep nesting, floods and drips end in the client's usual errors, never in a leak or a
 // crash.
+#include "app_services.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
 #include "core/api/custom_api_error.h"
@@ -11,8 +12,10 @@
 #include "models/api/account.h"
 #include "models/decode_error.h"
 #include "repo/account_repo.h"
+#include "test_support.h"
 #include "wait.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,14 +40,14 @@ Account credentials() {
 }
 
 // One request as a screen makes it: "sign-in", "registration" or "version" (a plain GET).
-QCoro::Task<> call(QString what) {
-    AccountRepository repo(nullptr, true);
+QCoro::Task<> call(ApiClientFactory& api, QString what) {
+    AccountRepository repo(api, nullptr, true);
     if (what == QLatin1String("sign-in"))
         co_await repo.login(credentials());
     else if (what == QLatin1String("registration"))
         co_await repo.createAccount(credentials());
     else
-        co_await callBackEnd(nullptr, true, getRequest(QStringLiteral("/minimum_version/")));
+        co_await callBackEnd(api, nullptr, true, getRequest(QStringLiteral("/minimum_version/")));
 }
 
 QString pathOf(const QString& what) {
@@ -75,22 +78,24 @@ class HostileBackendTest : public QObject {
 private:
     QTemporaryDir _config;
     std::unique_ptr<HostileServer> _home;
+    std::unique_ptr<AppServices> _services;
+
+    ApiClientFactory& api() const { return _services->api; }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        _services = makeServices(_config.path());
         _home = std::make_unique<HostileServer>();
         AppConfig config = AppConfig::current();
         config.apiBaseUrl = _home->baseUrl();
         AppConfig::override(config);
-        ApiClientFactory::setTimeouts(10s, 30s);
-        ApiClientFactory::setDeadline(ApiClientFactory::kDeadline);
     }
 
-    void cleanup() { _home.reset(); }
+    void cleanup() {
+        _services.reset();
+        _home.reset();
+    }
 
     // Whatever a request carries, a redirect to another origin is the reply it is (a failure):
     // the request is never re-sent there and that origin's answer never counts.
@@ -110,12 +115,12 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, withToken);
         if (withToken)
-            testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("abc123")));
+            testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         HostileServer elsewhere;
         elsewhere.on(pathOf(what), HostileReply::json(kAccountReply, 201));
         _home->on(pathOf(what), HostileReply::redirect(elsewhere.url(pathOf(what)), status));
 
-        const CustomApiError error = apiFailureOf(call(what));
+        const CustomApiError error = apiFailureOf(call(api(), what));
         QCOMPARE(error.message, QStringLiteral("Ops, tivemos um erro"));
         QCOMPARE(_home->requests().size(), 1);
         QVERIFY2(elsewhere.requests().isEmpty(), "the request went to another origin");
@@ -135,7 +140,7 @@ private Q_SLOTS:
         _home->on(kLogin, HostileReply::redirect(relative ? moved : _home->url(moved), status));
         _home->on(moved, HostileReply::json(kAccountReply));
 
-        const Account signedIn = testing::waitFor(AccountRepository(nullptr, true).login(credentials()));
+        const Account signedIn = testing::waitFor(AccountRepository(api(), nullptr, true).login(credentials()));
         QCOMPARE(signedIn.token(), std::optional<QString>(QStringLiteral("t0k3n")));
         QCOMPARE(_home->requests().size(), 2);
         QCOMPARE(_home->requests()[1].path(), moved);
@@ -162,15 +167,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         _home->on(pathOf(what), HostileReply::json(body, status));
         if (status == 200) {
-            QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(call(what)));
+            QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(call(api(), what)));
         } else {
-            const CustomApiError error = apiFailureOf(call(what));
+            const CustomApiError error = apiFailureOf(call(api(), what));
             QCOMPARE(error.message, QStringLiteral("Erro nos dados enviados"));
             QVERIFY(!error.detail && !error.fieldErrors);
         }
         // The same client code still reads an ordinary reply.
         _home->on(kLogin, HostileReply::json(kAccountReply));
-        QCOMPARE(testing::waitFor(AccountRepository(nullptr, true).login(credentials())).token(),
+        QCOMPARE(testing::waitFor(AccountRepository(api(), nullptr, true).login(credentials())).token(),
                  std::optional<QString>(QStringLiteral("t0k3n")));
     }
 
@@ -186,7 +191,7 @@ private Q_SLOTS:
         QFETCH(int, framing);
         _home->on(kVersion, HostileReply::flood(256LL * 1024 * 1024, Framing(framing)));
 
-        const CustomApiError error = apiFailureOf(call(QStringLiteral("version")));
+        const CustomApiError error = apiFailureOf(call(api(), QStringLiteral("version")));
         QCOMPARE(error.message, QStringLiteral("Erro desconhecido"));
         // What the server got rid of bounds what the client held: the cap, plus what the
         // sockets between them hold.
@@ -198,7 +203,7 @@ private Q_SLOTS:
         HostileReply reply = HostileReply::flood(ApiClientFactory::kMaxBodyBytes, Framing::Chunked);
         reply.contentType = "application/octet-stream";
         _home->on(kVersion, reply);
-        auto client = testing::waitFor(ApiClientFactory::getClient(ApiClientFactory::backEndUrl()));
+        auto client = testing::waitFor(api().getClient(ApiClientFactory::backEndUrl()));
         const HttpResponse taken = testing::waitFor(client->get(QStringLiteral("/minimum_version/")));
         QCOMPARE(taken.body.size(), ApiClientFactory::kMaxBodyBytes);
     }
@@ -211,10 +216,10 @@ private Q_SLOTS:
     }
     void drippingReplyEndsAtTheDeadline() {
         QFETCH(int, framing);
-        ApiClientFactory::setDeadline(500ms);
+        api().setDeadline(500ms);
         // 100 s of body at one byte every 100 ms.
         _home->on(kVersion, HostileReply::drip(QByteArray(1000, ' ') + "{}", 100ms, Framing(framing)));
-        const CustomApiError error = apiFailureOf(call(QStringLiteral("version")));
+        const CustomApiError error = apiFailureOf(call(api(), QStringLiteral("version")));
         QCOMPARE(error.message, QStringLiteral("Tempo máximo excedido"));
         QTRY_COMPARE(_home->openConnections(), 0);
     }

@@ -32,7 +32,6 @@ private:
     QTemporaryDir _config;
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
 
     void nestingLimit_data() {
         QTest::addColumn<QByteArray>("text");
@@ -65,22 +64,22 @@ private Q_SLOTS:
 
     // A file nested too deep is as unreadable as a broken one: set aside, defaults, a log line.
     void deeplyNestedPreferencesAreSetAside() {
-        PreferencesStore::resetInstance();
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
-        const QString path = PreferencesStore::instance().filePath();
-        PreferencesStore::resetInstance();
+        const QString path = _config.filePath(QStringLiteral("preferences.json"));
+        PreferencesStore first(path);
+        LocalStorageService(first).setValue(QStringLiteral("isDevMode"), true);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"isDevMode":true,"deep":)" + lists(20000) + "}");
         file.close();
 
         LogCapture log;
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+        PreferencesStore next(path);
+        QCOMPARE(LocalStorageService(next).getValue<bool>(QStringLiteral("isDevMode")), false);
         QVERIFY(QFile::exists(path + QStringLiteral(".corrupt")));
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
-        PreferencesStore::resetInstance();
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), true);
+        LocalStorageService(next).setValue(QStringLiteral("isDevMode"), true);
+        PreferencesStore reread(path);
+        QCOMPARE(LocalStorageService(reread).getValue<bool>(QStringLiteral("isDevMode")), true);
     }
 };
 

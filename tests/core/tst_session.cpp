@@ -1,10 +1,11 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
-#include "../models/model_fixtures.h"
+#include "app_services.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
+#include "../models/model_fixtures.h"
 #include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
@@ -32,10 +33,6 @@ Account fullAccount() {
     return Account::fromJson(modelFixture(QStringLiteral("account"))["records"]["Account"]);
 }
 
-Json storedUser() {
-    return Json::parse(LocalStorageService::getValue<QString>(QStringLiteral("current_user")).toStdString());
-}
-
 int modeOf(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
@@ -48,7 +45,6 @@ bool secretServiceAvailable() {
            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
 }
 
-// The child's two steps: the first run changes settings and signs in, the second reads them back.
 class Gate : public QObject {
     Q_OBJECT
 Q_SIGNALS:
@@ -81,9 +77,13 @@ Account accountWithToken(const QString& token) {
     return Account(fields);
 }
 
+// The child's two steps: the first run changes settings and signs in, the second reads them back.
 int runProbe(const QString& step) {
-    CredentialStore::setInstance(std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test")));
-    GlobalSettings& settings = GlobalSettings::instance();
+    AppServices::Options options;
+    options.credentials = std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test"));
+    AppServices services(std::move(options));
+    GlobalSettings& settings = services.settings;
+    SessionManagerService& session = services.session;
     settings.loadSettings();
     if (step == QLatin1String("first")) {
         settings.isAnimationEnabled = false;
@@ -92,11 +92,11 @@ int runProbe(const QString& step) {
         settings.audioVolume = 0.5;
         settings.currentGame = QStringLiteral("LEAGUE_OF_LEGENDS");
         settings.saveSettings();
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(session.setUser(fullAccount()));
         return 0;
     }
-    const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
-    const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
+    const std::optional<Account> account = testing::waitFor(session.getCurrentUser());
+    const std::optional<QString> token = testing::waitFor(session.getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
                              {"devMode", settings.isDevMode},
                              {"streamer", settings.isStreamerModeActive},
@@ -106,7 +106,7 @@ int runProbe(const QString& step) {
                              {"token", token.value_or(QString()).toStdString()}}
                             .dump()
                             .c_str());
-    testing::waitFor(SessionManagerService::instance().logout());
+    testing::waitFor(session.logout());
     return 0;
 }
 
@@ -116,44 +116,59 @@ class SessionTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir _config;
-    InMemoryCredentialStore* _credentials = nullptr;
+    std::unique_ptr<AppServices> _services;
 
-private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
-    void init() {
-        PreferencesStore::resetInstance();
-        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-        auto store = std::make_unique<InMemoryCredentialStore>();
-        _credentials = store.get();
-        CredentialStore::setInstance(std::move(store));
+    LocalStorageService storage() const { return LocalStorageService(_services->preferences); }
+    SessionManagerService& session() const { return _services->session; }
+    Json storedUser() const {
+        return Json::parse(storage().getValue<QString>(QStringLiteral("current_user")).toStdString());
+    }
+    // The preferences as the next start reads them: from the file.
+    void restart() { _services = makeServices(_config.path()); }
+    // Services anew over the same preferences, with `store` for the credentials.
+    template <typename Store>
+    Store& useCredentials(std::unique_ptr<Store> store) {
+        Store& kept = *store;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::move(store);
+        _services = std::make_unique<AppServices>(std::move(options));
+        return kept;
     }
 
+private Q_SLOTS:
+    void init() {
+        QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
+        _services = makeServices(_config.path());
+    }
+
+    void cleanup() { _services.reset(); }
+
     void typedValues() {
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("absent")), false);
-        QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("absent")), QString());
-        QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("absent")), 0);
-        QCOMPARE(LocalStorageService::getValue<double>(QStringLiteral("absent")), 0.0);
-        QCOMPARE(LocalStorageService::getValue<QStringList>(QStringLiteral("absent")), QStringList());
-        LocalStorageService::setValue(QStringLiteral("list"), QStringList{"a", "b"});
-        QCOMPARE(LocalStorageService::getValue<QStringList>(QStringLiteral("list")), QStringList({"a", "b"}));
-        LocalStorageService::setValue(QStringLiteral("volume"), 1.0);
-        PreferencesStore::resetInstance();
-        QCOMPARE(LocalStorageService::getValue<double>(QStringLiteral("volume")), 1.0);
-        LocalStorageService::setValue(QStringLiteral("flag"), QStringLiteral("yes"));
-        QVERIFY_THROWS_EXCEPTION(StorageError, LocalStorageService::getValue<bool>(QStringLiteral("flag")));
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("absent")), false);
+        QCOMPARE(storage().getValue<QString>(QStringLiteral("absent")), QString());
+        QCOMPARE(storage().getValue<int>(QStringLiteral("absent")), 0);
+        QCOMPARE(storage().getValue<double>(QStringLiteral("absent")), 0.0);
+        QCOMPARE(storage().getValue<QStringList>(QStringLiteral("absent")), QStringList());
+        storage().setValue(QStringLiteral("list"), QStringList{"a", "b"});
+        QCOMPARE(storage().getValue<QStringList>(QStringLiteral("list")), QStringList({"a", "b"}));
+        storage().setValue(QStringLiteral("volume"), 1.0);
+        restart();
+        QCOMPARE(storage().getValue<double>(QStringLiteral("volume")), 1.0);
+        storage().setValue(QStringLiteral("flag"), QStringLiteral("yes"));
+        QVERIFY_THROWS_EXCEPTION(StorageError, storage().getValue<bool>(QStringLiteral("flag")));
     }
 
     void unreadableFileIsKeptAsideAndTheAppStarts() {
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
-        const QString path = PreferencesStore::instance().filePath();
-        PreferencesStore::resetInstance();
+        storage().setValue(QStringLiteral("isDevMode"), true);
+        const QString path = _services->preferences.filePath();
+        restart();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{ not json");
         file.close();
         LogCapture log;
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), false);
         QVERIFY(QFile::exists(path + QStringLiteral(".corrupt")));
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
     }
@@ -174,7 +189,7 @@ private Q_SLOTS:
         if (setAsideBefore)
             QVERIFY(QDir().mkpath(aside));
         LogCapture log;
-        GlobalSettings settings;
+        GlobalSettings& settings = _services->settings;
         settings.isDevMode = true;
         settings.loadSettings();
         QVERIFY(!settings.isDevMode);
@@ -188,10 +203,9 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(aside + QStringLiteral("/inside")));
             settings.isDevMode = true;
             settings.saveSettings();
-            PreferencesStore::resetInstance();
-            QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
+            restart();
+            QVERIFY(storage().getValue<bool>(QStringLiteral("isDevMode")));
         }
-        PreferencesStore::resetInstance();
         QDir(path).removeRecursively();
         QDir(aside).removeRecursively();
     }
@@ -219,91 +233,88 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
         }
         const mode_t mask = ::umask(022);
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
+        testing::waitFor(session().setUser(fullAccount()));
+        storage().setValue(QStringLiteral("isDevMode"), true);
         ::umask(mask);
         QCOMPARE(modeOf(folder), 0700);
         QCOMPARE(modeOf(path), 0600);
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")), olderInstall);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("hasShownTour")), olderInstall);
     }
 
     void storedCopyHoldsNoSecrets() {
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(session().setUser(fullAccount()));
         const Json stored = storedUser();
         QVERIFY(stored["token"].is_null());
         QVERIFY(stored["password"].is_null());
         QVERIFY(stored["new_password"].is_null());
         QCOMPARE(stored["email"].get<std::string>(), std::string("ana.souza@example.com"));
-        const QString text = LocalStorageService::getValue<QString>(QStringLiteral("current_user"));
+        const QString text = storage().getValue<QString>(QStringLiteral("current_user"));
         QVERIFY(!text.contains(QStringLiteral("9f2c1e7a0b")));
         QVERIFY(!text.contains(QStringLiteral("s3nha-forte")));
-        QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
-        const std::optional<Account> back = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+        QCOMPARE(credentialsOf(*_services).entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
+        const std::optional<Account> back = testing::waitFor(session().getCurrentUser());
         QVERIFY(back.has_value());
         QCOMPARE(back->id(), fullAccount().id());
         QVERIFY(!back->token());
     }
 
     void anAccountWithoutATokenKeepsTheStoredOne() {
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(session().setUser(fullAccount()));
         AccountFields fields = fullAccount().fields();
         fields.token.reset();
         fields.coinAmount = 5;
-        testing::waitFor(SessionManagerService::instance().setUser(Account(fields)));
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                 std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
+        testing::waitFor(session().setUser(Account(fields)));
+        QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
         QCOMPARE(storedUser()["coin_amount"].get<int>(), 5);
     }
 
     void equippedHero() {
         const AccountHero hero = AccountHero::fromJson(Json{{"id", 99}, {"acquired_at", nullptr}, {"hero", nullptr}});
-        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        testing::waitFor(session().updateEquippedHero(hero));
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
 
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
+        testing::waitFor(session().setUser(fullAccount()));
+        testing::waitFor(session().updateEquippedHero(hero));
         const Json stored = storedUser();
         QCOMPARE(stored["equipped_hero"]["id"].get<int>(), 99);
         QCOMPARE(stored["username"].get<std::string>(), std::string("anasouza"));
     }
 
     void logoutRemovesOnlyTheSession() {
-        GlobalSettings::instance().loadSettings();
-        GlobalSettings::instance().isDevMode = true;
-        GlobalSettings::instance().saveSettings();
-        LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
-        LocalStorageService::setValue(QStringLiteral("gsi_saved_port"), 31234);
-        LocalStorageService::setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
-        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService::instance().logout());
-        QVERIFY(!testing::waitFor(SessionManagerService::instance().getCurrentUser()).has_value());
-        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
-        QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
-        QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
+        GlobalSettings& settings = _services->settings;
+        settings.loadSettings();
+        settings.isDevMode = true;
+        settings.saveSettings();
+        storage().setValue(QStringLiteral("hasShownTour"), true);
+        storage().setValue(QStringLiteral("gsi_saved_port"), 31234);
+        storage().setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
+        testing::waitFor(session().setUser(fullAccount()));
+        testing::waitFor(session().logout());
+        QVERIFY(!testing::waitFor(session().getCurrentUser()).has_value());
+        QVERIFY(!testing::waitFor(session().getToken()).has_value());
+        QVERIFY(storage().getValue<bool>(QStringLiteral("isDevMode")));
+        QVERIFY(storage().getValue<bool>(QStringLiteral("hasShownTour")));
+        QCOMPARE(storage().getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
+        QCOMPARE(storage().getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
     }
 
     void theTokenIsReadOnceAndHeld() {
-        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        InMemoryCredentialStore& credentials = credentialsOf(*_services);
+        testing::waitFor(credentials.write(QStringLiteral("token"), QStringLiteral("abc123")));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                     std::optional<QString>(QStringLiteral("abc123")));
-        QCOMPARE(_credentials->reads(), 1);
+            QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(credentials.reads(), 1);
         // A sign-in holds the token it stores.
-        testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                 std::optional<QString>(QStringLiteral("new")));
-        QCOMPARE(_credentials->reads(), 1);
+        testing::waitFor(session().setUser(accountWithToken(QStringLiteral("new"))));
+        QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(credentials.reads(), 1);
     }
 
     void firstReadsAtTheSameTimeShareOne() {
-        auto store = std::make_unique<GatedCredentialStore>();
-        GatedCredentialStore* gated = store.get();
+        GatedCredentialStore* gated = &useCredentials(std::make_unique<GatedCredentialStore>());
         testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        CredentialStore::setInstance(std::move(store));
-        QCoro::Task<std::optional<QString>> first = SessionManagerService::instance().getToken();
-        QCoro::Task<std::optional<QString>> second = SessionManagerService::instance().getToken();
+        QCoro::Task<std::optional<QString>> first = session().getToken();
+        QCoro::Task<std::optional<QString>> second = session().getToken();
         Q_EMIT gated->gate.opened();
         QCOMPARE(testing::waitFor(first), std::optional<QString>(QStringLiteral("abc123")));
         QCOMPARE(testing::waitFor(second), std::optional<QString>(QStringLiteral("abc123")));
@@ -322,18 +333,16 @@ private Q_SLOTS:
     void aChangeDuringTheFirstReadWins() {
         QFETCH(bool, signIn);
         QFETCH(std::optional<QString>, token);
-        auto store = std::make_unique<GatedCredentialStore>();
-        GatedCredentialStore* gated = store.get();
+        GatedCredentialStore* gated = &useCredentials(std::make_unique<GatedCredentialStore>());
         testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("old")));
-        CredentialStore::setInstance(std::move(store));
-        QCoro::Task<std::optional<QString>> reading = SessionManagerService::instance().getToken();
+        QCoro::Task<std::optional<QString>> reading = session().getToken();
         if (signIn)
-            testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
+            testing::waitFor(session().setUser(accountWithToken(QStringLiteral("new"))));
         else
-            testing::waitFor(SessionManagerService::instance().logout());
+            testing::waitFor(session().logout());
         Q_EMIT gated->gate.opened();
         QCOMPARE(testing::waitFor(reading), token);
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), token);
+        QCOMPARE(testing::waitFor(session().getToken()), token);
         QCOMPARE(gated->reads(), 1);
     }
 
@@ -348,26 +357,23 @@ private Q_SLOTS:
 
     void theEndOfASession() {
         QFETCH(bool, keyringFails);
-        if (keyringFails) {
-            auto store = std::make_unique<UndeletableCredentialStore>();
-            _credentials = store.get();
-            CredentialStore::setInstance(std::move(store));
-        }
-        SessionManagerService& session = SessionManagerService::instance();
+        InMemoryCredentialStore* credentials = &credentialsOf(*_services);
+        if (keyringFails)
+            credentials = &useCredentials(std::make_unique<UndeletableCredentialStore>());
+        SessionManagerService& session = _services->session;
         testing::waitFor(session.setUser(fullAccount()));
         ErrorReporter reporter(ErrorReporterOptions{});
         reporter.install();
         ErrorReporter::setUserOf(fullAccount());
-        WebSocketManager link;
-        QSignalSpy linkChanged(&link, &WebSocketManager::changed);
+        QSignalSpy linkChanged(&_services->webSocket, &WebSocketManager::changed);
         QSignalSpy ended(&session, &SessionManagerService::sessionEnded);
 
         if (keyringFails)
             QVERIFY_THROWS_EXCEPTION(CredentialStoreError, testing::waitFor(session.logout()));
         else
             testing::waitFor(session.logout());
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QCOMPARE(_credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
+        QVERIFY(!storage().contains(QStringLiteral("current_user")));
+        QCOMPARE(credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
         QVERIFY(!testing::waitFor(session.getToken()).has_value());
         QCOMPARE(linkChanged.count(), 1);
         QVERIFY(!reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user"));
@@ -387,14 +393,14 @@ private Q_SLOTS:
     }
 
     void corruptStoredAccountFailsTheRead() {
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
-        LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(session().getCurrentUser()));
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(session().getCurrentUser()));
     }
 
     void settingsDefaults() {
-        GlobalSettings settings;
+        GlobalSettings& settings = _services->settings;
         settings.isAnimationEnabled = false;
         settings.isDevMode = true;
         settings.loadSettings();
@@ -406,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(!settings.isDevMode);
         QCOMPARE(settings.currentGame, QString());
         settings.saveSettings();
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isAnimationEnabled")));
+        QVERIFY(storage().getValue<bool>(QStringLiteral("isAnimationEnabled")));
     }
 
     void survivesARestart() {

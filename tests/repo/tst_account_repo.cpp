@@ -1,6 +1,7 @@
 // The account and avatar repositories over real HTTP against the fake back end: the cleaned
 // account body, the registration with its identity-session wait, and the replies that mean
 // something special.
+#include "app_services.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
@@ -51,6 +52,9 @@ private:
     QTemporaryDir _config;
     std::unique_ptr<FakeBackend> _backend;
     std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<AppServices> _services;
+
+    ApiClientFactory& api() const { return _services->api; }
 
     // Moves the clock once the registration waits on it (its reply may still be on its way).
     void advanceWhenWaiting(std::chrono::milliseconds span) {
@@ -88,11 +92,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        PreferencesStore::resetInstance();
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
         _backend->start();
         AppConfig config = AppConfig::current();
@@ -104,6 +105,7 @@ private Q_SLOTS:
 
     void cleanup() {
         AccountRepository::setIdentitySessionPoll({});
+        _services.reset();
         _backend.reset();
     }
 
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, sentFirstName);
         QFETCH(QString, sentPassword);
         _backend->onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/login/"), accountReply(5));
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         const Account signedIn = testing::waitFor(repo.login(
             Account({.email = QStringLiteral(" Ana@Kestrova.gg "), .firstName = firstName, .password = password})));
         QCOMPARE(signedIn.token(), std::optional<QString>(QStringLiteral("t0k3n")));
@@ -146,7 +148,7 @@ private Q_SLOTS:
 
     void registrationAnsweredAtOnce() {
         _backend->onJson(QStringLiteral("POST"), kAccounts, accountReply(9), 201);
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         const Account created = testing::waitFor(repo.createAccount(newAccount()));
         QCOMPARE(created.id(), std::optional<std::int64_t>(9));
         QCOMPARE(posts(), 1);
@@ -159,7 +161,7 @@ private Q_SLOTS:
     void registrationWaitsForTheIdentitySession() {
         registrationRoutes({202, 204, 200});
         QWidget page;
-        AccountRepository repo(&page, true);
+        AccountRepository repo(api(), &page, true);
         LogCapture log;
         auto task = repo.createAccount(newAccount());
         advanceWhenWaiting(1999ms);
@@ -200,7 +202,7 @@ private Q_SLOTS:
         registrationRoutes({202});
         testing::RecordingErrorPresenter presenter;
         QWidget page;
-        AccountRepository repo(&page, true);
+        AccountRepository repo(api(), &page, true);
         auto task = repo.createAccount(newAccount());
         for (int expected = 1; expected <= 5; ++expected) {
             advanceWhenWaiting(2000ms);
@@ -221,7 +223,7 @@ private Q_SLOTS:
     void registrationStopsWhenItsPageGoes() {
         registrationRoutes({202});
         auto page = std::make_unique<QWidget>();
-        AccountRepository repo(page.get(), true);
+        AccountRepository repo(api(), page.get(), true);
         auto task = repo.createAccount(newAccount());
         advanceWhenWaiting(2000ms);
         QTRY_COMPARE(checks(), 1);
@@ -236,7 +238,7 @@ private Q_SLOTS:
 
     void registrationCheckRefused() {
         registrationRoutes({202, 404});
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         auto task = repo.createAccount(newAccount());
         advanceWhenWaiting(2000ms);
         QTRY_COMPARE(checks(), 1);
@@ -247,7 +249,7 @@ private Q_SLOTS:
 
     void registrationWithoutSessionId() {
         _backend->onJson(QStringLiteral("POST"), kAccounts, {{"provider_session_id", 5}}, 202);
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(repo.createAccount(newAccount())));
         QCOMPARE(checks(), 0);
     }
@@ -258,7 +260,7 @@ private Q_SLOTS:
                             {"failure_reason", "Documento de Ana Souza, CPF 123.456.789-01, ilegível"},
                             {"person", {{"Email", "ana@kestrova.gg"}}}};
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/4/kyc_status/"), reply);
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         LogCapture log;
         const Json result = testing::waitFor(repo.getKycStatus(4));
         QCOMPARE(testing::dumped(result), testing::dumped(reply));
@@ -280,7 +282,7 @@ private Q_SLOTS:
         QFETCH(bool, refusedForProfile);
         _backend->onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/4/kyc_start/"), *parseJson(body),
                          400);
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         if (refusedForProfile) {
             const Json result = testing::waitFor(repo.startKycVerification(4));
             const Json expected = {{"requires_profile_update", true},
@@ -305,7 +307,7 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/validate_username/"),
                          {{"is_available", true}});
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         QVERIFY(testing::waitFor(repo.validateUsername(given ? std::optional<QString>(username) : std::nullopt)));
         const RecordedRequest request = _backend->requests().last();
         QVERIFY(request.query.hasQueryItem(QStringLiteral("username")));
@@ -313,7 +315,7 @@ private Q_SLOTS:
     }
 
     void oddReplies() {
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/validate_username/"), Json::object());
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, testing::waitFor(repo.validateUsername(QStringLiteral("ana"))));
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/validate_username/"), {{"ok", "yes"}});
@@ -333,13 +335,13 @@ private Q_SLOTS:
 
     void deactivationSendsThePasswordAsTyped() {
         _backend->onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/8/deactivate/"), Json::object());
-        AccountRepository repo(nullptr, true);
+        AccountRepository repo(api(), nullptr, true);
         testing::waitFor(repo.deactivateAccount(Account({.id = 8, .password = QStringLiteral(" se nha ")})));
         QCOMPARE(testing::dumped(_backend->requests().last().json()), QStringLiteral("{\"password\":\" se nha \"}"));
     }
 
     void avatarsInReplyOrder() {
-        AvatarRepository repo(nullptr);
+        AvatarRepository repo(api(), nullptr);
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"), Json::array());
         QVERIFY(testing::waitFor(repo.getAvatars()).empty());
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"),

@@ -2,6 +2,7 @@
 // stream's life (one at a time, closed on failure, end, sign-out and 401, opened again after).
 #include "services/ntfy_service.h"
 
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
@@ -158,12 +159,13 @@ class NtfyServiceTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir _config;
+    std::unique_ptr<AppServices> _services;
     std::unique_ptr<FakeBackend> _backend;
     QList<std::shared_ptr<FakeStream>> _streams;
     RecordingNotifier* _toasts = nullptr;
     std::unique_ptr<ManualClock> _clock;
 
-    NtfyService& service() { return NtfyService::instance(); }
+    NtfyService& service() { return _services->ntfy; }
     FakeStream& stream() { return *_streams.last(); }
 
     // Listening, with the stream open on the server's side.
@@ -192,10 +194,8 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", _config.path().toUtf8()); }
-
     void init() {
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
         _streams.clear();
         _backend->on(QStringLiteral("GET"), QStringLiteral("/push/:topic/json"), [this](const RecordedRequest&) {
@@ -216,15 +216,14 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        service().stopListening();
-        service().setClock(nullptr);
+        _services.reset();
         _streams.clear();
         _backend.reset();
         _clock.reset();
     }
 
     void theStreamIsTheTopicsWithoutTheToken() {
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("secret-token")));
+        testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("secret-token")));
         listen(QStringLiteral("kestrova_u_7"));
         const RecordedRequest request = _backend->requests().last();
         QCOMPARE(request.method, QStringLiteral("GET"));
@@ -525,12 +524,12 @@ private Q_SLOTS:
     }
 
     void anEndedSessionClosesTheStream() {
-        testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("old")));
+        testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("old")));
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                          {{"detail", "Token inválido."}}, 401);
         listen();
         try {
-            testing::waitFor(ConfigRepository(nullptr).getAppVersion());
+            testing::waitFor(ConfigRepository(_services->api, nullptr).getAppVersion());
             QFAIL("a 401 must fail");
         } catch (const std::exception&) {
         }
@@ -557,7 +556,7 @@ private Q_SLOTS:
     void aClickOnAToastBringsTheWindowBack() {
         QWidget window;
         auto* manager = new WindowManager(&window);
-        initPushToasts(*manager);
+        initPushToasts(service(), *manager, nullptr);
         auto notifier = std::make_unique<RecordingNotifier>();
         RecordingNotifier* raw = notifier.get();
         service().setToastNotifier(std::move(notifier));

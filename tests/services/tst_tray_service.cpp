@@ -18,29 +18,34 @@ using namespace kestrova::testing;
 class TrayServiceTest : public QObject {
     Q_OBJECT
 private:
-    QWidget* _window = nullptr;
+    std::unique_ptr<QWidget> _window;
     WindowManager* _manager = nullptr;
+    std::unique_ptr<TrayService> _tray;
 
+    TrayService& tray() const { return *_tray; }
     QAction* action(const QString& key) const {
-        for (QAction* entry : TrayService::instance().menu()->actions())
+        for (QAction* entry : tray().menu()->actions())
             if (entry->objectName() == key)
                 return entry;
         return nullptr;
     }
 
 private Q_SLOTS:
-    // One main window for the whole run, as in the program.
-    void initTestCase() {
-        _window = new QWidget;
+    void init() {
+        _window = std::make_unique<QWidget>();
         _window->resize(320, 200);
-        _manager = new WindowManager(_window);
-        TrayService::instance().init(*_manager);
+        _manager = new WindowManager(_window.get());
+        _tray = std::make_unique<TrayService>();
+        _tray->init(*_manager);
     }
 
-    void cleanupTestCase() { delete _window; }
+    void cleanup() {
+        _tray.reset();
+        _window.reset();
+    }
 
     void theMenuOpensTheAppOrQuits() {
-        const QList<QAction*> entries = TrayService::instance().menu()->actions();
+        const QList<QAction*> entries = tray().menu()->actions();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.at(0)->objectName(), QStringLiteral("show_window"));
         QCOMPARE(entries.at(0)->text(), QStringLiteral("Abrir Aplicação"));
@@ -69,15 +74,14 @@ private Q_SLOTS:
     // With a tray the closed window hides, to come back from the icon; without one the app ends
     // as "Sair" ends it, so nothing is left running out of reach.
     void closingTheWindowHidesItOnlyWhenTheTrayCanBringItBack() {
-        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
-        QVERIFY2(tray || !servicesRequired(), "the test script runs a tray");
-        QCOMPARE(TrayService::instance().canBringWindowBack(), tray);
+        const bool hasTray = QSystemTrayIcon::isSystemTrayAvailable();
+        QVERIFY2(hasTray || !servicesRequired(), "the test script runs a tray");
+        QCOMPARE(tray().canBringWindowBack(), hasTray);
         _window->show();
         QList<int> exits;
-        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
-        TrayService::instance().closeWindow(*_manager);
-        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
-        if (tray) {
+        tray().setExitHandler([&exits](int code) { exits.append(code); });
+        tray().closeWindow(*_manager);
+        if (hasTray) {
             QVERIFY(!_window->isVisible());
             QVERIFY(exits.isEmpty());
             action(QStringLiteral("show_window"))->trigger();
@@ -90,20 +94,20 @@ private Q_SLOTS:
     void theIconSitsInARealTray() {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
             QVERIFY2(!servicesRequired(), "the test script runs a tray");
-            QVERIFY(TrayService::instance().trayIcon() == nullptr);
+            QVERIFY(tray().trayIcon() == nullptr);
             QSKIP("no system tray on this desktop");
         }
-        QSystemTrayIcon* tray = TrayService::instance().trayIcon();
-        QVERIFY(tray != nullptr);
-        QVERIFY(tray->isVisible());
-        QVERIFY(!tray->icon().isNull());
-        QCOMPARE(tray->toolTip(), QStringLiteral("Kestrova"));
-        QCOMPARE(tray->contextMenu(), TrayService::instance().menu());
+        QSystemTrayIcon* icon = tray().trayIcon();
+        QVERIFY(icon != nullptr);
+        QVERIFY(icon->isVisible());
+        QVERIFY(!icon->icon().isNull());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Kestrova"));
+        QCOMPARE(icon->contextMenu(), tray().menu());
 
         _window->hide();
-        Q_EMIT tray->activated(QSystemTrayIcon::Context);
+        Q_EMIT icon->activated(QSystemTrayIcon::Context);
         QVERIFY(!_window->isVisible());
-        Q_EMIT tray->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
         QVERIFY(_window->isVisible());
     }
 };

@@ -1,15 +1,11 @@
 #include "demo_world.h"
 
 #include "app.h"
-#include "app_router.h"
+#include "app_services.h"
 #include "core/app_config.h"
-#include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/preferences_store.h"
-#include "core/services/session_manager_service.h"
-#include "models/api/account.h"
-#include "providers/notifier_scope.h"
 #include "shell/window_manager.h"
+#include "test_support.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 
@@ -29,9 +25,8 @@ DemoWorld::~DemoWorld() {
 }
 
 void DemoWorld::start() {
-    PreferencesStore::resetInstance();
     QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-    CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+    _services = makeServices(_config.path());
     _backend = std::make_unique<FakeBackend>();
     _demo = installDemoRoutes(*_backend);
     _backend->start();
@@ -41,17 +36,33 @@ void DemoWorld::start() {
 }
 
 void DemoWorld::stop() {
+    // The views first: they use the services.
     _window.reset();
     _app = nullptr;
     _windowManager = nullptr;
+    _services.reset();
     _backend.reset();
 }
 
+void DemoWorld::restart(std::unique_ptr<CredentialStore> credentials) {
+    _window.reset();
+    _app = nullptr;
+    _windowManager = nullptr;
+    AppServices::Options options;
+    options.preferencesFile = _services->preferences.filePath();
+    options.credentials = credentials ? std::move(credentials) : std::make_unique<InMemoryCredentialStore>();
+    _services.reset();
+    _services = std::make_unique<AppServices>(std::move(options));
+}
+
+AppRouter& DemoWorld::router() const {
+    return _services->router;
+}
+
 void DemoWorld::signIn() const {
-    // Through the session, as a sign-in stores it, so that the token it holds is this one.
-    Json signedIn = _demo.account;
-    signedIn["token"] = _demo.token.toStdString();
-    kestrova::testing::waitFor(SessionManagerService::instance().setUser(Account::fromJson(signedIn)));
+    LocalStorageService(_services->preferences)
+        .setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
+    kestrova::testing::waitFor(_services->credentials->write(QStringLiteral("token"), _demo.token));
 }
 
 QWidget* DemoWorld::newWindow(QWidget* content) {
@@ -72,13 +83,12 @@ void DemoWorld::makeWindow(QWidget* content) {
 }
 
 App* DemoWorld::showApp(bool withWindowManager) {
-    kestrova::testing::waitFor(appRouter().replaceAll({}));
-    auto* scope = new NotifierScope;
-    makeWindow(scope);
+    kestrova::testing::waitFor(_services->router.replaceAll({}));
+    makeWindow(nullptr);
     if (withWindowManager)
         _windowManager = new WindowManager(_window.get());
-    _app = new App(_windowManager, scope);
-    scope->setChild(_app);
+    _app = new App(*_services, _windowManager);
+    _window->layout()->addWidget(_app);
     _window->show();
     return _app;
 }

@@ -11,14 +11,17 @@ class QWidget;
 
 namespace kestrova {
 class App;
+class CredentialStore;
+class AppRouter;
+class AppServices;
 class WindowManager;
 }  // namespace kestrova
 
 namespace kestrova::testing {
 
-// A fresh world for screen tests: its own preferences folder, an in-memory credential store and
-// the fake back end with the demo data, the configuration pointed at it. Make it a member of the
-// test object; call start() from init() and stop() from cleanup().
+// A fresh world for screen tests: its own services (an empty preferences folder, an in-memory
+// credential store) and the fake back end with the demo data, the configuration pointed at it.
+// Make it a member of the test object; call start() from init() and stop() from cleanup().
 class DemoWorld {
 public:
     DemoWorld();
@@ -30,10 +33,15 @@ public:
     void stop();
 
     FakeBackend& backend() const { return *_backend; }
+    AppServices& services() const { return *_services; }
+    AppRouter& router() const;
     const DemoSession& demo() const { return _demo; }
 
     // The demo player as signed in on an earlier run: the stored account and its token.
     void signIn() const;
+    // A new run of the program: services anew over the same preferences file, with `credentials`
+    // (an empty in-memory store when none). Whatever was shown goes first.
+    void restart(std::unique_ptr<CredentialStore> credentials = nullptr);
 
     // A shown 1280 x 768 window, replacing the last one, with `content` (when given) filling its
     // vertical layout.
@@ -51,6 +59,7 @@ private:
     void makeWindow(QWidget* content);
 
     QTemporaryDir _config;
+    std::unique_ptr<AppServices> _services;
     std::unique_ptr<FakeBackend> _backend;
     DemoSession _demo;
     std::unique_ptr<QWidget> _window;

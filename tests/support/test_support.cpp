@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "app_services.h"
+
 #include <QtGlobal>
 
 namespace kestrova::testing {
@@ -30,6 +32,17 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
     active->_lines.append(message);
     if (active->_previous)
         active->_previous(type, context, message);
+}
+
+std::unique_ptr<AppServices> makeServices(const QString& folder) {
+    AppServices::Options options;
+    options.preferencesFile = folder + QStringLiteral("/kestrova/preferences.json");
+    options.credentials = std::make_unique<InMemoryCredentialStore>();
+    return std::make_unique<AppServices>(std::move(options));
+}
+
+InMemoryCredentialStore& credentialsOf(const AppServices& services) {
+    return dynamic_cast<InMemoryCredentialStore&>(*services.credentials);
 }
 
 bool servicesRequired() {

@@ -10,6 +10,13 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
+
+namespace kestrova {
+class AppServices;
+class InMemoryCredentialStore;
+}  // namespace kestrova
+
 namespace kestrova::testing {
 
 // Collects the console lines written while it lives (and still lets them through).
@@ -64,6 +71,12 @@ inline QString dumped(const Json& value) {
 // Under scripts/test the headless services (display, keyring, tray) are there for sure; a test
 // that needs one fails without it there and skips elsewhere.
 bool servicesRequired();
+
+// Fresh services for one test: the preferences in "<folder>/kestrova/preferences.json" (as the app
+// keeps them under its config folder), an in-memory credential store, the heroes' file that ships.
+std::unique_ptr<AppServices> makeServices(const QString& folder);
+// The in-memory credential store of services from makeServices.
+InMemoryCredentialStore& credentialsOf(const AppServices& services);
 
 // Where the test programs and the built tools are.
 QString buildDir();

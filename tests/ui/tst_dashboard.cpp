@@ -1,6 +1,7 @@
 // The main window's root, the dashboard frame and its header, against the fake back end.
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -10,7 +11,6 @@
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "providers/header_provider.h"
-#include "providers/notifier_scope.h"
 #include "repo/config_repo.h"
 #include "router/router_view.h"
 #include "services/error_reporter.h"
@@ -60,7 +60,9 @@ private:
 
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
     VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
-    StackRouter& dashboard() const { return *appRouter().activeChild(); }
+    AppServices& services() const { return _world.services(); }
+    AppRouter& router() const { return _world.router(); }
+    StackRouter& dashboard() const { return *router().activeChild(); }
 
     void waitForDashboard() {
         QTRY_VERIFY(frame() != nullptr);
@@ -80,14 +82,14 @@ private Q_SLOTS:
 
     void withoutASessionTheSignInPageOpens() {
         startApp();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
     }
 
     void withASessionTheDashboardShowsTheAccount() {
         signIn();
         startApp();
         waitForDashboard();
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
         header()->gemCounter()->finishRoll();
         QCOMPARE(header()->gemCounter()->value(), 1250);
         QCOMPARE(header()->coinCounter()->value(), 3400);
@@ -102,12 +104,11 @@ private Q_SLOTS:
     void closingTheWindowWithoutATrayEndsTheApp() {
         signIn();
         startApp();
-        QVERIFY(!TrayService::instance().canBringWindowBack());
+        QVERIFY(!services().tray.canBringWindowBack());
         QList<int> exits;
-        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        services().tray.setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
         _world.window()->close();
-        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
         QCOMPARE(exits, QList<int>{0});
         QVERIFY(_world.app() != nullptr);
     }
@@ -157,7 +158,7 @@ private Q_SLOTS:
         waitForDashboard();
         VantorAuraHeader* bar = header();
 
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/leagues/42")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/42")));
         QVERIFY(tab(QStringLiteral("LIGAS"))->params().isSelected);
         testing::waitFor(bar->navigateHeader(LeagueListRoute()));
         QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,LeagueListRoute"));
@@ -178,17 +179,17 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/settings/riot-in-game")));
         header()->openMenu();
         QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
         HeaderMenu* menu = _world.app()->findChild<HeaderMenu*>();
         menu->findChild<QAbstractButton*>(QStringLiteral("CONFIGURAÇÕES"))->click();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,InGameRoute]"));
 
         header()->openMenu();
         QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
         _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("FAQ"))->click();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/faq"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
     // Sign-out, a 401 and the guard finding no session end it the same way; only what each does
@@ -211,43 +212,44 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        NotifierScope::of(header()).webSocketManager();
         AppConfig config = AppConfig::current();
         config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
-        NtfyService::instance().startListening(QStringLiteral("kestrova_u_1"));
+        services().ntfy.startListening(QStringLiteral("kestrova_u_1"));
         QTRY_COMPARE(
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         const auto reportedUser = [&reporter] {
             return reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user");
         };
         QVERIFY(reportedUser());
-        const auto& credentials = static_cast<const InMemoryCredentialStore&>(CredentialStore::instance());
+        const auto& credentials = credentialsOf(services());
         QVERIFY(credentials.entries().count(QStringLiteral("token")) == 1);
-        QSignalSpy ended(&SessionManagerService::instance(), &SessionManagerService::sessionEnded);
+        QSignalSpy ended(&services().session, &SessionManagerService::sessionEnded);
         LogCapture log;
 
         if (trigger == QLatin1String("sign-out")) {
             header()->openMenu();
             QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
             _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
-            QTRY_COMPARE(appRouter().describeStack(), stackAfter);
+            QTRY_COMPARE(router().describeStack(), stackAfter);
         } else if (trigger == QLatin1String("401")) {
             _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                                     {{"detail", "Token inválido."}}, 401);
-            QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(ConfigRepository(header()).getAppVersion()));
+            QVERIFY_THROWS_EXCEPTION(CustomApiError,
+                                     testing::waitFor(ConfigRepository(services().api, header()).getAppVersion()));
         } else {
             // The account copy went unreadable while the token is still stored and held.
-            LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
-            testing::waitFor(appRouter().navigate(QStringLiteral("/inbox-route")));
+            LocalStorageService(services().preferences)
+                .setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+            testing::waitFor(router().navigate(QStringLiteral("/inbox-route")));
         }
 
-        QCOMPARE(appRouter().describeStack(), stackAfter);
-        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QCOMPARE(router().describeStack(), stackAfter);
+        QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
         QVERIFY(credentials.entries().count(QStringLiteral("token")) == 0);
-        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
+        QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
-        QVERIFY(!NtfyService::instance().isListening());
+        QVERIFY(!services().ntfy.isListening());
         QVERIFY(!reportedUser());
         QCOMPARE(ended.count(), 1);
         QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
@@ -257,7 +259,7 @@ private Q_SLOTS:
         signIn();
         startApp();
         waitForDashboard();
-        HeaderProvider& provider = HeaderProvider::of(header());
+        HeaderProvider& provider = services().header;
         QSignalSpy changed(&provider, &HeaderProvider::changed);
         provider.setAccount(accountWith({}));
         provider.setAccount(accountWith({}));
@@ -281,12 +283,12 @@ private Q_SLOTS:
         waitForDashboard();
         BaseAppScreen* screen = frame();
         QTRY_COMPARE(screen->hero()->geometry(), QRect(310, 768 - 60 - 640, 640, 640));
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/store")));
         QTRY_COMPARE(screen->platform()->geometry(), QRect(300, 768 + 300 - 2560, 2560, 2560));
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/wardrobe")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/wardrobe")));
         QTRY_COMPARE(screen->hero()->geometry(), QRect(70, 768 - 60 - 640, 640, 640));
         QTRY_COMPARE(screen->heroOpacity(), 0.0);
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/battle/m1")));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/battle/m1")));
         QCOMPARE(screen->header()->y(), -160);
     }
 
@@ -319,11 +321,11 @@ private Q_SLOTS:
         waitForDashboard();
         BaseAppScreen* screen = frame();
         tab(from)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(appRouter().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
 
         tab(to)->click();
-        QTRY_COMPARE_WITH_TIMEOUT(appRouter().currentPath(), path, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().currentPath(), path, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
         const BaseAppScreen::Placement placement = BaseAppScreen::placementFor(path);
         const int bottom = screen->height();
@@ -371,9 +373,9 @@ private Q_SLOTS:
         waitForDashboard();
         _world.app()->onSecondInstance({QStringLiteral("--x"), QStringLiteral("kestrova://dashboard/store"),
                                         QStringLiteral("kestrova://dashboard/faq")});
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/store"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/profile"));
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/profile"));
         LogCapture log;
         _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
@@ -383,9 +385,9 @@ private Q_SLOTS:
         // The battle page acts on its match at once: it opens only after the user says yes. By the
         // time its question shows, every link above has had its turn.
         QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/battle/m1"));
     }
 
     // A link opens neither the forced update (whose page ignores every later link) nor the
@@ -399,8 +401,8 @@ private Q_SLOTS:
                                  "kestrova://register-route", "kestrova://recovery-password-route"})
             _world.app()->onProtocolUrlReceived(QString::fromLatin1(link));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/store"));
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/store"));
+        QCOMPARE(router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
         QCOMPARE(log.lines().filter(QStringLiteral("Link ignored")).size(), 4);
     }
 

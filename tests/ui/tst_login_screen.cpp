@@ -2,6 +2,7 @@
 // form with its validation table and identity-session wait, password recovery and the steps.
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "backstop.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -12,7 +13,6 @@
 #include "fake_backend.h"
 #include "manual_clock.h"
 #include "models/api/account.h"
-#include "providers/notifier_scope.h"
 #include "repo/account_repo.h"
 #include "services/error_reporter.h"
 #include "test_support.h"
@@ -88,7 +88,7 @@ private:
 
     // The page alone in a window, without the app around it: for what needs no navigation.
     LoginScreen* standaloneScreen(LoginStep step = LoginStep::loginWithEmail) {
-        auto* screen = new LoginScreen(appRouter());
+        auto* screen = new LoginScreen(_world.services(), _world.router());
         _world.newWindow(screen);
         if (step != screen->step())
             screen->changeStep(step);
@@ -172,13 +172,12 @@ private Q_SLOTS:
         QCOMPARE(button->text(), QStringLiteral("CARREGANDO"));
         QVERIFY(!button->isEnabled());
 
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
         const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kLogin).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
         QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _world.demo().password);
-        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
-                 std::optional<QString>(_world.demo().token));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+        QCOMPARE(testing::waitFor(_world.services().session.getToken()), std::optional<QString>(_world.demo().token));
+        const std::optional<Account> stored = testing::waitFor(_world.services().session.getCurrentUser());
         QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
         const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
         QCOMPARE(testing::dumped(event["user"]),
@@ -188,13 +187,13 @@ private Q_SLOTS:
     // The keyring may prompt or block: from the app's start through the click to the lobby it is
     // read at most once, and the token it gave (or the sign-in's) is what the back end gets.
     void signingInReadsTheKeychainAtMostOnce() {
-        const auto& credentials = static_cast<const InMemoryCredentialStore&>(CredentialStore::instance());
+        const auto& credentials = credentialsOf(_world.services());
         LoginScreen* screen = startSignedOut();
         QVERIFY(screen);
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
         screen->controller(QStringLiteral("password")).setText(_world.demo().password);
         click(mainButton(screen));
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
         QVERIFY2(credentials.reads() <= 1, qPrintable(QString::number(credentials.reads())));
         const QList<RecordedRequest> checks =
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"));
@@ -225,7 +224,7 @@ private Q_SLOTS:
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
         screen->controller(QStringLiteral("password")).setText(QStringLiteral("x"));
         click(mainButton(screen));
-        QTRY_COMPARE(appRouter().describeStack(), stack);
+        QTRY_COMPARE(_world.router().describeStack(), stack);
     }
 
     void refusedSignIn_data() {
@@ -257,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(field(screen, QStringLiteral("password"))->errorText().value_or(QString()), passwordError);
         QCOMPARE(screen->controller(QStringLiteral("password")).text(), QStringLiteral("errada"));
         QCOMPARE(_world.snackTexts(), QStringList{snack});
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QCOMPARE(_world.router().describeStack(), QStringLiteral("LoginRoute"));
     }
 
     // Whatever goes wrong after the request, the page answers and can be used again.
@@ -271,7 +270,7 @@ private Q_SLOTS:
         if (unreadableReply)
             _world.backend().onJson(QStringLiteral("POST"), kLogin, {{"id", "um"}, {"email", "ana@kestrova.gg"}});
         else
-            CredentialStore::setInstance(std::make_unique<RefusingCredentialStore>());
+            _world.restart(std::make_unique<RefusingCredentialStore>());
         LoginScreen* screen = startSignedOut();
         screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
         screen->controller(QStringLiteral("password")).setText(_world.demo().password);
@@ -282,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(mainButton(screen)->isEnabled());
         QCOMPARE(_world.snackTexts(),
                  QStringList{QStringLiteral("Não foi possível concluir a operação. Tente novamente.")});
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QCOMPARE(_world.router().describeStack(), QStringLiteral("LoginRoute"));
     }
 
     void enterMovesOnThenSubmits() {
@@ -297,7 +296,7 @@ private Q_SLOTS:
         QTest::keyClicks(password, _world.demo().password);
         QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(requests(QStringLiteral("POST"), kLogin), 1);
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
     }
 
     // Enter walks the registration form in the order the player reads it; the last field only lets go.
@@ -556,12 +555,12 @@ private Q_SLOTS:
         QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), QStringLiteral("minha senha"));
         click(mainButton(screen));
         // A new account has no hero or username yet.
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
+        const std::optional<Account> stored = testing::waitFor(_world.services().session.getCurrentUser());
         QVERIFY(stored.has_value());
         QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
         QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
-        const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
+        const std::optional<QString> token = testing::waitFor(_world.services().session.getToken());
         QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
         const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
         QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);
@@ -577,7 +576,7 @@ private Q_SLOTS:
         click(mainButton(screen));
         QTRY_COMPARE(_clock->activeTimers(), 1);
         const QPointer<LoginScreen> page(screen);
-        testing::waitFor(appRouter().replaceAll({RecoveryPasswordRoute()}));
+        testing::waitFor(_world.router().replaceAll({RecoveryPasswordRoute()}));
         QTRY_VERIFY(page.isNull());
         for (int i = 0; i < 3; ++i)
             _clock->advance(2000ms);

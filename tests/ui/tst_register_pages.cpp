@@ -3,6 +3,7 @@
 // the sign-in page.
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "backstop.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -10,7 +11,6 @@
 #include "core/url_launcher.h"
 #include "demo_world.h"
 #include "fake_backend.h"
-#include "providers/notifier_scope.h"
 #include "test_support.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
 #include "ui/sign_in/recovery_password_screen.h"
@@ -48,8 +48,8 @@ private:
         App* app = _world.showApp();
         _world.window()->activateWindow();
         [this] { QVERIFY(QTest::qWaitForWindowActive(_world.window(), kBackstopMs)); }();
-        [] { QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute")); }();
-        testing::waitFor(appRouter().replaceAll({route}));
+        [this] { QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("LoginRoute")); }();
+        testing::waitFor(_world.router().replaceAll({route}));
         Page* page = nullptr;
         [&] { QTRY_VERIFY((page = app->findChild<Page*>()) != nullptr); }();
         return page;
@@ -82,9 +82,9 @@ private Q_SLOTS:
         open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
         for (const QString& name : {QStringLiteral("RegisterRoute"), QStringLiteral("RecoveryPasswordRoute")}) {
             const QString path = QLatin1Char('/') + kebabCase(name);
-            testing::waitFor(appRouter().navigate(path));
-            QTRY_COMPARE(appRouter().stack().back()->page->objectName(), name);
-            QCOMPARE(appRouter().currentPath(), path);
+            testing::waitFor(_world.router().navigate(path));
+            QTRY_COMPARE(_world.router().stack().back()->page->objectName(), name);
+            QCOMPARE(_world.router().currentPath(), path);
         }
     }
 
@@ -97,9 +97,9 @@ private Q_SLOTS:
         for (const QString& closer : {QStringLiteral("back"), QStringLiteral("close")}) {
             click(submit);
             QTRY_VERIFY(dialog() != nullptr);
-            QCOMPARE(appRouter().stack().size(), std::size_t(2));
+            QCOMPARE(_world.router().stack().size(), std::size_t(2));
             click(dialog()->findChild<QAbstractButton*>(closer));
-            QTRY_COMPARE(appRouter().stack().size(), std::size_t(1));
+            QTRY_COMPARE(_world.router().stack().size(), std::size_t(1));
             QTRY_VERIFY(dialog() == nullptr);
         }
         QCOMPARE(_world.backend().requestsTo(QStringLiteral("POST"), kAccounts).size(), 0);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         click(dialog()->findChild<QAbstractButton*>(QStringLiteral("confirm")));
         QCOMPARE(submit->text(), QStringLiteral("Carregando"));
         QVERIFY(!submit->isEnabled());
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("LoginRoute"));
         const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kAccounts).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"bia@kestrova.gg\""));
         QCOMPARE(testing::dumped(body["first_name"]), QStringLiteral("null"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->form()->findChild<AppTextField*>(QStringLiteral("cpf"))->errorText(),
                  std::optional<QString>(QStringLiteral("CPF inválido.")));
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("RegisterRoute"));
+        QCOMPARE(_world.router().describeStack(), QStringLiteral("RegisterRoute"));
         QCOMPARE(page->controller(QStringLiteral("cpf")).text(), QStringLiteral("987.654.321-00"));
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
             opened.append(url);
             return true;
         });
-        auto* page = new RegisterScreen(appRouter());
+        auto* page = new RegisterScreen(_world.services(), _world.router());
         _world.newWindow(page);
         for (const char* name : {"instagram", "discord", "help"})
             click(page->findChild<QAbstractButton*>(QLatin1String(name)));
@@ -206,7 +206,7 @@ private Q_SLOTS:
             ++asked;
             return browserOpens;
         });
-        auto* page = new RegisterScreen(appRouter());
+        auto* page = new RegisterScreen(_world.services(), _world.router());
         _world.newWindow(page);
         click(page->findChild<QAbstractButton*>(QStringLiteral("discord")));
         QCOMPARE(asked, browserOpens ? 0 : 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         auto* submit = page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit"));
         click(submit);
         QCOMPARE(submit->text(), QStringLiteral("carregando"));
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+        QTRY_COMPARE(_world.router().describeStack(), QStringLiteral("LoginRoute"));
         QCOMPARE(testing::dumped(_world.backend().requestsTo(QStringLiteral("PATCH"), kReset).first().json()["email"]),
                  QStringLiteral("\"Bia@Kestrova.GG\""));
         QCOMPARE(_world.snackTexts(),
@@ -247,7 +247,7 @@ private Q_SLOTS:
         click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
         QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("PATCH"), kReset).size(), 1);
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(appRouter().describeStack(), QStringLiteral("RecoveryPasswordRoute"));
+        QCOMPARE(_world.router().describeStack(), QStringLiteral("RecoveryPasswordRoute"));
         QCOMPARE(page->email().text(), QStringLiteral("bia@kestrova.gg"));
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Muitas tentativas.")});
     }

@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/package_info.h"
 #include "core/services/credential_store.h"
@@ -11,7 +12,6 @@
 #include "core/services/preferences_store.h"
 #include "demo_world.h"
 #include "fake_backend.h"
-#include "providers/notifier_scope.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "theme/colors.h"
@@ -82,8 +82,17 @@ class SettingsScreenTest : public QObject {
 private:
     DemoWorld _world;
 
+    GlobalSettings& settings() const { return _world.services().settings; }
+    LocalStorageService storage() const { return LocalStorageService(_world.services().preferences); }
+    // A new run of the program, as far as the page sees it: its settings loaded from the file.
+    void restart() {
+        _world.restart();
+        settings().loadSettings();
+        _world.newWindow();
+    }
+
     SettingsScreen* openScreen() {
-        auto* screen = new SettingsScreen(appRouter(), _world.window());
+        auto* screen = new SettingsScreen(_world.services(), _world.router(), _world.window());
         screen->resize(1280, 768);
         screen->show();
         // The update button has looked its address up.
@@ -107,7 +116,7 @@ private Q_SLOTS:
 
     void init() {
         _world.start();
-        GlobalSettings::instance().loadSettings();
+        settings().loadSettings();
         AppConfig config = AppConfig::current();
         config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
@@ -117,7 +126,7 @@ private Q_SLOTS:
     void cleanup() { _world.stop(); }
 
     void theSwitchesShowTheSettings() {
-        GlobalSettings::instance().isGameOverlayActive = false;
+        settings().isGameOverlayActive = false;
         SettingsScreen* screen = openScreen();
         QVERIFY(screen->switchFor(QStringLiteral("isStreamerModeActive"))->isChecked());
         QVERIFY(!screen->switchFor(QStringLiteral("isGameOverlayActive"))->isChecked());
@@ -143,13 +152,10 @@ private Q_SLOTS:
         QVERIFY(toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!toggle->isChecked());
-        QCOMPARE(LocalStorageService::getValue<bool>(field), false);
+        QCOMPARE(storage().getValue<bool>(field), false);
 
         // A new run of the program reads the file again.
-        delete screen;
-        PreferencesStore::resetInstance();
-        GlobalSettings::instance() = GlobalSettings();
-        GlobalSettings::instance().loadSettings();
+        restart();
         screen = openScreen();
         QVERIFY(!screen->switchFor(field)->isChecked());
         for (const QString& other : {QStringLiteral("isStreamerModeActive"), QStringLiteral("isGameOverlayActive"),
@@ -162,24 +168,22 @@ private Q_SLOTS:
     void animationsComeBackOnAtTheNextStart() {
         SettingsScreen* screen = openScreen();
         QTest::mouseClick(screen->switchFor(QStringLiteral("isAnimationEnabled")), Qt::LeftButton);
-        QVERIFY(!GlobalSettings::instance().isAnimationEnabled);
-        PreferencesStore::resetInstance();
-        GlobalSettings::instance().loadSettings();
-        QVERIFY(GlobalSettings::instance().isAnimationEnabled);
+        QVERIFY(!settings().isAnimationEnabled);
+        restart();
+        QVERIFY(settings().isAnimationEnabled);
     }
 
     // A hand-edited value of the wrong type must not keep the client from starting.
     void aSettingOfTheWrongTypeFallsBackToItsDefault() {
-        LocalStorageService::setValue(QStringLiteral("isDevMode"), QStringLiteral("yes"));
-        LocalStorageService::setValue(QStringLiteral("audioVolume"), QStringLiteral("alto"));
-        LocalStorageService::setValue(QStringLiteral("isGameOverlayActive"), false);
-        GlobalSettings::instance() = GlobalSettings();
-        GlobalSettings::instance().loadSettings();
-        QVERIFY(!GlobalSettings::instance().isDevMode);
-        QCOMPARE(GlobalSettings::instance().audioVolume, 1.0);
-        QVERIFY(!GlobalSettings::instance().isGameOverlayActive);
-        GlobalSettings::instance().saveSettings();
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+        storage().setValue(QStringLiteral("isDevMode"), QStringLiteral("yes"));
+        storage().setValue(QStringLiteral("audioVolume"), QStringLiteral("alto"));
+        storage().setValue(QStringLiteral("isGameOverlayActive"), false);
+        restart();
+        QVERIFY(!settings().isDevMode);
+        QCOMPARE(settings().audioVolume, 1.0);
+        QVERIFY(!settings().isGameOverlayActive);
+        settings().saveSettings();
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), false);
     }
 
     // In the 1280 x 768 window everything shows without scrolling, also with "LOL CALC"; rows
@@ -191,7 +195,7 @@ private Q_SLOTS:
     }
     void everythingFitsBelowTheTitle() {
         QFETCH(bool, devMode);
-        GlobalSettings::instance().isDevMode = devMode;
+        settings().isDevMode = devMode;
         SettingsScreen* screen = openScreen();
         QCOMPARE(lolCalcShown(screen), devMode);
         auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
@@ -218,16 +222,16 @@ private Q_SLOTS:
         QFETCH(bool, readOnly);
         if (readOnly && ::geteuid() == 0)
             QSKIP("the superuser writes into read-only folders");
-        GlobalSettings::instance().saveSettings();
+        settings().saveSettings();
         SettingsScreen* screen = openScreen();
-        const QString path = PreferencesStore::instance().filePath();
+        const QString path = _world.services().preferences.filePath();
         LogCapture log;
         {
             UnwritablePreferences blocked(path, readOnly);
             AppSwitch* toggle = screen->switchFor(QStringLiteral("isStreamerModeActive"));
             QTest::mouseClick(toggle, Qt::LeftButton);
             QVERIFY(!toggle->isChecked());
-            QVERIFY(!GlobalSettings::instance().isStreamerModeActive);
+            QVERIFY(!settings().isStreamerModeActive);
             SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
             QVERIFY(messenger != nullptr && messenger->current() != nullptr);
             QCOMPARE(messenger->current()->background, feedback_colors::error);
@@ -240,9 +244,9 @@ private Q_SLOTS:
             delete screen;
             QCOMPARE(log.lines().filter(QStringLiteral("Settings not saved: Cannot write the preferences")).size(), 3);
         }
-        PreferencesStore::resetInstance();
-        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isStreamerModeActive")));
-        QVERIFY(!LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
+        PreferencesStore reread(path);
+        QVERIFY(LocalStorageService(reread).getValue<bool>(QStringLiteral("isStreamerModeActive")));
+        QVERIFY(!LocalStorageService(reread).getValue<bool>(QStringLiteral("isDevMode")));
     }
 
     void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {
@@ -250,16 +254,16 @@ private Q_SLOTS:
         QVERIFY(!lolCalcShown(screen));
         tap(screen, 10);
         QVERIFY(!lolCalcShown(screen));
-        QVERIFY(!GlobalSettings::instance().isDevMode);
+        QVERIFY(!settings().isDevMode);
         tap(screen, 1);
         QVERIFY(lolCalcShown(screen));
-        QVERIFY(GlobalSettings::instance().isDevMode);
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), true);
+        QVERIFY(settings().isDevMode);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), true);
         tap(screen, 9);
         QVERIFY(lolCalcShown(screen));
         tap(screen, 1);
         QVERIFY(!lolCalcShown(screen));
-        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+        QCOMPARE(storage().getValue<bool>(QStringLiteral("isDevMode")), false);
     }
 
     void leavingThePageStartsTheCountAgain() {
@@ -279,27 +283,46 @@ private Q_SLOTS:
         SettingsScreen* screen = openScreen();
         tap(screen, 11);
         delete screen;
-        PreferencesStore::resetInstance();
-        GlobalSettings::instance() = GlobalSettings();
-        GlobalSettings::instance().loadSettings();
+        restart();
         QVERIFY(lolCalcShown(openScreen()));
+    }
+
+    // The main window's root owns its services; the pages go first, so the settings page still
+    // saves as it goes with the window.
+    void thePagesOfAClosingWindowGoBeforeItsServices() {
+        QTemporaryDir folder;
+        std::unique_ptr<AppServices> services = makeServices(folder.path());
+        LocalStorageService(services->preferences)
+            .setValue(QStringLiteral("current_user"), QString::fromStdString(_world.demo().account.dump()));
+        testing::waitFor(services->credentials->write(QStringLiteral("token"), _world.demo().token));
+        AppServices& shared = *services;
+        auto app = std::make_unique<App>(std::move(services), nullptr);
+        app->resize(1280, 768);
+        app->show();
+        QTRY_COMPARE(shared.router.currentPath(), QStringLiteral("/dashboard/lobby"));
+        testing::waitFor(shared.router.navigate(QStringLiteral("/dashboard/settings")));
+        QVERIFY(app->findChild<SettingsScreen*>() != nullptr);
+        shared.settings.isDevMode = true;
+        app.reset();
+        PreferencesStore saved(folder.path() + QStringLiteral("/kestrova/preferences.json"));
+        QVERIFY(LocalStorageService(saved).getValue<bool>(QStringLiteral("isDevMode")));
     }
 
     // In the running app: the header's path opens the page, and "LOL CALC" the live-data page.
     void lolCalcOpensTheLiveDataPage() {
         _world.signIn();
-        GlobalSettings::instance().isDevMode = true;
+        settings().isDevMode = true;
         App* app = _world.showApp();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/lobby"));
+        QTRY_COMPARE(_world.router().currentPath(), QStringLiteral("/dashboard/lobby"));
 
-        testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/settings"));
+        testing::waitFor(_world.router().navigate(QStringLiteral("/dashboard/settings")));
+        QTRY_COMPARE(_world.router().currentPath(), QStringLiteral("/dashboard/settings"));
         auto* screen = app->findChild<SettingsScreen*>();
         QVERIFY(screen != nullptr);
         QTRY_VERIFY(screen->lolCalcButton()->isVisible());
         QTRY_VERIFY(!screen->downloadButton()->isResolving());
         screen->lolCalcButton()->click();
-        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/settings/riot-in-game"));
+        QTRY_COMPARE(_world.router().currentPath(), QStringLiteral("/dashboard/settings/riot-in-game"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/settings/update_required_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
@@ -43,6 +44,7 @@ class UpdateRequiredTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir _config;
+    std::unique_ptr<AppServices> _services;
     std::unique_ptr<FakeBackend> _backend;
     std::unique_ptr<QWidget> _window;
     QList<Snack> _snacks;
@@ -81,7 +83,7 @@ private:
         params.labelSize = 16;
         params.backgroundColor = argb(0xFF55FB24);
         params.textColor = argb(0xFF190738);
-        auto* button = new DownloadLatestVersionButton(params, _window.get());
+        auto* button = new DownloadLatestVersionButton(_services->api, params, _window.get());
         button->show();
         [&] { QTRY_VERIFY(!button->isResolving()); }();
         if (button->localPath())
@@ -97,10 +99,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
-        SnackBarMessenger::setSlideMs(0);
-    }
+    void initTestCase() { SnackBarMessenger::setSlideMs(0); }
 
     // A started installer keeps its folder past the program's end; the test's installers start
     // nothing, so their folder goes.
@@ -110,7 +109,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
+        _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
         _backend->start();
         AppConfig config = AppConfig::current();
@@ -160,6 +159,7 @@ private Q_SLOTS:
 
     void cleanup() {
         _window.reset();
+        _services.reset();
         if (!_installerFolder.isEmpty())
             for (const QFileInfo& entry : QDir(_installerFolder).entryInfoList(QDir::Files | QDir::Hidden))
                 QFile::remove(entry.absoluteFilePath());
@@ -201,7 +201,7 @@ private Q_SLOTS:
     void theServiceWorksWithoutAView() {
         _verifies = true;
         QObject owner;
-        auto* service = new UpdateDownloadService(&owner, &owner);
+        auto* service = new UpdateDownloadService(_services->api, &owner, &owner);
         QList<std::pair<QString, UpdateDownloadService::NoticeKind>> notices;
         connect(service, &UpdateDownloadService::notice, this,
                 [&notices](const QString& text, UpdateDownloadService::NoticeKind kind) {
@@ -464,7 +464,7 @@ private Q_SLOTS:
     }
 
     void theScreenNamesTheVersionAndGivesItsAddressToTheButton() {
-        auto* screen = new UpdateRequiredScreen(_window.get());
+        auto* screen = new UpdateRequiredScreen(*_services, _window.get());
         screen->resize(1280, 768);
         screen->show();
         QTRY_COMPARE(screen->latestVersionName(), QStringLiteral("2.13.0"));
@@ -490,7 +490,7 @@ private Q_SLOTS:
         Json withAddress = reply;
         withAddress["latest_build_url"] = installerUrl().toStdString();
         serveVersion(withAddress);
-        auto* screen = new UpdateRequiredScreen(_window.get());
+        auto* screen = new UpdateRequiredScreen(*_services, _window.get());
         QTRY_COMPARE(screen->latestBuildUrl(), std::optional<QString>(installerUrl()));
         const QString text = screen->versionText()->text();
         QVERIFY(!text.contains(QStringLiteral("null")));
@@ -506,7 +506,8 @@ private Q_SLOTS:
         RouteData data;
         data.def = def;
         data.route = UpdateRequiredRoute();
-        data.router = &appRouter();
+        data.router = &_services->router;
+        data.services = _services.get();
         std::unique_ptr<QWidget> page(def->builder(data));
         QVERIFY(qobject_cast<UpdateRequiredScreen*>(page.get()) != nullptr);
         QTRY_COMPARE(versionRequests(), 2);

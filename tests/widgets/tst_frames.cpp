@@ -1,7 +1,7 @@
 // The divider, the titled panel and the dialog frame: their geometry, what shows through, and the
 // dialog as a layer of the router.
-#include "app_router.h"
 #include "router/router_view.h"
+#include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
@@ -223,7 +223,8 @@ private Q_SLOTS:
     }
 
     void asARouterLayer() {
-        AppRouter router;
+        const std::vector<RouteDef> noPages;
+        StackRouter router(&noPages, true);
         RouterView view(router);
         view.resize(1280, 768);
         view.show();
@@ -255,7 +256,8 @@ private Q_SLOTS:
 
     // The question may quote a path from a link: it shows as typed, never as markup.
     void confirmationShowsItsTextAsTyped() {
-        AppRouter router;
+        const std::vector<RouteDef> noPages;
+        StackRouter router(&noPages, true);
         RouterView view(router);
         view.resize(1280, 768);
         view.show();

@@ -1,5 +1,6 @@
 // The heroes' file and its runtime, the one cache of it with its shared download from the asset
 // store (the fake back end over real HTTP), and the hero views that heal from a newer file.
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
@@ -86,11 +87,10 @@ private:
         file.write(bytes);
         return path;
     }
-    // A fresh cache over `shipped` (none: no shipped file), in the place of the process's.
+    // A fresh cache over `shipped` (none: no shipped file), the one the views below are given.
     RiveAssetCache& useCache(const std::optional<QByteArray>& shipped) {
         _cache =
             std::make_unique<RiveAssetCache>(shipped ? writeShipped(*shipped) : _dir.filePath(QStringLiteral("none")));
-        RiveAssetCache::overrideInstance(_cache.get());
         return *_cache;
     }
     int downloads() const {
@@ -115,7 +115,6 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        RiveAssetCache::overrideInstance(nullptr);
         _cache.reset();
         _backend.reset();
     }
@@ -391,13 +390,17 @@ private Q_SLOTS:
         QCOMPARE(cache.version(), 2);
     }
 
+    // The window's services hold a session; their heroes' file comes without its token.
     void theAssetStoreGetsNoToken() {
-        auto store = std::make_unique<InMemoryCredentialStore>();
-        testing::waitFor(store->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        CredentialStore::setInstance(std::move(store));
+        AppServices::Options options;
+        options.preferencesFile = _dir.filePath(QStringLiteral("preferences.json"));
+        options.credentials = std::make_unique<InMemoryCredentialStore>();
+        options.heroesFile = _dir.filePath(QStringLiteral("none"));
+        AppServices services(std::move(options));
+        testing::waitFor(services.credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
         _served = heroesFile(QStringList{QStringLiteral("Served")});
-        RiveAssetCache& cache = useCache(std::nullopt);
-        testing::waitFor(cache.prefetch());
+        testing::waitFor(services.heroes.prefetch());
+        QVERIFY(services.heroes.hasFile());
         const RecordedRequest request = _backend->requests().last();
         QVERIFY(!request.hasHeader("Authorization"));
         QCOMPARE(request.header("Accept"), QByteArray("application/octet-stream"));
@@ -416,11 +419,11 @@ private Q_SLOTS:
         testing::waitFor(cache.prefetch());
         int inits = 0;
         RiveViewModelInstance* bound = nullptr;
-        StoreSkinRive view({QStringLiteral("Villager"), active, QStringLiteral("State Machine 1"),
-                            [&](RiveController*, RiveViewModelInstance* instance) {
-                                ++inits;
-                                bound = instance;
-                            }});
+        StoreSkinRive view(*_cache, {QStringLiteral("Villager"), active, QStringLiteral("State Machine 1"),
+                                     [&](RiveController*, RiveViewModelInstance* instance) {
+                                         ++inits;
+                                         bound = instance;
+                                     }});
         view.resize(120, 120);
         view.show();
         QVERIFY(view.controller());
@@ -437,8 +440,8 @@ private Q_SLOTS:
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
         int inits = 0;
-        StoreSkinRive view(
-            {QStringLiteral("New"), false, std::nullopt, [&](RiveController*, RiveViewModelInstance*) { ++inits; }});
+        StoreSkinRive view(*_cache, {QStringLiteral("New"), false, std::nullopt,
+                                     [&](RiveController*, RiveViewModelInstance*) { ++inits; }});
         view.show();
         QVERIFY(view.isLoading());
         QVERIFY(view.showsSpinner());
@@ -457,7 +460,7 @@ private Q_SLOTS:
         _served = heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("B")});
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
-        StoreSkinRive view({QStringLiteral("Nowhere")});
+        StoreSkinRive view(*_cache, {QStringLiteral("Nowhere")});
         QTRY_VERIFY(!view.isLoading() && !cache.isDownloading());
         QCOMPARE(downloads(), 1);
         QVERIFY(!view.controller());
@@ -473,7 +476,7 @@ private Q_SLOTS:
     void switchingActiveKeepsTheController() {
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("B")}));
         testing::waitFor(cache.prefetch());
-        StoreSkinRive view({QStringLiteral("A"), false});
+        StoreSkinRive view(*_cache, {QStringLiteral("A"), false});
         QPointer<RiveController> first = view.controller();
         QVERIFY(first);
         view.setParams({QStringLiteral("A"), true});
@@ -485,7 +488,7 @@ private Q_SLOTS:
     void newArtboardDisposesTheOldControllerAfterTheFrame() {
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("B")}));
         testing::waitFor(cache.prefetch());
-        StoreSkinRive view({QStringLiteral("A")});
+        StoreSkinRive view(*_cache, {QStringLiteral("A")});
         QPointer<RiveController> old = view.controller();
         view.setParams({QStringLiteral("B")});
         QCOMPARE(view.controller()->artboard().name(), QStringLiteral("B"));
@@ -498,9 +501,9 @@ private Q_SLOTS:
     void activeHeroWithoutViewModelSpins() {
         RiveAssetCache& cache = useCache(heroesFile(Json::array({artboard(QStringLiteral("Plain"), false)})));
         testing::waitFor(cache.prefetch());
-        StoreSkinRive still({QStringLiteral("Plain"), false});
+        StoreSkinRive still(*_cache, {QStringLiteral("Plain"), false});
         QVERIFY(still.controller());
-        StoreSkinRive active({QStringLiteral("Plain"), true});
+        StoreSkinRive active(*_cache, {QStringLiteral("Plain"), true});
         QVERIFY(!active.controller());
         QVERIFY(active.showsSpinner());
         QVERIFY(!active.isLoading());
@@ -510,7 +513,7 @@ private Q_SLOTS:
     void aViewWithoutFileWaitsForOne() {
         _served = heroesFile(QStringList{QStringLiteral("A")});
         RiveAssetCache& cache = useCache(std::nullopt);
-        StoreSkinRive view({QStringLiteral("A")});
+        StoreSkinRive view(*_cache, {QStringLiteral("A")});
         QVERIFY(view.showsSpinner());
         QCOMPARE(_backend->requests().size(), 0);  // no file is no missing hero
         QVERIFY(testing::waitFor(cache.updateAssetsFromServer()));
@@ -535,7 +538,7 @@ private Q_SLOTS:
         fields.artboardName = QStringLiteral("A");
         AccountHeroFields owned;
         owned.hero = Hero(fields);
-        AvatarProfile avatar({AccountHero(owned), frame, hero, true});
+        AvatarProfile avatar(*_cache, {AccountHero(owned), frame, hero, true});
         avatar.show();
         const QRectF frameRect = avatar.frameRect();
         const QRectF heroRect = avatar.heroRect();
@@ -567,7 +570,7 @@ private Q_SLOTS:
             owned.hero = Hero(HeroFields{});
             equipped = AccountHero(owned);
         }
-        AvatarProfile avatar({equipped, QSizeF(68, 51), 96, false});
+        AvatarProfile avatar(*_cache, {equipped, QSizeF(68, 51), 96, false});
         avatar.show();
         QVERIFY(!avatar.skin());
         QVERIFY(avatar.spinner());

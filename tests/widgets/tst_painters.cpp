@@ -1,6 +1,6 @@
 // The custom painters, the slanted button, the app bar and the looping video.
-#include "app_router.h"
 #include "backstop.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/gradients.h"
@@ -165,8 +165,11 @@ private Q_SLOTS:
     }
 
     void appBarBackPopsOnlyWhatLiesBeneath() {
-        AppRouter router;
-        testing::waitFor(router.replaceAll({LoginRoute()}));
+        std::vector<RouteDef> pages(2);
+        pages[0].name = QStringLiteral("FirstRoute");
+        pages[1].name = QStringLiteral("SecondRoute");
+        StackRouter router(&pages, true);
+        testing::waitFor(router.replaceAll({PageRouteInfo(QStringLiteral("FirstRoute"))}));
         CustomAppBar bar(QStringLiteral("Mensagens"), &router);
         bar.resize(1280, bar.sizeHint().height());
         bar.show();
@@ -179,11 +182,21 @@ private Q_SLOTS:
         QTest::mouseClick(bar.backButton(), Qt::LeftButton);
         QCOMPARE(router.stack().size(), std::size_t(1));
         // A page beneath: the current one goes.
-        auto pushed = router.push(RegisterRoute());
+        auto pushed = router.push(PageRouteInfo(QStringLiteral("SecondRoute")));
         QCOMPARE(router.stack().size(), std::size_t(2));
         QTest::mouseClick(bar.backButton(), Qt::LeftButton);
         QCOMPARE(router.stack().size(), std::size_t(1));
         testing::waitFor(std::move(pushed));
+
+        // A bar given no router has nothing to pop, and the router's going leaves it so.
+        CustomAppBar alone(QStringLiteral("Mensagens"));
+        alone.show();
+        QTest::mouseClick(alone.backButton(), Qt::LeftButton);
+        auto* gone = new StackRouter(&pages, true);
+        CustomAppBar orphan(QStringLiteral("Mensagens"), gone);
+        orphan.show();
+        delete gone;
+        QTest::mouseClick(orphan.backButton(), Qt::LeftButton);
     }
 
     void missingVideoLeavesAnEmptyView_data() {

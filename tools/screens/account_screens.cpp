@@ -1,6 +1,7 @@
 #include "catalog.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/url_launcher.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
 #include "ui/sign_in/login_screen.h"
@@ -23,7 +24,7 @@ constexpr int kSettleMs = 900;
 // The sign-in page in one of its steps, optionally after a submit with the fields as given.
 void renderLogin(Renderer& renderer, const QString& name, LoginStep step,
                  const std::function<void(LoginScreen&)>& fill = {}) {
-    auto* screen = new LoginScreen(appRouter());
+    auto* screen = new LoginScreen(renderer.services(), renderer.services().router);
     if (step != LoginStep::loginWithEmail)
         screen->changeStep(step);
     screen->finishAnimations();
@@ -80,11 +81,12 @@ std::vector<Screen> accountScreens() {
          }},
         {QStringLiteral("account/register_page"),
          [](Renderer& r) {
-             r.save(QStringLiteral("account/register_page"), new RegisterScreen(appRouter()), kWindow);
+             r.save(QStringLiteral("account/register_page"), new RegisterScreen(r.services(), r.services().router),
+                    kWindow);
          }},
         {QStringLiteral("account/register_page_errors"),
          [](Renderer& r) {
-             auto* page = new RegisterScreen(appRouter());
+             auto* page = new RegisterScreen(r.services(), r.services().router);
              page->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova"));
              validateForm(page->form());
              r.save(QStringLiteral("account/register_page_errors"), page, kWindow);
@@ -94,16 +96,17 @@ std::vector<Screen> accountScreens() {
              QWidget window;
              window.setAttribute(Qt::WA_DontShowOnScreen);
              window.resize(kWindow);
-             auto* page = new RegisterScreen(appRouter(), &window);
+             auto* page = new RegisterScreen(r.services(), r.services().router, &window);
              page->resize(kWindow);
              window.show();
              Renderer::settle(100);
-             r.save(QStringLiteral("account/register_confirmation"), new TransactionAlertDialog(appRouter(), page, {}),
-                    kWindow);
+             r.save(QStringLiteral("account/register_confirmation"),
+                    new TransactionAlertDialog(r.services().router, page, {}), kWindow);
          }},
         {QStringLiteral("account/recovery_page"),
          [](Renderer& r) {
-             r.save(QStringLiteral("account/recovery_page"), new RecoveryPasswordScreen(appRouter()), kWindow);
+             r.save(QStringLiteral("account/recovery_page"),
+                    new RecoveryPasswordScreen(r.services(), r.services().router), kWindow);
          }},
     };
 }

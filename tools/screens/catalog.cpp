@@ -1,5 +1,7 @@
 #include "catalog.h"
 
+#include "app_services.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -7,6 +9,13 @@
 #include <QTimer>
 
 namespace kestrova::screens {
+
+std::unique_ptr<AppServices> Renderer::newServices() const {
+    AppServices::Options options;
+    options.preferencesFile = _services.preferences.filePath() + QStringLiteral(".window");
+    options.credentials = std::make_unique<InMemoryCredentialStore>();
+    return std::make_unique<AppServices>(std::move(options));
+}
 
 void Renderer::settle(int ms) {
     // A real event loop, so that animations advance as they do in the app.

@@ -5,17 +5,27 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fake_backend.h"
+
+namespace kestrova {
+class AppServices;
+}
 
 namespace kestrova::screens {
 
 // Saves pictures of views with fixture data.
 class Renderer {
 public:
-    Renderer(QString outputDir, testing::FakeBackend& backend, testing::DemoSession demo)
-        : _outputDir(std::move(outputDir)), _backend(backend), _demo(std::move(demo)) {}
+    Renderer(QString outputDir, AppServices& services, testing::FakeBackend& backend, testing::DemoSession demo)
+        : _outputDir(std::move(outputDir)), _services(services), _backend(backend), _demo(std::move(demo)) {}
+
+    // The services of the run's one main window (its own preferences and in-memory keyring).
+    AppServices& services() { return _services; }
+    // Services of their own for a window started by the app's entry point.
+    std::unique_ptr<AppServices> newServices() const;
 
     // Shows `widget` off screen at `size`, lets pending work run for `settleMs`, and saves
     // <output>/<name>.png. The widget is deleted afterwards.
@@ -32,6 +42,7 @@ public:
 
 private:
     QString _outputDir;
+    AppServices& _services;
     testing::FakeBackend& _backend;
     testing::DemoSession _demo;
     QStringList _saved;

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "catalog.h"
 
+#include "app_services.h"
 #include "core/app_config.h"
 #include "core/clock.h"
 #include "fake_backend.h"
@@ -408,7 +409,8 @@ void heroesPage(Renderer& r) {
     AppConfig config = AppConfig::current();
     config.assetsUrl = r.backend().baseUrl() + QStringLiteral("/assets");
     AppConfig::override(config);
-    kestrova::testing::waitFor(RiveAssetCache::instance().prefetch());
+    RiveAssetCache& heroes = r.services().heroes;
+    kestrova::testing::waitFor(heroes.prefetch());
 
     auto* page = new Canvas([](QPainter& p) {
         caption(p, QPointF(24, 36), QStringLiteral("StoreSkinRive"), palette::white, 22);
@@ -425,7 +427,7 @@ void heroesPage(Renderer& r) {
     const QStringList names{QStringLiteral("Villager"), QStringLiteral("Placeholder"), QStringLiteral("Guardian"),
                             QStringLiteral("Ronin"), QStringLiteral("Inexistente")};
     for (int i = 0; i < names.size(); ++i)
-        place(page, new StoreSkinRive({names[i], i == 0, QStringLiteral("State Machine 1"), {}}),
+        place(page, new StoreSkinRive(heroes, {names[i], i == 0, QStringLiteral("State Machine 1"), {}}),
               QRect(24 + i * 250, 60, 220, 220));
 
     const auto hero = [](const QString& artboard) {
@@ -437,7 +439,7 @@ void heroesPage(Renderer& r) {
         return AccountHero(owned);
     };
     const auto avatar = [&](AvatarProfile::Params params, QPoint at) {
-        auto* view = new AvatarProfile(std::move(params));
+        auto* view = new AvatarProfile(heroes, std::move(params));
         place(page, view, QRect(at, view->sizeHint()));
     };
     avatar({hero(QStringLiteral("Guardian")), QSizeF(68, 51), 96, true}, QPoint(60, 400));

@@ -2,12 +2,11 @@
 // from the fake back end. Usage: screens [--out DIR] [NAME-PREFIX ...]
 #include "catalog.h"
 
+#include "app_services.h"
 #include "core/app_config.h"
-#include "core/services/credential_store.h"
 #include "fake_backend.h"
 #include "theme/vantor_aura/theme.h"
 #include "wait.h"
-#include "widgets/rive/rive_asset_cache.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,7 +32,10 @@ int main(int argc, char* argv[]) {
     // Its own preferences and keyring, and the fake back end as the back end.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    kestrova::CredentialStore::setInstance(std::make_unique<kestrova::InMemoryCredentialStore>());
+    kestrova::AppServices::Options options;
+    options.preferencesFile = config.filePath(QStringLiteral("preferences.json"));
+    options.credentials = std::make_unique<kestrova::InMemoryCredentialStore>();
+    kestrova::AppServices services(std::move(options));
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
     backend.start();
@@ -42,8 +44,8 @@ int main(int argc, char* argv[]) {
     settings.pushUrl = backend.pushUrl();
     kestrova::AppConfig::override(settings);
 
-    kestrova::screens::Renderer renderer(parser.value(outOption), backend, demo);
-    kestrova::testing::waitFor(kestrova::RiveAssetCache::instance().prefetch());
+    kestrova::screens::Renderer renderer(parser.value(outOption), services, backend, demo);
+    kestrova::testing::waitFor(services.heroes.prefetch());
     const QStringList prefixes = parser.positionalArguments();
     for (const kestrova::screens::Screen& screen : kestrova::screens::allScreens()) {
         bool wanted = prefixes.isEmpty();

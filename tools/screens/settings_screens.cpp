@@ -2,9 +2,8 @@
 
 #include "app.h"
 #include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
-#include "settings/global_settings.h"
-#include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/update_required_screen.h"
@@ -20,12 +19,16 @@ namespace kestrova::screens {
 namespace {
 
 void settingsPage(Renderer& renderer, const QString& name, bool devMode) {
-    GlobalSettings::instance().isDevMode = devMode;
-    GlobalSettings::instance().isGameOverlayActive = !devMode;
+    GlobalSettings& settings = renderer.services().settings;
+    settings.isDevMode = devMode;
+    settings.isGameOverlayActive = !devMode;
     renderApp(
         renderer, name, true,
-        [](App&) { kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings"))); }, 1200);
-    GlobalSettings::instance().loadSettings();
+        [](App& app) {
+            kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/settings")));
+        },
+        1200);
+    settings.loadSettings();
 }
 
 void updatePage(Renderer& renderer, const QString& name, bool downloading) {
@@ -43,7 +46,7 @@ void updatePage(Renderer& renderer, const QString& name, bool downloading) {
         renderer, name, true,
         [downloading, stream](App& app) {
             // The push ends only when the page is popped, which this page never is.
-            runDetached(&app, appRouter().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {});
+            runDetached(&app, app.services().router.push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {});
             if (!downloading)
                 return;
             Renderer::settle(900);
@@ -60,11 +63,11 @@ void updatePage(Renderer& renderer, const QString& name, bool downloading) {
 // The settings page in developer mode after "INSTALAR NOVA VERSAO" on this system, where no
 // installer can be verified.
 void unverifiedInstaller(Renderer& renderer) {
-    GlobalSettings::instance().isDevMode = true;
+    renderer.services().settings.isDevMode = true;
     renderApp(
         renderer, QStringLiteral("settings/update_unverified"), true,
         [](App& app) {
-            kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));
+            kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/settings")));
             Renderer::settle(900);
             auto* button = app.findChild<DownloadLatestVersionButton*>();
             if (button == nullptr)
@@ -78,15 +81,16 @@ void unverifiedInstaller(Renderer& renderer) {
             button->button()->click();
         },
         1200);
-    GlobalSettings::instance().loadSettings();
+    renderer.services().settings.loadSettings();
 }
 
 void trayMenu(Renderer& renderer) {
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     auto* manager = new WindowManager(&window);
-    TrayService::instance().init(*manager);
-    QMenu* menu = TrayService::instance().menu();
+    TrayService tray;
+    tray.init(*manager);
+    QMenu* menu = tray.menu();
     menu->setAttribute(Qt::WA_DontShowOnScreen);
     menu->popup(QPoint(0, 0));
     Renderer::settle(100);

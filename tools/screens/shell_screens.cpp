@@ -4,9 +4,8 @@
 
 #include "app.h"
 #include "app_router.h"
-#include "core/services/session_manager_service.h"
+#include "app_services.h"
 #include "models/api/account.h"
-#include "providers/notifier_scope.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
 
@@ -27,7 +26,8 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
     window->setAttribute(Qt::WA_DontShowOnScreen);
     auto* engine = new WindowEngine(window, arguments, arguments.isEmpty() ? 0 : 900);
     PluginRegistry::registerAll(*engine);
-    kestrova::testing::waitFor(appMain(*engine));
+    const ServicesFactory makeServices = [&renderer] { return renderer.newServices(); };
+    kestrova::testing::waitFor(appMainWithServices(*engine, makeServices));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     renderer.saveWindow(name, window);
@@ -47,24 +47,23 @@ void clickTab(App& app, const QString& label) {
 
 void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then,
                int settleAfterMs) {
+    AppServices& services = renderer.services();
     if (signedIn) {
         // Through the session, as a sign-in stores it, so that the token it holds is this one.
         Json account = renderer.demo().account;
         account["token"] = renderer.demo().token.toStdString();
-        kestrova::testing::waitFor(SessionManagerService::instance().setUser(Account::fromJson(account)));
+        kestrova::testing::waitFor(services.session.setUser(Account::fromJson(account)));
     } else {
-        kestrova::testing::waitFor(SessionManagerService::instance().logout());
+        kestrova::testing::waitFor(services.session.logout());
     }
-    kestrova::testing::waitFor(appRouter().replaceAll({}));
+    kestrova::testing::waitFor(services.router.replaceAll({}));
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1280, 768);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scope = new NotifierScope(&window);
-    auto* app = new App(nullptr, scope);
-    scope->setChild(app);
-    layout->addWidget(scope);
+    auto* app = new App(services, nullptr, &window);
+    layout->addWidget(app);
     window.show();
     // Long enough for the guard's request, the page transition and the balances' roll.
     Renderer::settle(2500);
@@ -102,8 +101,8 @@ std::vector<Screen> shellScreens() {
          }},
         {QStringLiteral("shell/store_tab"),
          [](Renderer& r) {
-             renderApp(r, QStringLiteral("shell/store_tab"), true, [](App&) {
-                 kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
+             renderApp(r, QStringLiteral("shell/store_tab"), true, [](App& app) {
+                 kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/store")));
              });
          }},
         // From one tab to another: the hero stands where the second page puts it.
@@ -119,14 +118,15 @@ std::vector<Screen> shellScreens() {
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/stacked_placeholders"), true, [](App& app) {
                  clickTab(app, QStringLiteral("LIGAS"));
-                 kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/leagues/3")));
+                 kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/leagues/3")));
              });
          }},
         // A page not built yet over the whole dashboard.
         {QStringLiteral("shell/top_level_placeholder"),
          [](Renderer& r) {
-             renderApp(r, QStringLiteral("shell/top_level_placeholder"), true,
-                       [](App&) { kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/inbox-route"))); });
+             renderApp(r, QStringLiteral("shell/top_level_placeholder"), true, [](App& app) {
+                 kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/inbox-route")));
+             });
          }},
     };
 }

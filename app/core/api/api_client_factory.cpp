@@ -9,68 +9,57 @@ namespace kestrova {
 
 namespace {
 
-std::chrono::milliseconds connectTimeout{10000};
-std::chrono::milliseconds receiveTimeout{30000};
-std::chrono::milliseconds deadline = ApiClientFactory::kDeadline;
+QString shippedLiveClientUrl() {
+    return QStringLiteral("https://127.0.0.1:2999");
+}
 
-struct TrustSlot {
-    ApiClientFactory::LiveClientTrust trust{QStringLiteral("https://127.0.0.1:2999"), {}};
-    // The shipped root is read at the first request to the game client: reading a certificate
-    // starts the TLS back end, which no other request needs.
-    bool shippedRootPending = true;
-};
-
-TrustSlot& trustSlot() {
-    static TrustSlot slot;
-    return slot;
+// Read at the first request to the game client: reading a certificate starts the TLS back end,
+// which no other request needs.
+const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
+    static const ApiClientFactory::LiveClientTrust trust = [] {
+        QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
+        file.open(QIODevice::ReadOnly);
+        return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(),
+                                                 QSslCertificate::fromData(file.readAll(), QSsl::Pem)};
+    }();
+    return trust;
 }
 
 }  // namespace
+
+ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {}
+
+ApiClientFactory::~ApiClientFactory() {
+    *_alive = false;
+}
+
+const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() const {
+    return _liveClientTrust ? *_liveClientTrust : shippedLiveClientTrust();
+}
 
 QString ApiClientFactory::backEndUrl() {
     return AppConfig::current().apiUrl();
 }
 
-const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() {
-    TrustSlot& slot = trustSlot();
-    if (slot.shippedRootPending) {
-        slot.shippedRootPending = false;
-        QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
-        file.open(QIODevice::ReadOnly);
-        slot.trust.roots = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    }
-    return slot.trust;
-}
-
 void ApiClientFactory::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive) {
-    connectTimeout = connect;
-    receiveTimeout = receive;
-}
-
-void ApiClientFactory::setDeadline(std::chrono::milliseconds value) {
-    deadline = value;
-}
-
-void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
-    TrustSlot& slot = trustSlot();
-    slot.trust = std::move(trust);
-    slot.shippedRootPending = false;
+    _connectTimeout = connect;
+    _receiveTimeout = receive;
 }
 
 QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QObject> context,
                                                                      bool withInterceptors) {
     auto client = std::make_unique<HttpClient>(baseUrl);
-    client->setTimeouts(connectTimeout, receiveTimeout);
-    client->setDeadline(deadline);
+    client->setTimeouts(_connectTimeout, _receiveTimeout);
+    client->setDeadline(_deadline);
     client->setMaxBodyBytes(kMaxBodyBytes);
     // Sign-in and registration carry no token but a password and personal data, and a reply
     // from elsewhere must never pass for the back end's.
     client->setSameOriginRedirectsOnly(true);
-    client->addInterceptor(std::make_unique<CustomInterceptors>());
+    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _alive));
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 
-    if (baseUrl == trustSlot().trust.baseUrl) {
+    if (baseUrl == (_liveClientTrust ? _liveClientTrust->baseUrl : shippedLiveClientUrl())) {
         const LiveClientTrust& trust = liveClientTrust();
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.

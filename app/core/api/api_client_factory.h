@@ -8,23 +8,32 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 
-// Makes a fresh HTTP client for each request: the back end's clients carry the token and map
-// failures to CustomApiError texts; the game client's local API gets its own trusted root. Every
-// client it makes follows redirects only within its own origin, takes at most kMaxBodyBytes of
-// reply and gives each request the deadline.
+class SessionManagerService;
+
+// Makes a fresh HTTP client for each request: the back end's clients carry the token of `session`
+// and map failures to CustomApiError texts; a 401 ends that session. The game client's local API
+// gets its own trusted root. Every client it
+// makes follows redirects only within its own origin, takes at most kMaxBodyBytes of reply and
+// gives each request the deadline.
 class ApiClientFactory {
 public:
     // Far above any reply the back end sends.
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
+    explicit ApiClientFactory(SessionManagerService& session);
+    ~ApiClientFactory();
+    ApiClientFactory(const ApiClientFactory&) = delete;
+    ApiClientFactory& operator=(const ApiClientFactory&) = delete;
+
     // `context` is the screen that asks; with `withInterceptors` a failure also goes to the error
     // presenter for that screen (the UI shows the server's error text in a red snack bar).
-    static QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QObject> context = nullptr,
-                                                              bool withInterceptors = true);
+    QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QObject> context = nullptr,
+                                                       bool withInterceptors = true);
 
     // The back end's API root.
     static QString backEndUrl();
@@ -34,12 +43,21 @@ public:
         QString baseUrl;
         QList<QSslCertificate> roots;
     };
-    static const LiveClientTrust& liveClientTrust();
+    const LiveClientTrust& liveClientTrust() const;
 
     // Settings that tests change.
-    static void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
-    static void setDeadline(std::chrono::milliseconds deadline);
-    static void setLiveClientTrust(LiveClientTrust trust);
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    void setDeadline(std::chrono::milliseconds deadline) { _deadline = deadline; }
+    void setLiveClientTrust(LiveClientTrust trust) { _liveClientTrust = std::move(trust); }
+
+private:
+    SessionManagerService& _session;
+    std::chrono::milliseconds _connectTimeout{10000};
+    std::chrono::milliseconds _receiveTimeout{30000};
+    std::chrono::milliseconds _deadline = kDeadline;
+    std::optional<LiveClientTrust> _liveClientTrust;  // the shipped root when none
+    // Cleared when the factory goes: a request still under way then leaves the session alone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace kestrova

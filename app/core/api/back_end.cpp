@@ -5,9 +5,10 @@
 
 namespace kestrova {
 
-QCoro::Task<HttpResponse> callBackEnd(QPointer<QObject> context, bool withInterceptors, HttpRequest request) {
+QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors,
+                                      HttpRequest request) {
     std::unique_ptr<HttpClient> client =
-        co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
+        co_await api.getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);
     std::optional<CustomApiError> failure;
     try {
         co_return co_await client->send(std::move(request));

@@ -1,8 +1,5 @@
 #include "core/api/custom_api_error.h"
 
-#include "core/async.h"
-#include "core/services/session_manager_service.h"
-
 namespace kestrova {
 
 namespace {
@@ -99,8 +96,7 @@ CustomApiError CustomApiError::fromTransportError(const TransportError& error) {
     }
     result.message = _handleError(response.status);
     result._what = result.message.toStdString();
-    if (response.status == 401)
-        runDetached(nullptr, SessionManagerService::instance().logout(), QStringLiteral("logout after 401"));
+    // A 401 has ended the session already: the interceptors of the client that got it did that.
     return result;
 }
 

@@ -7,15 +7,25 @@
 
 namespace kestrova {
 
-// Puts the session token on requests to the back end and ends the session on a 401.
+class SessionManagerService;
+
+// Puts the session token on requests to the back end and ends the session on a 401. The session
+// is used only while `alive` holds true (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
+    CustomInterceptors(SessionManagerService& session, std::shared_ptr<const bool> alive)
+        : _session(session), _alive(std::move(alive)) {}
+
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
 
     // The token goes only to the back end's own origin: never to the game client's local API,
     // the push server or the asset store. HttpClient keeps it there across redirects.
     static bool mayCarryToken(const QUrl& url);
+
+private:
+    SessionManagerService& _session;
+    std::shared_ptr<const bool> _alive;
 };
 
 // Hands the server's error text (its detail, else the failure's text) to the error presenter for

@@ -3,16 +3,11 @@
 #include <qcoro6/qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace kestrova {
 
 namespace {
-std::unique_ptr<CredentialStore>& instanceSlot() {
-    static std::unique_ptr<CredentialStore> store;
-    return store;
-}
-
-quint64 installedGeneration = 0;
-
 // Runs a keychain job to its end. Jobs delete themselves after finishing.
 QCoro::Task<> finish(QKeychain::Job* job) {
     job->setAutoDelete(false);
@@ -20,22 +15,6 @@ QCoro::Task<> finish(QKeychain::Job* job) {
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 }  // namespace
-
-CredentialStore& CredentialStore::instance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<KeychainCredentialStore>();
-    return *slot;
-}
-
-void CredentialStore::setInstance(std::unique_ptr<CredentialStore> store) {
-    instanceSlot() = std::move(store);
-    ++installedGeneration;
-}
-
-quint64 CredentialStore::generation() {
-    return installedGeneration;
-}
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : _service(std::move(service)) {}
 

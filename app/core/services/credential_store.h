@@ -5,7 +5,6 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -26,13 +25,6 @@ public:
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     // Removing an absent entry is not a failure.
     virtual QCoro::Task<> remove(QString key) = 0;
-
-    // The process's store: the system keyring unless one was installed.
-    static CredentialStore& instance();
-    static void setInstance(std::unique_ptr<CredentialStore> store);
-    // Changes whenever another store is installed, so that what was read from the last one is
-    // not taken for this one's.
-    static quint64 generation();
 };
 
 // The system keyring (Windows Credential Manager, Secret Service on Linux) through QtKeychain.

@@ -9,31 +9,35 @@
 
 namespace kestrova {
 
-// Typed access to the preferences store. A stored value of another type than the one asked
-// for fails the call with StorageError.
+// Typed access to a preferences store. A stored value of another type than the one asked for
+// fails the call with StorageError.
 class LocalStorageService {
 public:
-    static PreferencesStore& setInstance() { return PreferencesStore::instance(); }
+    explicit LocalStorageService(PreferencesStore& store) : _store(store) {}
+
+    PreferencesStore& setInstance() const { return _store; }
 
     // Absent: 0, 0.0, false, an empty list or "".
     template <typename T>
-    static T getValue(const QString& key);
+    T getValue(const QString& key) const;
 
     template <typename T>
-    static bool setValue(const QString& key, const T& value);
+    bool setValue(const QString& key, const T& value) const;
 
-    static bool contains(const QString& key) { return setInstance().contains(key); }
-    static bool remove(const QString& key) {
-        setInstance().remove(key);
+    bool contains(const QString& key) const { return _store.contains(key); }
+    bool remove(const QString& key) const {
+        _store.remove(key);
         return true;
     }
 
 private:
     [[noreturn]] static void wrongType(const QString& key, const char* expected);
+
+    PreferencesStore& _store;
 };
 
 template <typename T>
-T LocalStorageService::getValue(const QString& key) {
+T LocalStorageService::getValue(const QString& key) const {
     const std::optional<Json> stored = setInstance().value(key);
     if constexpr (std::is_same_v<T, bool>) {
         if (!stored)
@@ -76,7 +80,7 @@ T LocalStorageService::getValue(const QString& key) {
 }
 
 template <typename T>
-bool LocalStorageService::setValue(const QString& key, const T& value) {
+bool LocalStorageService::setValue(const QString& key, const T& value) const {
     if constexpr (std::is_same_v<T, QStringList>) {
         Json list = Json::array();
         for (const QString& item : value)

@@ -8,15 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <memory>
-
 namespace kestrova {
 
 namespace {
-std::unique_ptr<PreferencesStore>& instanceSlot() {
-    static std::unique_ptr<PreferencesStore> store;
-    return store;
-}
 
 // The folder holds the stored account: only its owner may list or enter it, also when an older
 // version made it open to others.
@@ -34,30 +28,20 @@ void makePrivateFolder(const QString& folder) {
     }
 }
 
-QString defaultPath() {
+}  // namespace
+
+QString PreferencesStore::defaultFilePath() {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kestrova");
     return folder + QStringLiteral("/preferences.json");
 }
-}  // namespace
-
-PreferencesStore& PreferencesStore::instance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        auto store = std::make_unique<PreferencesStore>(defaultPath());
-        store->load();
-        slot = std::move(store);
-    }
-    return *slot;
-}
-
-void PreferencesStore::resetInstance() {
-    instanceSlot().reset();
-}
 
 PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) {}
 
-void PreferencesStore::load() {
+void PreferencesStore::load() const {
+    if (_loaded)
+        return;
+    _loaded = true;
     QFile file(_filePath);
     if (!file.exists())
         return;
@@ -74,7 +58,7 @@ void PreferencesStore::load() {
     _values = std::move(*parsed);
 }
 
-void PreferencesStore::setAside(const QString& reason) {
+void PreferencesStore::setAside(const QString& reason) const {
     // Keep what cannot be read for inspection and start afresh rather than never starting.
     const QString aside = _filePath + QStringLiteral(".corrupt");
     if (QFileInfo(aside).isFile())
@@ -100,6 +84,7 @@ void PreferencesStore::save(const Json& values) const {
 }
 
 std::optional<Json> PreferencesStore::value(const QString& key) const {
+    load();
     const auto found = _values.find(key.toStdString());
     if (found == _values.end())
         return std::nullopt;
@@ -107,6 +92,7 @@ std::optional<Json> PreferencesStore::value(const QString& key) const {
 }
 
 void PreferencesStore::setValue(const QString& key, const Json& value) {
+    load();
     Json next = _values;
     next[key.toStdString()] = value;
     save(next);
@@ -114,6 +100,7 @@ void PreferencesStore::setValue(const QString& key, const Json& value) {
 }
 
 bool PreferencesStore::contains(const QString& key) const {
+    load();
     return _values.contains(key.toStdString());
 }
 

@@ -14,16 +14,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The key-value preferences of the user: one JSON object in the app's config folder, loaded once
-// and written whole and atomically on every change, so a crash never leaves half a file. Folder
-// and file are private to the user. A file that cannot be read is set aside and the store starts
-// empty.
+// The key-value preferences of the user: one JSON object in the app's config folder, loaded at
+// the first use and written whole and atomically on every change, so a crash never leaves half a
+// file. Folder and file are private to the user. A file that cannot be read is set aside and the
+// store starts empty.
 class PreferencesStore {
 public:
-    // The process's store, loaded at first use; a failed load is retried by the next call.
-    static PreferencesStore& instance();
+    // The file in the app's config folder.
+    static QString defaultFilePath();
 
-    explicit PreferencesStore(QString filePath);
+    explicit PreferencesStore(QString filePath = defaultFilePath());
 
     const QString& filePath() const { return _filePath; }
     std::optional<Json> value(const QString& key) const;
@@ -32,16 +32,14 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
 
-    // Forgets the process's store so that the next use loads the file again.
-    static void resetInstance();
-
 private:
-    void load();
-    void setAside(const QString& reason);
+    void load() const;
+    void setAside(const QString& reason) const;
     void save(const Json& values) const;
 
     QString _filePath;
-    Json _values = Json::object();
+    mutable Json _values = Json::object();
+    mutable bool _loaded = false;
 };
 
 }  // namespace kestrova

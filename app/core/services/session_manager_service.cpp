@@ -3,10 +3,12 @@
 #include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/web_socket_service.h"
+#include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"
 #include "services/ntfy_service.h"
+
+#include <QPointer>
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
@@ -14,21 +16,9 @@
 
 namespace kestrova {
 
-SessionManagerService& SessionManagerService::instance() {
-    static SessionManagerService* service = new SessionManagerService;
-    return *service;
-}
-
-void SessionManagerService::followStore() {
-    const quint64 generation = CredentialStore::generation();
-    if (generation == _storeGeneration)
-        return;
-    _storeGeneration = generation;
-    _held.reset();
-    ++_changes;
-    _reading = false;
-    _ended = false;
-}
+SessionManagerService::SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials,
+                                             WebSocketManager& link, NtfyService& push, QObject* parent)
+    : QObject(parent), _preferences(preferences), _credentials(credentials), _link(link), _push(push) {}
 
 void SessionManagerService::hold(std::optional<QString> token) {
     _held = std::move(token);
@@ -37,10 +27,11 @@ void SessionManagerService::hold(std::optional<QString> token) {
 }
 
 QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
+    const LocalStorageService storage(_preferences);
     const QString key = QString::fromLatin1(kCurrentUserKey);
-    if (!LocalStorageService::contains(key))
+    if (!storage.contains(key))
         co_return std::nullopt;
-    const std::optional<Json> stored = parseJson(LocalStorageService::getValue<QString>(key));
+    const std::optional<Json> stored = parseJson(storage.getValue<QString>(key));
     if (!stored || !stored->is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The stored account is not a JSON object"));
     std::optional<Account> account = Account::fromJson(*stored);
@@ -48,17 +39,21 @@ QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
 }
 
 QCoro::Task<> SessionManagerService::setUser(Account account) {
-    followStore();
     Json stored = account.toJson();
     stored["token"] = nullptr;
     // Nor do passwords belong in the stored copy.
     for (const char* secret : {"password", "new_password", "confirm_password", "confirm_new_password"})
         if (stored.contains(secret))
             stored[secret] = nullptr;
-    LocalStorageService::setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
+    LocalStorageService(_preferences)
+        .setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
     if (!account.token() || account.token()->isEmpty())
         co_return;
-    co_await CredentialStore::instance().write(QString::fromLatin1(kTokenKey), *account.token());
+    // The services, and this session with them, may go while the store writes.
+    const QPointer<SessionManagerService> alive(this);
+    co_await _credentials.write(QString::fromLatin1(kTokenKey), *account.token());
+    if (!alive)
+        co_return;
     hold(*account.token());
     _ended = false;
 }
@@ -73,10 +68,11 @@ QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
 }
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
-    followStore();
+    const QPointer<SessionManagerService> alive(this);
     while (!_held && _reading) {
         co_await qCoro(this, &SessionManagerService::tokenReadFinished);
-        followStore();
+        if (!alive)
+            co_return std::nullopt;
     }
     if (_held) {
         std::optional<QString> held = *_held;
@@ -90,6 +86,11 @@ QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
         token = co_await readStoredToken();
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!alive) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return token;
     }
     const bool overtaken = _changes != changes;
     if (!overtaken) {
@@ -111,45 +112,55 @@ QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {
 
 QCoro::Task<std::optional<QString>> SessionManagerService::readStoredToken() {
     const QString key = QString::fromLatin1(kTokenKey);
-    if (const std::optional<Json> legacy = LocalStorageService::setInstance().value(key)) {
+    // What these need is taken before the first wait: this session may go during one.
+    PreferencesStore& preferences = _preferences;
+    CredentialStore& credentials = _credentials;
+    const QPointer<SessionManagerService> alive(this);
+    if (const std::optional<Json> legacy = preferences.value(key)) {
         // Only a real token may replace the stored one; anything else would end the session or
         // fail every read from now on.
         if (legacy->is_string() && !legacy->get_ref<const std::string&>().empty()) {
-            co_await CredentialStore::instance().write(key, jsonText(*legacy));
+            co_await credentials.write(key, jsonText(*legacy));
+            if (!alive)
+                co_return std::nullopt;
         } else {
             logLine(legacy->is_string() ? QStringLiteral("Old token preference dropped: it was empty")
                                         : QStringLiteral("Old token preference dropped: it was not text"));
         }
-        LocalStorageService::remove(key);
+        preferences.remove(key);
     }
-    std::optional<QString> token = co_await CredentialStore::instance().read(key);
+    std::optional<QString> token = co_await credentials.read(key);
     if (token && token->isEmpty())
         token.reset();
     co_return token;
 }
 
 QCoro::Task<> SessionManagerService::logout() {
-    followStore();
     const bool wasOpen = !_ended;
     _ended = true;
     // Nothing may use the token from here on, whatever the store does.
     hold(std::nullopt);
 
+    const LocalStorageService storage(_preferences);
     const QString tokenKey = QString::fromLatin1(kTokenKey);
     std::exception_ptr failure;
     try {
-        LocalStorageService::remove(QString::fromLatin1(kCurrentUserKey));
+        storage.remove(QString::fromLatin1(kCurrentUserKey));
     } catch (...) {
         failure = std::current_exception();
     }
+    const QPointer<SessionManagerService> alive(this);
     try {
-        co_await CredentialStore::instance().remove(tokenKey);
+        co_await _credentials.remove(tokenKey);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
+    // The services went with their window meanwhile: nothing of theirs is left to stop.
+    if (!alive)
+        co_return;
     try {
-        LocalStorageService::remove(tokenKey);
+        storage.remove(tokenKey);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -157,8 +168,8 @@ QCoro::Task<> SessionManagerService::logout() {
 
     // So that no connection made for the ended session stays open and the next sign-in starts
     // its own.
-    WebSocketService::instance().disconnect();
-    NtfyService::instance().stopListening();
+    _link.disconnect();
+    _push.stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (wasOpen)
         Q_EMIT sessionEnded();

@@ -11,15 +11,21 @@ namespace kestrova {
 
 class Account;
 class AccountHero;
+class CredentialStore;
+class NtfyService;
+class PreferencesStore;
+class WebSocketManager;
 
 // The signed-in session: the account copy in the preferences ("current_user", never with the
 // token) and the token in the protected credential store ("token"). The token is read from the
 // store at most once and then held in memory until the session ends; a sign-in holds the token
-// it stores. One per process.
+// it stores. The main window's services hold one.
 class SessionManagerService : public QObject {
     Q_OBJECT
 public:
-    static SessionManagerService& instance();
+    // `link` and `push` are what runs for the signed-in user: the end of the session stops them.
+    SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials, WebSocketManager& link,
+                          NtfyService& push, QObject* parent = nullptr);
 
     // None when nothing is stored; DecodeError when the stored text is not an account.
     QCoro::Task<std::optional<Account>> getCurrentUser();
@@ -43,20 +49,20 @@ public:
 
 Q_SIGNALS:
     // The session ended: whatever runs for the signed-in user stops here. Once per session,
-    // however many triggers end it (a 401 ends it both in the HTTP client and in its error).
+    // however many triggers end it.
     void sessionEnded();
     // A read of the credential store finished; calls waiting for the same read go on.
     void tokenReadFinished();
 
 private:
-    SessionManagerService() = default;
-    // Forgets what came from another credential store than the one installed now.
-    void followStore();
     // From now on the held token is `token` (none: known to be absent).
     void hold(std::optional<QString> token);
     QCoro::Task<std::optional<QString>> readStoredToken();
 
-    quint64 _storeGeneration = 0;
+    PreferencesStore& _preferences;
+    CredentialStore& _credentials;
+    WebSocketManager& _link;
+    NtfyService& _push;
     // Engaged once the store's token is known: a read, a sign-in or the end of the session.
     std::optional<std::optional<QString>> _held;
     // Counts the changes of the held token, so that a read overtaken by one is not kept.

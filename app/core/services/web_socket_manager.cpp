@@ -1,13 +1,10 @@
 #include "core/services/web_socket_manager.h"
 
 #include "core/log.h"
-#include "core/services/web_socket_service.h"
 
 namespace kestrova {
 
-WebSocketManager::WebSocketManager(QObject* parent) : QObject(parent) {
-    WebSocketService::instance().manager = this;
-}
+WebSocketManager::WebSocketManager(QObject* parent) : QObject(parent) {}
 
 void WebSocketManager::disconnect() {
     _shouldReconnect = false;

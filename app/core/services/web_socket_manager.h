@@ -8,7 +8,7 @@ namespace kestrova {
 enum class ConnectionStatus { disconnected, connecting, connected };
 
 // The single real-time connection of the main window. It starts disconnected and connects only
-// when asked; creating it registers it with WebSocketService.
+// when asked.
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:

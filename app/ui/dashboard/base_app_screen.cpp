@@ -1,10 +1,9 @@
 #include "ui/dashboard/base_app_screen.h"
 
+#include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/log.h"
-#include "core/services/session_manager_service.h"
-#include "providers/header_provider.h"
-#include "providers/notifier_scope.h"
 #include "router/router_view.h"
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
@@ -57,19 +56,22 @@ StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
 
 }  // namespace
 
-BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
-    : QWidget(parent), _children(children), _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
-    setObjectName(QStringLiteral("BaseAppRoute"));
+BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _children(children),
+      _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
+    setObjectName(BaseAppRoute::kName);
 
     _platform = new PlatformView(this);
-    _hero = new StoreSkinRive(heroParams(std::nullopt), this);
+    _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
     _hero->setObjectName(QStringLiteral("hero"));
     _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
     _heroOpacity->setOpacity(1.0);
     _hero->setGraphicsEffect(_heroOpacity);
     _pages = new RouterView(_children, this);
-    _header = new VantorAuraHeader(_children, this);
+    _header = new VantorAuraHeader(services, _children, this);
     _titleBar = new VantorAuraTitleBar(this);
     _titleBar->setObjectName(QStringLiteral("titleBar"));
 
@@ -85,14 +87,9 @@ BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
     _heroFade->setEasingCurve(intervalCurve(0.95, 1.0, Curve::linear));
 
     connect(&_children.root(), &StackRouter::navigationChanged, this, [this] { place(true); });
-    // The notifiers are above the frame once the router has placed it in the window.
-    QTimer::singleShot(0, this, [this] {
-        NotifierScope* scope = NotifierScope::find(this);
-        if (scope == nullptr)
-            return;
-        connect(&scope->headerProvider(), &HeaderProvider::changed, this, &BaseAppScreen::onAccountChanged);
-        runDetached(this, fetchLocalAccount(), QStringLiteral("local account"));
-    });
+    connect(&_services.header, &HeaderProvider::changed, this, &BaseAppScreen::onAccountChanged);
+    // Once the router has placed the frame in the window.
+    QTimer::singleShot(0, this, [this] { runDetached(this, fetchLocalAccount(), QStringLiteral("local account")); });
 }
 
 BaseAppScreen::~BaseAppScreen() = default;
@@ -106,22 +103,26 @@ qreal BaseAppScreen::heroOpacity() const {
 }
 
 BaseAppScreen::Placement BaseAppScreen::placementFor(const QString& path) {
-    if (path == QLatin1String("/dashboard/store"))
+    static const QString store = AppRouter::dashboardPath(StoreRoute::kName);
+    static const QString battlePass = AppRouter::dashboardPath(BattlePassRoute::kName);
+    static const QString wardrobe = AppRouter::dashboardPath(WardrobeRoute::kName);
+    static const QString lobby = AppRouter::dashboardPath(LobbyRoute::kName);
+    if (path == store)
         return {{300, -300}, {2560, 2560}, {700, -200}, {1280, 1280}};
-    if (path == QLatin1String("/dashboard/battle-pass"))
+    if (path == battlePass)
         return {{-1200, -300}, {2560, 2560}, {-700, -200}, {1280, 1280}};
-    if (path == QLatin1String("/dashboard/wardrobe"))
+    if (path == wardrobe)
         return {{-240, 0}, {1280, 1280}, {70, 60}, {640, 640}};
-    if (path == QLatin1String("/dashboard/lobby"))
+    if (path == lobby)
         return {{0, 0}, {1280, 1280}, {310, 60}, {640, 640}};
     return {{0, 0}, {1280, 1280}, {0, 100}, {640, 640}};
 }
 
 int BaseAppScreen::headerTopFor(const QString& path) {
     // Both battle pages, the battle without a match id too; not the history ("/dashboard/battles").
-    const bool battle =
-        path.startsWith(QLatin1String("/dashboard/battle/")) || path == QLatin1String("/dashboard/battle");
-    return battle ? -160 : 0;
+    static const QString battle = AppRouter::dashboardPath(BattleRoute::kName);
+    const bool inBattle = path.startsWith(battle + QLatin1Char('/')) || path == battle;
+    return inBattle ? -160 : 0;
 }
 
 QRect BaseAppScreen::toRect(QPoint leftBottom, QSize size) const {
@@ -133,7 +134,7 @@ void BaseAppScreen::place(bool animate) {
     const Placement placement = placementFor(path);
     const QRect platform = toRect(placement.platformPosition, placement.platformSize);
     const QRect hero = toRect(placement.avatarPosition, placement.avatarSize);
-    const qreal opacity = path == QLatin1String("/dashboard/wardrobe") ? 0.0 : 1.0;
+    const qreal opacity = path == AppRouter::dashboardPath(WardrobeRoute::kName) ? 0.0 : 1.0;
     if (animate && isVisible()) {
         // Compared with where the boxes are heading, not where they stand: a tab switch passes
         // through the lobby, and the slide started there must turn toward the page that follows.
@@ -197,23 +198,20 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
     const QPointer<BaseAppScreen> alive(this);
     std::optional<Account> account;
     try {
-        account = co_await SessionManagerService::instance().getCurrentUser();
+        account = co_await _services.session.getCurrentUser();
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
     }
     if (!alive)
         co_return;
-    if (NotifierScope* scope = NotifierScope::find(this))
-        scope->headerProvider().setAccount(account);
+    _services.header.setAccount(account);
 }
 
 void BaseAppScreen::onAccountChanged() {
-    if (NotifierScope* scope = NotifierScope::find(this)) {
-        const std::optional<Account>& account = scope->headerProvider().account();
-        _header->setAccount(account);
-        static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
-        ErrorReporter::setUserOf(scope->headerProvider().account());
-    }
+    const std::optional<Account>& account = _services.header.account();
+    _header->setAccount(account);
+    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
+    ErrorReporter::setUserOf(account);
 }
 
 }  // namespace kestrova

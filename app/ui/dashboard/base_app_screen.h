@@ -10,17 +10,18 @@ class QGraphicsOpacityEffect;
 
 namespace kestrova {
 
+class AppServices;
 class RouterView;
 class StackRouter;
 class VantorAuraHeader;
 
 // The frame of every signed-in page ("/dashboard"): background, the platform and the equipped
 // hero (placed by the current path), the nested router with the pages, the header and the title
-// bar. The header and hero follow HeaderProvider.
+// bar. The header and hero follow the services' HeaderProvider.
 class BaseAppScreen : public QWidget {
     Q_OBJECT
 public:
-    BaseAppScreen(StackRouter& children, QWidget* parent = nullptr);
+    BaseAppScreen(AppServices& services, StackRouter& children, QWidget* parent = nullptr);
     ~BaseAppScreen() override;
 
     // Positions are the left and bottom edges from the window's left and bottom.
@@ -56,6 +57,7 @@ private:
     void onAccountChanged();
     QRect toRect(QPoint leftBottom, QSize size) const;
 
+    AppServices& _services;
     StackRouter& _children;
     QPixmap _background;
     QWidget* _platform = nullptr;

@@ -2,15 +2,24 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace kestrova {
 
+class AppServices;
 class WindowEngine;
 
-// Root view of the overlay window.
+// Root view of the overlay window, owner of the overlay's services.
 class OverlayApp : public QWidget {
     Q_OBJECT
 public:
-    explicit OverlayApp(WindowEngine& engine, QWidget* parent = nullptr);
+    OverlayApp(WindowEngine& engine, std::unique_ptr<AppServices> services, QWidget* parent = nullptr);
+    ~OverlayApp() override;
+
+    AppServices& services() const { return *_services; }
+
+private:
+    std::unique_ptr<AppServices> _services;
 };
 
 }  // namespace kestrova

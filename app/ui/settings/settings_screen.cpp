@@ -1,5 +1,7 @@
 #include "ui/settings/settings_screen.h"
 
+#include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -51,9 +53,9 @@ const std::vector<SwitchEntry>& switchEntries() {
 
 // Saves the settings; false, logged, when the preferences cannot be written (a full disk, a
 // read-only profile): the settings then hold for this run only.
-bool trySave() {
+bool trySave(const GlobalSettings& settings) {
     try {
-        GlobalSettings::instance().saveSettings();
+        settings.saveSettings();
         return true;
     } catch (const StorageError& error) {
         logLine(QStringLiteral("Settings not saved: ") + QString::fromUtf8(error.what()));
@@ -78,9 +80,10 @@ private:
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(parent), _router(router) {
+SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router) {
     using namespace settings_style;
-    setObjectName(QStringLiteral("SettingsRoute"));
+    setObjectName(SettingsRoute::kName);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsColumn"));
@@ -100,11 +103,11 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
         auto* toggle = new AppSwitch(accent);
         toggle->setObjectName(QString::fromLatin1(entry.field));
         toggle->setAccessibleName(entry.label);
-        toggle->setChecked(GlobalSettings::instance().*entry.value);
+        toggle->setChecked(_services.settings.*entry.value);
         const auto value = entry.value;
         connect(toggle, &AppSwitch::toggled, this, [this, value](bool on) {
             guarded(QStringLiteral("settings switch"), [&] {
-                GlobalSettings::instance().*value = on;
+                _services.settings.*value = on;
                 save();
             });
         });
@@ -124,7 +127,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 
     VantorAuraElevatedButton::Params lolCalc;
     lolCalc.onPressed = [this] {
-        runDetached(this, _router.root().navigate(QStringLiteral("/dashboard/settings/riot-in-game")),
+        runDetached(this, _router.root().navigate(AppRouter::dashboardPath(InGameRoute::kName)),
                     QStringLiteral("LOL CALC"));
     };
     lolCalc.color = accent;
@@ -145,6 +148,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
     applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
     _download = new DownloadLatestVersionButton(
+        services.api,
         {.size = kUpdateButton, .labelSize = kUpdateLabelSize, .backgroundColor = accent, .textColor = updateText});
     versionColumn->addWidget(_download, 0, Qt::AlignHCenter);
     column->addWidget(versionBox, 0, Qt::AlignHCenter);
@@ -193,7 +197,7 @@ SettingsScreen::SettingsScreen(StackRouter& router, QWidget* parent) : QWidget(p
 
 SettingsScreen::~SettingsScreen() {
     // Nothing may leave a destructor; a failing save was told to the user when it first failed.
-    guarded(QStringLiteral("settings"), [] { trySave(); });
+    guarded(QStringLiteral("settings"), [this] { trySave(_services.settings); });
 }
 
 QLabel* SettingsScreen::versionLabel() const {
@@ -207,14 +211,13 @@ void SettingsScreen::initPackageInfo() {
 
 void SettingsScreen::rebuild() {
     _version->setText(QStringLiteral("VERSÃO: ") + _packageInfo.version);
-    _lolCalc->setVisible(GlobalSettings::instance().isDevMode);
-    _column->setSpacing(GlobalSettings::instance().isDevMode ? settings_style::kDevModeItemGap
-                                                             : settings_style::kItemGap);
+    _lolCalc->setVisible(_services.settings.isDevMode);
+    _column->setSpacing(_services.settings.isDevMode ? settings_style::kDevModeItemGap : settings_style::kItemGap);
     for (const SwitchEntry& entry : switchEntries()) {
         AppSwitch* toggle = _switches.value(QString::fromLatin1(entry.field));
-        if (toggle->isChecked() != GlobalSettings::instance().*entry.value) {
+        if (toggle->isChecked() != _services.settings.*entry.value) {
             const QSignalBlocker quiet(toggle);
-            toggle->setChecked(GlobalSettings::instance().*entry.value);
+            toggle->setChecked(_services.settings.*entry.value);
         }
     }
 }
@@ -228,14 +231,14 @@ void SettingsScreen::onVersionTapped() {
 }
 
 void SettingsScreen::toggleDevMode() {
-    GlobalSettings& settings = GlobalSettings::instance();
+    GlobalSettings& settings = _services.settings;
     settings.isDevMode = !settings.isDevMode;
     rebuild();
     save();
 }
 
 void SettingsScreen::save() {
-    if (!trySave())
+    if (!trySave(_services.settings))
         throwSnackBar(this,
                       QStringLiteral("Não foi possível salvar as configurações (disco cheio ou sem permissão de "
                                      "gravação). A mudança vale só até fechar o aplicativo."),

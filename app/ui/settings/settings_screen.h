@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace kestrova {
 
+class AppServices;
 class AppSwitch;
 class DownloadLatestVersionButton;
 class StackRouter;
@@ -21,7 +22,7 @@ class VantorAuraElevatedButton;
 class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsScreen(StackRouter& router, QWidget* parent = nullptr);
+    SettingsScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
     // The switch of a field of GlobalSettings, by the field's name ("isStreamerModeActive", ...).
@@ -44,6 +45,7 @@ private:
     // Saves the settings; when they cannot be written, a red snack bar says so.
     void save();
 
+    AppServices& _services;
     StackRouter& _router;
     int _tapCount = 0;
     PackageInfo _packageInfo{QStringLiteral("Unknown"), QStringLiteral("Unknown"), QStringLiteral("Unknown")};

@@ -1,5 +1,7 @@
 #include "ui/settings/update_required_screen.h"
 
+#include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/json.h"
 #include "repo/config_repo.h"
@@ -46,13 +48,14 @@ protected:
 
 }  // namespace
 
-UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
+UpdateRequiredScreen::UpdateRequiredScreen(AppServices& services, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _background(QStringLiteral(":/assets/images/bg-lobby.png")),
       _picture(QStringLiteral(":/assets/images/download-image.png")),
       _action(new ScreenAction(this)) {
     using namespace update_required_style;
-    setObjectName(QStringLiteral("UpdateRequiredRoute"));
+    setObjectName(UpdateRequiredRoute::kName);
 
     _column = new QWidget(this);
     auto* column = new QVBoxLayout(_column);
@@ -82,6 +85,7 @@ UpdateRequiredScreen::UpdateRequiredScreen(QWidget* parent)
     actionColumn->setContentsMargins(0, 0, 0, 0);
     actionColumn->setSpacing(12);
     _download = new DownloadLatestVersionButton(
+        services.api,
         {.size = kButton, .labelSize = kButtonLabelSize, .backgroundColor = buttonFill, .textColor = buttonText});
     actionColumn->addWidget(_download, 0, Qt::AlignLeft);
     auto* safe = textLabel(QStringLiteral("Download seguro e verificado"), noteStyle(),
@@ -104,7 +108,7 @@ void UpdateRequiredScreen::showVersion() {
 }
 
 QCoro::Task<> UpdateRequiredScreen::getVersion() {
-    ConfigRepository configRepository(this);
+    ConfigRepository configRepository(_services.api, this);
     // A refusal has been shown by the back-end client already; either way the screen stays as it is.
     const std::optional<ApiOutcome<HttpResponse>> reply =
         co_await _action->run(configRepository.getAppVersion(), Faults::screenSays);

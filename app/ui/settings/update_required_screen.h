@@ -11,6 +11,7 @@ class QLabel;
 
 namespace kestrova {
 
+class AppServices;
 class DownloadLatestVersionButton;
 class ScreenAction;
 
@@ -19,7 +20,7 @@ class ScreenAction;
 class UpdateRequiredScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit UpdateRequiredScreen(QWidget* parent = nullptr);
+    explicit UpdateRequiredScreen(AppServices& services, QWidget* parent = nullptr);
 
     const QString& latestVersionName() const { return _latestVersionName; }
     const std::optional<QString>& latestBuildUrl() const { return _latestBuildUrl; }
@@ -34,6 +35,7 @@ private:
     QCoro::Task<> getVersion();
     void showVersion();
 
+    AppServices& _services;
     QString _latestVersionName;
     std::optional<QString> _latestBuildUrl;
     QPixmap _background;

@@ -1,11 +1,11 @@
 #include "ui/sign_in/login_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/api_outcome.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/log.h"
-#include "core/services/session_manager_service.h"
 #include "models/api/account.h"
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
@@ -101,11 +101,12 @@ private:
 
 }  // namespace
 
-LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
+LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _router(router),
       _state(this),
-      _accountRepository(this, true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)),
       _leftWidth(new AnimatedValue(leftShare(LoginStep::loginWithEmail), login_style::kAnimationMs,
                                    easingCurve(Curve::easeInOut), this)),
@@ -114,7 +115,7 @@ LoginScreen::LoginScreen(StackRouter& router, QWidget* parent)
       _logoHeight(
           new AnimatedValue(login_style::kLogoHeight, login_style::kAnimationMs, easingCurve(Curve::linear), this)),
       _backOpacity(new AnimatedValue(0, login_style::kAnimationMs, easingCurve(Curve::linear), this)) {
-    setObjectName(QStringLiteral("LoginRoute"));
+    setObjectName(LoginRoute::kName);
     setAutoFillBackground(false);
 
     _background = new Backdrop(this);
@@ -393,7 +394,7 @@ QCoro::Task<> LoginScreen::login() {
     const Liveness alive = _action->liveness();
     bool stored = false;
     try {
-        co_await SessionManagerService::instance().setUser(signedIn);
+        co_await _services.session.setUser(signedIn);
         stored = true;
     } catch (const std::exception& error) {
         logLine(QStringLiteral("The session could not be stored: ") + QString::fromUtf8(error.what()));
@@ -407,7 +408,7 @@ QCoro::Task<> LoginScreen::login() {
     ErrorReporter::setUserOf(signedIn);
     if (!alive)
         co_return;
-    PageRouteInfo dashboard(QStringLiteral("BaseAppRoute"));
+    PageRouteInfo dashboard = BaseAppRoute();
     if (!signedIn.avatarId() || !signedIn.username())
         dashboard.children = {SelectAvatarAndUsernameRoute()};
     else
@@ -455,8 +456,8 @@ QCoro::Task<> LoginScreen::registerAccount() {
                                         .birthDate = _state.birthDate->text(),
                                         .password = _state.password->text(),
                                         .passwordConfirmation = _state.passwordConfirmation->text()};
-    const bool created = co_await registration::createAccount(this, *_action, _accountRepository, entries,
-                                                              _state.fieldErrors, _registerForm);
+    const bool created = co_await registration::createAccount(this, *_action, _accountRepository, _services.session,
+                                                              entries, _state.fieldErrors, _registerForm);
     if (!created)
         co_return;
     throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da Kestrova."), feedback_colors::success,

@@ -17,6 +17,7 @@ namespace kestrova {
 
 class AnimatedSizeSwitcher;
 class AnimatedValue;
+class AppServices;
 class ScreenAction;
 class StackRouter;
 class TextEditingController;
@@ -31,7 +32,7 @@ enum class LoginStep { loginWithEmail, registerWithEmail, forgotPassword };
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(StackRouter& router, QWidget* parent = nullptr);
+    LoginScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~LoginScreen() override;
 
     LoginStep step() const { return _step; }
@@ -82,6 +83,7 @@ private:
     void applyStep(bool animate);
     void layoutPanels();
 
+    AppServices& _services;
     StackRouter& _router;
     LoginStep _step = LoginStep::loginWithEmail;
     AccountFormState _state;

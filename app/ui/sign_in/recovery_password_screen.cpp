@@ -1,6 +1,7 @@
 #include "ui/sign_in/recovery_password_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/api/api_outcome.h"
 #include "core/async.h"
 #include "core/formatters.h"
@@ -22,13 +23,13 @@
 
 namespace kestrova {
 
-RecoveryPasswordScreen::RecoveryPasswordScreen(StackRouter& router, QWidget* parent)
+RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
-      _accountRepository(this, true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)),
       _email(new TextEditingController(QString(), this)) {
-    setObjectName(QStringLiteral("RecoveryPasswordRoute"));
+    setObjectName(RecoveryPasswordRoute::kName);
 
     auto* intro = new QWidget;
     intro->setObjectName(QStringLiteral("intro"));

@@ -8,6 +8,7 @@
 
 namespace kestrova {
 
+class AppServices;
 class AuthCardFrame;
 class ScreenAction;
 class StackRouter;
@@ -19,7 +20,7 @@ class VantorAuraElevatedButton;
 class RecoveryPasswordScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit RecoveryPasswordScreen(StackRouter& router, QWidget* parent = nullptr);
+    RecoveryPasswordScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~RecoveryPasswordScreen() override;
 
     bool isLoading() const;

@@ -1,6 +1,9 @@
 #include "ui/sign_in/register_screen.h"
 
 #include "app_router.h"
+#include "app_services.h"
+#include "core/api/api_outcome.h"
+#include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/url_launcher.h"
@@ -52,13 +55,14 @@ QCoro::Task<> registerIfShown(QPointer<RegisterScreen> page) {
 
 }  // namespace
 
-RegisterScreen::RegisterScreen(StackRouter& router, QWidget* parent)
+RegisterScreen::RegisterScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
+      _services(services),
       _router(router),
       _state(this),
-      _accountRepository(this, true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)) {
-    setObjectName(QStringLiteral("RegisterRoute"));
+    setObjectName(RegisterRoute::kName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _frame = new AuthCardFrame(buildIntro(), buildForm());
@@ -284,8 +288,8 @@ QCoro::Task<> RegisterScreen::registerAccount() {
                                         .birthDate = _state.birthDate->text(),
                                         .password = _state.password->text(),
                                         .passwordConfirmation = _state.passwordConfirmation->text()};
-    const bool created =
-        co_await registration::createAccount(this, *_action, _accountRepository, entries, _state.fieldErrors, _form);
+    const bool created = co_await registration::createAccount(this, *_action, _accountRepository, _services.session,
+                                                              entries, _state.fieldErrors, _form);
     if (!created)
         co_return;
     throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,

@@ -13,6 +13,7 @@
 
 namespace kestrova {
 
+class AppServices;
 class AppTextField;
 class AuthCardFrame;
 class ScreenAction;
@@ -26,7 +27,7 @@ class VantorAuraElevatedButton;
 class RegisterScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit RegisterScreen(StackRouter& router, QWidget* parent = nullptr);
+    RegisterScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~RegisterScreen() override;
 
     bool isLoading() const;
@@ -50,6 +51,7 @@ private:
                         std::shared_ptr<const TextInputFormatter> formatter = nullptr);
     void addObscureToggle(AppTextField* field, bool& flag);
 
+    AppServices& _services;
     StackRouter& _router;
     AccountFormState _state;
     AccountRepository _accountRepository;

@@ -143,8 +143,9 @@ void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal) {
             errors.insert(key, text);
 }
 
-QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository, Entries entries,
-                                FieldErrors& errors, QPointer<QWidget> form) {
+QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository,
+                                SessionManagerService& session, Entries entries, FieldErrors& errors,
+                                QPointer<QWidget> form) {
     const std::optional<Account> account = accountToCreate(page, entries);
     if (!account)
         co_return false;
@@ -157,7 +158,7 @@ QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepo
             validateForm(form);
         co_return false;
     }
-    runDetached(nullptr, SessionManagerService::instance().setUser(*outcome->value), QStringLiteral("store account"));
+    runDetached(nullptr, session.setUser(*outcome->value), QStringLiteral("store account"));
     co_return true;
 }
 

@@ -19,6 +19,7 @@ namespace kestrova {
 
 class AccountRepository;
 class ScreenAction;
+class SessionManagerService;
 class TextEditingController;
 struct TextStyle;
 
@@ -65,11 +66,12 @@ std::optional<Account> accountToCreate(QWidget* page, const Entries& entries);
 void takeFieldErrors(FieldErrors& errors, const CustomApiError& refusal);
 
 // Sends `entries` as a new account through the `action` of `page`: true once created, the account
-// then on its way to the session store and the busy flag still on. False when the birth date is
+// then on its way to `session`'s store and the busy flag still on. False when the birth date is
 // not a date (after its snack bar), when the page has gone, or when the back end refused: its word
 // per field then lands in `errors` and shows under the fields of `form`.
-QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository, Entries entries,
-                                FieldErrors& errors, QPointer<QWidget> form);
+QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepository& repository,
+                                SessionManagerService& session, Entries entries, FieldErrors& errors,
+                                QPointer<QWidget> form);
 
 // The title of the terms tick box, in `style`: its two links open the site's terms of use and
 // privacy policy in the browser, and `page` explains a browser that fails.

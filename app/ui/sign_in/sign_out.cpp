@@ -12,9 +12,9 @@
 
 namespace kestrova {
 
-QCoro::Task<> signOut(QPointer<QWidget> from, QPointer<StackRouter> router) {
+QCoro::Task<> signOut(SessionManagerService& session, QPointer<QWidget> from, QPointer<StackRouter> router) {
     try {
-        co_await SessionManagerService::instance().logout();
+        co_await session.logout();
     } catch (...) {
         reportException(std::current_exception(), QStringLiteral("sign-out"));
     }

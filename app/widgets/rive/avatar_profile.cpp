@@ -18,7 +18,8 @@ constexpr qreal kSpinnerSize = 40;
 constexpr qreal kSpinnerStroke = 2;
 }  // namespace
 
-AvatarProfile::AvatarProfile(Params params, QWidget* parent) : QWidget(parent) {
+AvatarProfile::AvatarProfile(RiveAssetCache& heroes, Params params, QWidget* parent)
+    : QWidget(parent), _heroes(heroes) {
     setParams(std::move(params));
 }
 
@@ -32,7 +33,7 @@ void AvatarProfile::setParams(Params params) {
     if (_params.equippedHero && _params.equippedHero->hero())
         artboard = _params.equippedHero->hero()->artboardName();
     if (artboard && !artboard->isEmpty()) {
-        _skin = new StoreSkinRive({*artboard, false, std::nullopt, {}}, this);
+        _skin = new StoreSkinRive(_heroes, {*artboard, false, std::nullopt, {}}, this);
         _skin->animationView()->setMirrored(_params.flip);
     } else {
         _spinner = new CircularProgressIndicator(kSpinnerSize, kSpinnerStroke, vantorAura().primary, this);

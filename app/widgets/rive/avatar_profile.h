@@ -11,6 +11,7 @@
 namespace kestrova {
 
 class CircularProgressIndicator;
+class RiveAssetCache;
 class StoreSkinRive;
 
 // The small framed avatar of an account's equipped hero: the copper hexagon and, standing in it,
@@ -26,7 +27,8 @@ public:
         bool flip = false;
     };
 
-    explicit AvatarProfile(Params params, QWidget* parent = nullptr);
+    // `heroes` is the window's heroes' file.
+    AvatarProfile(RiveAssetCache& heroes, Params params, QWidget* parent = nullptr);
     // The header rebuilds it whenever the account changes.
     void setParams(Params params);
 
@@ -50,6 +52,7 @@ protected:
 private:
     QRectF bounds() const;
 
+    RiveAssetCache& _heroes;
     Params _params;
     StoreSkinRive* _skin = nullptr;
     CircularProgressIndicator* _spinner = nullptr;

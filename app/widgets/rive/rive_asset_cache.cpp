@@ -5,7 +5,6 @@
 #include "core/async.h"
 #include "core/log.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -14,28 +13,6 @@
 #include <qcoro6/qcoro/qcorosignal.h>
 
 namespace kestrova {
-
-namespace {
-
-QPointer<RiveAssetCache>& overridden() {
-    static QPointer<RiveAssetCache> cache;
-    return cache;
-}
-
-}  // namespace
-
-RiveAssetCache& RiveAssetCache::instance() {
-    if (RiveAssetCache* cache = overridden())
-        return *cache;
-    static QPointer<RiveAssetCache> process;
-    if (!process)
-        process = new RiveAssetCache(QString::fromLatin1(kShippedAsset), QCoreApplication::instance());
-    return *process;
-}
-
-void RiveAssetCache::overrideInstance(RiveAssetCache* cache) {
-    overridden() = cache;
-}
 
 RiveAssetCache::RiveAssetCache(QString shippedAsset, QObject* parent)
     : QObject(parent), _shippedAsset(std::move(shippedAsset)) {}
@@ -74,7 +51,10 @@ QCoro::Task<> RiveAssetCache::prefetch() {
 }
 
 QCoro::Task<> RiveAssetCache::_recoverFromLoadFailure(QString failure) {
+    const QPointer<RiveAssetCache> alive(this);
     co_await updateAssetsFromServer();
+    if (!alive)
+        co_return;
     logLine(QStringLiteral("Erro ao carregar o arquivo Rive: ") + failure);
 }
 
@@ -85,12 +65,16 @@ QCoro::Task<bool> RiveAssetCache::updateAssetsFromServer() {
         co_return shared.value_or(false);
     }
     _downloading = true;
+    // The cache goes with its window's services, which may end while a download runs.
+    const QPointer<RiveAssetCache> alive(this);
     bool updated = false;
     try {
         updated = co_await _performDownload();
     } catch (...) {
         updated = false;
     }
+    if (!alive)
+        co_return false;
     _downloading = false;
     Q_EMIT downloadFinished(updated);
     co_return updated;
@@ -104,8 +88,9 @@ QCoro::Task<bool> RiveAssetCache::_performDownload() {
         HttpRequest request;
         request.path = QString::fromLatin1(kDownloadPath);
         request.setHeader("Accept", "application/octet-stream");
+        const QPointer<RiveAssetCache> alive(this);
         const HttpResponse response = co_await client.send(std::move(request));
-        if (response.body.isEmpty())
+        if (!alive || response.body.isEmpty())
             co_return false;
         std::shared_ptr<const RiveFile> file = RiveFile::decode(response.body);
         _file = std::move(file);

@@ -18,22 +18,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The one holder of the decoded heroes' file for the main window. Start-up makes sure of the
-// shipped copy, which is decoded when a hero is first drawn; a hero view that misses its hero asks
-// for a newer copy from the public asset store. Each successful download replaces the file and
-// raises `version`, whose observers are told at once. Downloads go through a plain client (no
-// token, no interceptors) and stop at a size cap; what comes back is used only when it decodes
-// and passes every check of the runtime.
+// The one holder of the decoded heroes' file for the main window (its services hold it). Start-up
+// makes sure of the shipped copy, which is decoded when a hero is first drawn; a hero view that
+// misses its hero asks for a newer copy from the public asset store. Each successful download
+// replaces the file and raises `version`, whose observers are told at once. Downloads go through
+// a plain client (no token, no interceptors) and stop at a size cap; what comes back is used only
+// when it decodes and passes every check of the runtime.
 class RiveAssetCache : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kShippedAsset = ":/assets/rive/heroes/ks_avatars.riv";
     static constexpr const char* kDownloadPath = "/ks_avatars.riv";
-
-    // The process's cache, made at first use.
-    static RiveAssetCache& instance();
-    // Puts `cache` in the place of the process's cache (tests); none puts the process's back.
-    static void overrideInstance(RiveAssetCache* cache);
 
     // A cache that loads its shipped copy from `shippedAsset`.
     explicit RiveAssetCache(QString shippedAsset = QString::fromLatin1(kShippedAsset), QObject* parent = nullptr);

@@ -12,10 +12,10 @@ constexpr qreal kSkinSpinnerSize = 24;
 constexpr qreal kSkinSpinnerStroke = 2;
 }  // namespace
 
-StoreSkinRive::StoreSkinRive(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
+StoreSkinRive::StoreSkinRive(RiveAssetCache& cache, Params params, QWidget* parent)
+    : QWidget(parent), _params(std::move(params)), _cache(&cache) {
     _view = new RiveAnimationView(nullptr, this);
     _spinner = new CircularProgressIndicator(kSkinSpinnerSize, kSkinSpinnerStroke, palette::white, this);
-    _cache = &RiveAssetCache::instance();
     connect(_cache, &RiveAssetCache::versionChanged, this, [this] { _onCacheUpdated(); });
     _initController();
 }

@@ -30,7 +30,8 @@ public:
         OnInit onInit;                            // after each controller is made; the instance is none when not active
     };
 
-    explicit StoreSkinRive(Params params, QWidget* parent = nullptr);
+    // `cache` is the window's heroes' file; the view follows its new versions.
+    StoreSkinRive(RiveAssetCache& cache, Params params, QWidget* parent = nullptr);
     ~StoreSkinRive() override;
 
     // The parent builds the view again with new parameters: a new artboard or state machine makes
@@ -57,7 +58,7 @@ private:
     void _refresh();
 
     Params _params;
-    QPointer<RiveAssetCache> _cache;  // the cache in place when the view was made
+    QPointer<RiveAssetCache> _cache;
     QPointer<RiveController> _controller;
     std::shared_ptr<RiveViewModelInstance> _instance;
     bool _loading = false;

@@ -1,6 +1,7 @@
 #include "widgets/vantor_aura/header.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "router/stack_router.h"
 #include "shell/window_engine.h"
@@ -128,25 +129,30 @@ struct Tab {
     const char* label;
     char32_t idle;
     char32_t active;
-    const char* path;
+    RouteName page;
     std::function<PageRouteInfo()> route;
 };
 
+// The address of a dashboard page.
+QString pageAt(RouteName page) {
+    return AppRouter::dashboardPath(page);
+}
+
 const std::vector<Tab>& tabTable() {
     static const std::vector<Tab> tabs = {
-        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, "/dashboard/lobby",
+        {"LOBBY", VantorAuraIcons::lobby, VantorAuraIcons::lobbyFilled, LobbyRoute::kName,
          [] { return PageRouteInfo(LobbyRoute()); }},
-        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, "/dashboard/store",
+        {"LOJA", VantorAuraIcons::store, VantorAuraIcons::storeFilled, StoreRoute::kName,
          [] { return PageRouteInfo(StoreRoute()); }},
-        {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, "/dashboard/battle-pass",
+        {"PASSE DE BATALHA", VantorAuraIcons::battlePass, VantorAuraIcons::battlePassFilled, BattlePassRoute::kName,
          [] { return PageRouteInfo(BattlePassRoute()); }},
-        {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, "/dashboard/wardrobe",
+        {"INVENTÁRIO", VantorAuraIcons::inventory, VantorAuraIcons::inventoryFilled, WardrobeRoute::kName,
          [] { return PageRouteInfo(WardrobeRoute()); }},
-        {"LIGAS", VantorAuraIcons::leagues, VantorAuraIcons::leaguesFilled, "/dashboard/leagues",
+        {"LIGAS", VantorAuraIcons::leagues, VantorAuraIcons::leaguesFilled, LeagueListRoute::kName,
          [] { return PageRouteInfo(LeagueListRoute()); }},
-        {"RANKING", VantorAuraIcons::ranking, VantorAuraIcons::rankingFilled, "/dashboard/ranking",
+        {"RANKING", VantorAuraIcons::ranking, VantorAuraIcons::rankingFilled, RankingRoute::kName,
          [] { return PageRouteInfo(RankingRoute()); }},
-        {"BANCO", VantorAuraIcons::bank, VantorAuraIcons::bankFilled, "/dashboard/transactions",
+        {"BANCO", VantorAuraIcons::bank, VantorAuraIcons::bankFilled, TransactionsRoute::kName,
          [] { return PageRouteInfo(TransactionsRoute()); }},
     };
     return tabs;
@@ -154,7 +160,8 @@ const std::vector<Tab>& tabTable() {
 
 }  // namespace
 
-VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QWidget(parent), _dashboard(dashboard) {
+VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard, QWidget* parent)
+    : QWidget(parent), _services(services), _dashboard(dashboard) {
     setObjectName(QStringLiteral("VantorAuraHeader"));
     setFixedHeight(kTopMargin + kBarHeight);
 
@@ -173,9 +180,8 @@ VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QW
     bar->setContentsMargins(40, kTopMargin, 20, 0);
     bar->setSpacing(32);
     bar->addWidget(
-        new LogoButton(
-            [this] { runDetached(this, navigateTo(QStringLiteral("/dashboard/lobby")), QStringLiteral("logo")); },
-            this),
+        new LogoButton([this] { runDetached(this, navigateTo(pageAt(LobbyRoute::kName)), QStringLiteral("logo")); },
+                       this),
         0, Qt::AlignVCenter);
     auto* tabs = new QWidget(this);
     _tabRow = new QHBoxLayout(tabs);
@@ -254,7 +260,7 @@ QWidget* VantorAuraHeader::buildBalances() {
     _buyCoins = new VantorAuraFlatIconButton(
         {.icon = ButtonIcon::of(VantorAuraIcons::plus),
          .hoverColor = palette::background,
-         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(QStringLiteral("/dashboard/coin-purchase")); },
+         .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(pageAt(CoinPurchaseRoute::kName)); },
          .color = palette::goldYellow},
         pill);
     _buyCoins->setObjectName(QStringLiteral("buyCoinsButton"));
@@ -301,7 +307,8 @@ QWidget* VantorAuraHeader::buildIdentity() {
     column->addStretch(1);
 
     _avatar = new AvatarProfile(
-        {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true}, identity);
+        _services.heroes, {.equippedHero = std::nullopt, .frameSize = QSizeF(68, 51), .heroSize = 96, .flip = true},
+        identity);
     _avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
@@ -355,7 +362,7 @@ void VantorAuraHeader::rebuildTabs() {
         button->setObjectName(QString::fromUtf8(tab.label));
         _tabRow->addWidget(button, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(QString::fromLatin1(tab.path));
+        _tabPaths.append(pageAt(tab.page));
     }
     if (!trusted) {
         _trustedHalo = new PulseHalo([this] { return pulseIntensity(); }, row);
@@ -374,7 +381,7 @@ void VantorAuraHeader::rebuildTabs() {
         _trustedHalo->layout()->addWidget(button);
         _tabRow->addWidget(_trustedHalo, 0, Qt::AlignVCenter);
         _tabs.append(button);
-        _tabPaths.append(QStringLiteral("/dashboard/trusted-user"));
+        _tabPaths.append(pageAt(TrustedUserRoute::kName));
     }
     refreshSelection();
 }
@@ -397,7 +404,7 @@ QCoro::Task<> VantorAuraHeader::navigateHeader(PageRouteInfo route) {
     if (innermost->top() != nullptr && innermost->top()->def->name == route.name)
         co_return;
     std::vector<PageRouteInfo> stack{LobbyRoute()};
-    if (route.name != QLatin1String("LobbyRoute"))
+    if (route.name != LobbyRoute::kName)
         stack.push_back(route);
     co_await _dashboard.replaceAll(std::move(stack));
 }
@@ -412,17 +419,17 @@ void VantorAuraHeader::openMenu() {
     auto* menu =
         new HeaderMenu(root(),
                        {
-                           {QStringLiteral("GERENCIAR CONTA"), QStringLiteral("/dashboard/profile")},
-                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), QStringLiteral("/dashboard/battles")},
-                           {QStringLiteral("INDIQUE E GANHE"), QStringLiteral("/dashboard/referral")},
-                           {QStringLiteral("CONFIGURAÇÕES"), QStringLiteral("/dashboard/settings")},
-                           {QStringLiteral("FAQ"), QStringLiteral("/dashboard/faq")},
-                           {QStringLiteral("TERMOS DE USO"), QStringLiteral("/dashboard/use-terms")},
-                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), QStringLiteral("/dashboard/privacy-policy")},
+                           {QStringLiteral("GERENCIAR CONTA"), pageAt(ProfileRoute::kName)},
+                           {QStringLiteral("HISTÓRICO DE PARTIDAS"), pageAt(BattleListRoute::kName)},
+                           {QStringLiteral("INDIQUE E GANHE"), pageAt(ReferralRoute::kName)},
+                           {QStringLiteral("CONFIGURAÇÕES"), pageAt(SettingsRoute::kName)},
+                           {QStringLiteral("FAQ"), pageAt(FaqRoute::kName)},
+                           {QStringLiteral("TERMOS DE USO"), pageAt(UseTermsRoute::kName)},
+                           {QStringLiteral("POLÍTICAS DE PRIVACIDADE"), pageAt(PrivacyPolicyRoute::kName)},
                        },
                        [this](const QString& path) {
                            if (path.isEmpty())
-                               runDetached(this, signOut(this, &root()), QStringLiteral("sign-out"));
+                               runDetached(this, signOut(_services.session, this, &root()), QStringLiteral("sign-out"));
                            else
                                runDetached(this, navigateTo(path), QStringLiteral("menu"));
                        });

@@ -16,6 +16,7 @@ class QVariantAnimation;
 namespace kestrova {
 
 class AnimatedFlipCounter;
+class AppServices;
 class AvatarProfile;
 class FadingText;
 class StackRouter;
@@ -29,7 +30,7 @@ class VantorAuraHeader : public QWidget {
     Q_OBJECT
 public:
     // `dashboard` is the dashboard's nested router; its root holds the dashboard itself.
-    explicit VantorAuraHeader(StackRouter& dashboard, QWidget* parent = nullptr);
+    VantorAuraHeader(AppServices& services, StackRouter& dashboard, QWidget* parent = nullptr);
     ~VantorAuraHeader() override;
 
     void setAccount(std::optional<Account> account);
@@ -71,6 +72,7 @@ private:
     StackRouter& root() const;
     void paintBar(QPainter& painter) const;
 
+    AppServices& _services;
     StackRouter& _dashboard;
     std::optional<Account> _account;
     QHBoxLayout* _tabRow = nullptr;

@@ -1,0 +1,24 @@
+#include "app_services.h"
+
+namespace kestrova {
+
+namespace {
+std::unique_ptr<CredentialStore> orKeychain(std::unique_ptr<CredentialStore> store) {
+    return store ? std::move(store) : std::make_unique<KeychainCredentialStore>();
+}
+}  // namespace
+
+AppServices::AppServices() : AppServices(Options()) {}
+
+AppServices::AppServices(Options options)
+    : preferences(std::move(options.preferencesFile)),
+      credentials(orKeychain(std::move(options.credentials))),
+      settings(preferences),
+      session(preferences, *credentials, webSocket, ntfy),
+      api(session),
+      heroes(std::move(options.heroesFile)),
+      router(*this) {}
+
+AppServices::~AppServices() = default;
+
+}  // namespace kestrova

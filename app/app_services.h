@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app_router.h"
+#include "core/api/api_client_factory.h"
+#include "core/services/credential_store.h"
+#include "core/services/preferences_store.h"
+#include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
+#include "providers/header_provider.h"
+#include "services/ntfy_service.h"
+#include "settings/global_settings.h"
+#include "shell/tray_service.h"
+#include "widgets/rive/rive_asset_cache.h"
+
+#include <memory>
+
+namespace kestrova {
+
+// The services of one window, built at its start-up and gone with it: the main window and the
+// overlay each have their own and share no object. Screens get them through the route data.
+// Members are built in the order written and go in reverse: each one outlives those that use
+// it, and the router (with every page) goes first.
+class AppServices {
+public:
+    struct Options {
+        QString preferencesFile = PreferencesStore::defaultFilePath();
+        std::unique_ptr<CredentialStore> credentials;  // the system keyring when none
+        QString heroesFile = QString::fromLatin1(RiveAssetCache::kShippedAsset);
+    };
+
+    AppServices();
+    explicit AppServices(Options options);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    PreferencesStore preferences;
+    const std::unique_ptr<CredentialStore> credentials;
+    GlobalSettings settings;
+    WebSocketManager webSocket;
+    HeaderProvider header;
+    TrayService tray;
+    NtfyService ntfy;
+    SessionManagerService session;
+    ApiClientFactory api;
+    RiveAssetCache heroes;
+    AppRouter router;
+};
+
+}  // namespace kestrova
