@@ -171,12 +171,25 @@ TransportErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-bool declaresJson(const QNetworkReply& reply) {
-    const QByteArray type = reply.header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+bool declaresJson(const QByteArray& contentType) {
+    const QByteArray type = contentType.toLower();
     return type.startsWith("application/json") || type.contains("+json");
 }
 
 }  // namespace
+
+HttpResponse responseOf(int status, const QByteArray& contentType, QByteArray body) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    if (declaresJson(contentType)) {
+        if (const std::optional<Json> parsed = parseJson(response.body)) {
+            response.isJson = true;
+            response.data = *parsed;
+        }
+    }
+    return response;
+}
 
 QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     const QUrl url = urlFor(request);
@@ -277,14 +290,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     } else if (!statusAttribute.isValid()) {
         failure.emplace(kindOf(reply->error()), reply->errorString(), request);
     } else {
-        response.status = statusAttribute.toInt();
-        response.body = reply->readAll();
-        if (declaresJson(*reply)) {
-            if (const std::optional<Json> parsed = parseJson(response.body)) {
-                response.isJson = true;
-                response.data = *parsed;
-            }
-        }
+        response = responseOf(statusAttribute.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                              reply->readAll());
         if (response.status < 200 || response.status > 299)
             failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
                             response);
