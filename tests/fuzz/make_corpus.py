@@ -49,13 +49,18 @@ def fixtures():
         yield path.stem, json.loads(path.read_text(encoding="utf-8"))
 
 
+# Records that the client only ever writes: there is no reader to fuzz.
+WRITE_ONLY = {"Coupon"}
+
+
 def records():
     target = Target("records")
     all_records = {}
     for family, fixture in fixtures():
         for name, record in fixture["records"].items():
             all_records[name] = record
-            target.seed(f"{name}", f"{name}\n{dumps(record)}")
+            if name not in WRITE_ONLY:
+                target.seed(f"{name}", f"{name}\n{dumps(record)}")
         for index, bad in enumerate(fixture.get("bad", [])):
             target.seed(f"{bad['record']}-bad-{family}-{index}", f"{bad['record']}\n{dumps(bad['json'])}")
     target.seed("Announcement-list", "Announcement\n" + dumps([all_records["Announcement"]] * 3))
