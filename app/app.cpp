@@ -2,9 +2,11 @@
 
 #include "app_router.h"
 #include "core/async.h"
+#include "core/error_sink.h"
 #include "core/log.h"
 #include "core/router/router_view.h"
 #include "platform/window_manager.h"
+#include "services/tray_service.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QVBoxLayout>
@@ -13,7 +15,11 @@ namespace kestrova {
 
 namespace {
 const QString kScheme = QStringLiteral("kestrova://");
+
+void logIgnoredLink(const QString& path) {
+    logLine(QStringLiteral("Link ignored, no such page or not one a link may open: ") + path);
 }
+}  // namespace
 
 App::App(WindowManager* windowManager, QWidget* parent) : QWidget(parent), _windowManager(windowManager) {
     setObjectName(QStringLiteral("App"));
@@ -43,8 +49,10 @@ void App::offerUpdate(const QString& version, const QString&) {
 }
 
 void App::onWindowClose() {
-    if (_windowManager && _windowManager->isPreventClose())
-        _windowManager->hide();
+    guarded(QStringLiteral("window close"), [this] {
+        if (_windowManager && _windowManager->isPreventClose())
+            TrayService::instance().closeWindow(*_windowManager);
+    });
 }
 
 void App::onProtocolUrlReceived(const QString& url) {
@@ -70,7 +78,7 @@ void App::onSecondInstance(const QStringList& arguments) {
 void App::openOutsidePath(const QString& path) {
     switch (appRouter().checkOutsidePath(path)) {
     case AppRouter::OutsidePath::Reject:
-        logLine(QStringLiteral("Link ignored, no such page: ") + path);
+        logIgnoredLink(path);
         return;
     case AppRouter::OutsidePath::AskFirst:
         // The page acts as soon as it opens: only with the user's yes.

@@ -9,7 +9,8 @@ class RouterView;
 class WindowManager;
 
 // The root view of the main window: the router's pages in the app's look, Portuguese, with the
-// window's close turned into hiding while prevent-close is on.
+// window's close turned into hiding while prevent-close is on (into the app's end when there is no
+// tray to bring the window back).
 class App : public QWidget {
     Q_OBJECT
 public:

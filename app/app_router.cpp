@@ -2,12 +2,12 @@
 
 #include "core/auth_guard.h"
 #include "core/router/placeholder_page.h"
-#include "ui/base_app_screen.h"
-#include "ui/login_screen.h"
-#include "ui/recovery_password_screen.h"
-#include "ui/register_screen.h"
-#include "ui/settings_screen.h"
-#include "ui/update_required_screen.h"
+#include "ui/dashboard/base_app_screen.h"
+#include "ui/sign_in/login_screen.h"
+#include "ui/sign_in/recovery_password_screen.h"
+#include "ui/sign_in/register_screen.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/settings/update_required_screen.h"
 
 #include <QMetaType>
 
@@ -28,7 +28,7 @@ QWidget* withRouteValues(QWidget* page, std::initializer_list<std::pair<const ch
 }
 
 QWidget* placeholder(const RouteData& data) {
-    return new PlaceholderPage(data.def->name);
+    return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
 }
 
 QHash<QString, PageBuilder>& customBuilders() {
@@ -203,6 +203,49 @@ std::vector<RouteDef> makeRoutes() {
 
 }  // namespace
 
+QString pageTitle(const QString& routeName) {
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("LoginRoute"), QStringLiteral("Entrar")},
+        {QStringLiteral("RegisterRoute"), QStringLiteral("Criar conta")},
+        {QStringLiteral("RecoveryPasswordRoute"), QStringLiteral("Recuperar senha")},
+        {QStringLiteral("UpdateRequiredRoute"), QStringLiteral("Atualização")},
+        {QStringLiteral("BaseAppRoute"), QStringLiteral("Início")},
+        {QStringLiteral("LobbyRoute"), QStringLiteral("Lobby")},
+        {QStringLiteral("StoreRoute"), QStringLiteral("Loja")},
+        {QStringLiteral("BattlePassRoute"), QStringLiteral("Passe de batalha")},
+        {QStringLiteral("WardrobeRoute"), QStringLiteral("Inventário")},
+        {QStringLiteral("LeagueListRoute"), QStringLiteral("Ligas")},
+        {QStringLiteral("LeagueRoute"), QStringLiteral("Liga")},
+        {QStringLiteral("LeagueFaqRoute"), QStringLiteral("Dúvidas sobre as ligas")},
+        {QStringLiteral("CreateLeagueRoute"), QStringLiteral("Criar nova liga")},
+        {QStringLiteral("TournamentRoute"), QStringLiteral("Torneio")},
+        {QStringLiteral("RankingRoute"), QStringLiteral("Ranking")},
+        {QStringLiteral("TransactionsRoute"), QStringLiteral("Banco")},
+        {QStringLiteral("WithdrawRoute"), QStringLiteral("Saque")},
+        {QStringLiteral("CoinPurchaseRoute"), QStringLiteral("Compre moedas")},
+        {QStringLiteral("ShoppingCartRoute"), QStringLiteral("Carrinho")},
+        {QStringLiteral("CheckoutRoute"), QStringLiteral("Pagamento")},
+        {QStringLiteral("GemTransactionRoute"), QStringLiteral("Extrato de gemas")},
+        {QStringLiteral("GemConversionRoute"), QStringLiteral("Converter gemas")},
+        {QStringLiteral("TrustedUserRoute"), QStringLiteral("Trusted User")},
+        {QStringLiteral("ProfileRoute"), QStringLiteral("Gerenciar conta")},
+        {QStringLiteral("ReferralRoute"), QStringLiteral("Indique e ganhe")},
+        {QStringLiteral("InboxRoute"), QStringLiteral("Caixa de entrada")},
+        {QStringLiteral("SettingsRoute"), QStringLiteral("Configurações")},
+        {QStringLiteral("InGameRoute"), QStringLiteral("Pontos da partida ao vivo")},
+        {QStringLiteral("FaqRoute"), QStringLiteral("Perguntas frequentes")},
+        {QStringLiteral("UseTermsRoute"), QStringLiteral("Termos de uso")},
+        {QStringLiteral("PrivacyPolicyRoute"), QStringLiteral("Políticas de privacidade")},
+        {QStringLiteral("BattleListRoute"), QStringLiteral("Histórico de partidas")},
+        {QStringLiteral("BattleRoute"), QStringLiteral("Batalha")},
+        {QStringLiteral("BattleResultRoute"), QStringLiteral("Resultado da batalha")},
+        {QStringLiteral("LinkLolAccountRoute"), QStringLiteral("Conta do League of Legends")},
+        {QStringLiteral("LinkSteamAccountRoute"), QStringLiteral("Conta Steam")},
+        {QStringLiteral("SelectAvatarAndUsernameRoute"), QStringLiteral("Escolha seu herói")},
+    };
+    return titles.value(routeName);
+}
+
 const std::vector<RouteDef>& AppRouter::routes() {
     static const std::vector<RouteDef> table = makeRoutes();
     return table;
@@ -233,19 +276,49 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     } catch (const NavigationError&) {
         return OutsidePath::Reject;
     }
-    const PageRouteInfo* leaf = &chain.back();
+    // Only the dashboard's pages: the sign-in, registration, recovery and forced-update pages and
+    // the other top-level routes are the app's own to open (a forced update opened by a link
+    // would ignore every later link).
+    if (chain.front().name != QLatin1String("BaseAppRoute") || chain.front().children.empty())
+        return OutsidePath::Reject;
+    const PageRouteInfo* leaf = &chain.front().children.back();
     while (!leaf->children.empty())
         leaf = &leaf->children.back();
     // Pages that act as soon as they open: a battle joins its match, or without a match id starts
     // matchmaking; the lobby can be told to start matchmaking.
     if (leaf->name == QLatin1String("BattleRoute"))
         return OutsidePath::AskFirst;
-    if (leaf->name == QLatin1String("LobbyRoute") && openMatchmakeQuery(leaf->query))
-        return OutsidePath::AskFirst;
-    // Pages that need arguments in memory cannot be opened from a path at all.
-    if (leaf->name == QLatin1String("CheckoutRoute"))
-        return OutsidePath::Reject;
-    return OutsidePath::Open;
+    if (leaf->name == QLatin1String("LobbyRoute"))
+        return openMatchmakeQuery(leaf->query) ? OutsidePath::AskFirst : OutsidePath::Open;
+    // The profile told to redirect opens the Steam link, which starts a validation on arrival.
+    if (leaf->name == QLatin1String("ProfileRoute"))
+        return leaf->query.hasQueryItem(QStringLiteral("redirectTo")) ? OutsidePath::Reject : OutsidePath::Open;
+    // The pages that only show something until the user acts on them. Not here: the checkout
+    // (its order travels in memory), the account links (the League one reads the game and saves
+    // the name it finds, the Steam one validates an account given by the path) and the live-client
+    // page of developer mode, which polls the game.
+    static const QStringList kQuietPages = {
+        QStringLiteral("TransactionsRoute"),
+        QStringLiteral("TrustedUserRoute"),
+        QStringLiteral("WithdrawRoute"),
+        QStringLiteral("RankingRoute"),
+        QStringLiteral("StoreRoute"),
+        QStringLiteral("CoinPurchaseRoute"),
+        QStringLiteral("ShoppingCartRoute"),
+        QStringLiteral("BattlePassRoute"),
+        QStringLiteral("UseTermsRoute"),
+        QStringLiteral("PrivacyPolicyRoute"),
+        QStringLiteral("FaqRoute"),
+        QStringLiteral("ReferralRoute"),
+        QStringLiteral("BattleListRoute"),
+        QStringLiteral("WardrobeRoute"),
+        QStringLiteral("SettingsRoute"),
+        QStringLiteral("LeagueListRoute"),
+        QStringLiteral("LeagueRoute"),
+        QStringLiteral("LeagueFaqRoute"),
+        QStringLiteral("SelectAvatarAndUsernameRoute"),
+    };
+    return kQuietPages.contains(leaf->name) ? OutsidePath::Open : OutsidePath::Reject;
 }
 
 // --- route arguments and objects ---------------------------------------------------------------

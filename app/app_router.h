@@ -18,17 +18,21 @@ public:
     // The table: twelve top-level routes, the 27 children of "/dashboard" under BaseAppRoute.
     static const std::vector<RouteDef>& routes();
 
-    // Whether a path from outside the app (a link, a second instance) may be opened.
+    // Whether a path from outside the app (a link, a second instance) may be opened: only pages
+    // under "/dashboard", and none while the forced update is shown.
     enum class OutsidePath {
         Open,      // a page that does nothing by itself
         AskFirst,  // a page that acts on arrival: the user confirms first
-        Reject,    // no such page
+        Reject,    // no such page, or not one a link may open
     };
     OutsidePath checkOutsidePath(const QString& path) const;
 };
 
 // The process's router, made at first use.
 AppRouter& appRouter();
+
+// A page's name as players read it ("Loja" for StoreRoute); what a page not built yet shows.
+QString pageTitle(const QString& routeName);
 
 // Replaces a page builder of the table (each screen registers its own builder); none puts the
 // placeholder back.

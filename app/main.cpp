@@ -16,7 +16,7 @@
 #include "services/ntfy_service.h"
 #include "services/tray_service.h"
 #include "widgets/rive/rive_asset_cache.h"
-#include "ui/overlay_app.h"
+#include "ui/overlay/overlay_app.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -38,8 +38,10 @@ int main(int argc, char* argv[]) {
     platform::attachConsole();
     const platform::ComApartment com;
     QStringList arguments;
-    for (const std::string& argument : platform::commandLineArguments(argc, argv))
+    for (const std::string& argument : platform::keepOnlyTheLink(platform::commandLineArguments(argc, argv)))
         arguments.append(QString::fromStdString(argument));
+    // Whatever else came with a link must not reach the options Qt reads.
+    platform::keepOnlyTheLink(argc, argv);
 
     qSetMessagePattern(QStringLiteral("%{message}"));
     QApplication application(argc, argv);

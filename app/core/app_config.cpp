@@ -12,23 +12,28 @@ QString setting(const char* variable, const char* builtIn) {
 }
 
 AppConfig& configSlot() {
-    static AppConfig config{
-        setting("KESTROVA_API_URL", "http://127.0.0.1:8700"),
-        setting("KESTROVA_WS_URL", "ws://127.0.0.1:8701/ws/"),
-        setting("KESTROVA_PUSH_URL", "http://127.0.0.1:8700/push"),
-        setting("KESTROVA_ASSETS_URL", "http://127.0.0.1:8700/assets"),
-        setting("KESTROVA_DSN", ""),
-        setting("KESTROVA_DISCORD_URL", "https://discord.gg/kestrova"),
-        setting("KESTROVA_INSTANCE_NAME", "Kestrova"),
-        setting("KESTROVA_INSTAGRAM_URL", "https://www.instagram.com/kestrova.gg/"),
-        setting("KESTROVA_X_URL", "https://x.com/kestrovagg"),
-        setting("KESTROVA_TIKTOK_URL", "https://www.tiktok.com/@kestrova.gg"),
-        setting("KESTROVA_WEBSITE_URL", "https://kestrova.gg/"),
-    };
+    static AppConfig config = AppConfig::fromEnvironment();
     return config;
 }
 
 }  // namespace
+
+AppConfig AppConfig::fromEnvironment() {
+    // By name: a field added anywhere in the struct cannot shift the others.
+    return AppConfig{
+        .apiBaseUrl = setting("KESTROVA_API_URL", "http://127.0.0.1:8700"),
+        .webSocketUrl = setting("KESTROVA_WS_URL", "ws://127.0.0.1:8701/ws/"),
+        .pushUrl = setting("KESTROVA_PUSH_URL", "http://127.0.0.1:8700/push"),
+        .assetsUrl = setting("KESTROVA_ASSETS_URL", "http://127.0.0.1:8700/assets"),
+        .dsn = setting("KESTROVA_DSN", ""),
+        .discordInviteUrl = setting("KESTROVA_DISCORD_URL", "https://discord.gg/kestrova"),
+        .instanceName = setting("KESTROVA_INSTANCE_NAME", "Kestrova"),
+        .instagramUrl = setting("KESTROVA_INSTAGRAM_URL", "https://www.instagram.com/kestrova.gg/"),
+        .xUrl = setting("KESTROVA_X_URL", "https://x.com/kestrovagg"),
+        .tiktokUrl = setting("KESTROVA_TIKTOK_URL", "https://www.tiktok.com/@kestrova.gg"),
+        .websiteUrl = setting("KESTROVA_WEBSITE_URL", "https://kestrova.gg/"),
+    };
+}
 
 const AppConfig& AppConfig::current() {
     return configSlot();

@@ -19,11 +19,13 @@ struct AppConfig {
     // The signer an installer must carry to be started. Built in only: it is what makes a
     // downloaded program trustworthy, so nothing outside the build may change it.
     QString installerPublisher = QStringLiteral("Kestrova");
-    QString instagramUrl;      // the product's pages on the social networks
+    QString instagramUrl;  // the product's pages on the social networks
     QString xUrl;
     QString tiktokUrl;
     QString websiteUrl;  // the public web site, before "terms-of-use.html" and "privacy-policy.html"
 
+    // The built-in settings with the environment's overrides, read now.
+    static AppConfig fromEnvironment();
     static const AppConfig& current();
     // Replaces the settings for the rest of the run (tests point them at their fake back end).
     static void override(AppConfig config);

@@ -16,7 +16,7 @@ namespace {
 QCoro::Task<std::optional<qint64>> storedAccountId() {
     std::optional<Account> account;
     try {
-        account = co_await SessionManagerService().getCurrentUser();
+        account = co_await SessionManagerService::instance().getCurrentUser();
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
     }
@@ -25,36 +25,46 @@ QCoro::Task<std::optional<qint64>> storedAccountId() {
     co_return *account->id();
 }
 
-// Whether the stored account and token still work on the back end. Throws when the token cannot
-// be read (the credential store fails).
-QCoro::Task<bool> sessionAccepted() {
+enum class Found { acceptedSession, noSession, uncheckedSession };
+
+// What is stored and what the back end says of it. Throws when the token cannot be read (the
+// credential store fails).
+QCoro::Task<Found> findSession() {
     std::unique_ptr<HttpClient> client = co_await ApiClientFactory::getClient(ApiClientFactory::backEndUrl());
     const std::optional<qint64> accountId = co_await storedAccountId();
-    const std::optional<QString> token = co_await SessionManagerService().getToken();
+    const std::optional<QString> token = co_await SessionManagerService::instance().getToken();
     if (!accountId || !token)
-        co_return false;
+        co_return Found::noSession;
     try {
         co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
     } catch (const TransportError&) {
         // A 401 has already ended the session; anything else keeps it for the next try.
-        co_return false;
+        co_return Found::uncheckedSession;
     }
-    co_return true;
+    co_return Found::acceptedSession;
 }
 
 }  // namespace
 
 QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
-    bool accepted = false;
+    Found found = Found::uncheckedSession;
     try {
-        accepted = co_await sessionAccepted();
+        found = co_await findSession();
     } catch (const std::exception& error) {
-        // An unreadable session (a locked keyring) is no session.
+        // A session that cannot be read now (a locked keyring) may work later: it stays stored.
         logLine(QStringLiteral("Stored session unusable: ") + QString::fromUtf8(error.what()));
     }
-    if (accepted)
+    if (found == Found::acceptedSession)
         co_return true;
-    WebSocketService::instance().disconnect();
+    if (found == Found::noSession) {
+        try {
+            co_await SessionManagerService::instance().logout();
+        } catch (const std::exception& error) {
+            logLine(QStringLiteral("Stored session not removed: ") + QString::fromUtf8(error.what()));
+        }
+    } else {
+        WebSocketService::instance().disconnect();
+    }
     co_await router.root().replace(LoginRoute());
     co_return false;
 }

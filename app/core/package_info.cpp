@@ -7,8 +7,8 @@ namespace kestrova {
 PackageInfo PackageInfo::fromVersionText(const QString& appName, const QString& versionText) {
     const qsizetype plus = versionText.indexOf(QLatin1Char('+'));
     if (plus < 0)
-        return {appName, versionText, QString()};
-    return {appName, versionText.left(plus), versionText.mid(plus + 1)};
+        return {.appName = appName, .version = versionText, .buildNumber = QString()};
+    return {.appName = appName, .version = versionText.left(plus), .buildNumber = versionText.mid(plus + 1)};
 }
 
 const PackageInfo& PackageInfo::current() {

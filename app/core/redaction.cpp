@@ -1,21 +1,30 @@
 #include "core/redaction.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 namespace kestrova {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kPrivateKeys = {
-    "token",         "password",  "new_password",    "confirm_password", "confirm_new_password", "email",
-    "first_name",    "last_name", "document_number", "birthdate",        "phone_number",         "provider_session_id",
-    "authorization",
+// Keys as compared: lower case, without "_" and "-", so that "Email", "pixKey" and "PIX-KEY" are
+// the same key as "email" and "pix_key".
+constexpr std::array<std::string_view, 18> kPrivateKeys = {
+    "token",    "password",          "newpassword",   "confirmpassword", "confirmnewpassword",
+    "email",    "firstname",         "lastname",      "fullname",        "documentnumber",
+    "cpf",      "birthdate",         "phone",         "phonenumber",     "pixkey",
+    "authcode", "providersessionid", "authorization",
 };
 
 bool isPrivate(const std::string& key) {
+    std::string folded;
+    folded.reserve(key.size());
+    for (const char c : key)
+        if (c != '_' && c != '-')
+            folded += char(std::tolower(static_cast<unsigned char>(c)));
     for (std::string_view name : kPrivateKeys)
-        if (key == name)
+        if (folded == name)
             return true;
     return false;
 }

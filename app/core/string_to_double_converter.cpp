@@ -63,18 +63,29 @@ QString decimalText(double value) {
     const int k = static_cast<int>(digits.size());
     const int n = exponent + 1;  // digits before the point
 
+    // Built by appending in place: GCC 12 warns falsely (-Wstringop-overflow) on a literal
+    // added to a temporary string.
     std::string text = value < 0 ? "-" : "";
     if (k <= n && n <= 21) {
-        text += digits + std::string(static_cast<std::size_t>(n - k), '0') + ".0";
+        text += digits;
+        text.append(static_cast<std::size_t>(n - k), '0');
+        text += ".0";
     } else if (0 < n && n <= 21) {
-        text += digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
+        text.append(digits, 0, static_cast<std::size_t>(n));
+        text += '.';
+        text.append(digits, static_cast<std::size_t>(n));
     } else if (-6 < n && n <= 0) {
-        text += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+        text += "0.";
+        text.append(static_cast<std::size_t>(-n), '0');
+        text += digits;
     } else {
-        text += digits.substr(0, 1);
-        if (k > 1)
-            text += "." + digits.substr(1);
-        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+        text += digits.front();
+        if (k > 1) {
+            text += '.';
+            text.append(digits, 1);
+        }
+        text += n - 1 >= 0 ? "e+" : "e-";
+        text += std::to_string(std::abs(n - 1));
     }
     return QString::fromStdString(text);
 }

@@ -5,8 +5,18 @@
 namespace kestrova::platform {
 
 struct CodeSignatureCheck {
+    // Why a file is not verified, in kinds a caller can put into words.
+    enum class Failure {
+        none,
+        notChecked,   // this system cannot check signatures, or the file could not be checked
+        notSigned,    // the file carries no signature
+        notTrusted,   // the signature is broken, expired, revoked or from an untrusted root
+        otherSigner,  // a valid signature of someone else
+    };
+
     bool verified = false;
-    std::string reason;  // why it is not verified; empty when it is
+    std::string reason;  // why it is not verified (for the log); empty when it is
+    Failure failure = Failure::none;
 };
 
 // Whether the file at `path` (UTF-8) carries an Authenticode signature that is valid, chains to a

@@ -3,7 +3,9 @@
 namespace kestrova::platform {
 
 CodeSignatureCheck checkCodeSignature(const std::string&, const std::string&) {
-    return {false, "code signatures are checked only on Windows"};
+    return {.verified = false,
+            .reason = "code signatures are checked only on Windows",
+            .failure = CodeSignatureCheck::Failure::notChecked};
 }
 
 }  // namespace kestrova::platform

@@ -43,7 +43,7 @@ std::string signerName(HANDLE state) {
 CodeSignatureCheck checkCodeSignature(const std::string& path, const std::string& publisher) {
     const std::wstring widePath = toWide(path);
     if (widePath.empty())
-        return {false, "no file path"};
+        return {.verified = false, .reason = "no file path", .failure = CodeSignatureCheck::Failure::notChecked};
 
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof(file);
@@ -63,16 +63,20 @@ CodeSignatureCheck checkCodeSignature(const std::string& path, const std::string
     const LONG status = ::WinVerifyTrust(noWindow, &action, &trust);
 
     CodeSignatureCheck check;
-    if (status != ERROR_SUCCESS) {
-        check.reason = status == static_cast<LONG>(TRUST_E_NOSIGNATURE)
-                           ? "the file is not signed"
-                           : "the signature is not trusted (" + hexStatus(status) + ")";
+    if (status == static_cast<LONG>(TRUST_E_NOSIGNATURE)) {
+        check.reason = "the file is not signed";
+        check.failure = CodeSignatureCheck::Failure::notSigned;
+    } else if (status != ERROR_SUCCESS) {
+        check.reason = "the signature is not trusted (" + hexStatus(status) + ")";
+        check.failure = CodeSignatureCheck::Failure::notTrusted;
     } else {
         const std::string signer = signerName(trust.hWVTStateData);
-        if (publisher.empty() || signer == publisher)
+        if (publisher.empty() || signer == publisher) {
             check.verified = true;
-        else
+        } else {
             check.reason = "signed by \"" + signer + "\", not by \"" + publisher + "\"";
+            check.failure = CodeSignatureCheck::Failure::otherSigner;
+        }
     }
 
     trust.dwStateAction = WTD_STATEACTION_CLOSE;

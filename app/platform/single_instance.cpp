@@ -3,6 +3,7 @@
 #include "core/error_sink.h"
 #include "core/json.h"
 #include "core/log.h"
+#include "platform/instance_channel.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -52,7 +53,9 @@ std::optional<QStringList> readInstanceMessage(const QByteArray& message) {
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), _name(std::move(name)), _serverName(serverNameFor(_name)) {
+    : QObject(parent),
+      _name(QString::fromStdString(platform::userSessionChannelName(name.toStdString()))),
+      _serverName(serverNameFor(_name)) {
     connect(&_server, &QLocalServer::newConnection, this,
             [this] { guarded(QStringLiteral("single instance"), [this] { accept(); }); });
 }
@@ -106,6 +109,13 @@ bool SingleInstance::forwardArguments(const QStringList& arguments, std::chrono:
         }
         QThread::msleep(50);
     }
+#ifdef Q_OS_WIN
+    // Pipe names are the whole machine's: whoever answers must be one of our own processes.
+    if (!platform::pipeServerIsThisUser(socket.socketDescriptor())) {
+        logLine(QStringLiteral("Single instance: the channel is held by another user; nothing was handed over"));
+        return false;
+    }
+#endif
     socket.write(message);
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) {

@@ -19,9 +19,11 @@ namespace kestrova {
 std::optional<QStringList> readInstanceMessage(const QByteArray& message);
 
 // One running instance per user. The first instance holds a lock and listens on a local channel
-// named after the instance (a named pipe on Windows, "\\.\pipe\Kestrova"; a socket in the user's
-// private runtime folder elsewhere), open to the current user only. A later instance writes its
-// argument list there as one JSON array of texts in UTF-8, closes, and exits.
+// named after the instance (on Windows a named pipe of this user and logon session,
+// "\\.\pipe\Kestrova-<user SID>-<session id>"; a socket in the user's private runtime folder
+// elsewhere), open to the current user only. A later instance writes its argument list there as
+// one JSON array of texts in UTF-8, closes, and exits; on Windows only to a channel whose server
+// runs as the same user.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "platform/toast_notifier.h"
 
+#include "theme/colors.h"
 #include "widgets/feedback/toast.h"
 
 #include <QLabel>
@@ -31,10 +32,12 @@ public:
         if (!_window)
             return;
         auto* description = new QLabel(body);
+        // Text from outside (the push stream): never markup.
+        description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);
         description->setObjectName(QStringLiteral("toastBody"));
         QPalette colours = description->palette();
-        colours.setColor(QPalette::WindowText, Qt::white);
+        colours.setColor(QPalette::WindowText, palette::white);
         description->setPalette(colours);
         NotificationOptions options;
         options.description = description;

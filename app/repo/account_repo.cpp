@@ -68,6 +68,18 @@ QString loggable(const HttpResponse& response) {
     return QStringLiteral("<%1 bytes>").arg(response.body.size());
 }
 
+// An identity-verification reply as the console gets it: its status alone, since the rest may
+// describe the person being verified.
+QString loggableStatus(const Json& reply) {
+    Json status = Json::object();
+    if (reply.is_object()) {
+        const auto found = reply.find("status");
+        if (found != reply.end() && !found->is_structured())
+            status["status"] = *found;
+    }
+    return QString::fromStdString(status.dump());
+}
+
 }  // namespace
 
 AccountRepository::AccountRepository(QPointer<QWidget> context, bool withInterceptors)
@@ -144,7 +156,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
             HttpRequest check = getRequest(QStringLiteral("/accounts/session_verification/"),
                                            queryParam(QStringLiteral("provider_session_id"), providerSessionId));
             const HttpResponse checked = co_await callBackEnd(context, withInterceptors, std::move(check));
-            logLine(QStringLiteral("Chamada de checagem:\n") + loggable(checked));
+            logLine(QStringLiteral("Chamada de checagem:\n") + loggableStatus(checked.isJson ? checked.data : Json()));
             if (checked.status == 200)
                 break;
             stopIfGone();
@@ -273,7 +285,7 @@ QCoro::Task<Json> AccountRepository::getKycStatus(qint64 id) {
     const HttpResponse reply =
         co_await callBackEnd(_context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
     Json object = replyObject(reply);
-    logLine(loggableJson(object));
+    logLine(loggableStatus(object));
     co_return object;
 }
 

@@ -22,6 +22,8 @@
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
+#include <algorithm>
+
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -34,7 +36,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 kMaxFeedBytes = qint64(1) << 20;
-constexpr qint64 kMaxInstallerBytes = qint64(1) << 30;
 constexpr auto kConnectTimeout = 10s;
 constexpr auto kIdleTimeout = 30s;
 
@@ -310,18 +311,33 @@ QCoro::Task<> AutoUpdater::check(std::shared_ptr<Shared> shared) {
         co_return;
     }
     const AppcastItem* newest = nullptr;
-    for (const AppcastItem& candidate : items)
-        if (candidate.build > _options.currentBuild && (newest == nullptr || candidate.build > newest->build))
+    bool anyNewer = false;
+    for (const AppcastItem& candidate : items) {
+        if (candidate.build <= _options.currentBuild)
+            continue;
+        anyNewer = true;
+        // An item that can never verify must not hide an older one that can.
+        if (candidate.signature.isEmpty()) {
+            logLine(QStringLiteral("Update %1 ignored: it has no signature").arg(candidate.version));
+            continue;
+        }
+        if (newest == nullptr || candidate.build > newest->build)
             newest = &candidate;
+    }
     if (newest == nullptr) {
-        logLine(QStringLiteral("Update check: nothing newer than build %1").arg(_options.currentBuild));
+        if (!anyNewer)
+            logLine(QStringLiteral("Update check: nothing newer than build %1").arg(_options.currentBuild));
         co_return;
     }
     const AppcastItem item = *newest;
     if (_offer && _offer->build >= item.build)
         co_return;
-    if (item.signature.isEmpty()) {
-        logLine(QStringLiteral("Update %1 ignored: it has no signature").arg(item.version));
+    // The feed may only lower the cap: a bigger announcement is refused before any byte comes.
+    if (item.length > _options.maxInstallerBytes) {
+        logLine(QStringLiteral("Update %1 not downloaded: %2 bytes announced, more than %3")
+                    .arg(item.version)
+                    .arg(item.length)
+                    .arg(_options.maxInstallerBytes));
         co_return;
     }
 
@@ -337,7 +353,8 @@ QCoro::Task<> AutoUpdater::check(std::shared_ptr<Shared> shared) {
         logLine(QStringLiteral("Update %1 not downloaded: %2").arg(item.version, file.errorString()));
         co_return;
     }
-    const qint64 cap = item.length >= 0 ? item.length : kMaxInstallerBytes;
+    const qint64 cap =
+        item.length >= 0 ? std::min(item.length, _options.maxInstallerBytes) : _options.maxInstallerBytes;
     const QString downloadError = co_await fetch(item.url, &file, cap, &shared->reply);
     file.close();
     if (!shared->alive)

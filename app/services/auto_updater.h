@@ -69,16 +69,18 @@ struct AutoUpdaterOptions {
     QByteArray publicKeyPem;
     int currentBuild = 0;
     std::chrono::milliseconds checkInterval = std::chrono::hours(1);
+    // The largest installer taken, whatever the feed announces.
+    qint64 maxInstallerBytes = qint64(1) << 30;
 
     // The back end's appcast, the program's update key and its own build number.
     static AutoUpdaterOptions defaults();
 };
 
 // Our own updater. start() checks at once and then every check interval. A check reads the
-// appcast, takes the newest item whose build is higher than ours, downloads its installer into a
-// fresh private folder and verifies the signature; only a verified installer is offered
-// (updateReady), and only that file, unchanged, is ever run. Every failure is logged; none
-// escapes.
+// appcast, takes the newest signed item whose build is higher than ours, downloads its installer
+// (no bigger than announced, nor than the cap) into a fresh private folder and verifies the
+// signature; only a verified installer is offered (updateReady), and only that file, unchanged,
+// is ever run. Every failure is logged; none escapes.
 class AutoUpdater : public QObject {
     Q_OBJECT
 public:

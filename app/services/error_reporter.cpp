@@ -61,15 +61,116 @@ ErrorReporterOptions ErrorReporterOptions::defaults() {
     return options;
 }
 
+namespace {
+
+const QString kRedacted = QStringLiteral("[redacted]");
+
+// Whether a key names a secret or personal data: compared in lower case without "_" and "-".
+bool isSecretKey(const QString& key) {
+    static const QStringList kParts = {
+        QStringLiteral("token"),    QStringLiteral("password"),
+        QStringLiteral("passwd"),   QStringLiteral("senha"),
+        QStringLiteral("secret"),   QStringLiteral("authorization"),
+        QStringLiteral("apikey"),   QStringLiteral("email"),
+        QStringLiteral("fullname"), QStringLiteral("firstname"),
+        QStringLiteral("lastname"), QStringLiteral("documentnumber"),
+        QStringLiteral("cpf"),      QStringLiteral("pixkey"),
+        QStringLiteral("chavepix"), QStringLiteral("phone"),
+        QStringLiteral("celular"),  QStringLiteral("birthdate"),
+        QStringLiteral("authcode"), QStringLiteral("providersessionid"),
+    };
+    QString folded = key.toLower();
+    folded.remove(QLatin1Char('_')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    for (const QString& part : kParts)
+        if (folded.contains(part))
+            return true;
+    return false;
+}
+
+// Where the value that starts at `from` ends: a quoted value (also one whose quotes are escaped,
+// as in JSON inside a text) at its closing quote, which stays; any other value where a query,
+// header or JSON value would end. Returns {start of the value, end of the value}.
+std::pair<qsizetype, qsizetype> valueAt(const QString& text, qsizetype from, QChar separator) {
+    const qsizetype size = text.size();
+    if (from < size && (text[from] == QLatin1Char('"') || text[from] == QLatin1Char('\''))) {
+        const QChar quote = text[from];
+        qsizetype end = from + 1;
+        while (end < size && text[end] != quote)
+            end += text[end] == QLatin1Char('\\') ? 2 : 1;
+        return {from + 1, qMin(end, size)};
+    }
+    if (from + 1 < size && text[from] == QLatin1Char('\\') && text[from + 1] == QLatin1Char('"')) {
+        const qsizetype end = text.indexOf(QStringLiteral("\\\""), from + 2);
+        return {from + 2, end < 0 ? size : end};
+    }
+    // "key=value" is a query or form: its value ends at a blank. "key: value" is a header or a
+    // line of text: its value runs to the end of the line.
+    qsizetype end = from;
+    while (end < size) {
+        const QChar c = text[end];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('"') || c == QLatin1Char(',') ||
+            c == QLatin1Char(';') || c == QLatin1Char('}') || c == QLatin1Char(']') ||
+            (separator == QLatin1Char('=') && (c.isSpace() || c == QLatin1Char('&'))))
+            break;
+        ++end;
+    }
+    while (end > from && text[end - 1].isSpace())
+        --end;
+    return {from, end};
+}
+
+// "key": "value", key=value, key: value and their escaped forms: the whole value goes.
+QString redactNamedValues(const QString& text) {
+    // A key starts where no key character precedes it, so each key is tried once.
+    static const QRegularExpression namedKey(
+        QStringLiteral("(?<![\\w-])([\\w-]+(?: [\\w-]+)?)(?:\\\\?[\"'])?[ \\t]*([:=])[ \\t]*"));
+    QString out;
+    qsizetype done = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QRegularExpressionMatch match = namedKey.match(text, at);
+        if (!match.hasMatch())
+            break;
+        if (!isSecretKey(match.captured(1))) {
+            at = match.capturedEnd(1);
+            continue;
+        }
+        const auto [start, end] = valueAt(text, match.capturedEnd(), match.captured(2).at(0));
+        if (end <= start) {
+            at = match.capturedEnd();
+            continue;
+        }
+        out += QStringView(text).mid(done, start - done);
+        out += kRedacted;
+        done = end;
+        at = end;
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+}  // namespace
+
 QString redactSecrets(QString text) {
+    text = redactNamedValues(text);
     static const QRegularExpression schemeValue(QStringLiteral("\\b(token|bearer)(\\s+)[A-Za-z0-9._~+/=-]{16,}"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression namedValue(
-        QStringLiteral("(\"?\\b(?:token|password|passwd|senha|secret|authorization|api[_-]?key)\"?\\s*[:=]\\s*)(\"?)"
-                       "[^\\s\",;&}]+"),
-        QRegularExpression::CaseInsensitiveOption);
     text.replace(schemeValue, QStringLiteral("\\1\\2[redacted]"));
-    text.replace(namedValue, QStringLiteral("\\1\\2[redacted]"));
+    // Personal data that can stand anywhere in a message, named or not: e-mail addresses, CPF
+    // numbers with or without their dots and dash, and phone numbers (these three are also what
+    // a PIX key can be here).
+    static const QRegularExpression email(
+        QStringLiteral("(?<![\\w.%+-])[\\w.%+-]+@[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression cpf(QStringLiteral("(?<!\\d)\\d{3}\\.?\\d{3}\\.?\\d{3}-?\\d{2}(?!\\d)"));
+    // Written as people write them: "+55 11 91234-5678", "(11) 91234-5678", "11 91234-5678"; as
+    // eleven bare digits they are already gone with the CPF numbers.
+    static const QRegularExpression phone(QStringLiteral(
+        "(?<![\\d+])(?:\\+55[ -]?\\(?\\d{2}\\)?[ -]?9?\\d{4}[ -]?\\d{4}|\\(\\d{2}\\)[ -]?9?\\d{4}[ -]?\\d{4}|"
+        "\\d{2} 9\\d{4}-\\d{4})(?!\\d)"));
+    text.replace(email, kRedacted);
+    text.replace(cpf, kRedacted);
+    text.replace(phone, kRedacted);
     return text;
 }
 
@@ -111,8 +212,9 @@ void ErrorReporter::setUserOf(const std::optional<Account>& account) {
     if (reporter == nullptr)
         return;
     if (account && account->id())
-        reporter->setUser({QString::number(*account->id()), account->username().value_or(QString()),
-                           account->email().value_or(QString())});
+        reporter->setUser({.id = QString::number(*account->id()),
+                           .username = account->username().value_or(QString()),
+                           .email = account->email().value_or(QString())});
     else
         reporter->clearUser();
 }
@@ -178,6 +280,7 @@ QCoro::Task<> ErrorReporter::post(std::shared_ptr<Shared> shared, QUrl storeUrl,
     try {
         HttpClient client(storeUrl.adjusted(QUrl::RemovePath).toString());
         client.setTimeouts(10s, 30s);
+        client.setSameOriginRedirectsOnly(true);
         if (shared->tls)
             client.setTls(*shared->tls, {});
         HttpRequest request;

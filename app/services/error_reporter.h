@@ -58,7 +58,7 @@ struct ReportUser {
 //    "platform": "native", "level": "error", "logger": "kestrova", "release": <release>,
 //    "message": <text>, "exception": {"values": [{"type": <where>, "value": <text>}]},
 //    "user": {"id", "username", "email"} (only while a user is set)}
-// Texts that look like a token or a password have that value replaced by "[redacted]". A send
+// Secrets and personal data in the texts are replaced by "[redacted]" (redactSecrets). A send
 // that fails is logged and dropped; it never reports itself.
 class ErrorReporter : public QObject {
     Q_OBJECT
@@ -105,7 +105,9 @@ private:
     bool _installed = false;
 };
 
-// Replaces the values of token, password and authorization texts with "[redacted]".
+// Replaces with "[redacted]" the whole value of every named secret or personal value (token,
+// password, authorization, e-mail, names, CPF, PIX key, phone, ...) and every e-mail address,
+// CPF number and phone number anywhere in the text.
 QString redactSecrets(QString text);
 
 }  // namespace kestrova

@@ -17,12 +17,23 @@
 #include <QNetworkRequest>
 
 #include <stdexcept>
+#include <utility>
 
 namespace kestrova {
 
 NtfyService& NtfyService::instance() {
     static NtfyService* service = new NtfyService;
     return *service;
+}
+
+NtfyService::NtfyService() = default;
+NtfyService::~NtfyService() = default;
+
+void NtfyService::setClock(Clock* clock) {
+    _clock = clock;
+    // A window opened on the old clock would end on its time, not on the new one's.
+    _toastWindow.reset();
+    _heldBack = 0;
 }
 
 void NtfyService::init(WindowManager& window) {
@@ -59,6 +70,8 @@ void NtfyService::startListening(const QString& topic) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     _reply = networkAccess().get(request);
+    // Qt then reads ahead no further than this, however fast the server sends.
+    _reply->setReadBufferSize(kReadChunkBytes);
     connect(_reply, &QNetworkReply::readyRead, this,
             [this] { guarded(QStringLiteral("push stream"), [this] { onReadyRead(); }); });
     connect(_reply, &QNetworkReply::finished, this,
@@ -98,16 +111,38 @@ bool NtfyService::statusAccepted() {
 void NtfyService::onReadyRead() {
     if (!_reply || !statusAccepted())
         return;
-    _buffer += _reply->readAll();
-    qsizetype end;
-    while (_listening && (end = _buffer.indexOf('\n')) >= 0) {
-        const QByteArray line = _buffer.left(end);
-        _buffer.remove(0, end + 1);
-        handleLine(line);
+    consume();
+}
+
+void NtfyService::consume() {
+    while (_listening && _reply && _reply->bytesAvailable() > 0) {
+        const qsizetype scanned = _buffer.size();
+        _buffer += _reply->read(kReadChunkBytes);
+        qsizetype start = 0;
+        qsizetype end;
+        while ((end = _buffer.indexOf('\n', std::max(start, scanned))) >= 0) {
+            QByteArray line = _buffer.sliced(start, end - start);
+            start = end + 1;
+            if (!takeLine(std::move(line)))
+                return;
+        }
+        _buffer.remove(0, start);
+        // A message is one short JSON line; a server that never ends its line must not fill memory.
+        if (_buffer.size() > kMaxLineBytes) {
+            close(QStringLiteral("Erro na conexão com Ntfy: linha de mais de %1 bytes").arg(kMaxLineBytes));
+            return;
+        }
     }
-    // A message is one short JSON line; a server that never ends its line must not fill memory.
-    if (_listening && _buffer.size() > kMaxLineBytes)
+}
+
+bool NtfyService::takeLine(QByteArray line) {
+    // Judged before it is parsed, however it arrived: a longer line is never read.
+    if (line.size() > kMaxLineBytes) {
         close(QStringLiteral("Erro na conexão com Ntfy: linha de mais de %1 bytes").arg(kMaxLineBytes));
+        return false;
+    }
+    handleLine(std::move(line));
+    return _listening;
 }
 
 void NtfyService::onFinished() {
@@ -122,12 +157,12 @@ void NtfyService::onFinished() {
             _reply->errorString());
         return;
     }
-    _buffer += _reply->readAll();
-    const QByteArray rest = _buffer;
-    _buffer.clear();
-    for (const QByteArray& line : rest.split('\n'))
-        if (_listening)
-            handleLine(line);
+    consume();
+    if (!_listening)
+        return;
+    // The last line may end without its newline.
+    if (!takeLine(std::exchange(_buffer, QByteArray())))
+        return;
     if (_listening)
         close(QStringLiteral("Conexão com Ntfy encerrada pelo servidor"));
 }
@@ -145,12 +180,26 @@ void NtfyService::handleLine(QByteArray line) {
             return;
         case PushLine::Kind::Message:
             try {
-                showNotification(read.title, read.message);
+                notify(read.title, read.message);
             } catch (const std::exception& error) {
                 logLine(QStringLiteral("Erro ao processar linha do ntfy: ") + QString::fromUtf8(error.what()));
             }
             return;
     }
+}
+
+void NtfyService::notify(const QString& title, const QString& message) {
+    if (_toastWindow && _toastWindow->isActive()) {
+        ++_heldBack;
+        return;
+    }
+    Clock& clock = _clock != nullptr ? *_clock : Clock::system();
+    _toastWindow = clock.singleShot(kToastWindow, [this] {
+        if (_heldBack > 0)
+            logLine(QStringLiteral("Ntfy: %1 notificações não exibidas (muitas de uma vez)").arg(_heldBack));
+        _heldBack = 0;
+    });
+    showNotification(title, message);
 }
 
 qint64 NtfyService::nowMs() const {

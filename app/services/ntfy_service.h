@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QNetworkReply;
@@ -12,6 +13,7 @@ class QNetworkReply;
 namespace kestrova {
 
 class Clock;
+class ClockTimer;
 class ToastNotifier;
 class WindowManager;
 
@@ -31,8 +33,8 @@ public:
     // Replaces the toast sender (tests); its clicks show the window given to init.
     void setToastNotifier(std::unique_ptr<ToastNotifier> notifier);
     ToastNotifier* toastNotifier() const { return _notifier.get(); }
-    // Where the toast tags take their time from (tests); null: the system clock.
-    void setClock(Clock* clock) { _clock = clock; }
+    // Where the toast tags and the toast window take their time from (tests); null: the system clock.
+    void setClock(Clock* clock);
 
     // Opens the push stream of `topic` unless one is open or opening. A stream that fails, ends
     // or is refused closes, so that the next call opens it again.
@@ -41,8 +43,12 @@ public:
     void stopListening();
     bool isListening() const { return _listening; }
 
-    // The longest line the stream may send; a longer one closes the stream.
+    // The longest line the stream may send; a longer one closes the stream unread.
     static constexpr qsizetype kMaxLineBytes = 1 << 20;
+    // The most taken from the stream at once; the stream never holds more than a line and this.
+    static constexpr qsizetype kReadChunkBytes = 64 * 1024;
+    // The stream's messages make at most one toast in this window: a burst shows its first.
+    static constexpr std::chrono::milliseconds kToastWindow{3000};
 
     // One toast, tagged "msg_" and the time in milliseconds (never the same tag twice in a run).
     void showNotification(const QString& title, const QString& message);
@@ -52,12 +58,19 @@ Q_SIGNALS:
     void listeningStopped();
 
 private:
-    NtfyService() = default;
+    NtfyService();
+    ~NtfyService() override;
     void onReadyRead();
     void onFinished();
+    // Takes what the reply holds, a chunk at a time, and handles each whole line.
+    void consume();
     // False when the reply's status refuses the stream (then it is closed).
     bool statusAccepted();
+    // False when the line was too long (then the stream is closed).
+    bool takeLine(QByteArray line);
     void handleLine(QByteArray line);
+    // A message of the stream: a toast unless one was shown within the toast window.
+    void notify(const QString& title, const QString& message);
     void close(const QString& logText);
     qint64 nowMs() const;
 
@@ -68,6 +81,8 @@ private:
     QByteArray _buffer;
     bool _listening = false;
     qint64 _lastTagMs = 0;
+    std::unique_ptr<ClockTimer> _toastWindow;
+    int _heldBack = 0;
 };
 
 }  // namespace kestrova

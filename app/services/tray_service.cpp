@@ -46,6 +46,19 @@ void TrayService::init(WindowManager& window) {
     _tray->show();
 }
 
+bool TrayService::canBringWindowBack() const {
+    return _tray && _tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayService::closeWindow(WindowManager& window) {
+    if (canBringWindowBack()) {
+        window.hide();
+        return;
+    }
+    logLine(QStringLiteral("Tray: no system tray, closing the window ends the app"));
+    _exit(0);
+}
+
 void TrayService::onActivated(QSystemTrayIcon::ActivationReason reason) {
     // A right click opens the context menu by itself; only a plain click brings the window.
     if (reason == QSystemTrayIcon::Trigger)

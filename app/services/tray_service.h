@@ -29,6 +29,12 @@ public:
     // What "Sair" does: ends the event loop, and with it the process, with exit code 0.
     void setExitHandler(std::function<void(int code)> handler) { _exit = std::move(handler); }
 
+    // Whether a hidden window can be brought back: the icon is shown on a desktop that has a tray.
+    bool canBringWindowBack() const;
+    // The main window's close: it hides while the tray can bring it back; without a tray the app
+    // ends as "Sair" ends it, so no process is left that nobody can reach.
+    void closeWindow(WindowManager& window);
+
 private:
     TrayService();
     void showWindow();

@@ -10,4 +10,12 @@ QColor lerpColor(const QColor& a, const QColor& b, qreal t) {
                   channel(a.alpha(), b.alpha()));
 }
 
+QString styleSheetColor(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
 }  // namespace kestrova

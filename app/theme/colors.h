@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QtGlobal>
 
 namespace kestrova {
@@ -27,7 +28,7 @@ inline constexpr QColor dialogFill = argb(0xFF0A0A1D);       // dialog fill
 inline constexpr QColor containerFill = argb(0xFF161721);    // containerDecoration fill
 inline constexpr QColor accentGreen = argb(0xFF55FB24);      // main action fill, the player's side, focus
 inline constexpr QColor onAccent = argb(0xFF1A003D);         // label on the accent green
-inline constexpr QColor deepPurple = argb(0xFF190738);       // hover fill of the secondary action
+inline constexpr QColor deepPurple = argb(0xFF190738);       // hover fill of the secondary action, update label
 inline constexpr QColor mint = argb(0xFFD4FFC7);             // active navigation icons, highlights
 inline constexpr QColor paleMint = argb(0xFFDCFFEF);         // input focus fill, badge and tooltip lines
 inline constexpr QColor inputText = argb(0xFFFFFFF0);        // input text and outlines
@@ -40,7 +41,18 @@ inline constexpr QColor opponentPurple = argb(0xFF6200C3);   // the opponent's s
 inline constexpr QColor opponentName = argb(0xFFE5BDFF);     // the opponent's name; trusted-user glow
 inline constexpr QColor mutedLabel = argb(0xFF777E90);       // muted labels
 inline constexpr QColor mutedIcon = argb(0xFF8D90A1);        // muted icons and idle menu entries
-inline constexpr QColor tableHead = argb(0xFFB9B9B9);        // table heads
+inline constexpr QColor tableHead = argb(0xFFB9B9B9);        // table heads, the update page's texts
+inline constexpr QColor settingsText = argb(0xFFD7D7D7);     // labels of the settings page
+inline constexpr QColor slate = argb(0xFF353945);            // tick-box outlines, the slanted button's face
+inline constexpr QColor fieldFill = argb(0xFF23262F);        // fill of the labelled text fields
+inline constexpr QColor searchBox = argb(0xFF6D6B71);        // the select dialog's search box
+inline constexpr QColor badgeStroke = argb(0xFF3D3B49);      // the ranking badge's lower edge
+inline constexpr QColor gemGlow = argb(0xFFFE74F5);          // the gem balance's glow
+inline constexpr QColor headerGlowStart = argb(0x00100030);  // the header bar's outline, where it fades out
+inline constexpr QColor linkBlue = argb(0xFF2196F3);         // links in running text
+inline constexpr QColor closeRed = argb(0xFFF44336);         // hover of the window's close control
+inline constexpr QColor disabledIcon = argb(0x61000000);     // icons of a disabled button
+inline constexpr QColor barrier = argb(0x8A000000);          // the shade behind a dialog
 inline constexpr QColor errorRed = argb(0xFFFF5757);         // error outlines, destructive buttons
 inline constexpr QColor errorText = argb(0xFFFFB3BD);        // error texts and marks
 inline constexpr QColor shiningGlow = argb(0xFF2E2363);      // glow of the shining icon buttons
@@ -66,5 +78,8 @@ inline constexpr QColor information = argb(0xFF4845E2);
 inline constexpr QColor neutral = argb(0xFF141416);  // the toast's default
 inline constexpr QColor plain = argb(0xFF323232);    // the theme's own snack bar, white text
 }  // namespace feedback_colors
+
+// `color` as a style-sheet colour, "rgba(r, g, b, a)" with the alpha from 0 to 255.
+QString styleSheetColor(const QColor& color);
 
 }  // namespace kestrova

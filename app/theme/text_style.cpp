@@ -63,4 +63,20 @@ const TextStyle& base() {
     return style;
 }
 
+const TextStyle& snackBarText() {
+    static const TextStyle style{QString(), 16, 400};
+    return style;
+}
+
+const TextStyle& checkboxErrorText() {
+    static const TextStyle style{font_families::proximaNova, 14, 400, feedback_colors::formError};
+    return style;
+}
+
+const TextStyle& tabTooltipText() {
+    static const TextStyle style{
+        .family = font_families::teko, .size = 14, .weight = 400, .color = palette::white, .letterSpacing = 1};
+    return style;
+}
+
 }  // namespace kestrova

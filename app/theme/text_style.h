@@ -43,5 +43,8 @@ const TextStyle& shadowedOnContainer();  // onContainer with a hard black shadow
 const TextStyle& tableHistoryTitle();    // Teko 16 w500 0xFFB9B9B9
 const TextStyle& headline4();            // Satoshi 24 w700 white
 const TextStyle& base();                 // Satoshi 16 w500 0xFF777E90
+const TextStyle& snackBarText();         // 16 w400, default family, colour from the request
+const TextStyle& checkboxErrorText();    // ProximaNova 14 w400 0xFFFE1A59
+const TextStyle& tabTooltipText();       // Teko 14 w400 white, letter spacing 1
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #include "widgets/animated_flip_counter.h"
 
+#include "theme/colors.h"
 #include "widgets/animated_value.h"
 
 #include <QFontMetricsF>
@@ -18,7 +19,8 @@ int digitCount(qreal value) {
 }  // namespace
 
 AnimatedFlipCounter::AnimatedFlipCounter(TextStyle style, QWidget* parent)
-    : QWidget(parent), _style(std::move(style)),
+    : QWidget(parent),
+      _style(std::move(style)),
       _value(new AnimatedValue(0, kRollMs, QEasingCurve(QEasingCurve::Linear), this)) {
     connect(_value, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
@@ -85,7 +87,7 @@ void AnimatedFlipCounter::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(_style.resolvedColor(Qt::white));
+    painter.setPen(_style.resolvedColor(palette::white));
     painter.setClipRect(rect());
     const qreal scale = width > this->width() ? this->width() / width : 1.0;
     painter.translate(this->width() / 2.0, this->height() / 2.0);

@@ -4,6 +4,7 @@
 #include "theme/colors.h"
 #include "theme/text_style.h"
 #include "widgets/standard_icon_button.h"
+#include "widgets/text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,14 +29,10 @@ CustomAppBar::CustomAppBar(QString title, StackRouter* router, QWidget* parent) 
     leadingLayout->setContentsMargins(0, 0, 0, 0);
     leadingLayout->addWidget(_back, 0, Qt::AlignCenter);
 
-    auto* label = new QLabel(title);
-    label->setObjectName(QStringLiteral("appBarTitle"));
     TextStyle style = headline4();
     style.letterSpacing = 2;
-    label->setFont(style.font());
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, style.resolvedColor(palette::white));
-    label->setPalette(colours);
+    QLabel* label = textLabel(title, style);
+    label->setObjectName(QStringLiteral("appBarTitle"));
     _title = label;
 
     auto* row = new QHBoxLayout(this);

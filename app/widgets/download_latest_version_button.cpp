@@ -114,7 +114,7 @@ void DownloadLatestVersionButton::setInstallerHooks(InstallerHooks installerHook
 }
 
 DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _alive(std::make_shared<bool>(true)) {
+    : QWidget(parent), _params(std::move(params)), _life(this) {
     setFixedSize(_params.size);
     VantorAuraElevatedButton::Params look;
     look.onPressed = [this] { runDetached(this, handlePressed(), QStringLiteral("update button")); };
@@ -122,6 +122,9 @@ DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget*
     look.contrastColor = _params.textColor;
     look.fontSize = _params.labelSize;
     look.padding = QMargins(16, 8, 16, 8);
+    // The button spans the whole box, as the progress bar and the caption under it do; the theme's
+    // cap on button sizes does not hold here.
+    look.maximumSize = _params.size;
     _button = new VantorAuraElevatedButton(look, this);
     _button->setObjectName(QStringLiteral("updateButton"));
     _progressBar = new LinearProgress(_params.backgroundColor, _params.textColor, this);
@@ -131,7 +134,8 @@ DownloadLatestVersionButton::DownloadLatestVersionButton(Params params, QWidget*
 }
 
 DownloadLatestVersionButton::~DownloadLatestVersionButton() {
-    *_alive = false;
+    // Aborting the download wakes its await at once, while this button is half gone.
+    _life.end();
     if (_download)
         _download->abort();
 }
@@ -203,7 +207,7 @@ QString DownloadLatestVersionButton::versionLocalPath(const QString& url) {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     _resolving = true;
     refresh();
     try {
@@ -211,7 +215,7 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
         if (!url || url->isEmpty()) {
             ConfigRepository repository(this);
             const HttpResponse reply = co_await repository.getAppVersion();
-            if (!*alive)
+            if (!alive)
                 co_return;
             url = latestBuildUrlOf(reply.json());
         }
@@ -223,22 +227,22 @@ QCoro::Task<> DownloadLatestVersionButton::resolveLatestBuildUrl() {
         }
     } catch (...) {
         logLine(QStringLiteral("Update address: ") + describeException(std::current_exception()));
-        if (*alive)
+        if (alive)
             notify(this, QStringLiteral("Nao foi possivel buscar o link de atualizacao."));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     _resolving = false;
     refresh();
 }
 
 QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_resolving)
         co_return;
     if (!_buildUrl || _buildUrl->isEmpty()) {
         co_await resolveLatestBuildUrl();
-        if (!*alive)
+        if (!alive)
             co_return;
         if (!_buildUrl || _buildUrl->isEmpty()) {
             notify(this, QStringLiteral("Link de download indisponivel."));
@@ -264,7 +268,7 @@ QCoro::Task<> DownloadLatestVersionButton::handlePressed() {
 }
 
 QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     QString failure;
     bool cancelled = false;
     // Written aside and renamed when whole, so a file under the installer's name is always complete.
@@ -287,14 +291,14 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
             }
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, alive](qint64 received, qint64 total) {
-            if (*alive && total > 0) {
+            if (alive && total > 0) {
                 _progress = qreal(received) / qreal(total);
                 refresh();
             }
         });
         if (!reply->isFinished())
             co_await qCoro(reply, &QNetworkReply::finished);
-        if (!*alive) {
+        if (!alive) {
             file.remove();
             co_return;
         }
@@ -322,7 +326,7 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
                 failure = QStringLiteral("the finished download could not take its name");
         }
     }
-    if (!*alive) {
+    if (!alive) {
         QFile::remove(partPath);
         co_return;
     }
@@ -342,33 +346,54 @@ QCoro::Task<> DownloadLatestVersionButton::downloadVersion(QString url, QString 
 }
 
 QCoro::Task<> DownloadLatestVersionButton::installVersion(QString path) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Liveness alive = _life.liveness();
     if (_starting)
         co_return;
     _starting = true;
     refresh();
     // One turn of the event loop, so that the label shows before the check, which may take a moment.
     co_await QCoro::sleepFor(1ms);
-    if (!*alive)
+    if (!alive)
         co_return;
     const platform::CodeSignatureCheck check = verifyInstaller(path);
+    // Either way the file stays, so the next press checks it again without a new download.
     if (!check.verified) {
         logLine(QStringLiteral("Update installer not started: ") + QString::fromStdString(check.reason));
-        QFile::remove(path);
-        _downloaded = false;
         _starting = false;
         refresh();
-        throwSnackBar(this, QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente."),
-                      feedback_colors::error);
+        throwSnackBar(this, unverifiedInstallerText(check.failure), feedback_colors::error);
         co_return;
     }
     const bool started = launchInstaller(path, QFileInfo(path).absolutePath());
     _starting = false;
     refresh();
-    if (!started)
-        throw std::runtime_error("the installer could not be started: " + path.toStdString());
+    if (!started) {
+        logLine(QStringLiteral("Update installer could not be started: ") + path);
+        throwSnackBar(this, QStringLiteral("Não foi possível iniciar o instalador."), feedback_colors::error);
+        co_return;
+    }
     // The installer runs from its folder after this program has gone.
     installerFolder().setAutoRemove(false);
+}
+
+QString DownloadLatestVersionButton::unverifiedInstallerText(platform::CodeSignatureCheck::Failure failure) {
+    using Failure = platform::CodeSignatureCheck::Failure;
+    switch (failure) {
+        case Failure::notChecked:
+            return QStringLiteral(
+                "O instalador não foi iniciado: a assinatura digital dele não pôde ser verificada "
+                "neste sistema.");
+        case Failure::notSigned:
+            return QStringLiteral("O instalador não foi iniciado: o arquivo não tem assinatura digital.");
+        case Failure::notTrusted:
+            return QStringLiteral("O instalador não foi iniciado: a assinatura digital dele não é confiável.");
+        case Failure::otherSigner:
+            return QStringLiteral("O instalador não foi iniciado: ele não foi assinado por %1.")
+                .arg(AppConfig::current().installerPublisher);
+        case Failure::none:
+            break;
+    }
+    return QStringLiteral("O instalador não foi iniciado: a assinatura digital dele não foi verificada.");
 }
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lifeline.h"
 #include "platform/code_signature.h"
 
 #include <QColor>
@@ -23,8 +24,8 @@ class VantorAuraElevatedButton;
 // Finds the newest installer's address, downloads it with a progress bar and a cancel, and starts
 // it on the next press. The installer goes into a private folder of its own, under a plain name
 // (the address's last segment only when it stays a plain file name), and starts only when its code
-// signature verifies as the publisher's; a file that fails is deleted and the next press
-// downloads again.
+// signature verifies as the publisher's; a file that fails stays, is not started, and the player is
+// told why.
 class DownloadLatestVersionButton : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,8 @@ public:
     // The installer's file name for `url`: the last path segment, percent-decoded, when it is a
     // plain file name; else "kestrova-update.exe".
     static QString extractFileName(const QString& url);
+    // What the player reads when an installer is not started for want of a verified signature.
+    static QString unverifiedInstallerText(platform::CodeSignatureCheck::Failure failure);
 
     QString label() const;
     bool isResolving() const { return _resolving; }
@@ -92,8 +95,8 @@ private:
     bool _starting = false;
     bool _downloaded = false;
     qreal _progress = 0;
-    // Cleared when the button goes, so that work still under way leaves it alone.
-    std::shared_ptr<bool> _alive;
+    // Ended when the button goes, so that work still under way leaves it alone.
+    Lifeline _life;
     VantorAuraElevatedButton* _button;
     QWidget* _progressBar;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/colors.h"
 #include "widgets/custom_paints/custom_paint.h"
 
 #include <QColor>
@@ -41,7 +42,7 @@ public:
         std::function<void()> onTap;
         QSizeF size;
         bool disabled = false;  // drawn faded and deaf to taps
-        QColor color = QColor(0x35, 0x39, 0x45);
+        QColor color = palette::slate;
     };
 
     explicit PrimaryButton(Params params, QWidget* parent = nullptr);

@@ -22,7 +22,7 @@ StandardIconButton::StandardIconButton(StandardIcon icon, const QColor& color, s
 }
 
 QColor StandardIconButton::iconColor() const {
-    return isEnabled() ? _color : argb(0x61000000);
+    return isEnabled() ? _color : palette::disabledIcon;
 }
 
 void StandardIconButton::paintEvent(QPaintEvent*) {

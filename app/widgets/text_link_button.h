@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/colors.h"
 #include "theme/text_style.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,7 @@ public:
     struct Params {
         QString text;
         TextStyle style;
-        QColor color = QColor(255, 255, 255);
+        QColor color = palette::white;
         std::optional<QColor> hoverColor;
         bool underline = false;
         std::optional<char32_t> icon;  // a VantorAuraIcons glyph before the text

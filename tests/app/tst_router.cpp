@@ -2,6 +2,7 @@
 #include "app_router.h"
 #include "core/app_config.h"
 #include "core/auth_guard.h"
+#include "core/router/placeholder_page.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
@@ -9,7 +10,7 @@
 #include "fake_backend.h"
 #include "models/api/account.h"
 #include "test_support.h"
-#include "ui/base_app_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 
 #include <QScopeGuard>
@@ -463,6 +464,11 @@ private Q_SLOTS:
                                                                                           : page.name;
                 QVERIFY2(topPage(router) != nullptr, qPrintable(path));
                 QCOMPARE(topPage(router)->objectName(), expected);
+                // A page not built yet names itself in words a player reads, never by its route.
+                if (auto* placeholder = qobject_cast<PlaceholderPage*>(topPage(router))) {
+                    QVERIFY2(!pageTitle(expected).isEmpty(), qPrintable(expected));
+                    QCOMPARE(placeholder->text(), pageTitle(expected) + QStringLiteral(" — em breve"));
+                }
             }
         }
         AppRouter router;
@@ -503,7 +509,7 @@ private Q_SLOTS:
         testing::waitFor(router.navigate(QStringLiteral("/")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(testing::waitFor(SessionManagerService::instance().getToken()).has_value());
     }
 
     void guardAfterAnUnauthorizedReplyDropsTheSession() {
@@ -513,7 +519,7 @@ private Q_SLOTS:
         testing::waitFor(router.navigate(QStringLiteral("/in-game-route")));
         QCOMPARE(router.describeStack(), QStringLiteral("LoginRoute"));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
     }
 
     void guardCountsAnUnreadableAccountAsNone() {
@@ -540,25 +546,56 @@ private Q_SLOTS:
     void outsidePaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("decision");
-        QTest::newRow("store") << "/dashboard/store" << int(AppRouter::OutsidePath::Open);
-        QTest::newRow("relative profile") << "dashboard/profile" << int(AppRouter::OutsidePath::Open);
-        QTest::newRow("battle with match") << "/dashboard/battle/m1" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("battle") << "/dashboard/battle" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("lobby matchmaking")
-            << "/dashboard/lobby?open_matchmake=true" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("lobby matchmaking, capitals")
-            << "/dashboard/lobby?open_matchmake=TRUE" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("lobby matchmaking by the root")
-            << "/?open_matchmake=true" << int(AppRouter::OutsidePath::AskFirst);
-        QTest::newRow("lobby") << "/dashboard/lobby?open_matchmake=false" << int(AppRouter::OutsidePath::Open);
-        QTest::newRow("checkout") << "/dashboard/checkout" << int(AppRouter::OutsidePath::Reject);
-        QTest::newRow("unknown") << "/etc/passwd" << int(AppRouter::OutsidePath::Reject);
+        const int open = int(AppRouter::OutsidePath::Open);
+        const int ask = int(AppRouter::OutsidePath::AskFirst);
+        const int reject = int(AppRouter::OutsidePath::Reject);
+        QTest::newRow("store") << "/dashboard/store" << open;
+        QTest::newRow("relative profile") << "dashboard/profile" << open;
+        QTest::newRow("root") << "/" << open;
+        QTest::newRow("dashboard") << "/dashboard" << open;
+        QTest::newRow("withdraw") << "/dashboard/withdraw" << open;
+        QTest::newRow("battle history") << "/dashboard/battles" << open;
+        QTest::newRow("league") << "/dashboard/leagues/3" << open;
+        QTest::newRow("settings") << "/dashboard/settings" << open;
+        QTest::newRow("hero choice") << "/dashboard/select-avatar-and-username-route" << open;
+        QTest::newRow("profile with another query") << "/dashboard/profile?tab=1" << open;
+        QTest::newRow("battle with match") << "/dashboard/battle/m1" << ask;
+        QTest::newRow("battle") << "/dashboard/battle" << ask;
+        QTest::newRow("lobby matchmaking") << "/dashboard/lobby?open_matchmake=true" << ask;
+        QTest::newRow("lobby matchmaking, capitals") << "/dashboard/lobby?open_matchmake=TRUE" << ask;
+        QTest::newRow("lobby matchmaking by the root") << "/?open_matchmake=true" << ask;
+        QTest::newRow("lobby") << "/dashboard/lobby?open_matchmake=false" << open;
+        QTest::newRow("checkout") << "/dashboard/checkout" << reject;
+        QTest::newRow("unknown") << "/etc/passwd" << reject;
+        QTest::newRow("unknown under the dashboard") << "/dashboard/nowhere" << reject;
+        QTest::newRow("sign-in") << "/login-route" << reject;
+        QTest::newRow("registration") << "/register-route" << reject;
+        QTest::newRow("recovery") << "/recovery-password-route" << reject;
+        QTest::newRow("forced update") << "/update-required-route" << reject;
+        QTest::newRow("forced update, relative") << "update-required-route" << reject;
+        QTest::newRow("top-level battle history") << "/battle-list-route" << reject;
+        QTest::newRow("top-level inbox") << "/inbox-route" << reject;
+        QTest::newRow("live-client page") << "/dashboard/settings/riot-in-game" << reject;
+        QTest::newRow("League account link") << "/dashboard/link-account" << reject;
+        QTest::newRow("Steam account link") << "/dashboard/steam-account/5" << reject;
+        QTest::newRow("profile redirected to the Steam link")
+            << "/dashboard/profile?redirectTo=steam-account" << reject;
     }
 
     void outsidePaths() {
         QFETCH(QString, path);
         QFETCH(int, decision);
         QCOMPARE(int(appRouter().checkOutsidePath(path)), decision);
+    }
+
+    // Whatever top-level routes the table holds, a link opens none of them but the dashboard.
+    void noTopLevelPageButTheDashboardFromOutside() {
+        for (const RouteDef& def : AppRouter::routes()) {
+            if (def.name == QLatin1String("BaseAppRoute"))
+                continue;
+            QVERIFY2(appRouter().checkOutsidePath(def.effectivePath(true)) == AppRouter::OutsidePath::Reject,
+                     qPrintable(def.name));
+        }
     }
 
     void noOutsidePathPastTheForcedUpdate() {

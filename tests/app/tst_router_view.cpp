@@ -1,10 +1,13 @@
 // What a router's view draws: the page beneath a default page stays drawn, shrunk and raised;
 // opaque pages hide it; dialogs leave it live; Escape closes nothing.
+#include "core/router/placeholder_page.h"
 #include "core/router/router_view.h"
 #include "core/router/stack_router.h"
+#include "theme/colors.h"
 #include "wait.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 using namespace kestrova;
@@ -55,6 +58,10 @@ const std::vector<RouteDef>& table() {
         def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
+        def(QStringLiteral("Coming"), RouteType::Default,
+            [](const RouteData& data) { return new PlaceholderPage(data.def->name, QStringLiteral("Loja")); }),
+        def(QStringLiteral("AlsoComing"), RouteType::Default,
+            [](const RouteData& data) { return new PlaceholderPage(data.def->name, QStringLiteral("Ligas")); }),
         def(QStringLiteral("Watched"), RouteType::Default,
             [](const RouteData&) {
                 QWidget* page = clearPage();
@@ -112,6 +119,41 @@ private Q_SLOTS:
         auto pushed = _router->push(PageRouteInfo(QStringLiteral("Opaque")));
         QVERIFY(_view->transition() == nullptr);  // no transition effect
         QVERIFY(pixel(*_view, 200, 150) != QColor(Qt::red));
+    }
+
+    // Placeholders stacked on each other: only the top one shows, so their texts never pile up;
+    // while one enters, the page beneath still shows.
+    void placeholdersHideThePagesBeneath() {
+        auto first = _router->push(PageRouteInfo(QStringLiteral("Coming")));
+        QVERIFY(_view->transition() != nullptr);
+        _view->transition()->setCurrentTime(150);
+        QVERIFY(pixel(*_view, 200, 20).red() > 100);
+        _view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        QVERIFY(_view->transition() == nullptr);
+        QWidget* coming = _router->top()->page;
+        QCOMPARE(static_cast<PlaceholderPage*>(coming)->text(), QStringLiteral("Loja — em breve"));
+        QVERIFY(pixel(*_view, 200, 20) != QColor(Qt::red));
+        QVERIFY(pixel(*_view, 3, 150) != QColor(Qt::red));
+
+        auto second = _router->push(PageRouteInfo(QStringLiteral("AlsoComing")));
+        _view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        QVERIFY(!coming->isVisible());
+        QStringList shown;
+        QLabel* text = nullptr;
+        for (QLabel* label : _view->findChildren<QLabel*>())
+            if (label->isVisible()) {
+                shown.append(label->text());
+                text = label;
+            }
+        QCOMPARE(shown, QStringList{QStringLiteral("Ligas — em breve")});
+        // Its text stands on the app's background, whatever lies behind the page.
+        const QPoint margin = text->mapTo(_view, QPoint(4, 2));
+        QCOMPARE(pixel(*_view, margin.x(), margin.y()), palette::background);
+
+        // Going back shows the one beneath again.
+        QVERIFY(_router->pop());
+        _view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        QVERIFY(coming->isVisible());
     }
 
     void slideFadeEntersFromTheRight() {

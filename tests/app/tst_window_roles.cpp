@@ -5,9 +5,10 @@
 #include "platform/plugin_registry.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
+#include "services/tray_service.h"
 #include "test_support.h"
+#include "ui/overlay/overlay_app.h"
 #include "wait.h"
-#include "ui/overlay_app.h"
 
 #include <QApplication>
 #include <QTest>
@@ -167,8 +168,17 @@ private Q_SLOTS:
         } catch (const MethodCallError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Not implemented method: window_maximize"));
         }
+        // Closing hides the main window while a tray can bring it back, and ends the app otherwise.
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
         testing::waitFor(controller.invokeMethod(QStringLiteral("window_close")));
-        QVERIFY(!window.widget->isVisible());
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        if (TrayService::instance().canBringWindowBack()) {
+            QVERIFY(!window.widget->isVisible());
+            QVERIFY(exits.isEmpty());
+        } else {
+            QCOMPARE(exits, QList<int>{0});
+        }
     }
 
     void channelCallsReachTheOtherWindowQueued() {

@@ -1,5 +1,6 @@
 // The back-end HTTP client over real HTTP against the fake back end: headers, error texts,
 // time-outs, the 401 path and the pinned root of the game client's local API.
+#include "backstop.h"
 #include "core/api/api_client_factory.h"
 #include "core/api/back_end.h"
 #include "core/api/custom_api_error.h"
@@ -18,6 +19,7 @@
 #include "widgets/feedback/snack_bar.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -122,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(!elsewhere.requests().last().hasHeader("Authorization"));
     }
 
-    // A request with the token follows a redirect only within the back end's origin; one
-    // without it follows redirects anywhere, as downloads from elsewhere need.
+    // A request to the back end follows a redirect only within the back end's origin, with or
+    // without the token.
     void redirectsKeepTheTokenAtHome_data() {
         QTest::addColumn<bool>("withToken");
         QTest::addColumn<QString>("firstHop");  // "home": /api/v1/hop/ on the back end, then elsewhere
@@ -131,7 +133,8 @@ private Q_SLOTS:
         QTest::newRow("token, same origin") << true << "home" << true;
         QTest::newRow("token, another port") << true << "elsewhere" << false;
         QTest::newRow("token, same origin then another port") << true << "home then elsewhere" << false;
-        QTest::newRow("no token, another port") << false << "elsewhere" << true;
+        QTest::newRow("no token, another port") << false << "elsewhere" << false;
+        QTest::newRow("no token, same origin") << false << "home" << true;
     }
 
     void redirectsKeepTheTokenAtHome() {
@@ -187,7 +190,7 @@ private Q_SLOTS:
             QCOMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/landing/"))
                          .last()
                          .header("Authorization"),
-                     QByteArray("Token abc123"));
+                     withToken ? QByteArray("Token abc123") : QByteArray());
     }
 
     void statusTexts_data() {
@@ -280,16 +283,64 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, pathSegment(QStringLiteral("..")));
     }
 
+    // Each time-out is short only where its event never comes, so a slow machine cannot make the
+    // other one fire first.
     void timeOuts() {
-        ApiClientFactory::setTimeouts(300ms, 300ms);
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
         _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
+        ApiClientFactory::setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
         QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/before/")))).message,
                  QStringLiteral("Tempo máximo de conexão excedido"));
+        ApiClientFactory::setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
         QCOMPARE(failureOf(callBackEnd(nullptr, false, getRequest(QStringLiteral("/after/")))).message,
                  QStringLiteral("Tempo máximo excedido"));
+    }
+
+    // Only a request to the back end looks the token up, and the keyring is read once however
+    // many follow; the live client, the push server and the asset store never reach it.
+    void theKeychainIsReadOnlyForTheBackEnd_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("back end") << "back end" << 1;
+        QTest::newRow("live client") << "live client" << 0;
+        QTest::newRow("push server") << "push server" << 0;
+        QTest::newRow("asset store") << "asset store" << 0;
+    }
+
+    void theKeychainIsReadOnlyForTheBackEnd() {
+        QFETCH(QString, where);
+        QFETCH(int, reads);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        FakeBackend elsewhere;
+        elsewhere.onJson(QStringLiteral("GET"), QStringLiteral("/x/"), Json::object());
+        elsewhere.start();
+        const AppConfig before = AppConfig::current();
+        const auto restore = qScopeGuard([&before] { AppConfig::override(before); });
+        AppConfig config = before;
+        config.pushUrl = elsewhere.baseUrl();
+        config.assetsUrl = elsewhere.baseUrl();
+        AppConfig::override(config);
+        QString baseUrl = elsewhere.baseUrl();
+        if (where == QLatin1String("back end"))
+            baseUrl = ApiClientFactory::backEndUrl();
+        else if (where == QLatin1String("live client"))
+            baseUrl = QStringLiteral("https://127.0.0.1:2999");
+
+        for (int i = 0; i < 2; ++i) {
+            auto client = testing::waitFor(ApiClientFactory::getClient(baseUrl, nullptr, false));
+            try {
+                testing::waitFor(client->get(QStringLiteral("/x/")));
+            } catch (const TransportError&) {
+                // No game running, or a path the back end does not know: the request was made.
+            }
+        }
+        QCOMPARE(_credentials->reads(), reads);
+        if (reads > 0)
+            QCOMPARE(_backend->requests().last().header("Authorization"), QByteArray("Token abc123"));
+        for (const RecordedRequest& request : elsewhere.requests())
+            QVERIFY(!request.hasHeader("Authorization"));
     }
 
     void nothingListening() {
@@ -318,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("go to login, modafoca")));
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
     }
@@ -384,7 +435,8 @@ private Q_SLOTS:
 
     void legacyTokenMovesIntoTheCredentialStore() {
         LocalStorageService::setValue(QStringLiteral("token"), QStringLiteral("legacy"));
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("legacy")));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("legacy")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("legacy"));
     }
@@ -406,7 +458,7 @@ private Q_SLOTS:
         PreferencesStore::instance().setValue(QStringLiteral("token"), *parseJson(legacy));
 
         LogCapture log;
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()),
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
                  std::optional<QString>(QStringLiteral("abc123")));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("token")));
         QVERIFY(log.containsText(QStringLiteral("Old token preference dropped")));

@@ -1,19 +1,27 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
+#include "../models/model_fixtures.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
+#include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
-#include "../models/model_fixtures.h"
+#include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "wait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+#include <sys/stat.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -28,12 +36,51 @@ Json storedUser() {
     return Json::parse(LocalStorageService::getValue<QString>(QStringLiteral("current_user")).toStdString());
 }
 
+int modeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
 bool secretServiceAvailable() {
     return QDBusConnection::sessionBus().isConnected() &&
            QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
 }
 
 // The child's two steps: the first run changes settings and signs in, the second reads them back.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+// Holds every read until the gate opens, as a keyring that asks the user first does.
+class GatedCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await qCoro(&gate, &Gate::opened);
+        std::optional<QString> value = co_await InMemoryCredentialStore::read(key);
+        co_return value;
+    }
+    Gate gate;
+};
+
+// A keyring that fails to delete, as a locked one does.
+class UndeletableCredentialStore : public InMemoryCredentialStore {
+public:
+    QCoro::Task<> remove(QString) override {
+        throw CredentialStoreError("Credential store delete failed: the keyring is locked");
+        co_return;
+    }
+};
+
+Account accountWithToken(const QString& token) {
+    AccountFields fields = fullAccount().fields();
+    fields.token = token;
+    return Account(fields);
+}
+
 int runProbe(const QString& step) {
     CredentialStore::setInstance(std::make_unique<KeychainCredentialStore>(QStringLiteral("kestrova-restart-test")));
     GlobalSettings& settings = GlobalSettings::instance();
@@ -45,21 +92,21 @@ int runProbe(const QString& step) {
         settings.audioVolume = 0.5;
         settings.currentGame = QStringLiteral("LEAGUE_OF_LEGENDS");
         settings.saveSettings();
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         return 0;
     }
-    const std::optional<Account> account = testing::waitFor(SessionManagerService().getCurrentUser());
-    const std::optional<QString> token = testing::waitFor(SessionManagerService().getToken());
+    const std::optional<Account> account = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+    const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
     std::printf("%s\n", Json{{"animations", settings.isAnimationEnabled},
-                              {"devMode", settings.isDevMode},
-                              {"streamer", settings.isStreamerModeActive},
-                              {"volume", settings.audioVolume},
-                              {"game", settings.currentGame.toStdString()},
-                              {"email", account && account->email() ? account->email()->toStdString() : ""},
-                              {"token", token.value_or(QString()).toStdString()}}
-                              .dump()
-                              .c_str());
-    testing::waitFor(SessionManagerService().logout());
+                             {"devMode", settings.isDevMode},
+                             {"streamer", settings.isStreamerModeActive},
+                             {"volume", settings.audioVolume},
+                             {"game", settings.currentGame.toStdString()},
+                             {"email", account && account->email() ? account->email()->toStdString() : ""},
+                             {"token", token.value_or(QString()).toStdString()}}
+                            .dump()
+                            .c_str());
+    testing::waitFor(SessionManagerService::instance().logout());
     return 0;
 }
 
@@ -111,8 +158,77 @@ private Q_SLOTS:
         QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
     }
 
+    void aFileThatCannotBeOpenedIsSetAside_data() {
+        QTest::addColumn<bool>("setAsideBefore");  // an older copy set aside, a folder too
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a folder, and one set aside before") << true;
+    }
+
+    // Like a corrupt file: the client starts with the defaults, and nothing is deleted.
+    void aFileThatCannotBeOpenedIsSetAside() {
+        QFETCH(bool, setAsideBefore);
+        const QString path = _config.path() + QStringLiteral("/kestrova/preferences.json");
+        const QString aside = path + QStringLiteral(".corrupt");
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile(path + QStringLiteral("/inside")).open(QIODevice::WriteOnly));
+        if (setAsideBefore)
+            QVERIFY(QDir().mkpath(aside));
+        LogCapture log;
+        GlobalSettings settings;
+        settings.isDevMode = true;
+        settings.loadSettings();
+        QVERIFY(!settings.isDevMode);
+        QVERIFY(settings.isStreamerModeActive);
+        QVERIFY(log.containsText(QStringLiteral("Preferences file unreadable")));
+        if (setAsideBefore) {
+            // Nowhere to put it: it stays, and writing fails as the store's writes do.
+            QVERIFY(QFile::exists(path + QStringLiteral("/inside")));
+            QVERIFY_THROWS_EXCEPTION(StorageError, settings.saveSettings());
+        } else {
+            QVERIFY(QFile::exists(aside + QStringLiteral("/inside")));
+            settings.isDevMode = true;
+            settings.saveSettings();
+            PreferencesStore::resetInstance();
+            QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
+        }
+        PreferencesStore::resetInstance();
+        QDir(path).removeRecursively();
+        QDir(aside).removeRecursively();
+    }
+
+    void thePreferencesArePrivateToTheUser_data() {
+        QTest::addColumn<bool>("olderInstall");  // a folder and file open to others already there
+        QTest::newRow("first start") << false;
+        QTest::newRow("older install") << true;
+    }
+
+    // They hold the stored account: only the user may list the folder or read the file, also
+    // after the file is written anew.
+    void thePreferencesArePrivateToTheUser() {
+        QFETCH(bool, olderInstall);
+        const QString folder = _config.path() + QStringLiteral("/kestrova");
+        const QString path = folder + QStringLiteral("/preferences.json");
+        QDir(folder).removeRecursively();
+        if (olderInstall) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"hasShownTour": true})");
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        const mode_t mask = ::umask(022);
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        LocalStorageService::setValue(QStringLiteral("isDevMode"), true);
+        ::umask(mask);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")), olderInstall);
+    }
+
     void storedCopyHoldsNoSecrets() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         const Json stored = storedUser();
         QVERIFY(stored["token"].is_null());
         QVERIFY(stored["password"].is_null());
@@ -122,29 +238,30 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("9f2c1e7a0b")));
         QVERIFY(!text.contains(QStringLiteral("s3nha-forte")));
         QCOMPARE(_credentials->entries().at(QStringLiteral("token")), QStringLiteral("9f2c1e7a0b"));
-        const std::optional<Account> back = testing::waitFor(SessionManagerService().getCurrentUser());
+        const std::optional<Account> back = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(back.has_value());
         QCOMPARE(back->id(), fullAccount().id());
         QVERIFY(!back->token());
     }
 
     void anAccountWithoutATokenKeepsTheStoredOne() {
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
         AccountFields fields = fullAccount().fields();
         fields.token.reset();
         fields.coinAmount = 5;
-        testing::waitFor(SessionManagerService().setUser(Account(fields)));
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
+        testing::waitFor(SessionManagerService::instance().setUser(Account(fields)));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("9f2c1e7a0b")));
         QCOMPARE(storedUser()["coin_amount"].get<int>(), 5);
     }
 
     void equippedHero() {
         const AccountHero hero = AccountHero::fromJson(Json{{"id", 99}, {"acquired_at", nullptr}, {"hero", nullptr}});
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
+        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
 
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().updateEquippedHero(hero));
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().updateEquippedHero(hero));
         const Json stored = storedUser();
         QCOMPARE(stored["equipped_hero"]["id"].get<int>(), 99);
         QCOMPARE(stored["username"].get<std::string>(), std::string("anasouza"));
@@ -157,21 +274,123 @@ private Q_SLOTS:
         LocalStorageService::setValue(QStringLiteral("hasShownTour"), true);
         LocalStorageService::setValue(QStringLiteral("gsi_saved_port"), 31234);
         LocalStorageService::setValue(QStringLiteral("gsi_saved_token"), QStringLiteral("uuid"));
-        testing::waitFor(SessionManagerService().setUser(fullAccount()));
-        testing::waitFor(SessionManagerService().logout());
-        QVERIFY(!testing::waitFor(SessionManagerService().getCurrentUser()).has_value());
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        testing::waitFor(SessionManagerService::instance().setUser(fullAccount()));
+        testing::waitFor(SessionManagerService::instance().logout());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getCurrentUser()).has_value());
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
         QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("hasShownTour")));
         QCOMPARE(LocalStorageService::getValue<int>(QStringLiteral("gsi_saved_port")), 31234);
         QCOMPARE(LocalStorageService::getValue<QString>(QStringLiteral("gsi_saved_token")), QStringLiteral("uuid"));
     }
 
+    void theTokenIsReadOnceAndHeld() {
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                     std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(_credentials->reads(), 1);
+        // A sign-in holds the token it stores.
+        testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(_credentials->reads(), 1);
+    }
+
+    void firstReadsAtTheSameTimeShareOne() {
+        auto store = std::make_unique<GatedCredentialStore>();
+        GatedCredentialStore* gated = store.get();
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        CredentialStore::setInstance(std::move(store));
+        QCoro::Task<std::optional<QString>> first = SessionManagerService::instance().getToken();
+        QCoro::Task<std::optional<QString>> second = SessionManagerService::instance().getToken();
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(first), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(testing::waitFor(second), std::optional<QString>(QStringLiteral("abc123")));
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // A sign-in or the end of the session while the store is still being read decides what
+    // the read gives and what is held after it.
+    void aChangeDuringTheFirstReadWins_data() {
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::newRow("sign-in") << true << std::optional<QString>(QStringLiteral("new"));
+        QTest::newRow("end of the session") << false << std::optional<QString>();
+    }
+
+    void aChangeDuringTheFirstReadWins() {
+        QFETCH(bool, signIn);
+        QFETCH(std::optional<QString>, token);
+        auto store = std::make_unique<GatedCredentialStore>();
+        GatedCredentialStore* gated = store.get();
+        testing::waitFor(gated->write(QStringLiteral("token"), QStringLiteral("old")));
+        CredentialStore::setInstance(std::move(store));
+        QCoro::Task<std::optional<QString>> reading = SessionManagerService::instance().getToken();
+        if (signIn)
+            testing::waitFor(SessionManagerService::instance().setUser(accountWithToken(QStringLiteral("new"))));
+        else
+            testing::waitFor(SessionManagerService::instance().logout());
+        Q_EMIT gated->gate.opened();
+        QCOMPARE(testing::waitFor(reading), token);
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()), token);
+        QCOMPARE(gated->reads(), 1);
+    }
+
+    // Everything that belongs to the session ends with it, also when the keyring cannot
+    // forget the token; that failure still reaches the caller. The signal comes once per
+    // session, however often it is ended.
+    void theEndOfASession_data() {
+        QTest::addColumn<bool>("keyringFails");
+        QTest::newRow("keyring forgets") << false;
+        QTest::newRow("keyring cannot forget") << true;
+    }
+
+    void theEndOfASession() {
+        QFETCH(bool, keyringFails);
+        if (keyringFails) {
+            auto store = std::make_unique<UndeletableCredentialStore>();
+            _credentials = store.get();
+            CredentialStore::setInstance(std::move(store));
+        }
+        SessionManagerService& session = SessionManagerService::instance();
+        testing::waitFor(session.setUser(fullAccount()));
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
+        ErrorReporter::setUserOf(fullAccount());
+        WebSocketManager link;
+        QSignalSpy linkChanged(&link, &WebSocketManager::changed);
+        QSignalSpy ended(&session, &SessionManagerService::sessionEnded);
+
+        if (keyringFails)
+            QVERIFY_THROWS_EXCEPTION(CredentialStoreError, testing::waitFor(session.logout()));
+        else
+            testing::waitFor(session.logout());
+        QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
+        QCOMPARE(_credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
+        QVERIFY(!testing::waitFor(session.getToken()).has_value());
+        QCOMPARE(linkChanged.count(), 1);
+        QVERIFY(!reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user"));
+        QCOMPARE(ended.count(), 1);
+
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 1);
+        testing::waitFor(session.setUser(accountWithToken(QStringLiteral("next"))));
+        try {
+            testing::waitFor(session.logout());
+        } catch (const CredentialStoreError&) {
+        }
+        QCOMPARE(ended.count(), 2);
+    }
+
     void corruptStoredAccountFailsTheRead() {
         LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("[1,2]"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
         LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":"x"})"));
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService().getCurrentUser()));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(SessionManagerService::instance().getCurrentUser()));
     }
 
     void settingsDefaults() {

@@ -14,9 +14,10 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 CORPUS = HERE / "corpus"
 
-# Deep enough to walk the recursive readers and writers, shallow enough for any of them to survive;
-# the very deep inputs that crash them are reproducers under regressions/, not seeds.
-DEPTH = 500
+# JSON nested just inside the reader's depth limit (kMaxJsonDepth, 128), which walks the recursive
+# readers and writers as deep as they ever go, and nested beyond it, which the reader refuses.
+DEPTH = 120
+TOO_DEEP = 200
 # Large enough to show a reader that does something per byte or per element too often.
 LARGE = 12 * 1024
 
@@ -71,6 +72,8 @@ def records():
     player = dict(all_records["BattlePlayer"])
     player["battle_event"] = json.loads(nested(DEPTH))
     target.seed("BattlePlayer-deep-event", f"BattlePlayer\n{dumps(player)}")
+    player["battle_event"] = json.loads(nested(TOO_DEEP))
+    target.seed("BattlePlayer-too-deep-event", f"BattlePlayer\n{dumps(player)}")
     account = dict(all_records["Account"])
     account["first_name"] = "Ana " * (LARGE // 4)
     target.seed("Account-large-name", f"Account\n{dumps(account)}")
@@ -127,6 +130,7 @@ def api_error():
         target.seed(name, f"{status}\n{dumps(body)}")
     target.seed("not-json", "502\n<html><body>Bad Gateway</body></html>")
     target.seed("deep", "400\n" + nested_objects(DEPTH))
+    target.seed("too-deep", "400\n" + nested_objects(TOO_DEEP))
     target.seed("large", "400\n" + dumps({f"field_{i}": [f"Erro {i}."] for i in range(LARGE // 24)}))
 
 
@@ -147,6 +151,7 @@ def http_reply():
     for name, text in replies.items():
         target.seed(name, text)
     target.seed("deep", "400\napplication/json\n" + nested(DEPTH))
+    target.seed("too-deep", "400\napplication/json\n" + nested(TOO_DEEP))
     target.seed("large", "200\napplication/json\n" + dumps([account] * (LARGE // len(dumps(account)) + 1)))
 
 
@@ -166,6 +171,7 @@ def realtime_frame():
     target.seed("chat", '{"event":"onChatMessage","data":{"message":"gg"}}')
     target.seed("not-object", '["onUserConnected"]')
     target.seed("deep-data", dumps({"event": "onUserConnected", "data": json.loads(nested_objects(DEPTH))}))
+    target.seed("too-deep-data", dumps({"event": "onUserConnected", "data": json.loads(nested_objects(TOO_DEEP))}))
 
 
 def push_line():
@@ -186,6 +192,7 @@ def push_line():
         target.seed(name, text)
     target.seed("bad-utf8", b'{"event":"message","title":"\xc3\x28"}')
     target.seed("deep", nested_objects(DEPTH))
+    target.seed("too-deep", nested_objects(TOO_DEEP))
     target.seed("large", dumps({"event": "message", "title": "t", "message": "x" * LARGE}))
 
 
@@ -209,7 +216,7 @@ def appcast():
     target.seed("not-rss", "<feed><entry/></feed>")
     target.seed("malformed", "<rss><channel><item><enclosure url='x'></item>")
     target.seed("entity", '<!DOCTYPE rss [<!ENTITY a "aaaa">]><rss><channel>&a;</channel></rss>')
-    target.seed("deep", "<rss>" + "<a>" * DEPTH + "</a>" * DEPTH + "</rss>")
+    target.seed("deep", "<rss>" + "<a>" * TOO_DEEP + "</a>" * TOO_DEEP + "</rss>")
     target.seed("large", feed(item("83", "2.12.21", "https://example.com/a.exe") * (LARGE // 260)))
 
 
@@ -227,6 +234,7 @@ def instance_message():
     target.seed("not-text", '["kestrova://dashboard", 5]')
     target.seed("object", '{"args":["kestrova://dashboard"]}')
     target.seed("deep", nested(DEPTH, '"kestrova://dashboard"'))
+    target.seed("too-deep", nested(TOO_DEEP, '"kestrova://dashboard"'))
     target.seed("large", dumps(["kestrova://dashboard/" + "a" * LARGE]))
 
 

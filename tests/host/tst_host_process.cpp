@@ -1,3 +1,4 @@
+#include "backstop.h"
 #include "core/json.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
@@ -89,7 +90,7 @@ struct RunningClient {
         second.setProcessEnvironment(secondEnvironment);
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(testing::buildDir() + QStringLiteral("/host/kestrova_app"), arguments);
-        second.waitForFinished(30000);
+        second.waitForFinished(testing::kBackstopMs);
         return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1, QString::fromUtf8(second.readAll())};
     }
 };
@@ -107,12 +108,12 @@ private Q_SLOTS:
             QSKIP("the running client's session token needs the system keyring");
         }
         RunningClient client;
-        QTRY_VERIFY_WITH_TIMEOUT(client.output.contains(QStringLiteral("navigation /dashboard/lobby")), 30000);
+        QTRY_VERIFY(client.output.contains(QStringLiteral("navigation /dashboard/lobby")));
 
         const auto [code, printed] = client.startAgain({QStringLiteral("kestrova://dashboard/store")});
         QCOMPARE(code, 0);
         QVERIFY2(!printed.contains(QStringLiteral("first-frame")), qPrintable(printed));
-        QTRY_VERIFY_WITH_TIMEOUT(client.output.contains(QStringLiteral("navigation /dashboard/store")), 10000);
+        QTRY_VERIFY(client.output.contains(QStringLiteral("navigation /dashboard/store")));
 
         client.output.clear();
         const auto [plainCode, plainPrinted] = client.startAgain({});
@@ -147,6 +148,13 @@ private Q_SLOTS:
     void emptyWindowArgumentIsTheMainWindow() {
         const Run run = runHost({"multi_window", "1", ""});
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(testing::dumped(run.firstFrame["windows"][0]["title"]), testing::dumped(Json("Kestrova")));
+    }
+
+    // A link the system hands over may bring options of Qt's own: none of them is read.
+    void aLinkBringsNoOptions() {
+        const Run run = runHost({"kestrova://dashboard/store", "-platform", "nowhere", "-plugin", "nowhere"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QCOMPARE(testing::dumped(run.firstFrame["windows"][0]["title"]), testing::dumped(Json("Kestrova")));
     }
 

@@ -2,6 +2,7 @@
 // and across real processes; bad senders are dropped; a crashed instance does not block the next.
 #include "platform/single_instance.h"
 
+#include "backstop.h"
 #include "core/json.h"
 #include "test_support.h"
 
@@ -32,7 +33,7 @@ QProcess* startSelf(const QStringList& arguments, QObject* parent) {
 }
 
 QByteArray lineFrom(QProcess* process) {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(kBackstopMs);
     while (!process->canReadLine() && process->waitForReadyRead(int(deadline.remainingTime()))) {
     }
     return process->readLine().trimmed();
@@ -42,9 +43,9 @@ QByteArray lineFrom(QProcess* process) {
 void sendRaw(const QString& serverName, const QByteArray& bytes, bool close = true) {
     auto* socket = new QLocalSocket(QCoreApplication::instance());
     socket->connectToServer(serverName);
-    QVERIFY(socket->waitForConnected(2000));
+    QVERIFY(socket->waitForConnected(kBackstopMs));
     socket->write(bytes);
-    socket->waitForBytesWritten(2000);
+    socket->waitForBytesWritten(kBackstopMs);
     if (close) {
         socket->disconnectFromServer();
         socket->deleteLater();
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
         const QStringList arguments{"kestrova://dashboard/store", "ação \"citada\"", ""};
         QVERIFY(second.forwardArguments(arguments));
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(kBackstopMs));
         QCOMPARE(received.at(0).at(0).toStringList(), arguments);
 
         QVERIFY(second.forwardArguments({}));
@@ -90,16 +91,16 @@ private Q_SLOTS:
         QVERIFY(first.isFirstInstance());
         QSignalSpy received(&first, &SingleInstance::argumentsReceived);
         QProcess* second = startSelf({"--forward", uniqueName("process"), "kestrova://dashboard/store", "--x"}, this);
-        QVERIFY(received.wait(20000));
+        QVERIFY(received.wait(kBackstopMs));
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList({"kestrova://dashboard/store", "--x"}));
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(kBackstopMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
     }
 
     void aLoneProcessIsTheFirst() {
         QProcess* lone = startSelf({"--forward", uniqueName("lone"), "kestrova://dashboard"}, this);
-        QVERIFY(lone->waitForFinished(20000));
+        QVERIFY(lone->waitForFinished(kBackstopMs));
         QCOMPARE(lone->exitCode(), 3);
     }
 
@@ -116,12 +117,12 @@ private Q_SLOTS:
 
         // Killed, it leaves its lock and socket behind.
         holder->kill();
-        QVERIFY(holder->waitForFinished(20000));
+        QVERIFY(holder->waitForFinished(kBackstopMs));
         QVERIFY(QFileInfo::exists(next.serverName()));
         QVERIFY(next.isFirstInstance());
         QSignalSpy received(&next, &SingleInstance::argumentsReceived);
         QVERIFY(SingleInstance(name).forwardArguments({"depois"}));
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(kBackstopMs));
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"depois"});
     }
 
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QTRY_VERIFY(log.containsText(logged));
         // The channel still serves the next sender.
         sendRaw(instance.serverName(), "[\"ok\"]");
-        QVERIFY(received.wait(5000));
+        QVERIFY(received.wait(kBackstopMs));
         QCOMPARE(received.size(), 1);
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList{"ok"});
     }

@@ -72,7 +72,10 @@ private:
         auto checkCount = std::make_shared<int>(0);
         _backend->on(QStringLiteral("GET"), kCheck, [checkStatuses, checkCount](const RecordedRequest&) {
             const int status = checkStatuses.at(qMin(int(checkStatuses.size()) - 1, (*checkCount)++));
-            return FakeReply::json({{"status", status == 200 ? "APPROVED" : "PENDING"}}, status);
+            // What the identity provider found out about the person comes along.
+            Json reply = {{"status", status == 200 ? "APPROVED" : "PENDING"},
+                          {"verification", {{"person", {{"givenName", "Ana Lúcia"}, {"idNumber", "98765432100"}}}}}};
+            return FakeReply::json(reply, status);
         });
     }
 
@@ -96,7 +99,7 @@ private Q_SLOTS:
         config.apiBaseUrl = _backend->baseUrl();
         AppConfig::override(config);
         _clock = std::make_unique<ManualClock>();
-        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, 10000ms});
+        AccountRepository::setIdentitySessionPoll({.clock = _clock.get(), .interval = 2000ms, .limit = 10000ms});
     }
 
     void cleanup() {
@@ -180,11 +183,16 @@ private Q_SLOTS:
         QCOMPARE(testing::dumped(_backend->requestsTo(QStringLiteral("POST"), kAccounts).at(1).json()),
                  testing::dumped(_backend->requestsTo(QStringLiteral("POST"), kAccounts).at(0).json()));
         QVERIFY(log.contains(QStringLiteral("Primeira chamada:\n{\"provider_session_id\":\"[redacted]\"}")));
-        QVERIFY(log.containsText(QStringLiteral("Chamada de checagem:")));
+        // Each check is logged by its status alone (a 204 has no body to take one from).
+        QCOMPARE(log.lines().filter(QStringLiteral("Chamada de checagem:")),
+                 QStringList({QStringLiteral("Chamada de checagem:\n{\"status\":\"PENDING\"}"),
+                              QStringLiteral("Chamada de checagem:\n{}"),
+                              QStringLiteral("Chamada de checagem:\n{\"status\":\"APPROVED\"}")}));
         QVERIFY(log.containsText(QStringLiteral("Segunda chamada:")));
         // Nothing personal or secret reaches the console.
         for (const QString& secret : {QStringLiteral("sess+1"), QStringLiteral("t0k3n"), QStringLiteral("ana@kestrova"),
-                                      QStringLiteral("2000-02-29"), QStringLiteral("12345678901")})
+                                      QStringLiteral("2000-02-29"), QStringLiteral("12345678901"),
+                                      QStringLiteral("Lúcia"), QStringLiteral("98765432100")})
             QVERIFY2(!log.containsText(secret), qPrintable(secret));
     }
 
@@ -236,6 +244,21 @@ private Q_SLOTS:
         AccountRepository repo(nullptr, true);
         QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(repo.createAccount(newAccount())));
         QCOMPARE(checks(), 0);
+    }
+
+    // The status reply may say who the person is: only its status reaches the console.
+    void kycStatusIsLoggedByItsStatusOnly() {
+        const Json reply = {{"status", "DECLINED"},
+                            {"failure_reason", "Documento de Ana Souza, CPF 123.456.789-01, ilegível"},
+                            {"person", {{"Email", "ana@kestrova.gg"}}}};
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/4/kyc_status/"), reply);
+        AccountRepository repo(nullptr, true);
+        LogCapture log;
+        const Json result = testing::waitFor(repo.getKycStatus(4));
+        QCOMPARE(testing::dumped(result), testing::dumped(reply));
+        QVERIFY(log.contains(QStringLiteral("{\"status\":\"DECLINED\"}")));
+        for (const QString& secret : {QStringLiteral("Souza"), QStringLiteral("123.456"), QStringLiteral("ana@")})
+            QVERIFY2(!log.containsText(secret), qPrintable(secret));
     }
 
     void kycStart_data() {

@@ -2,6 +2,7 @@
 // with a key pair made for the test; nothing unverified is offered or run.
 #include "services/auto_updater.h"
 
+#include "backstop.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
 #include "test_support.h"
@@ -198,9 +199,30 @@ private Q_SLOTS:
             << feedOf(itemOf("83", "2.12.21", url, -1, good)) << _installer.left(1000) << ""
             << "Update 2.12.21 rejected: the signature does not match"
             << "";
+        QTest::newRow("an unsigned newer item")
+            << feedOf(itemOf("83", "2.12.21", url, size, good) + itemOf("90", "2.13.0", url, size, QString()))
+            << _installer << "2.12.21"
+            << "Update 2.12.21 verified and ready"
+            << "kestrova_setup_2.12.21.exe";
+        QTest::newRow("an undecodable newer item")
+            << feedOf(itemOf("90", "2.13.0", url, size, "#not base64#") + itemOf("83", "2.12.21", url, size, good))
+            << _installer << "2.12.21"
+            << "Update 2.13.0 ignored: it has no signature"
+            << "kestrova_setup_2.12.21.exe";
         QTest::newRow("longer than announced")
             << feedOf(itemOf("83", "2.12.21", url, size, good)) << _installer + "tail"
             << "" << QStringLiteral("Update 2.12.21 not downloaded: more than %1 bytes").arg(size) << "";
+        // Signed and announced as it is, but bigger than the updater takes (twice this installer).
+        const QByteArray big = _installer + _installer + _installer;
+        QTest::newRow("announced over the cap")
+            << feedOf(itemOf("83", "2.12.21", url, big.size(), signatureOf(_key, big))) << big << ""
+            << QStringLiteral("Update 2.12.21 not downloaded: %1 bytes announced, more than %2")
+                   .arg(3 * size)
+                   .arg(2 * size)
+            << "";
+        QTest::newRow("over the cap, nothing announced")
+            << feedOf(itemOf("83", "2.12.21", url, -1, good)) << _installer + _installer + "x"
+            << "" << QStringLiteral("Update 2.12.21 not downloaded: more than %1 bytes").arg(2 * size) << "";
         QTest::newRow("installer missing")
             << feedOf(itemOf("83", "2.12.21", "%1/downloads/missing.exe", size, good)) << _installer << ""
             << "Update 2.12.21 not downloaded: HTTP 404"
@@ -237,7 +259,9 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         serve(feed.replace("%1", _backend->baseUrl().toUtf8()), served);
         LogCapture log;
-        AutoUpdater updater(options());
+        AutoUpdaterOptions settings = options();
+        settings.maxInstallerBytes = 2 * _installer.size();
+        AutoUpdater updater(settings);
         QSignalSpy ready(&updater, &AutoUpdater::updateReady);
         testing::waitFor(updater.checkNow());
         QVERIFY2(log.containsText(logged), qPrintable(log.lines().join('\n')));
@@ -363,6 +387,7 @@ private Q_SLOTS:
         QCOMPARE(defaults.feedUrl.toString(), AppConfig::current().apiUrl() + QStringLiteral("/appcast.xml"));
         QCOMPARE(defaults.currentBuild, 82);
         QCOMPARE(defaults.checkInterval, std::chrono::milliseconds(3600s));
+        QCOMPARE(defaults.maxInstallerBytes, qint64(1) << 30);
         QVERIFY(defaults.publicKeyPem.startsWith("-----BEGIN PUBLIC KEY-----"));
         AutoUpdater updater(defaults);  // the shipped key is a DSA key
         QVERIFY(updater.readyInstaller().isEmpty());
@@ -385,12 +410,12 @@ private Q_SLOTS:
 
         QProcess digest;
         digest.start(openssl, {"dgst", "-sha1", "-binary", installer.fileName()});
-        QVERIFY(digest.waitForFinished(20000));
+        QVERIFY(digest.waitForFinished(kBackstopMs));
         QProcess sign;
         sign.start(openssl, {"dgst", "-sha1", "-sign", keyFile.fileName()});
         sign.write(digest.readAllStandardOutput());
         sign.closeWriteChannel();
-        QVERIFY(sign.waitForFinished(20000));
+        QVERIFY(sign.waitForFinished(kBackstopMs));
         const QString signature = QString::fromLatin1(sign.readAllStandardOutput().toBase64());
 
         serve(feedOf(itemOf("83", "2.12.21", downloadUrl("k.exe"), _installer.size(), signature)), _installer);

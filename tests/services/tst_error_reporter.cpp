@@ -2,6 +2,7 @@
 // the catch-all hook, and failures that stay quiet.
 #include "services/error_reporter.h"
 
+#include "backstop.h"
 #include "core/error_sink.h"
 #include "test_support.h"
 #include "tls_test_server.h"
@@ -48,7 +49,7 @@ private:
 
     QByteArray nextRequest() {
         QSignalSpy received(_server.get(), &TlsTestServer::requestReceived);
-        if (!received.wait(10000))
+        if (!received.wait(kBackstopMs))
             return {};
         return received.at(0).at(0).toByteArray();
     }
@@ -143,7 +144,9 @@ private Q_SLOTS:
 
     void oneEventPerError() {
         auto sender = reporter();
-        sender->setUser({QStringLiteral("1042"), QStringLiteral("ana.souza"), QStringLiteral("ana.souza@example.com")});
+        sender->setUser({.id = QStringLiteral("1042"),
+                         .username = QStringLiteral("ana.souza"),
+                         .email = QStringLiteral("ana.souza@example.com")});
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         const QString id = sender->captureError(QStringLiteral("Falha ao ler a conta"), QStringLiteral("lobby load"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());
@@ -211,14 +214,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("redacted");
         QTest::newRow("query") << "GET /x?token=abc123&page=2"
                                << "GET /x?token=[redacted]&page=2";
+        QTest::newRow("query, last") << "GET /x?page=2&senha=abc123 failed"
+                                     << "GET /x?page=2&senha=[redacted] failed";
         QTest::newRow("json") << "{\"senha\":\"segredo\",\"nome\":\"Ana\"}"
                               << "{\"senha\":\"[redacted]\",\"nome\":\"Ana\"}";
+        QTest::newRow("json value with blanks") << "{\"password\": \"correct horse battery\", \"id\": 3}"
+                                                << "{\"password\": \"[redacted]\", \"id\": 3}";
+        QTest::newRow("json value with an escaped quote") << "{\"new_password\":\"a \\\"b\\\" c\",\"id\":3}"
+                                                          << "{\"new_password\":\"[redacted]\",\"id\":3}";
+        QTest::newRow("json inside a text") << "body: {\\\"Password\\\":\\\"correct horse\\\",\\\"id\\\":3}"
+                                            << "body: {\\\"Password\\\":\\\"[redacted]\\\",\\\"id\\\":3}";
+        QTest::newRow("personal keys")
+            << "{\"full_name\":\"Ana Maria Souza\",\"pix_key\":\"k-1\",\"birthdate\":\"2000-02-29\"}"
+            << "{\"full_name\":\"[redacted]\",\"pix_key\":\"[redacted]\",\"birthdate\":\"[redacted]\"}";
         QTest::newRow("header") << "Authorization: Token 0123456789abcdef0123"
-                                << "Authorization: [redacted] [redacted]";
+                                << "Authorization: [redacted]";
+        QTest::newRow("line of text") << "senha: correct horse battery\nnext line"
+                                      << "senha: [redacted]\nnext line";
         QTest::newRow("token word") << "Token 0123456789abcdef0123 expired"
                                     << "Token [redacted] expired";
         QTest::newRow("ordinary text") << "token expired for user ana"
                                        << "token expired for user ana";
+        QTest::newRow("CPF with punctuation") << "CPF 123.456.789-01 recusado"
+                                              << "CPF [redacted] recusado";
+        QTest::newRow("CPF bare") << "documento 12345678901 recusado"
+                                  << "documento [redacted] recusado";
+        QTest::newRow("CPF in a value") << "{\"detail\":\"O CPF 123.456.789-01 já existe\"}"
+                                        << "{\"detail\":\"O CPF [redacted] já existe\"}";
+        QTest::newRow("e-mail") << "Conta ana.souza+kv@mail.kestrova.com.br não encontrada"
+                                << "Conta [redacted] não encontrada";
+        QTest::newRow("PIX phone key") << "chave (11) 91234-5678 inválida"
+                                       << "chave [redacted] inválida";
+        QTest::newRow("PIX phone key, international") << "chave +55 11 91234-5678 inválida"
+                                                      << "chave [redacted] inválida";
+        QTest::newRow("PIX phone key, plain") << "chave 11 91234-5678 inválida"
+                                              << "chave [redacted] inválida";
+        QTest::newRow("PIX key by name") << "Chave PIX: ana-pix-0001"
+                                         << "Chave PIX: [redacted]";
+        QTest::newRow("numbers that are none of these")
+            << "HTTP 500 at 1700000000 after 123456789012 bytes, order 42, v2.12.20+82"
+            << "HTTP 500 at 1700000000 after 123456789012 bytes, order 42, v2.12.20+82";
     }
     void redaction() {
         QFETCH(QString, text);
@@ -237,6 +272,21 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error")).size(), 1);
+    }
+
+    // The report carries its key: a redirect must not hand both to another server.
+    void aRedirectElsewhereGetsNothing() {
+        TlsTestServer elsewhere;
+        elsewhere.useLoopbackCertificate();
+        _server->setReplyStatus(307);
+        _server->addReplyHeader("Location", elsewhere.baseUrl().toLatin1() + "/api/42/store/");
+        auto sender = reporter();
+        LogCapture log;
+        sender->captureError(QStringLiteral("boom"), QStringLiteral("slot"));
+        QVERIFY(!nextRequest().isEmpty());
+        QTRY_VERIFY(log.containsText(QStringLiteral("Error report not sent: ")));
+        QTRY_COMPARE(sender->reportsInFlight(), 0);
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 
     void anUntrustedServerGetsNothing() {

@@ -13,6 +13,7 @@
 #include "wait.h"
 #include "widgets/feedback/toast.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -20,6 +21,16 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -42,6 +53,104 @@ public:
     QList<Toast> shown;
 };
 
+// A push server on a thread of its own, so the client's event loop cannot slow it down: it
+// answers with its head, then, when the test says so, with `body` over and over until `total`
+// bytes are out, as fast as the socket takes them; then it holds the connection open until the
+// client goes.
+class PushSender {
+public:
+    PushSender(QByteArray body, qint64 total) : _body(std::move(body)), _total(total) {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (_listener < 0 || ::bind(_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(_listener, 1) != 0 || ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("no listening socket");
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { run(); });
+    }
+    ~PushSender() {
+        _stop = true;
+        _thread.join();
+        ::close(_listener);
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
+    qint64 sent() const { return _sent; }
+    bool answering() const { return _answering; }
+    bool done() const { return _done; }
+
+    // Starts the body and keeps this thread, and with it the client's event loop, away while the
+    // sender sends, and a little after, so that what the client's network side takes meanwhile
+    // waits for it in one piece. Until `bytes` are out or `backstop`.
+    void sendWhileBlocked(qint64 bytes, std::chrono::milliseconds backstop) {
+        _go = true;
+        const auto until = std::chrono::steady_clock::now() + backstop;
+        while (_sent < bytes && !_done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+private:
+    // Waits for `events` on `fd` in short steps, so that the test can always stop it.
+    bool ready(int fd, short events) const {
+        pollfd entry{fd, events, 0};
+        while (!_stop) {
+            const int result = ::poll(&entry, 1, 50);
+            if (result != 0)
+                return result > 0 && (entry.revents & events) != 0;
+        }
+        return false;
+    }
+
+    void run() {
+        const int client = ready(_listener, POLLIN) ? ::accept(_listener, nullptr, nullptr) : -1;
+        if (client >= 0) {
+            QByteArray request;
+            char piece[4096];
+            while (!request.contains("\r\n\r\n") && ready(client, POLLIN)) {
+                const ssize_t got = ::recv(client, piece, sizeof piece, 0);
+                if (got <= 0)
+                    break;
+                request.append(piece, got);
+            }
+            const QByteArray head =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\nConnection: close\r\n\r\n";
+            bool open = ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL) == head.size();
+            _answering = true;
+            while (open && !_go && !_stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (open && _sent < _total && ready(client, POLLOUT)) {
+                const qsizetype from = qsizetype(_sent % _body.size());
+                const qsizetype size =
+                    std::min<qint64>(std::min<qsizetype>(_body.size() - from, 64 * 1024), _total - _sent);
+                const ssize_t put = ::send(client, _body.constData() + from, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0)
+                    _sent += put;
+                else if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    open = false;
+            }
+            while (open && ready(client, POLLIN))
+                open = ::recv(client, piece, sizeof piece, 0) > 0;
+            ::close(client);
+        }
+        _done = true;
+    }
+
+    QByteArray _body;
+    qint64 _total;
+    int _listener = -1;
+    quint16 _port = 0;
+    std::thread _thread;
+    std::atomic<bool> _stop = false;
+    std::atomic<bool> _answering = false;
+    std::atomic<bool> _go = false;
+    std::atomic<bool> _done = false;
+    std::atomic<qint64> _sent = 0;
+};
+
 }  // namespace
 
 class NtfyServiceTest : public QObject {
@@ -51,6 +160,7 @@ private:
     std::unique_ptr<FakeBackend> _backend;
     QList<std::shared_ptr<FakeStream>> _streams;
     RecordingNotifier* _toasts = nullptr;
+    std::unique_ptr<ManualClock> _clock;
 
     NtfyService& service() { return NtfyService::instance(); }
     FakeStream& stream() { return *_streams.last(); }
@@ -61,6 +171,16 @@ private:
         service().startListening(topic);
         QVERIFY(service().isListening());
         QTRY_COMPARE(_streams.size(), before + 1);
+    }
+
+    // Past the toast window of the last toast: the next message shows again.
+    void endToastWindow() { _clock->advance(NtfyService::kToastWindow); }
+
+    // A message line of exactly `size` bytes with its newline.
+    static QByteArray messageLineOf(qsizetype size) {
+        const QByteArray head = "{\"event\":\"message\",\"title\":\"grande\",\"message\":\"";
+        const QByteArray tail = "\"}\n";
+        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
     }
 
     QStringList titles() const {
@@ -90,6 +210,8 @@ private Q_SLOTS:
         auto notifier = std::make_unique<RecordingNotifier>();
         _toasts = notifier.get();
         service().setToastNotifier(std::move(notifier));
+        _clock = std::make_unique<ManualClock>();
+        service().setClock(_clock.get());
     }
 
     void cleanup() {
@@ -97,6 +219,7 @@ private Q_SLOTS:
         service().setClock(nullptr);
         _streams.clear();
         _backend.reset();
+        _clock.reset();
     }
 
     void theStreamIsTheTopicsWithoutTheToken() {
@@ -162,6 +285,10 @@ private Q_SLOTS:
         LogCapture log;
         listen();
         stream().write(line + "\n");
+        if (!title.isEmpty()) {
+            QTRY_COMPARE(_toasts->shown.size(), 1);
+            endToastWindow();
+        }
         stream().writeJsonLine({{"event", "message"}, {"title", "depois"}, {"message", "seguinte"}});
         QTRY_VERIFY(titles().contains(QStringLiteral("depois")));
         QStringList expected;
@@ -212,6 +339,99 @@ private Q_SLOTS:
         QVERIFY(_toasts->shown.isEmpty());
     }
 
+    void listenTo(const PushSender& sender) {
+        AppConfig config = AppConfig::current();
+        config.pushUrl = sender.url();
+        AppConfig::override(config);
+        service().startListening(QStringLiteral("kestrova_u_1"));
+        QTRY_VERIFY(sender.answering());
+    }
+
+    // A sender faster than the client, with the client away for a moment: the client holds at
+    // most a line and a read's worth, so the sender stalls on full sockets until the stream
+    // closes, far below what it would send.
+    void aFastSenderCannotGrowTheStream() {
+        constexpr qint64 total = qint64(256) << 20;
+        constexpr qint64 bound = total / 4;  // well above what both ends' socket buffers hold
+        PushSender sender(QByteArray(64 * 1024, 'x'), total);
+        LogCapture log;
+        QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
+        listenTo(sender);
+        sender.sendWhileBlocked(bound, std::chrono::seconds(1));
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(sender.done(), 60000);
+        QVERIFY(log.containsText(QStringLiteral("Erro na conexão com Ntfy: linha de mais de 1048576 bytes")));
+        QVERIFY2(sender.sent() < bound, qPrintable(QString::number(sender.sent())));
+        QVERIFY(_toasts->shown.isEmpty());
+    }
+
+    // The whole line is in the client before it looks: still measured first, never parsed.
+    void aHugeLineInOneReadIsDropped() {
+        const QByteArray line = messageLineOf(8 * 1024 * 1024);
+        PushSender sender(line, line.size());
+        LogCapture log;
+        QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
+        listenTo(sender);
+        sender.sendWhileBlocked(line.size(), std::chrono::seconds(1));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.count() == 1 || !_toasts->shown.isEmpty(), 60000);
+        QVERIFY(_toasts->shown.isEmpty());
+        QVERIFY(log.containsText(QStringLiteral("Erro na conexão com Ntfy: linha de mais de 1048576 bytes")));
+        QTRY_VERIFY(sender.done());
+    }
+
+    void aLineIsMeasuredBeforeItIsRead_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("lastOfTheStream");  // the stream ends on it, without its newline
+        QTest::addColumn<bool>("shown");
+        const qsizetype cap = NtfyService::kMaxLineBytes;
+        QTest::newRow("at the cap") << messageLineOf(cap + 1) << false << true;
+        QTest::newRow("a byte over") << messageLineOf(cap + 2) << false << false;
+        QTest::newRow("last, at the cap") << messageLineOf(cap + 1).chopped(1) << true << true;
+        QTest::newRow("last, a byte over") << messageLineOf(cap + 2).chopped(1) << true << false;
+    }
+
+    // The whole line goes out in one write; a line past the cap is never parsed nor shown.
+    void aLineIsMeasuredBeforeItIsRead() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, lastOfTheStream);
+        QFETCH(bool, shown);
+        LogCapture log;
+        listen();
+        QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
+        stream().write(line);
+        if (lastOfTheStream)
+            stream().close();
+        QTRY_VERIFY_WITH_TIMEOUT(shown ? !_toasts->shown.isEmpty() : stopped.count() == 1, 60000);
+        if (shown) {
+            QCOMPARE(titles(), QStringList{QStringLiteral("grande")});
+            QCOMPARE(_toasts->shown.first().body, QString(line.count('x'), QLatin1Char('x')));
+            return;
+        }
+        QVERIFY(_toasts->shown.isEmpty());
+        QVERIFY(log.containsText(QStringLiteral("Erro na conexão com Ntfy: linha de mais de 1048576 bytes")));
+        QVERIFY(!service().isListening());
+        QTRY_VERIFY(!stream().isOpen());
+    }
+
+    // A burst of messages shows its first one; the next toast waits for the window to pass.
+    void aBurstShowsOneToast() {
+        LogCapture log;
+        listen();
+        QByteArray burst;
+        for (int i = 0; i < 2000; ++i)
+            burst += QStringLiteral(R"({"event":"message","title":"rajada %1","message":"m"})").arg(i).toUtf8() + "\n";
+        // The stream is in order: once this line is logged, the whole burst has been read.
+        burst += "fim da rajada\n";
+        stream().write(burst);
+        QTRY_VERIFY(log.containsText(QStringLiteral("fim da rajada")));
+        QCOMPARE(titles(), QStringList{QStringLiteral("rajada 0")});
+
+        endToastWindow();
+        QVERIFY(log.contains(QStringLiteral("Ntfy: 1999 notificações não exibidas (muitas de uma vez)")));
+        stream().writeJsonLine({{"event", "message"}, {"title", "depois"}});
+        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("rajada 0"), QStringLiteral("depois")}));
+    }
+
     void listeningTwiceOpensOneStream() {
         listen();
         service().startListening(QStringLiteral("kestrova_u_1"));
@@ -238,6 +458,7 @@ private Q_SLOTS:
         listen();
         stream().writeJsonLine({{"event", "message"}, {"title", "antes"}});
         QTRY_COMPARE(titles().size(), 1);
+        endToastWindow();
         QSignalSpy stopped(&service(), &NtfyService::listeningStopped);
         if (normally)
             stream().close();
@@ -344,18 +565,36 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
+    void withoutATrayTheToastShowsInTheWindow_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain") << QStringLiteral("Partida encontrada") << QStringLiteral("Aceite agora");
+        QTest::newRow("markup") << QStringLiteral("<b>Prêmio</b><br><img src=\"https://example.com/x.png\">")
+                                << QStringLiteral("<a href=\"https://example.com\">Clique</a><h1>já</h1>");
+        QTest::newRow("entities") << QStringLiteral("&lt;b&gt; &amp;") << QStringLiteral("<p>&quot;</p>");
+    }
+
+    // Whatever the stream sends is text: markup shows as the characters it is made of.
     void withoutATrayTheToastShowsInTheWindow() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
         QWidget window;
         window.resize(1280, 768);
         window.show();
         const std::unique_ptr<ToastNotifier> notifier = createToastNotifier(nullptr, &window);
-        notifier->show(QStringLiteral("msg_1"), QStringLiteral("Partida encontrada"), QStringLiteral("Aceite agora"));
+        notifier->show(QStringLiteral("msg_1"), title, body);
         ToastOverlay* overlay = ToastOverlay::of(&window, false);
         QVERIFY(overlay != nullptr);
         QCOMPARE(overlay->items().size(), 1);
-        QCOMPARE(overlay->items().first()->title(), QStringLiteral("Partida encontrada"));
-        QCOMPARE(overlay->items().first()->findChild<QLabel*>(QStringLiteral("toastBody"))->text(),
-                 QStringLiteral("Aceite agora"));
+        QCOMPARE(overlay->items().first()->title(), title);
+        for (const auto& [name, text] :
+             {std::pair{QStringLiteral("toastTitle"), title}, std::pair{QStringLiteral("toastBody"), body}}) {
+            auto* label = overlay->items().first()->findChild<QLabel*>(name);
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->text(), text);
+            // What it reads as is what it shows.
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
+        }
     }
 
     // The development back end's push server, publishing as the protocol does.
@@ -367,8 +606,8 @@ private Q_SLOTS:
         config.pushUrl = demo.pushUrl();
         AppConfig::override(config);
         service().startListening(QStringLiteral("kestrova_u_1"));
+        // Subscribed once the server has the request: what is published from now on reaches it.
         QTRY_COMPARE(demo.requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
-        QTest::qWait(50);
 
         QNetworkAccessManager network;
         QNetworkRequest publish(QUrl(demo.pushUrl() + QStringLiteral("/kestrova_u_1")));

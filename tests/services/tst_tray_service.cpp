@@ -2,6 +2,7 @@
 // as the test script runs it; skipped elsewhere).
 #include "services/tray_service.h"
 
+#include "backstop.h"
 #include "platform/window_manager.h"
 #include "test_support.h"
 
@@ -61,8 +62,29 @@ private Q_SLOTS:
         QTimer guard;
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
-        guard.start(5000);
+        guard.start(kBackstopMs);
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // With a tray the closed window hides, to come back from the icon; without one the app ends
+    // as "Sair" ends it, so nothing is left running out of reach.
+    void closingTheWindowHidesItOnlyWhenTheTrayCanBringItBack() {
+        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+        QVERIFY2(tray || !servicesRequired(), "the test script runs a tray");
+        QCOMPARE(TrayService::instance().canBringWindowBack(), tray);
+        _window->show();
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
+        TrayService::instance().closeWindow(*_manager);
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        if (tray) {
+            QVERIFY(!_window->isVisible());
+            QVERIFY(exits.isEmpty());
+            action(QStringLiteral("show_window"))->trigger();
+            QVERIFY(_window->isVisible());
+        } else {
+            QCOMPARE(exits, QList<int>{0});
+        }
     }
 
     void theIconSitsInARealTray() {

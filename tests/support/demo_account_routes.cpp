@@ -1,6 +1,10 @@
 // The development back end's sign-in, registration (with its identity-session confirmation) and
-// password recovery, over the demo player of demo_routes.cpp.
+// password recovery, over the run's accounts: the demo player of demo_routes.cpp and every account
+// registered since, which can sign in until the back end stops.
+#include "demo_accounts.h"
 #include "fake_backend.h"
+
+#include <QDateTime>
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -17,11 +21,52 @@ struct PendingRegistration {
 };
 
 struct AccountState {
-    DemoSession demo;
-    std::int64_t nextId = 1001;
+    std::shared_ptr<DemoAccounts> accounts;
     QHash<QString, PendingRegistration> pending;  // by e-mail
-    QSet<QString> registered;                     // e-mails taken besides the demo player's
 };
+
+// A new account as the account read returns it: what the registration sent, and what the back end
+// itself decides (id, dates, empty balances, no hero or username yet). Never a password.
+Json newAccount(const Json& registration, std::int64_t id) {
+    const std::string now =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'000Z'")).toStdString();
+    Json account = {
+        {"id", id},
+        {"created_at", now},
+        {"updated_at", now},
+        {"email", nullptr},
+        {"first_name", nullptr},
+        {"last_name", nullptr},
+        {"document_number", nullptr},
+        {"country_code", nullptr},
+        {"phone_number", nullptr},
+        {"birthdate", nullptr},
+        {"username", nullptr},
+        {"avatar_id", nullptr},
+        {"avatar_image", nullptr},
+        {"gamer_name", nullptr},
+        {"gem_amount", 0},
+        {"coin_amount", 0},
+        {"token", nullptr},
+        {"profile_image", nullptr},
+        {"role", "PLAYER"},
+        {"message_seen_at", nullptr},
+        {"equipped_hero", nullptr},
+        {"discord_username", nullptr},
+        {"instagram_username", nullptr},
+        {"twitch_username", nullptr},
+        {"x_username", nullptr},
+        {"is_kyc_approved", false},
+        {"ranking_position", nullptr},
+        {"season_points", 0},
+        {"is_trusted", false},
+    };
+    for (const char* key :
+         {"email", "first_name", "last_name", "document_number", "country_code", "phone_number", "birthdate"})
+        if (registration.contains(key))
+            account[key] = registration[key];
+    return account;
+}
 
 QString text(const Json& body, const char* key) {
     if (!body.is_object() || !body.contains(key) || !body[key].is_string())
@@ -40,9 +85,9 @@ bool looksLikeEmail(const QString& email) {
 
 }  // namespace
 
-void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo) {
+void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts) {
     auto state = std::make_shared<AccountState>();
-    state->demo = demo;
+    state->accounts = std::move(accounts);
 
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/login/"),
                [state](const RecordedRequest& request) {
@@ -51,11 +96,11 @@ void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo) {
                        return fieldError("email", "Este campo é obrigatório.");
                    if (text(body, "password").isEmpty())
                        return fieldError("password", "Este campo é obrigatório.");
-                   if (text(body, "email") != jsonText(state->demo.account["email"]) ||
-                       text(body, "password") != state->demo.password)
+                   const DemoAccounts::Entry* entry = state->accounts->byEmail(text(body, "email"));
+                   if (entry == nullptr || text(body, "password") != entry->password)
                        return FakeReply::json({{"detail", "E-mail ou senha inválidos."}}, 400);
-                   Json account = state->demo.account;
-                   account["token"] = state->demo.token.toStdString();
+                   Json account = entry->account;
+                   account["token"] = entry->token.toStdString();
                    return FakeReply::json(account);
                });
 
@@ -66,7 +111,7 @@ void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo) {
             return fieldError("email", "Este campo é obrigatório.");
         if (!looksLikeEmail(email))
             return fieldError("email", "Informe um endereço de email válido.");
-        if (email == jsonText(state->demo.account["email"]) || state->registered.contains(email))
+        if (state->accounts->byEmail(email) != nullptr)
             return fieldError("email", "Já existe uma conta com este e-mail.");
         if (text(body, "document_number").size() != 11)
             return fieldError("document_number", "CPF inválido.");
@@ -82,15 +127,9 @@ void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo) {
             return FakeReply::json({{"provider_session_id", pending.sessionId.toStdString()}}, 202);
         }
         state->pending.remove(email);
-        state->registered.insert(email);
-        Json account = Json::object();
-        for (const auto& [key, value] : body.items())
-            account[key] = value;
-        account["id"] = state->nextId++;
-        account["password"] = nullptr;
-        account["confirm_password"] = nullptr;
-        account["token"] = nullptr;
-        return FakeReply::json(account, 201);
+        const DemoAccounts::Entry& added =
+            state->accounts->add(newAccount(body, state->accounts->takeNextId()), text(body, "password"));
+        return FakeReply::json(added.account, 201);
     });
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/session_verification/"),

@@ -1,17 +1,18 @@
+#include "demo_accounts.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QUuid>
 
 namespace kestrova::testing {
 
 namespace {
 
-// The least state the client's flows need: one demo player and the token of its session.
+// The least state the client's flows need: the accounts of the run, the demo player first, and the
+// push server's subscriptions.
 struct DemoState {
-    QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    Json account = {
+    std::shared_ptr<DemoAccounts> accounts = std::make_shared<DemoAccounts>();
+    Json demoAccount = {
         {"id", 1},
         {"created_at", "2026-01-10T12:00:00.000000Z"},
         {"updated_at", "2026-12-01T09:30:00.000000Z"},
@@ -61,8 +62,6 @@ struct DemoState {
     QList<QPair<QString, std::shared_ptr<FakeStream>>> subscriptions;
     int pushedEvents = 0;
 
-    bool authorized(const RecordedRequest& request) const { return request.header("Authorization") == "Token " + token; }
-
     Json pushEvent(const QString& topic, const char* event) {
         return {{"id", QStringLiteral("demo%1").arg(++pushedEvents).toStdString()},
                 {"time", QDateTime::currentSecsSinceEpoch()},
@@ -87,12 +86,14 @@ FakeReply unauthorized() {
 DemoSession installDemoRoutes(FakeBackend& backend) {
     auto state = std::make_shared<DemoState>();
 
+    // Each session reads its own account only.
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [state](const RecordedRequest& request) {
-        if (!state->authorized(request))
+        const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
+        if (caller == nullptr)
             return unauthorized();
-        if (request.params.value(QStringLiteral("id")) != QString::number(state->account["id"].get<int>()))
+        if (request.params.value(QStringLiteral("id")) != QString::number(caller->account["id"].get<std::int64_t>()))
             return FakeReply::json({{"detail", "Não encontrado."}}, 404);
-        return FakeReply::json(state->account);
+        return FakeReply::json(caller->account);
     });
     backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/feature-flags/"),
                    {{"results", Json::array({{{"name", "extra-missions"}, {"is_active", true}}})}});
@@ -129,7 +130,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/"),
                [state](const RecordedRequest& request) {
-                   return state->authorized(request) ? FakeReply::json(Json::object()) : unauthorized();
+                   return state->accounts->byAuthorization(request) != nullptr ? FakeReply::json(Json::object())
+                                                                               : unauthorized();
                });
     // The update feed: the running build is the newest one.
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/appcast.xml"), [](const RecordedRequest&) {
@@ -155,10 +157,11 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     });
     // The demo player's password is a setting of the development back end, not a constant.
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
-    DemoSession session{QString::fromLatin1(state->token), state->account, password};
+    const DemoAccounts::Entry& demo = state->accounts->add(state->demoAccount, password);
+    DemoSession session{.token = demo.token, .account = demo.account, .password = password};
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
-    installDemoAccountRoutes(backend, session);
+    installDemoAccountRoutes(backend, state->accounts);
     return session;
 }
 

@@ -6,6 +6,8 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/preferences_store.h"
+#include "core/services/session_manager_service.h"
+#include "models/api/account.h"
 #include "platform/window_manager.h"
 #include "providers/notifier_scope.h"
 #include "wait.h"
@@ -46,8 +48,10 @@ void DemoWorld::stop() {
 }
 
 void DemoWorld::signIn() const {
-    LocalStorageService::setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
-    kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), _demo.token));
+    // Through the session, as a sign-in stores it, so that the token it holds is this one.
+    Json signedIn = _demo.account;
+    signedIn["token"] = _demo.token.toStdString();
+    kestrova::testing::waitFor(SessionManagerService::instance().setUser(Account::fromJson(signedIn)));
 }
 
 QWidget* DemoWorld::newWindow(QWidget* content) {

@@ -154,7 +154,8 @@ struct DemoSession {
 
 // Installs the demo routes and data that the development back end serves.
 DemoSession installDemoRoutes(FakeBackend& backend);
-// Sign-in, registration and password recovery over the demo player (part of installDemoRoutes).
-void installDemoAccountRoutes(FakeBackend& backend, const DemoSession& demo);
+class DemoAccounts;
+// Sign-in, registration and password recovery over the run's accounts (part of installDemoRoutes).
+void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

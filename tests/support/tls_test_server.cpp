@@ -60,7 +60,7 @@ TlsTestServer::TlsTestServer(QByteArray replyBody, QObject* parent)
                 socket->setProperty("received", QByteArray());
                 _requests.append(request);
                 socket->write("HTTP/1.1 " + QByteArray::number(_replyStatus) +
-                              " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
+                              " Reply\r\n" + _extraHeaders + "Content-Type: application/json\r\nContent-Length: " +
                               QByteArray::number(_replyBody.size()) + "\r\nConnection: close\r\n\r\n" + _replyBody);
                 socket->disconnectFromHost();
                 Q_EMIT requestReceived(request);

@@ -21,6 +21,10 @@ public:
     const QList<QByteArray>& requests() const { return _requests; }
     void setReplyBody(QByteArray body) { _replyBody = std::move(body); }
     void setReplyStatus(int status) { _replyStatus = status; }
+    // A header line sent with every reply from now on, e.g. a redirect's Location.
+    void addReplyHeader(const QByteArray& name, const QByteArray& value) {
+        _extraHeaders += name + ": " + value + "\r\n";
+    }
 
     // From now on the server presents the certificate for 127.0.0.1.
     void useLoopbackCertificate();
@@ -37,6 +41,7 @@ private:
     QSslServer _server;
     QByteArray _replyBody;
     int _replyStatus = 200;
+    QByteArray _extraHeaders;
     QList<QByteArray> _requests;
 };
 

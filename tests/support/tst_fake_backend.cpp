@@ -1,4 +1,6 @@
 // The fake back end is the peer of most tests; its stalls and records must behave as promised.
+#include "backstop.h"
+#include "core/json.h"
 #include "fake_backend.h"
 #include "test_support.h"
 
@@ -24,6 +26,24 @@ private:
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Token " + token);
         return _network.get(request);
+    }
+
+    // One request to the API and its answer: status and JSON body (null when there is none).
+    std::pair<int, Json> call(FakeBackend& backend, const QByteArray& method, const QString& path,
+                              const Json& body = nullptr, const QString& token = {}) {
+        QNetworkRequest request(QUrl(backend.apiUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Token " + token.toLatin1());
+        const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
+        QNetworkReply* reply = _network.sendCustomRequest(request, method, payload);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished() && !finished.wait(kBackstopMs))
+            return {-1, nullptr};
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const std::optional<Json> answer = parseJson(reply->readAll());
+        reply->deleteLater();
+        return {status, answer.value_or(Json(nullptr))};
     }
 
 private Q_SLOTS:
@@ -182,6 +202,64 @@ private Q_SLOTS:
         socket.close();
         QTRY_COMPARE(backend.connectedClients(), 0);
     }
+    // An account registered on the demo back end is kept for the run: it signs in, and its session
+    // reads its own data back.
+    void theDemoWorldKeepsRegisteredAccounts() {
+        FakeBackend backend;
+        const DemoSession demo = installDemoRoutes(backend);
+        backend.start();
+        const Json registration = {{"email", "nova@kestrova.gg"},    {"first_name", "NOVA"},
+                                   {"last_name", "JOGADORA"},        {"document_number", "12345678901"},
+                                   {"birthdate", "2000-02-29"},      {"password", "segredo 1"},
+                                   {"confirm_password", "segredo 1"}};
+        const QString accounts = QStringLiteral("/accounts/");
+        const auto [waiting, session] = call(backend, "POST", accounts, registration);
+        QCOMPARE(waiting, 202);
+        const QString check = QStringLiteral("/accounts/session_verification/?provider_session_id=") +
+                              jsonText(session["provider_session_id"]);
+        QCOMPARE(call(backend, "GET", check).first, 202);
+        QCOMPARE(call(backend, "GET", check).first, 200);
+        const auto [created, account] = call(backend, "POST", accounts, registration);
+        QCOMPARE(created, 201);
+        QVERIFY(account["id"].is_number_integer());
+        QCOMPARE(dumped(account["email"]), QStringLiteral("\"nova@kestrova.gg\""));
+        QVERIFY2(!dumped(account).contains(QStringLiteral("segredo")), qPrintable(dumped(account)));
+        QCOMPARE(dumped(account["token"]), QStringLiteral("null"));
+
+        // The address is taken now.
+        const auto [taken, takenReply] = call(backend, "POST", accounts, registration);
+        QCOMPARE(taken, 400);
+        QVERIFY(takenReply.contains("email"));
+
+        const Json wrong = {{"email", "nova@kestrova.gg"}, {"password", "outra senha"}};
+        QCOMPARE(call(backend, "POST", QStringLiteral("/accounts/login/"), wrong).first, 400);
+        const Json right = {{"email", "nova@kestrova.gg"}, {"password", "segredo 1"}};
+        const auto [signedIn, withToken] = call(backend, "POST", QStringLiteral("/accounts/login/"), right);
+        QCOMPARE(signedIn, 200);
+        QCOMPARE(dumped(withToken["id"]), dumped(account["id"]));
+        const QString token = jsonText(withToken["token"]);
+        QVERIFY(!token.isEmpty());
+        QVERIFY(token != demo.token);
+
+        const QString own = QStringLiteral("/accounts/%1/").arg(account["id"].get<std::int64_t>());
+        const auto [read, data] = call(backend, "GET", own, nullptr, token);
+        QCOMPARE(read, 200);
+        QCOMPARE(dumped(data), dumped(account));
+        QCOMPARE(dumped(data["first_name"]), QStringLiteral("\"NOVA\""));
+        QCOMPARE(dumped(data["birthdate"]), QStringLiteral("\"2000-02-29\""));
+        QCOMPARE(call(backend, "GET", own).first, 401);
+        QCOMPARE(call(backend, "GET", own, nullptr, demo.token).first, 404);
+        QCOMPARE(call(backend, "GET", QStringLiteral("/accounts/1/"), nullptr, token).first, 404);
+        QCOMPARE(call(backend, "POST", QStringLiteral("/accounts/set_app_version/"), Json::object(), token).first, 200);
+
+        // The demo player is still there.
+        const Json demoLogin = {{"email", jsonText(demo.account["email"]).toStdString()},
+                                {"password", demo.password.toStdString()}};
+        const auto [demoStatus, demoReply] = call(backend, "POST", QStringLiteral("/accounts/login/"), demoLogin);
+        QCOMPARE(demoStatus, 200);
+        QCOMPARE(jsonText(demoReply["token"]), demo.token);
+    }
+
     // The development back end as a program: its demo data, plus replies from a file.
     void theDevelopmentBackEndTakesDataFromAFile() {
         QTemporaryDir folder;
@@ -220,7 +298,7 @@ private Q_SLOTS:
         QProcess refused;
         refused.start(buildDir() + QStringLiteral("/tools/dev_backend"),
                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.fileName()});
-        QVERIFY(refused.waitForFinished(10000));
+        QVERIFY(refused.waitForFinished(kBackstopMs));
         QCOMPARE(refused.exitCode(), 1);
         QVERIFY(refused.readAllStandardError().contains("not a readable JSON object"));
     }

@@ -3,11 +3,11 @@
 #include "theme/containers.h"
 #include "theme/curves.h"
 #include "theme/fonts.h"
+#include "theme/gradients.h"
 #include "theme/input_decoration.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/custom_paints/gradients.h"
 #include "widgets/vantor_aura/borders/button_border.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 

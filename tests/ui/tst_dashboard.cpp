@@ -1,6 +1,7 @@
 // The main window's root, the dashboard frame and its header, against the fake back end.
 #include "app.h"
 #include "app_router.h"
+#include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/router/router_view.h"
 #include "core/services/credential_store.h"
@@ -12,9 +13,12 @@
 #include "platform/window_manager.h"
 #include "providers/header_provider.h"
 #include "providers/notifier_scope.h"
+#include "repo/config_repo.h"
+#include "services/error_reporter.h"
 #include "services/ntfy_service.h"
+#include "services/tray_service.h"
 #include "test_support.h"
-#include "ui/base_app_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/fading_text.h"
@@ -93,12 +97,18 @@ private Q_SLOTS:
         QVERIFY(tab(QStringLiteral("LOBBY"))->params().isSelected);
     }
 
-    void closingTheWindowHidesIt() {
+    // A hidden window could never come back without a tray (offscreen has none): closing it ends
+    // the app as the tray's "Sair" does, with exit code 0.
+    void closingTheWindowWithoutATrayEndsTheApp() {
         signIn();
         startApp();
+        QVERIFY(!TrayService::instance().canBringWindowBack());
+        QList<int> exits;
+        TrayService::instance().setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
         _world.window()->close();
-        QVERIFY(!_world.window()->isVisible());
+        TrayService::instance().setExitHandler([](int code) { QCoreApplication::exit(code); });
+        QCOMPARE(exits, QList<int>{0});
         QVERIFY(_world.app() != nullptr);
     }
 
@@ -181,7 +191,23 @@ private Q_SLOTS:
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
-    void signOutEndsTheSession() {
+    // Sign-out, a 401 and the guard finding no session end it the same way; only what each does
+    // next differs: where the player is and what is logged.
+    void everyEndOfASessionIsTheSame_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("stackAfter");
+        QTest::addColumn<bool>("goToLoginLogged");
+        QTest::newRow("sign-out from the account menu") << "sign-out" << "LoginRoute" << false;
+        QTest::newRow("401 reply") << "401" << "BaseAppRoute[LobbyRoute]" << true;
+        QTest::newRow("guard finding no session") << "guard" << "LoginRoute" << false;
+    }
+
+    void everyEndOfASessionIsTheSame() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, stackAfter);
+        QFETCH(bool, goToLoginLogged);
+        ErrorReporter reporter(ErrorReporterOptions{});
+        reporter.install();
         signIn();
         startApp();
         waitForDashboard();
@@ -192,15 +218,39 @@ private Q_SLOTS:
         NtfyService::instance().startListening(QStringLiteral("kestrova_u_1"));
         QTRY_COMPARE(
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
+        const auto reportedUser = [&reporter] {
+            return reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user");
+        };
+        QVERIFY(reportedUser());
+        const auto& credentials = static_cast<const InMemoryCredentialStore&>(CredentialStore::instance());
+        QVERIFY(credentials.entries().count(QStringLiteral("token")) == 1);
+        QSignalSpy ended(&SessionManagerService::instance(), &SessionManagerService::sessionEnded);
         LogCapture log;
-        header()->openMenu();
-        QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
-        _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
-        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute"));
+
+        if (trigger == QLatin1String("sign-out")) {
+            header()->openMenu();
+            QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
+            _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
+            QTRY_COMPARE(appRouter().describeStack(), stackAfter);
+        } else if (trigger == QLatin1String("401")) {
+            _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                                    {{"detail", "Token inválido."}}, 401);
+            QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(ConfigRepository(header()).getAppVersion()));
+        } else {
+            // The account copy went unreadable while the token is still stored and held.
+            LocalStorageService::setValue(QStringLiteral("current_user"), QStringLiteral("not json"));
+            testing::waitFor(appRouter().navigate(QStringLiteral("/inbox-route")));
+        }
+
+        QCOMPARE(appRouter().describeStack(), stackAfter);
         QVERIFY(!LocalStorageService::contains(QStringLiteral("current_user")));
-        QVERIFY(!testing::waitFor(SessionManagerService().getToken()).has_value());
+        QVERIFY(credentials.entries().count(QStringLiteral("token")) == 0);
+        QVERIFY(!testing::waitFor(SessionManagerService::instance().getToken()).has_value());
         QVERIFY(log.contains(QStringLiteral("WebSocket manually disconnected")));
         QVERIFY(!NtfyService::instance().isListening());
+        QVERIFY(!reportedUser());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
     }
 
     void headerProviderNotifiesEveryTime() {
@@ -240,6 +290,81 @@ private Q_SLOTS:
         QCOMPARE(screen->header()->y(), -160);
     }
 
+    // A tab click replaces the stack with the lobby and then the tab's page, so the frame sees the
+    // lobby's path for a moment; the hero must still end where the tab's page puts it.
+    void tabSwitchesLeaveTheHeroWhereThePagePutsIt_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("leagues to ranking") << "LIGAS"
+                                            << "RANKING"
+                                            << "/dashboard/ranking";
+        QTest::newRow("store to battle pass") << "LOJA"
+                                              << "PASSE DE BATALHA"
+                                              << "/dashboard/battle-pass";
+        QTest::newRow("wardrobe to leagues") << "INVENTÁRIO"
+                                             << "LIGAS"
+                                             << "/dashboard/leagues";
+        QTest::newRow("ranking to wardrobe") << "RANKING"
+                                             << "INVENTÁRIO"
+                                             << "/dashboard/wardrobe";
+    }
+
+    void tabSwitchesLeaveTheHeroWhereThePagePutsIt() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, path);
+        signIn();
+        startApp();
+        waitForDashboard();
+        BaseAppScreen* screen = frame();
+        tab(from)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(appRouter().currentPath() != QLatin1String("/dashboard/lobby"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
+
+        tab(to)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(appRouter().currentPath(), path, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isSliding(), 30000);
+        const BaseAppScreen::Placement placement = BaseAppScreen::placementFor(path);
+        const int bottom = screen->height();
+        QCOMPARE(screen->hero()->geometry(),
+                 QRect(QPoint(placement.avatarPosition.x(),
+                              bottom - placement.avatarPosition.y() - placement.avatarSize.height()),
+                       placement.avatarSize));
+        QCOMPARE(screen->platform()->geometry(),
+                 QRect(QPoint(placement.platformPosition.x(),
+                              bottom - placement.platformPosition.y() - placement.platformSize.height()),
+                       placement.platformSize));
+        QCOMPARE(screen->heroOpacity(), path == QLatin1String("/dashboard/wardrobe") ? 0.0 : 1.0);
+    }
+
+    void activeTabGlyphsAreMint() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        for (VantorAuraNavIconButton* button : header()->tabs()) {
+            const QColor expected = button->objectName() == QLatin1String("TRUSTED USER") ? QColor(0x55, 0xFB, 0x24)
+                                                                                          : QColor(0xD4, 0xFF, 0xC7);
+            QCOMPARE(button->params().selectedIcon.color, std::optional<QColor>(expected));
+            QVERIFY2(!button->params().icon.color.has_value() || button->objectName() == QLatin1String("TRUSTED USER"),
+                     qPrintable(button->objectName()));
+        }
+        // What the selected tab paints: the glyph in mint, nowhere white.
+        VantorAuraNavIconButton* lobby = tab(QStringLiteral("LOBBY"));
+        QVERIFY(lobby->params().isSelected);
+        const QImage picture = lobby->grab().toImage();
+        int mint = 0;
+        int white = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                mint += pixel == QColor(0xD4, 0xFF, 0xC7);
+                white += pixel == QColor(Qt::white);
+            }
+        QVERIFY(mint > 20);
+        QCOMPARE(white, 0);
+    }
+
     void linksFromOutside() {
         signIn();
         startApp();
@@ -253,15 +378,30 @@ private Q_SLOTS:
         _world.app()->onProtocolUrlReceived(QStringLiteral("dashboard/ranking"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://nowhere"));
         _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/battle/m1"));
-        QTest::qWait(100);
-        QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         QVERIFY(log.containsText(QStringLiteral("no such page")));
 
-        // The battle page acts on its match at once: it opens only after the user says yes.
+        // The battle page acts on its match at once: it opens only after the user says yes. By the
+        // time its question shows, every link above has had its turn.
         QTRY_VERIFY(_world.app()->findChild<DefaultAlertDialog*>() != nullptr);
         QCOMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/battle/m1"));
+    }
+
+    // A link opens neither the forced update (whose page ignores every later link) nor the
+    // sign-in pages, and the links after it still open.
+    void linksCannotTrapTheClient() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        LogCapture log;
+        for (const char* link : {"kestrova://update-required-route", "kestrova://login-route",
+                                 "kestrova://register-route", "kestrova://recovery-password-route"})
+            _world.app()->onProtocolUrlReceived(QString::fromLatin1(link));
+        _world.app()->onProtocolUrlReceived(QStringLiteral("kestrova://dashboard/store"));
+        QTRY_COMPARE(appRouter().currentPath(), QStringLiteral("/dashboard/store"));
+        QCOMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,StoreRoute]"));
+        QCOMPARE(log.lines().filter(QStringLiteral("Link ignored")).size(), 4);
     }
 
     void updatesAreOfferedBeforeTheyRun() {

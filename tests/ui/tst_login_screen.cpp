@@ -2,6 +2,7 @@
 // form with its validation table and identity-session wait, password recovery and the steps.
 #include "app.h"
 #include "app_router.h"
+#include "backstop.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
@@ -15,7 +16,9 @@
 #include "repo/account_repo.h"
 #include "services/error_reporter.h"
 #include "test_support.h"
-#include "ui/login_screen.h"
+#include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
+#include "ui/sign_in/login_screen.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/checkbox_form_field.h"
@@ -24,8 +27,13 @@
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/squared_icon_button.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -106,6 +114,24 @@ private:
         return int(_world.backend().requestsTo(method, path).size());
     }
 
+    // Every address set apart, so that a link that opens its neighbour's shows.
+    static AppConfig distinctLinks() {
+        AppConfig config = AppConfig::current();
+        config.instagramUrl = QStringLiteral("https://instagram.test/kestrova");
+        config.discordInviteUrl = QStringLiteral("https://chat.test/invite");
+        config.xUrl = QStringLiteral("https://x.test/kestrova");
+        config.tiktokUrl = QStringLiteral("https://tiktok.test/@kestrova");
+        config.websiteUrl = QStringLiteral("https://site.test/");
+        return config;
+    }
+
+    // Opens a link of the registration form's terms box as a click on it does.
+    static void openTermsLink(LoginScreen* screen, const QString& link) {
+        auto* terms = screen->currentForm()->findChild<QLabel*>(QStringLiteral("termsTitle"));
+        QVERIFY(terms != nullptr);
+        Q_EMIT terms->linkActivated(link);
+    }
+
     void advanceWhenWaiting(std::chrono::milliseconds span) {
         QTRY_COMPARE(_clock->activeTimers(), 1);
         _clock->advance(span);
@@ -113,6 +139,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        // The app's own fonts, so that the page is laid out as players see it.
+        installTheme(*qApp);
         SnackBarMessenger::setSlideMs(0);
         url_launcher::setHandler([](const QUrl&) { return true; });
     }
@@ -120,12 +148,14 @@ private Q_SLOTS:
     void init() {
         _world.start();
         _clock = std::make_unique<ManualClock>();
-        AccountRepository::setIdentitySessionPoll({_clock.get(), 2000ms, std::chrono::minutes(10)});
+        AccountRepository::setIdentitySessionPoll(
+            {.clock = _clock.get(), .interval = 2000ms, .limit = std::chrono::minutes(10)});
     }
 
     void cleanup() {
         _world.stop();
         AccountRepository::setIdentitySessionPoll({});
+        url_launcher::setHandler([](const QUrl&) { return true; });
     }
 
     void signInWithTheDemoAccount() {
@@ -146,12 +176,30 @@ private Q_SLOTS:
         const Json body = _world.backend().requestsTo(QStringLiteral("POST"), kLogin).first().json();
         QCOMPARE(testing::dumped(body["email"]), QStringLiteral("\"demo@kestrova.gg\""));
         QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), _world.demo().password);
-        QCOMPARE(testing::waitFor(SessionManagerService().getToken()), std::optional<QString>(_world.demo().token));
-        const std::optional<Account> stored = testing::waitFor(SessionManagerService().getCurrentUser());
+        QCOMPARE(testing::waitFor(SessionManagerService::instance().getToken()),
+                 std::optional<QString>(_world.demo().token));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
         QVERIFY(stored && stored->id() == std::optional<std::int64_t>(1));
         const Json event = reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0"));
         QCOMPARE(testing::dumped(event["user"]),
                  QStringLiteral("{\"id\":\"1\",\"username\":\"demo\",\"email\":\"demo@kestrova.gg\"}"));
+    }
+
+    // The keyring may prompt or block: from the app's start through the click to the lobby it is
+    // read at most once, and the token it gave (or the sign-in's) is what the back end gets.
+    void signingInReadsTheKeychainAtMostOnce() {
+        const auto& credentials = static_cast<const InMemoryCredentialStore&>(CredentialStore::instance());
+        LoginScreen* screen = startSignedOut();
+        QVERIFY(screen);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("demo@kestrova.gg"));
+        screen->controller(QStringLiteral("password")).setText(_world.demo().password);
+        click(mainButton(screen));
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+        QVERIFY2(credentials.reads() <= 1, qPrintable(QString::number(credentials.reads())));
+        const QList<RecordedRequest> checks =
+            _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"));
+        QVERIFY(!checks.isEmpty());
+        QCOMPARE(checks.last().header("Authorization"), "Token " + _world.demo().token.toUtf8());
     }
 
     void accountWithoutHeroGoesToTheHeroChoice_data() {
@@ -250,6 +298,116 @@ private Q_SLOTS:
         QTest::keyClick(password, Qt::Key_Return);
         QTRY_COMPARE(requests(QStringLiteral("POST"), kLogin), 1);
         QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
+    }
+
+    // Enter walks the registration form in the order the player reads it; the last field only lets go.
+    void enterWalksTheRegistrationFormInOrder() {
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        _world.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_world.window(), kBackstopMs));
+        const QStringList order = {QStringLiteral("email"),     QStringLiteral("emailConfirmation"),
+                                   QStringLiteral("firstName"), QStringLiteral("lastName"),
+                                   QStringLiteral("cpf"),       QStringLiteral("birthDate"),
+                                   QStringLiteral("password"),  QStringLiteral("passwordConfirmation")};
+        fillRegistration(screen);
+        field(screen, order.first())->lineEdit()->setFocus();
+        QTRY_VERIFY(field(screen, order.first())->lineEdit()->hasFocus());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(field(screen, order.at(i - 1))->lineEdit(), Qt::Key_Return);
+            QVERIFY2(field(screen, order.at(i))->lineEdit()->hasFocus(), qPrintable(order.at(i)));
+        }
+        QLineEdit* last = field(screen, order.last())->lineEdit();
+        QTest::keyClick(last, Qt::Key_Return);
+        QVERIFY(!last->hasFocus());
+        // Only the button submits.
+        QVERIFY(!screen->isLoading());
+        QVERIFY(screen->fieldErrors().isEmpty());
+        QCOMPARE(requests(QStringLiteral("POST"), kAccounts), 0);
+    }
+
+    // The five buttons under the slogan, in order: Instagram, chat invite, X, TikTok, chat invite.
+    void eachSocialButtonOpensItsOwnAddress() {
+        AppConfig::override(distinctLinks());
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        LoginScreen* screen = standaloneScreen();
+        const auto buttons = screen->rightPanel()->findChildren<VantorAuraSquaredIconButton*>();
+        QCOMPARE(buttons.size(), 5);
+        for (VantorAuraSquaredIconButton* button : buttons)
+            click(button);
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://instagram.test/kestrova")),
+                                      QUrl(QStringLiteral("https://chat.test/invite")),
+                                      QUrl(QStringLiteral("https://x.test/kestrova")),
+                                      QUrl(QStringLiteral("https://tiktok.test/@kestrova")),
+                                      QUrl(QStringLiteral("https://chat.test/invite"))}));
+        QCOMPARE(_world.snackTexts(), QStringList());
+    }
+
+    void theTermsLinksOpenTheSitesPages() {
+        AppConfig::override(distinctLinks());
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        openTermsLink(screen, QStringLiteral("terms"));
+        openTermsLink(screen, QStringLiteral("privacy"));
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://site.test/terms-of-use.html")),
+                                      QUrl(QStringLiteral("https://site.test/privacy-policy.html"))}));
+    }
+
+    // A link that cannot be opened says why, in red, and the page stays as it was.
+    void aLinkThatCannotOpenSaysWhy_data() {
+        QTest::addColumn<QString>("website");
+        QTest::addColumn<bool>("browserOpens");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("browser refuses")
+            << QStringLiteral("https://site.test/") << false
+            << QStringLiteral("Não foi possível abrir o navegador para https://site.test/terms-of-use.html.");
+        QTest::newRow("no site configured")
+            << QString() << true
+            << QStringLiteral("Não foi possível abrir o link: \"terms-of-use.html\" não é um endereço da web.");
+        QTest::newRow("not a web address")
+            << QStringLiteral("file:///etc/") << true
+            << QStringLiteral(
+                   "Não foi possível abrir o link: \"file:///etc/terms-of-use.html\" não é um endereço da web.");
+    }
+
+    void aLinkThatCannotOpenSaysWhy() {
+        QFETCH(QString, website);
+        QFETCH(bool, browserOpens);
+        QFETCH(QString, text);
+        AppConfig config = distinctLinks();
+        config.websiteUrl = website;
+        AppConfig::override(config);
+        QList<QUrl> asked;
+        url_launcher::setHandler([&](const QUrl& url) {
+            asked.append(url);
+            return browserOpens;
+        });
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        openTermsLink(screen, QStringLiteral("terms"));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
+        QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+        QCOMPARE(messenger->current()->background, feedback_colors::error);
+        QCOMPARE(_world.snackTexts(), QStringList{text});
+        // Only web addresses ever reach the browser.
+        QCOMPARE(asked.size(), browserOpens ? 0 : 1);
+        QCOMPARE(screen->step(), LoginStep::registerWithEmail);
+    }
+
+    void aSocialButtonWithoutAnAddressSaysSo() {
+        AppConfig config = distinctLinks();
+        config.tiktokUrl.clear();
+        AppConfig::override(config);
+        LoginScreen* screen = standaloneScreen();
+        click(screen->rightPanel()->findChildren<VantorAuraSquaredIconButton*>().at(3));
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{QStringLiteral("Não foi possível abrir o link: endereço não configurado.")});
     }
 
     // The registration form's checks, one case a row: the field left with the value, or a server
@@ -378,6 +536,39 @@ private Q_SLOTS:
         QCOMPARE(screen->controller(QStringLiteral("cpf")).text(), QString());
     }
 
+    // On the development back end, an account made through the form signs in at once, and the
+    // dashboard's guard reads the account back with the new session.
+    void aRegisteredAccountSignsIn() {
+        LoginScreen* screen = startSignedOut();
+        screen->changeStep(LoginStep::registerWithEmail);
+        screen->finishAnimations();
+        fillRegistration(screen);
+        click(mainButton(screen));
+        // The development back end's identity provider confirms at its second check.
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(requests(QStringLiteral("GET"), kCheck), 1);
+        advanceWhenWaiting(2000ms);
+        QTRY_COMPARE(screen->step(), LoginStep::loginWithEmail);
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Agora é só fazer login na sua conta da Kestrova.")});
+
+        screen->finishAnimations();
+        QTest::keyClicks(field(screen, QStringLiteral("email"))->lineEdit(), QStringLiteral("ana@kestrova.gg"));
+        QTest::keyClicks(field(screen, QStringLiteral("password"))->lineEdit(), QStringLiteral("minha senha"));
+        click(mainButton(screen));
+        // A new account has no hero or username yet.
+        QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("BaseAppRoute[SelectAvatarAndUsernameRoute]"));
+        const std::optional<Account> stored = testing::waitFor(SessionManagerService::instance().getCurrentUser());
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->email(), std::optional<QString>(QStringLiteral("ana@kestrova.gg")));
+        QCOMPARE(stored->firstName(), std::optional<QString>(QStringLiteral("ANA MARIA")));
+        const std::optional<QString> token = testing::waitFor(SessionManagerService::instance().getToken());
+        QVERIFY(token && !token->isEmpty() && *token != _world.demo().token);
+        const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(*stored->id());
+        QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).size(), 1);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath).first().header("Authorization"),
+                 "Token " + token->toLatin1());
+    }
+
     void leavingThePageStopsTheWait() {
         LoginScreen* screen = startSignedOut();
         screen->changeStep(LoginStep::registerWithEmail);
@@ -474,6 +665,26 @@ private Q_SLOTS:
         QCOMPARE(screen->rightPanel()->width(), right);
         QCOMPARE(screen->rightPanel()->geometry().right(), 1279);
         QCOMPARE(screen->logo()->height(), step == LoginStep::loginWithEmail ? 100 : 40);
+    }
+
+    // With a message under every field the register step still shows "CRIAR CONTA" whole.
+    void registerStepWithEveryMessageFits() {
+        LoginScreen* screen = standaloneScreen(LoginStep::registerWithEmail);
+        QCOMPARE(screen->height(), 768);
+        screen->controller(QStringLiteral("email")).setText(QStringLiteral("ana@kestrova.gg"));
+        screen->controller(QStringLiteral("emailConfirmation")).setText(QStringLiteral("ana@kestrova.com"));
+        screen->controller(QStringLiteral("birthDate")).setText(QStringLiteral("31/02/2000"));
+        screen->controller(QStringLiteral("password")).setText(QStringLiteral("12345"));
+        QVERIFY(!validateForm(screen->currentForm()));
+        auto* scroll = screen->leftPanel()->findChild<QScrollArea*>();
+        QWidget* button = mainButton(screen);
+        QVERIFY(button->isVisible());
+        // The messages' rows grow through a chain of posted layout requests.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        const QRect viewport(scroll->viewport()->mapTo(screen, QPoint(0, 0)), scroll->viewport()->size());
+        QVERIFY(viewport.contains(QRect(button->mapTo(screen, QPoint(0, 0)), button->size())));
     }
 
     void leftPanelOutline() {

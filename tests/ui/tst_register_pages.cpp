@@ -3,16 +3,18 @@
 // the sign-in page.
 #include "app.h"
 #include "app_router.h"
+#include "backstop.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
+#include "core/url_launcher.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "providers/notifier_scope.h"
 #include "test_support.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
-#include "ui/recovery_password_screen.h"
-#include "ui/register_screen.h"
+#include "ui/sign_in/recovery_password_screen.h"
+#include "ui/sign_in/register_screen.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
@@ -21,6 +23,7 @@
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +47,7 @@ private:
     Page* open(const PageRouteInfo& route) {
         App* app = _world.showApp();
         _world.window()->activateWindow();
-        [this] { QVERIFY(QTest::qWaitForWindowActive(_world.window())); }();
+        [this] { QVERIFY(QTest::qWaitForWindowActive(_world.window(), kBackstopMs)); }();
         [] { QTRY_COMPARE(appRouter().describeStack(), QStringLiteral("LoginRoute")); }();
         testing::waitFor(appRouter().replaceAll({route}));
         Page* page = nullptr;
@@ -70,7 +73,10 @@ private Q_SLOTS:
 
     void init() { _world.start(); }
 
-    void cleanup() { _world.stop(); }
+    void cleanup() {
+        _world.stop();
+        url_launcher::setHandler(nullptr);
+    }
 
     void pagesOpenByPath() {
         open<RecoveryPasswordScreen>(RecoveryPasswordRoute());
@@ -146,6 +152,65 @@ private Q_SLOTS:
         QCOMPARE(page->form()->findChild<CheckboxFormField*>(QStringLiteral("age"))->errorText(),
                  std::optional<QString>(QStringLiteral("Você deve ter mais que 18 anos")));
         QVERIFY(dialog() == nullptr);
+    }
+
+    // The intro's icons, "Precisa de ajuda?" and the terms box's links, each to its own address.
+    void eachLinkOpensItsOwnAddress() {
+        AppConfig config = AppConfig::current();
+        config.instagramUrl = QStringLiteral("https://instagram.test/kestrova");
+        config.discordInviteUrl = QStringLiteral("https://chat.test/invite");
+        config.websiteUrl = QStringLiteral("https://site.test/");
+        AppConfig::override(config);
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        auto* page = new RegisterScreen(appRouter());
+        _world.newWindow(page);
+        for (const char* name : {"instagram", "discord", "help"})
+            click(page->findChild<QAbstractButton*>(QLatin1String(name)));
+        auto* terms = page->findChild<QLabel*>(QStringLiteral("termsTitle"));
+        Q_EMIT terms->linkActivated(QStringLiteral("terms"));
+        Q_EMIT terms->linkActivated(QStringLiteral("privacy"));
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://instagram.test/kestrova")),
+                                      QUrl(QStringLiteral("https://chat.test/invite")),
+                                      QUrl(QStringLiteral("https://chat.test/invite")),
+                                      QUrl(QStringLiteral("https://site.test/terms-of-use.html")),
+                                      QUrl(QStringLiteral("https://site.test/privacy-policy.html"))}));
+        QCOMPARE(_world.snackTexts(), QStringList());
+    }
+
+    // The icons ask first and keep quiet about a link the system cannot open; a browser that then
+    // fails says so.
+    void aLinkThatFailsToOpen_data() {
+        QTest::addColumn<QString>("invite");
+        QTest::addColumn<bool>("browserOpens");
+        QTest::addColumn<QStringList>("snacks");
+        QTest::newRow("browser refuses") << QStringLiteral("https://chat.test/invite") << false
+                                         << QStringList{QStringLiteral(
+                                                "Não foi possível abrir o navegador para https://chat.test/invite.")};
+        QTest::newRow("no address") << QString() << true << QStringList();
+        QTest::newRow("not a web address") << QStringLiteral("mailto:ajuda@kestrova.gg") << true << QStringList();
+    }
+
+    void aLinkThatFailsToOpen() {
+        QFETCH(QString, invite);
+        QFETCH(bool, browserOpens);
+        QFETCH(QStringList, snacks);
+        AppConfig config = AppConfig::current();
+        config.discordInviteUrl = invite;
+        AppConfig::override(config);
+        int asked = 0;
+        url_launcher::setHandler([&](const QUrl&) {
+            ++asked;
+            return browserOpens;
+        });
+        auto* page = new RegisterScreen(appRouter());
+        _world.newWindow(page);
+        click(page->findChild<QAbstractButton*>(QStringLiteral("discord")));
+        QCOMPARE(asked, browserOpens ? 0 : 1);
+        QCOMPARE(_world.snackTexts(), snacks);
     }
 
     void recoverySpeaksOnlyOnSubmit() {

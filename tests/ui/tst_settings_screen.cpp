@@ -1,6 +1,6 @@
 // The settings page: switches saved at once and kept over a restart, the version line, the
 // developer-mode taps, and "LOL CALC" in the running app.
-#include "ui/settings_screen.h"
+#include "ui/settings/settings_screen.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -14,18 +14,68 @@
 #include "providers/notifier_scope.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
+#include "theme/colors.h"
+#include "theme/vantor_aura/theme.h"
 #include "wait.h"
 #include "widgets/app_switch.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 using namespace kestrova;
 using namespace kestrova::testing;
+
+namespace {
+
+const QString kNotSaved = QStringLiteral(
+    "Não foi possível salvar as configurações (disco cheio ou sem permissão de gravação). A mudança vale só até "
+    "fechar o aplicativo.");
+
+// The preferences cannot be written while it lives: their folder and file read-only, or no
+// folder at all where the store writes (a file of that name), which stops the superuser too.
+class UnwritablePreferences {
+public:
+    UnwritablePreferences(const QString& filePath, bool readOnly)
+        : _file(filePath), _folder(QFileInfo(filePath).absolutePath()), _readOnly(readOnly) {
+        if (readOnly) {
+            QFile::setPermissions(_file, QFile::ReadOwner);
+            QFile::setPermissions(_folder, QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            QDir().rename(_folder, _folder + QStringLiteral(".away"));
+            QFile placeholder(_folder);
+            placeholder.open(QIODevice::WriteOnly);
+        }
+    }
+    ~UnwritablePreferences() {
+        if (_readOnly) {
+            QFile::setPermissions(_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(_file, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            QFile::remove(_folder);
+            QDir().rename(_folder + QStringLiteral(".away"), _folder);
+        }
+    }
+
+private:
+    QString _file;
+    QString _folder;
+    bool _readOnly;
+};
+
+}  // namespace
 
 class SettingsScreenTest : public QObject {
     Q_OBJECT
@@ -49,6 +99,12 @@ private:
     bool lolCalcShown(SettingsScreen* screen) const { return !screen->lolCalcButton()->isHidden(); }
 
 private Q_SLOTS:
+    // The app's own fonts, so that the page is laid out as players see it.
+    void initTestCase() {
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
+
     void init() {
         _world.start();
         GlobalSettings::instance().loadSettings();
@@ -124,6 +180,69 @@ private Q_SLOTS:
         QVERIFY(!GlobalSettings::instance().isGameOverlayActive);
         GlobalSettings::instance().saveSettings();
         QCOMPARE(LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")), false);
+    }
+
+    // In the 1280 x 768 window everything shows without scrolling, also with "LOL CALC"; rows
+    // that scroll leave at the title's lower edge instead of passing behind it.
+    void everythingFitsBelowTheTitle_data() {
+        QTest::addColumn<bool>("devMode");
+        QTest::newRow("usual") << false;
+        QTest::newRow("developer mode") << true;
+    }
+    void everythingFitsBelowTheTitle() {
+        QFETCH(bool, devMode);
+        GlobalSettings::instance().isDevMode = devMode;
+        SettingsScreen* screen = openScreen();
+        QCOMPARE(lolCalcShown(screen), devMode);
+        auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
+        QWidget* title = screen->findChild<SlicedCornerContainer*>()->titleHeader();
+        QWidget* viewport = scroll->viewport();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        const QRect visible(viewport->mapTo(screen, QPoint(0, 0)), viewport->size());
+        QVERIFY(visible.top() >= title->mapTo(screen, QPoint(0, title->height())).y());
+        const QRect update(screen->downloadButton()->mapTo(screen, QPoint(0, 0)), screen->downloadButton()->size());
+        QVERIFY(visible.contains(update));
+    }
+
+    void settingsThatCannotBeSaved_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder and file") << true;
+        QTest::newRow("no folder to write in") << false;
+    }
+
+    // A full disk or a read-only profile: the page stays, says why in red, and what was switched
+    // holds for this run; leaving the page is quiet. The file keeps what it had.
+    void settingsThatCannotBeSaved() {
+        QFETCH(bool, readOnly);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        GlobalSettings::instance().saveSettings();
+        SettingsScreen* screen = openScreen();
+        const QString path = PreferencesStore::instance().filePath();
+        LogCapture log;
+        {
+            UnwritablePreferences blocked(path, readOnly);
+            AppSwitch* toggle = screen->switchFor(QStringLiteral("isStreamerModeActive"));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(!toggle->isChecked());
+            QVERIFY(!GlobalSettings::instance().isStreamerModeActive);
+            SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
+            QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+            QCOMPARE(messenger->current()->background, feedback_colors::error);
+            QCOMPARE(_world.snackTexts(), QStringList{kNotSaved});
+
+            tap(screen, 11);
+            QVERIFY(lolCalcShown(screen));
+            QCOMPARE(_world.snackTexts(), QStringList{kNotSaved});
+
+            delete screen;
+            QCOMPARE(log.lines().filter(QStringLiteral("Settings not saved: Cannot write the preferences")).size(), 3);
+        }
+        PreferencesStore::resetInstance();
+        QVERIFY(LocalStorageService::getValue<bool>(QStringLiteral("isStreamerModeActive")));
+        QVERIFY(!LocalStorageService::getValue<bool>(QStringLiteral("isDevMode")));
     }
 
     void theEleventhTapTurnsDeveloperModeOnAndTenMoreTurnItOff() {

@@ -1,7 +1,7 @@
 // The forced-update screen and its download button against the fake back end: the address
 // lookup, the download with its progress and cancel into a private folder, and the start of the
 // installer, which happens only for a file whose signature verifies (the check faked both ways).
-#include "ui/update_required_screen.h"
+#include "ui/settings/update_required_screen.h"
 
 #include "app_router.h"
 #include "core/app_config.h"
@@ -49,6 +49,8 @@ private:
     std::shared_ptr<FakeStream> _download;
     qint64 _downloadLength = kInstallerSize;
     bool _verifies = false;
+    platform::CodeSignatureCheck::Failure _failure = platform::CodeSignatureCheck::Failure::notTrusted;
+    bool _launches = true;
     QStringList _verified;
     QStringList _launched;
     QString _installerFolder;  // the run's private folder, emptied after each test
@@ -99,6 +101,13 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
 
+    // A started installer keeps its folder past the program's end; the test's installers start
+    // nothing, so their folder goes.
+    void cleanupTestCase() {
+        if (!_installerFolder.isEmpty())
+            QDir(_installerFolder).removeRecursively();
+    }
+
     void init() {
         CredentialStore::setInstance(std::make_unique<InMemoryCredentialStore>());
         _backend = std::make_unique<FakeBackend>();
@@ -117,17 +126,24 @@ private Q_SLOTS:
             return FakeReply::text(QByteArray(kInstallerSize, 'x'), 200, "application/octet-stream");
         });
         _verifies = false;
+        _failure = platform::CodeSignatureCheck::Failure::notTrusted;
+        _launches = true;
         _verified.clear();
         _launched.clear();
         DownloadLatestVersionButton::setInstallerHooks({
-            [this](const QString& path) {
-                _verified.append(path);
-                return platform::CodeSignatureCheck{_verifies, _verifies ? "" : "not signed by the publisher"};
-            },
-            [this](const QString& path, const QString&) {
-                _launched.append(path);
-                return true;
-            },
+            .verify =
+                [this](const QString& path) {
+                    _verified.append(path);
+                    if (_verifies)
+                        return platform::CodeSignatureCheck{.verified = true};
+                    return platform::CodeSignatureCheck{
+                        .verified = false, .reason = "not signed by the publisher", .failure = _failure};
+                },
+            .launch =
+                [this](const QString& path, const QString&) {
+                    _launched.append(path);
+                    return _launches;
+                },
         });
 
         _window = std::make_unique<QWidget>();
@@ -195,6 +211,9 @@ private Q_SLOTS:
         QTRY_COMPARE(button->label(), QStringLiteral("CANCELAR DOWNLOAD"));
         QVERIFY(button->progressBar()->isVisible());
         QCOMPARE(button->button()->height() + button->progressBar()->height(), 42);
+        // The button spans the box as the bar under it does, past the theme's 180 px cap.
+        QCOMPARE(button->button()->width(), button->width());
+        QCOMPARE(button->progressBar()->width(), button->width());
         // Qt reports progress at most every 100 ms.
         QTRY_COMPARE(downloadRequests(), 1);
         QTest::qWait(150);
@@ -282,25 +301,64 @@ private Q_SLOTS:
         QCOMPARE(downloadRequests(), 1);
     }
 
+    void anUnverifiedInstallerIsNeverStarted_data() {
+        using Failure = platform::CodeSignatureCheck::Failure;
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not checked here")
+            << Failure::notChecked
+            << QStringLiteral(
+                   "O instalador não foi iniciado: a assinatura digital dele não pôde ser verificada "
+                   "neste sistema.");
+        QTest::newRow("not signed") << Failure::notSigned
+                                    << QStringLiteral(
+                                           "O instalador não foi iniciado: o arquivo não tem assinatura digital.");
+        QTest::newRow("not trusted")
+            << Failure::notTrusted
+            << QStringLiteral("O instalador não foi iniciado: a assinatura digital dele não é confiável.");
+        QTest::newRow("someone else's") << Failure::otherSigner
+                                        << QStringLiteral(
+                                               "O instalador não foi iniciado: ele não foi assinado por Kestrova.");
+    }
+
+    // The player is told why, in red; the download stays and the next press checks it again.
     void anUnverifiedInstallerIsNeverStarted() {
+        QFETCH(platform::CodeSignatureCheck::Failure, failure);
+        QFETCH(QString, text);
+        _failure = failure;
         DownloadLatestVersionButton* button = makeButton();
         downloadCompletely(button);
         const QString path = *button->localPath();
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
         _snacks.clear();
         press(button);
-        QTRY_COMPARE(_verified, QStringList{path});
-        QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
-        QVERIFY(_launched.isEmpty());
-        QVERIFY(!QFile::exists(path));
-        QTRY_COMPARE(snackTexts(),
-                     QStringList{QStringLiteral("Instalador nao verificado. Baixe a nova versao novamente.")});
+        QTRY_COMPARE(snackTexts(), QStringList{text});
         QCOMPARE(_snacks.first().background, feedback_colors::error);
-
-        // The next press downloads again.
-        press(button);
-        QTRY_COMPARE(downloadRequests(), 2);
-        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(_verified, QStringList{path});
         QVERIFY(_launched.isEmpty());
+        QVERIFY(!button->isStarting());
+        QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QVERIFY(QFile::exists(path));
+
+        press(button);
+        QTRY_COMPARE(_verified, (QStringList{path, path}));
+        QTRY_COMPARE(snackTexts(), (QStringList{text, text}));
+        QCOMPARE(downloadRequests(), 1);
+        QVERIFY(_launched.isEmpty());
+    }
+
+    void anInstallerThatWillNotStartSaysSo() {
+        _verifies = true;
+        _launches = false;
+        DownloadLatestVersionButton* button = makeButton();
+        downloadCompletely(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
+        _snacks.clear();
+        press(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Não foi possível iniciar o instalador.")});
+        QCOMPARE(_snacks.first().background, feedback_colors::error);
+        QCOMPARE(_launched, QStringList{*button->localPath()});
+        QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
     }
 
     // Without the test's check, this platform's own answers: nothing is verified off Windows.
@@ -308,18 +366,23 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         QSKIP("Windows checks real signatures");
 #endif
-        DownloadLatestVersionButton::setInstallerHooks({{}, [this](const QString& path, const QString&) {
-                                                            _launched.append(path);
-                                                            return true;
-                                                        }});
+        DownloadLatestVersionButton::setInstallerHooks({.launch = [this](const QString& path, const QString&) {
+            _launched.append(path);
+            return true;
+        }});
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("setup.exe"));
         QFile(file).open(QIODevice::WriteOnly);
-        QVERIFY(!platform::checkCodeSignature(file.toStdString(), "Kestrova").verified);
+        const platform::CodeSignatureCheck check = platform::checkCodeSignature(file.toStdString(), "Kestrova");
+        QVERIFY(!check.verified);
+        QCOMPARE(check.failure, platform::CodeSignatureCheck::Failure::notChecked);
         DownloadLatestVersionButton* button = makeButton();
         downloadCompletely(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
+        _snacks.clear();
         press(button);
-        QTRY_COMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QTRY_COMPARE(snackTexts(), QStringList{DownloadLatestVersionButton::unverifiedInstallerText(check.failure)});
+        QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
         QVERIFY(_launched.isEmpty());
     }
 
@@ -388,20 +451,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->downloadButton()->isResolving());
         QCOMPARE(screen->downloadButton()->buildUrl().value_or(QString()), installerUrl());
         QCOMPARE(screen->downloadButton()->size(), QSize(420, 64));
+        QCOMPARE(screen->downloadButton()->button()->size(), QSize(420, 64));
     }
 
     void aVersionWithoutNameShowsNothingInItsPlace_data() {
         QTest::addColumn<Json>("reply");
-        QTest::newRow("null") << Json{{"latest_version_name", nullptr}, {"latest_build_url", nullptr}};
+        QTest::newRow("null") << Json{{"latest_version_name", nullptr}};
         QTest::newRow("absent") << Json{{"build_number", 90}};
     }
 
     void aVersionWithoutNameShowsNothingInItsPlace() {
         QFETCH(Json, reply);
-        serveVersion(reply);
+        // The address, read after the name, shows that the screen has taken the reply.
+        Json withAddress = reply;
+        withAddress["latest_build_url"] = installerUrl().toStdString();
+        serveVersion(withAddress);
         auto* screen = new UpdateRequiredScreen(_window.get());
-        QTRY_COMPARE(versionRequests(), 2);
-        QTest::qWait(50);
+        QTRY_COMPARE(screen->latestBuildUrl(), std::optional<QString>(installerUrl()));
         const QString text = screen->versionText()->text();
         QVERIFY(!text.contains(QStringLiteral("null")));
         QVERIFY(text.contains(QStringLiteral("\"></span> já está disponível.")));

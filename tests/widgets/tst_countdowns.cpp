@@ -159,7 +159,7 @@ private Q_SLOTS:
         // The real clock drives the same count; one tick is enough to see it.
         CountdownWidget view({1, [] {}, [](int remaining) { return new QLabel(QString::number(remaining)); }});
         QCOMPARE(view.remaining(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(view.remaining(), 0, 3000);
+        QTRY_COMPARE(view.remaining(), 0);
     }
 };
 

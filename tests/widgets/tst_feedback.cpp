@@ -56,14 +56,18 @@ private slots:
         SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
         QSignalSpy shown(messenger, &SnackBarMessenger::snackBarShown);
         QSignalSpy hidden(messenger, &SnackBarMessenger::snackBarHidden);
+        // Taken as each one shows, however long the machine takes to look.
+        QList<std::optional<QColor>> shownColours;
+        connect(messenger, &SnackBarMessenger::snackBarShown, this, [&shownColours, messenger] {
+            shownColours.append(messenger->current() ? std::optional(messenger->current()->textColor) : std::nullopt);
+        });
         QCOMPARE(messenger->current()->text, QStringLiteral("primeiro"));
         QCOMPARE(messenger->waiting(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 2000);
+        QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("segundo"));
         QCOMPARE(hidden.at(0).at(0).toString(), QStringLiteral("primeiro"));
-        QVERIFY(messenger->current() != nullptr);
-        QCOMPARE(messenger->current()->textColor, feedback_colors::warningText);
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 2, 5000);
+        QCOMPARE(shownColours, QList<std::optional<QColor>>{feedback_colors::warningText});
+        QTRY_COMPARE(hidden.size(), 2);
         QVERIFY(messenger->current() == nullptr);
         QVERIFY(!messenger->isVisible());
     }
@@ -124,8 +128,8 @@ private slots:
                                              }});
         QPointer<ToastItem> watched(item);
         QVERIFY(item->remaining() > 0.5);
-        QTRY_VERIFY_WITH_TIMEOUT(item->remaining() < 0.9, 2000);  // the bar counts down
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+        QTRY_VERIFY(item->remaining() < 0.9);  // the bar counts down
+        QTRY_COMPARE(calls, 1);
         QVERIFY(goneWhenCalled);
         QTRY_VERIFY(watched.isNull());
     }

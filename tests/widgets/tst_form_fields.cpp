@@ -1,5 +1,6 @@
 // The two form fields: the labelled text field (layout, hidden text, formatters, error lines,
 // borders by state) and the selection field with its searchable list.
+#include "backstop.h"
 #include "core/text_input_formatter.h"
 #include "manual_clock.h"
 #include "theme/colors.h"
@@ -155,7 +156,7 @@ private Q_SLOTS:
         auto* field = window.add(new AppTextField(params));
         auto* other = window.add(new QLineEdit);
         window.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+        QVERIFY(QTest::qWaitForWindowActive(&window.widget, testing::kBackstopMs));
         (focused ? static_cast<QWidget*>(field->lineEdit()) : other)->setFocus();
         QTRY_COMPARE(field->decorator()->isFocused(), focused);
         if (error)
@@ -193,7 +194,7 @@ private Q_SLOTS:
         ManualClock clock;
         auto* field = window.add(new AppSelectField({QString(), banks(), nullptr, {}, std::nullopt, &clock}));
         window.widget.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+        QVERIFY(QTest::qWaitForWindowActive(&window.widget, testing::kBackstopMs));
         field->open();
         SelectSearchDialog* dialog = field->dialog();
         QVERIFY(dialog);

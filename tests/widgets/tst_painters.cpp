@@ -1,13 +1,14 @@
 // The custom painters, the slanted button, the app bar and the looping video.
 #include "app_router.h"
+#include "backstop.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/gradients.h"
 #include "wait.h"
 #include "widgets/custom_app_bar.h"
 #include "widgets/custom_paints/arrow_container_painter.h"
 #include "widgets/custom_paints/diamond_painter.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
-#include "widgets/custom_paints/gradients.h"
 #include "widgets/primary_button.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/video_asset.h"
@@ -106,7 +107,7 @@ private Q_SLOTS:
         CustomPaint view(std::make_shared<DiamondPainter>(palette::accentGreen), QSize(40, 40));
         view.resize(40, 40);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, testing::kBackstopMs));
         QTRY_VERIFY(view.paintCount() > 0);
         const int painted = view.paintCount();
         view.setPainter(std::make_shared<DiamondPainter>(palette::accentGreen));
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(video.player());
         QCOMPARE(video.player()->loops(), int(QMediaPlayer::Infinite));
         QCOMPARE(video.sizeHint(), QSize(0, 0));  // nothing known yet
-        QTRY_VERIFY_WITH_TIMEOUT(video.isInitialized(), 20000);
+        QTRY_VERIFY(video.isInitialized());
         QCOMPARE(video.sizeHint(), QSize(320, 180));
         // Past the end it starts again from the beginning (played fast, so the test does not wait).
         QList<qint64> positions;
@@ -217,7 +218,7 @@ private Q_SLOTS:
                     return true;
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(rewound(), 20000);
+        QTRY_VERIFY(rewound());
         QCOMPARE(video.player()->playbackState(), QMediaPlayer::PlayingState);
     }
 };

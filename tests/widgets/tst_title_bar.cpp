@@ -1,6 +1,7 @@
 // The title bar of the frameless main window: its hover looks anywhere, and its buttons and drag
 // area acting on a real window (xcb, under the test script's Xvfb): minimise, maximise and restore
 // by double click, and close, which prevent-close turns into hiding.
+#include "backstop.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
 #include "test_support.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
         MainWindow main;
         main.manager->setFrameless();
         main.manager->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window, testing::kBackstopMs));
         QTest::mouseClick(main.bar->minimizeButton(), Qt::LeftButton);
         QTRY_VERIFY(main.window.windowState().testFlag(Qt::WindowMinimized));
     }
@@ -132,7 +133,7 @@ private Q_SLOTS:
         MainWindow main;
         main.manager->setFrameless();
         main.manager->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window, testing::kBackstopMs));
         QVERIFY(!main.manager->isMaximized());
         QTest::mouseDClick(main.bar->dragArea(), Qt::LeftButton, {}, QPoint(200, 10));
         QTRY_VERIFY(main.manager->isMaximized());
@@ -153,13 +154,13 @@ private Q_SLOTS:
         QObject::connect(main.manager, &WindowManager::closeRequested, main.manager, &WindowManager::hide);
         QSignalSpy requested(main.manager, &WindowManager::closeRequested);
         main.manager->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window, testing::kBackstopMs));
         QTest::mouseClick(main.bar->closeButton(), Qt::LeftButton);
         QCOMPARE(requested.size(), 1);
         QTRY_VERIFY(!main.window.isVisible());
         // Hidden, not gone: it shows again.
         main.manager->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window, testing::kBackstopMs));
     }
 
     void closeWithoutPreventCloseCloses() {
@@ -169,7 +170,7 @@ private Q_SLOTS:
         main.manager->setFrameless();
         QSignalSpy requested(main.manager, &WindowManager::closeRequested);
         main.manager->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window, testing::kBackstopMs));
         QTest::mouseClick(main.bar->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!main.window.isVisible());
         QCOMPARE(requested.size(), 0);

@@ -2,6 +2,7 @@
 // code-signature check and the program's resources. A plain program: prints each failure and exits non-zero.
 #include "platform/arguments.h"
 #include "platform/code_signature.h"
+#include "platform/instance_channel.h"
 #include "platform/process_host.h"
 #include "platform/registry.h"
 #include "platform/url_scheme.h"
@@ -9,6 +10,8 @@
 #include "platform/window_theme.h"
 
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -210,6 +213,7 @@ void unsignedFilesAreNotVerified() {
     }
     const CodeSignatureCheck unsignedFile = checkCodeSignature(fromWide(installer), "Kestrova");
     check(!unsignedFile.verified && !unsignedFile.reason.empty(), "an unsigned file is not verified");
+    check(unsignedFile.failure != CodeSignatureCheck::Failure::none, "and its failure has a kind");
     check(!checkCodeSignature(fromWide(installer), "").verified, "nor without a publisher to match");
     ::DeleteFileW(installer.c_str());
     check(!checkCodeSignature(fromWide(installer), "Kestrova").verified, "a missing file is not verified");
@@ -218,6 +222,59 @@ void unsignedFilesAreNotVerified() {
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     check(!checkCodeSignature(fromWide(self), "Kestrova").verified, "this unsigned program is not verified");
     check(!checkCodeSignature("", "Kestrova").verified, "an empty path is not verified");
+}
+
+// The user's SID found from the user's name, a way apart from the process token.
+std::string currentUserSid() {
+    wchar_t user[256];
+    DWORD userLength = 256;
+    if (!::GetUserNameW(user, &userLength))
+        return {};
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof(sid);
+    wchar_t domain[256];
+    DWORD domainLength = 256;
+    SID_NAME_USE use;
+    if (!::LookupAccountNameW(nullptr, user, sid, &sidSize, domain, &domainLength, &use))
+        return {};
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(sid, &text))
+        return {};
+    const std::string result = fromWide(text);
+    ::LocalFree(text);
+    return result;
+}
+
+void instanceChannelOfThisUserAndSession() {
+    const std::string channel = userSessionChannelName("Kestrova");
+    DWORD session = 0;
+    ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+    const std::string sid = currentUserSid();
+    check(!sid.empty() && channel == "Kestrova-" + sid + "-" + std::to_string(session),
+          "the channel is the name, the user's SID and the session id");
+    check(userSessionChannelName("Kestrova") == channel, "the same name every time");
+    check(userSessionChannelName("kestrova-test") != channel, "another name, another channel");
+
+    // A pipe of that name served by this process is ours; what is not a pipe is nobody's.
+    const std::wstring path = L"\\\\.\\pipe\\" + toWide(channel);
+    HANDLE server = ::CreateNamedPipeW(path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                       PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    check(server != INVALID_HANDLE_VALUE, "the channel's pipe can be created");
+    HANDLE client = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    check(client != INVALID_HANDLE_VALUE, "and reached");
+    check(pipeServerIsThisUser(reinterpret_cast<std::intptr_t>(client)), "its server runs as this user");
+    ::CloseHandle(client);
+    ::CloseHandle(server);
+
+    wchar_t tempDir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tempDir);
+    const std::wstring filePath = std::wstring(tempDir) + L"kestrova-not-a-pipe.txt";
+    HANDLE file =
+        ::CreateFileW(filePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    check(file != INVALID_HANDLE_VALUE && !pipeServerIsThisUser(reinterpret_cast<std::intptr_t>(file)),
+          "a file is no channel of ours");
+    ::CloseHandle(file);
+    check(!pipeServerIsThisUser(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)), "nor an invalid handle");
 }
 
 void comApartment() {
@@ -239,6 +296,7 @@ int wmain(int argc, wchar_t** argv) {
     programResources();
     unsignedFilesAreNotVerified();
     comApartment();
+    instanceChannelOfThisUserAndSession();
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }

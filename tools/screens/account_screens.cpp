@@ -1,12 +1,14 @@
 #include "catalog.h"
 
 #include "app_router.h"
+#include "core/url_launcher.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
-#include "ui/login_screen.h"
-#include "ui/recovery_password_screen.h"
-#include "ui/register_screen.h"
+#include "ui/sign_in/login_screen.h"
+#include "ui/sign_in/recovery_password_screen.h"
+#include "ui/sign_in/register_screen.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/vantor_aura/buttons/squared_icon_button.h"
 
 #include <QWidget>
 
@@ -59,6 +61,18 @@ std::vector<Screen> accountScreens() {
                      screen.controller(QStringLiteral("password")).setText(QStringLiteral("12345"));
                      validateForm(screen.currentForm());
                  });
+         }},
+        {QStringLiteral("account/login_link_failed"),
+         [](Renderer& r) {
+             // A browser that refuses the Instagram link.
+             url_launcher::setHandler([](const QUrl&) { return false; });
+             renderLogin(r, QStringLiteral("account/login_link_failed"), LoginStep::loginWithEmail,
+                         [](LoginScreen& screen) {
+                             const auto links = screen.rightPanel()->findChildren<VantorAuraSquaredIconButton*>();
+                             if (!links.isEmpty())
+                                 links.first()->click();
+                         });
+             url_launcher::setHandler(nullptr);
          }},
         {QStringLiteral("account/login_forgot_password"),
          [](Renderer& r) {

@@ -6,10 +6,11 @@
 #include "platform/window_manager.h"
 #include "services/tray_service.h"
 #include "settings/global_settings.h"
-#include "ui/settings_screen.h"
-#include "ui/update_required_screen.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/settings/update_required_screen.h"
 #include "wait.h"
 #include "widgets/download_latest_version_button.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QMenu>
@@ -56,6 +57,30 @@ void updatePage(Renderer& renderer, const QString& name, bool downloading) {
     *held = false;
 }
 
+// The settings page in developer mode after "INSTALAR NOVA VERSAO" on this system, where no
+// installer can be verified.
+void unverifiedInstaller(Renderer& renderer) {
+    GlobalSettings::instance().isDevMode = true;
+    renderApp(
+        renderer, QStringLiteral("settings/update_unverified"), true,
+        [](App& app) {
+            kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/settings")));
+            Renderer::settle(900);
+            auto* button = app.findChild<DownloadLatestVersionButton*>();
+            if (button == nullptr)
+                return;
+            button->button()->click();
+            for (int i = 0; i < 100 && !button->isDownloaded(); ++i)
+                Renderer::settle(50);
+            // The download's own snack bar has had its turn.
+            if (auto* messenger = SnackBarMessenger::of(app.window(), false))
+                messenger->hideCurrent();
+            button->button()->click();
+        },
+        1200);
+    GlobalSettings::instance().loadSettings();
+}
+
 void trayMenu(Renderer& renderer) {
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -81,6 +106,7 @@ std::vector<Screen> settingsScreens() {
          [](Renderer& r) { updatePage(r, QStringLiteral("settings/update_required"), false); }},
         {QStringLiteral("settings/update_downloading"),
          [](Renderer& r) { updatePage(r, QStringLiteral("settings/update_downloading"), true); }},
+        {QStringLiteral("settings/update_unverified"), [](Renderer& r) { unverifiedInstaller(r); }},
         {QStringLiteral("settings/tray_menu"), [](Renderer& r) { trayMenu(r); }},
     };
 }

@@ -4,10 +4,10 @@
 
 #include "app.h"
 #include "app_router.h"
-#include "core/services/credential_store.h"
-#include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
+#include "models/api/account.h"
 #include "providers/notifier_scope.h"
+#include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
 
 #include <QVBoxLayout>
@@ -34,16 +34,26 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
     delete window;
 }
 
+// Clicks a tab of the dashboard's header, by its label, and lets the page and the hero settle.
+void clickTab(App& app, const QString& label) {
+    if (auto* header = app.findChild<VantorAuraHeader*>())
+        for (VantorAuraNavIconButton* tab : header->tabs())
+            if (tab->objectName() == label)
+                tab->click();
+    Renderer::settle(900);
+}
+
 }  // namespace
 
 void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then,
                int settleAfterMs) {
     if (signedIn) {
-        LocalStorageService::setValue(QStringLiteral("current_user"),
-                                      QString::fromStdString(renderer.demo().account.dump()));
-        kestrova::testing::waitFor(CredentialStore::instance().write(QStringLiteral("token"), renderer.demo().token));
+        // Through the session, as a sign-in stores it, so that the token it holds is this one.
+        Json account = renderer.demo().account;
+        account["token"] = renderer.demo().token.toStdString();
+        kestrova::testing::waitFor(SessionManagerService::instance().setUser(Account::fromJson(account)));
     } else {
-        kestrova::testing::waitFor(SessionManagerService().logout());
+        kestrova::testing::waitFor(SessionManagerService::instance().logout());
     }
     kestrova::testing::waitFor(appRouter().replaceAll({}));
     QWidget window;
@@ -95,6 +105,28 @@ std::vector<Screen> shellScreens() {
              renderApp(r, QStringLiteral("shell/store_tab"), true, [](App&) {
                  kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/store")));
              });
+         }},
+        // From one tab to another: the hero stands where the second page puts it.
+        {QStringLiteral("shell/tab_switch"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/tab_switch"), true, [](App& app) {
+                 clickTab(app, QStringLiteral("LOJA"));
+                 clickTab(app, QStringLiteral("RANKING"));
+             });
+         }},
+        // Pages not built yet, three deep: only the top one shows.
+        {QStringLiteral("shell/stacked_placeholders"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/stacked_placeholders"), true, [](App& app) {
+                 clickTab(app, QStringLiteral("LIGAS"));
+                 kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/dashboard/leagues/3")));
+             });
+         }},
+        // A page not built yet over the whole dashboard.
+        {QStringLiteral("shell/top_level_placeholder"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/top_level_placeholder"), true,
+                       [](App&) { kestrova::testing::waitFor(appRouter().navigate(QStringLiteral("/inbox-route"))); });
          }},
     };
 }

@@ -11,6 +11,7 @@ namespace {
 
 std::chrono::milliseconds connectTimeout{10000};
 std::chrono::milliseconds receiveTimeout{30000};
+std::chrono::milliseconds deadline = ApiClientFactory::kDeadline;
 
 ApiClientFactory::LiveClientTrust& trustSlot() {
     static ApiClientFactory::LiveClientTrust trust = [] {
@@ -37,6 +38,10 @@ void ApiClientFactory::setTimeouts(std::chrono::milliseconds connect, std::chron
     receiveTimeout = receive;
 }
 
+void ApiClientFactory::setDeadline(std::chrono::milliseconds value) {
+    deadline = value;
+}
+
 void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
     trustSlot() = std::move(trust);
 }
@@ -45,6 +50,11 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
                                                                      bool withInterceptors) {
     auto client = std::make_unique<HttpClient>(baseUrl);
     client->setTimeouts(connectTimeout, receiveTimeout);
+    client->setDeadline(deadline);
+    client->setMaxBodyBytes(kMaxBodyBytes);
+    // Sign-in and registration carry no token but a password and personal data, and a reply
+    // from elsewhere must never pass for the back end's.
+    client->setSameOriginRedirectsOnly(true);
     client->addInterceptor(std::make_unique<CustomInterceptors>());
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));

@@ -100,7 +100,7 @@ CustomApiError CustomApiError::fromTransportError(const TransportError& error) {
     result.message = _handleError(response.status);
     result._what = result.message.toStdString();
     if (response.status == 401)
-        runDetached(nullptr, SessionManagerService().logout(), QStringLiteral("logout after 401"));
+        runDetached(nullptr, SessionManagerService::instance().logout(), QStringLiteral("logout after 401"));
     return result;
 }
 

@@ -5,8 +5,6 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
-#include "services/ntfy_service.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/feedback/snack_bar.h"
@@ -18,22 +16,23 @@ bool CustomInterceptors::mayCarryToken(const QUrl& url) {
 }
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
-    const std::optional<QString> token = co_await SessionManagerService().getToken();
-    if (token && mayCarryToken(client.urlFor(request)) && !request.options.contains(QStringLiteral("withNoToken")))
+    // Decided before the token is looked up, so that a request elsewhere never reaches the keyring.
+    if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")))
+        co_return;
+    const std::optional<QString> token = co_await SessionManagerService::instance().getToken();
+    if (token)
         request.setHeader("Authorization", "Token " + token->toUtf8());
 }
 
 QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
     if (error.response() && error.response()->status == 401) {
-        // The caller must still get the 401 itself, and the link must stop, even when the
-        // credential store fails.
+        // The caller must still get the 401 itself, even when the credential store fails; the
+        // rest of the session's end has happened by then.
         try {
-            co_await SessionManagerService().logout();
+            co_await SessionManagerService::instance().logout();
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
         }
-        WebSocketService::instance().disconnect();
-        NtfyService::instance().stopListening();
         logLine(QStringLiteral("go to login, modafoca"));
     }
 }

@@ -183,9 +183,10 @@ HttpResponse responseOf(int status, const QByteArray& contentType, QByteArray bo
     response.status = status;
     response.body = std::move(body);
     if (declaresJson(contentType)) {
-        if (const std::optional<Json> parsed = parseJson(response.body)) {
+        // Moved, not copied: copying a JSON value recurses into it.
+        if (std::optional<Json> parsed = parseJson(response.body)) {
             response.isJson = true;
-            response.data = *parsed;
+            response.data = std::move(*parsed);
         }
     }
     return response;
@@ -196,10 +197,11 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     QNetworkRequest networkRequest(url);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    // Qt copies every header onto a redirected request: credentials must not follow one to
-    // another origin.
-    const bool carriesCredentials = !request.header("Authorization").isEmpty();
-    if (carriesCredentials)
+    // Qt re-sends every header, and with 307/308 the body, on a redirected request: a token,
+    // a password or personal data must not follow one to another origin, and another origin's
+    // reply must not pass for the back end's.
+    const bool sameOriginOnly = _sameOriginRedirectsOnly || !request.header("Authorization").isEmpty();
+    if (sameOriginOnly)
         networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                     QNetworkRequest::UserVerifiedRedirectPolicy);
     if (_tls)
@@ -213,8 +215,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
 
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
+    bool headersIn = false;
     std::optional<int> refusedRedirect;  // the status of a redirect that was not followed
     const qint64 maxBody = _maxBodyBytes;
+    if (maxBody > 0) {
+        // Qt stops reading from the network once this much waits unread: a flood stays out of
+        // memory even while the check below has not run yet.
+        reply->setReadBufferSize(maxBody + 1);
+    }
     const auto checkSize = [&](qint64 size) {
         if (maxBody > 0 && size > maxBody && !tooLarge) {
             tooLarge = true;
@@ -225,6 +233,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     connectTimer.setSingleShot(true);
     QTimer receiveTimer;
     receiveTimer.setSingleShot(true);
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
         timedOut = TransportErrorKind::ConnectionTimeout;
         reply->abort();
@@ -233,7 +243,13 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         timedOut = TransportErrorKind::ReceiveTimeout;
         reply->abort();
     });
+    // A peer that keeps each wait short can still drag a reply out for ever.
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
+        timedOut = headersIn ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
+        reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, [&] {
+        headersIn = true;
         connectTimer.stop();
         receiveTimer.start(_receiveTimeout);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -245,8 +261,10 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     QObject::connect(reply, &QNetworkReply::readyRead, &receiveTimer, [&] {
         if (receiveTimer.isActive())
             receiveTimer.start(_receiveTimeout);
+        // Progress reports are throttled; this runs on every piece.
+        checkSize(reply->bytesAvailable());
     });
-    if (carriesCredentials) {
+    if (sameOriginOnly) {
         QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
             if (sameOrigin(url, target)) {
                 emit reply->redirectAllowed();
@@ -264,11 +282,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         reply->ignoreSslErrors(errors);
     });
     connectTimer.start(_connectTimeout);
+    if (_deadline.count() > 0)
+        deadlineTimer.start(_deadline);
 
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
     connectTimer.stop();
     receiveTimer.stop();
+    deadlineTimer.stop();
     _inFlight = nullptr;
 
     std::optional<TransportError> failure;
@@ -294,7 +315,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
                               reply->readAll());
         if (response.status < 200 || response.status > 299)
             failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
-                            response);
+                            std::move(response));
     }
     if (failure)
         co_await fail(*failure);

@@ -100,10 +100,11 @@ public:
 };
 
 // A client for one base address. Connect time-out: until the reply's headers arrive; receive
-// time-out: the longest wait for the next piece of the body. A reply is a success when its
-// status is 2xx; anything else fails with TransportError after the interceptors have seen it.
-// A request that carries "Authorization" follows redirects only within its own origin; a
-// redirect elsewhere fails as the bad-status reply it is.
+// time-out: the longest wait for the next piece of the body; deadline: the longest the whole
+// request may take. A reply is a success when its status is 2xx; anything else fails with
+// TransportError after the interceptors have seen it. A request that carries "Authorization",
+// or any request of a client set to same-origin redirects, follows redirects only within its
+// own origin; a redirect elsewhere fails as the bad-status reply it is.
 class HttpClient {
 public:
     explicit HttpClient(QString baseUrl);
@@ -116,8 +117,12 @@ public:
 
     void addInterceptor(std::unique_ptr<HttpInterceptor> interceptor);
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
-    // The largest body it takes; a larger reply fails (0: no limit).
+    // The longest a request may take from start to end, however the peer paces it (0: no limit).
+    void setDeadline(std::chrono::milliseconds deadline) { _deadline = deadline; }
+    // The largest body it takes; a larger reply fails before it is all read (0: no limit).
     void setMaxBodyBytes(qint64 bytes) { _maxBodyBytes = bytes; }
+    // Every request follows redirects only within its own origin, whatever it carries.
+    void setSameOriginRedirectsOnly(bool only) { _sameOriginRedirectsOnly = only; }
     // Its own TLS trust, with the certificate errors it may accept (and no others).
     void setTls(QSslConfiguration configuration, QList<QSslError::SslError> acceptedErrors);
 
@@ -139,7 +144,9 @@ private:
     std::vector<std::unique_ptr<HttpInterceptor>> _interceptors;
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
+    std::chrono::milliseconds _deadline{0};
     qint64 _maxBodyBytes = 0;
+    bool _sameOriginRedirectsOnly = false;
     std::optional<QSslConfiguration> _tls;
     QList<QSslError::SslError> _acceptedSslErrors;
     QPointer<QNetworkReply> _inFlight;

@@ -2,13 +2,24 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace kestrova {
 
-// Stands in for a page that is not built yet: shows its route name.
+// Stands in for a page that is not built yet and names it in words a player reads ("Loja — em
+// breve"). Nothing of the pages beneath it in its router shows through; what lies behind the
+// router does (the window's background, or the dashboard's background and hero).
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaceholderPage(const QString& routeName, QWidget* parent = nullptr);
+    // `title` is the page's name for players; without one the page only says it is coming.
+    PlaceholderPage(const QString& routeName, const QString& title, QWidget* parent = nullptr);
+
+    QString text() const;
+    static QString textFor(const QString& title);
+
+private:
+    QLabel* _label;
 };
 
 }  // namespace kestrova

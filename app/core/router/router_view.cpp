@@ -12,6 +12,8 @@ bool isOpaque(RouteType type) {
     return type == RouteType::NoEffect || type == RouteType::SlideFade;
 }
 
+constexpr char kCoversPagesBeneath[] = "kestrovaCoversPagesBeneath";
+
 // The page as it draws itself. A plain grab would also paint the window colour behind a page that
 // leaves its background clear, and that colour would then cover what lies beneath the page.
 QPixmap snapshotOf(QWidget* page) {
@@ -26,6 +28,14 @@ QPixmap snapshotOf(QWidget* page) {
     return picture;
 }
 }  // namespace
+
+void RouterView::setCoversPagesBeneath(QWidget* page) {
+    page->setProperty(kCoversPagesBeneath, true);
+}
+
+bool RouterView::coversPagesBeneath(const QWidget* page) {
+    return page->property(kCoversPagesBeneath).toBool();
+}
 
 RouterView::RouterView(StackRouter& router, QWidget* parent) : QWidget(parent), _router(&router) {
     _router->attachView(this);
@@ -97,7 +107,7 @@ void RouterView::arrange() {
             page->hide();
         }
         const bool enteringNow = page == _moving && _entering;
-        if (isOpaque(entry.def->type) && !enteringNow)
+        if ((isOpaque(entry.def->type) || coversPagesBeneath(page)) && !enteringNow)
             throughAbove = false;
         if (entry.def->type != RouteType::Dialog)
             onlyDialogsAbove = false;

@@ -20,6 +20,10 @@ public:
     ~RouterView() override;
 
     StackRouter& router() const { return *_router; }
+    // Marks a page that hides every page beneath it once it is in, whatever its route's type (a
+    // page of the default type otherwise lets the one beneath show through).
+    static void setCoversPagesBeneath(QWidget* page);
+    static bool coversPagesBeneath(const QWidget* page);
     // The transition in progress (none when idle), so pictures can be taken at a chosen moment.
     QVariantAnimation* transition() const { return _transition; }
 

@@ -435,7 +435,7 @@ void StackRouter::attachView(RouterView* view) {
 namespace {
 const RouteDef& dialogDef() {
     static const RouteDef def{
-        QStringLiteral("DialogRoute"), QStringLiteral("dialog"), false, {}, RouteType::Dialog, nullptr, {}};
+        .name = QStringLiteral("DialogRoute"), .path = QStringLiteral("dialog"), .type = RouteType::Dialog};
     return def;
 }
 }  // namespace

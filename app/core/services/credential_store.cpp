@@ -11,6 +11,8 @@ std::unique_ptr<CredentialStore>& instanceSlot() {
     return store;
 }
 
+quint64 installedGeneration = 0;
+
 // Runs a keychain job to its end. Jobs delete themselves after finishing.
 QCoro::Task<> finish(QKeychain::Job* job) {
     job->setAutoDelete(false);
@@ -28,6 +30,11 @@ CredentialStore& CredentialStore::instance() {
 
 void CredentialStore::setInstance(std::unique_ptr<CredentialStore> store) {
     instanceSlot() = std::move(store);
+    ++installedGeneration;
+}
+
+quint64 CredentialStore::generation() {
+    return installedGeneration;
 }
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : _service(std::move(service)) {}
@@ -64,6 +71,7 @@ QCoro::Task<> KeychainCredentialStore::remove(QString key) {
 }
 
 QCoro::Task<std::optional<QString>> InMemoryCredentialStore::read(QString key) {
+    ++_reads;
     const auto found = _entries.find(key);
     if (found == _entries.end())
         co_return std::nullopt;

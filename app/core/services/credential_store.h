@@ -30,6 +30,9 @@ public:
     // The process's store: the system keyring unless one was installed.
     static CredentialStore& instance();
     static void setInstance(std::unique_ptr<CredentialStore> store);
+    // Changes whenever another store is installed, so that what was read from the last one is
+    // not taken for this one's.
+    static quint64 generation();
 };
 
 // The system keyring (Windows Credential Manager, Secret Service on Linux) through QtKeychain.
@@ -51,9 +54,12 @@ public:
     QCoro::Task<> remove(QString key) override;
 
     const std::map<QString, QString>& entries() const { return _entries; }
+    // How often read was called: a keyring read may prompt or block, so callers keep them few.
+    int reads() const { return _reads; }
 
 private:
     std::map<QString, QString> _entries;
+    int _reads = 0;
 };
 
 }  // namespace kestrova

@@ -18,9 +18,25 @@ std::unique_ptr<PreferencesStore>& instanceSlot() {
     return store;
 }
 
+// The folder holds the stored account: only its owner may list or enter it, also when an older
+// version made it open to others.
+void makePrivateFolder(const QString& folder) {
+    constexpr QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(folder, owner);
+    } else if ((info.permissions() & others) != 0) {
+        // Only the others lose access: a folder its owner made read-only stays so.
+        QFile::setPermissions(folder, info.permissions() & owner);
+    }
+}
+
 QString defaultPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/kestrova");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kestrova");
     return folder + QStringLiteral("/preferences.json");
 }
 }  // namespace
@@ -45,26 +61,38 @@ void PreferencesStore::load() {
     QFile file(_filePath);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw StorageError("Cannot read the preferences: " + file.errorString().toStdString());
-    const std::optional<Json> parsed = parseJson(file.readAll());
-    if (!parsed || !parsed->is_object()) {
-        // Keep the unreadable file for inspection and start afresh rather than never starting.
-        const QString aside = _filePath + QStringLiteral(".corrupt");
-        QFile::remove(aside);
-        file.close();
-        QFile::rename(_filePath, aside);
-        logLine(QStringLiteral("Preferences file unreadable, moved to ") + aside);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAside(file.errorString());
         return;
     }
-    _values = *parsed;
+    std::optional<Json> parsed = parseJson(file.readAll());
+    file.close();
+    if (!parsed || !parsed->is_object()) {
+        setAside(QStringLiteral("not a JSON object"));
+        return;
+    }
+    _values = std::move(*parsed);
+}
+
+void PreferencesStore::setAside(const QString& reason) {
+    // Keep what cannot be read for inspection and start afresh rather than never starting.
+    const QString aside = _filePath + QStringLiteral(".corrupt");
+    if (QFileInfo(aside).isFile())
+        QFile::remove(aside);
+    if (QDir().rename(_filePath, aside))
+        logLine(QStringLiteral("Preferences file unreadable (%1), moved to %2").arg(reason, aside));
+    else
+        logLine(QStringLiteral("Preferences file unreadable (%1), and it cannot be moved to %2; starting with defaults")
+                    .arg(reason, aside));
 }
 
 void PreferencesStore::save(const Json& values) const {
-    QDir().mkpath(QFileInfo(_filePath).absolutePath());
+    makePrivateFolder(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly))
         throw StorageError("Cannot write the preferences: " + file.errorString().toStdString());
+    // A new file would get the umask's mode and a rewritten one would keep its old mode.
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const std::string text = values.dump(2);
     file.write(text.data(), qint64(text.size()));
     if (!file.commit())

@@ -15,7 +15,9 @@ public:
 };
 
 // The key-value preferences of the user: one JSON object in the app's config folder, loaded once
-// and written whole and atomically on every change, so a crash never leaves half a file.
+// and written whole and atomically on every change, so a crash never leaves half a file. Folder
+// and file are private to the user. A file that cannot be read is set aside and the store starts
+// empty.
 class PreferencesStore {
 public:
     // The process's store, loaded at first use; a failed load is retried by the next call.
@@ -35,6 +37,7 @@ public:
 
 private:
     void load();
+    void setAside(const QString& reason);
     void save(const Json& values) const;
 
     QString _filePath;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <qcoro6/qcoro/qcorotask.h>
@@ -12,24 +13,57 @@ class Account;
 class AccountHero;
 
 // The signed-in session: the account copy in the preferences ("current_user", never with the
-// token) and the token in the protected credential store ("token"). Keeps nothing in memory.
-class SessionManagerService {
+// token) and the token in the protected credential store ("token"). The token is read from the
+// store at most once and then held in memory until the session ends; a sign-in holds the token
+// it stores. One per process.
+class SessionManagerService : public QObject {
+    Q_OBJECT
 public:
+    static SessionManagerService& instance();
+
     // None when nothing is stored; DecodeError when the stored text is not an account.
     QCoro::Task<std::optional<Account>> getCurrentUser();
     // Stores the account without its token; the token, when it carries one, goes to the
-    // credential store (an account without a token leaves the stored one).
+    // credential store and is held (an account without a token leaves the stored one).
     QCoro::Task<> setUser(Account account);
     // Replaces the stored account's equipped hero; nothing when no account is stored.
     QCoro::Task<> updateEquippedHero(AccountHero hero);
     // None when no token is stored. A token left in the preferences by older versions moves
-    // into the credential store at the first read.
+    // into the credential store at the first read. Concurrent first calls share one read.
     QCoro::Task<std::optional<QString>> getToken();
-    // Removes the account copy and the token; settings and other keys stay.
+    // Ends the session, whatever ends it (the account menu's sign-out, a 401, the guard finding
+    // no session): removes the account copy and the token (settings and other keys stay), stops
+    // the real-time link and the push stream, clears the error reports' user and emits
+    // sessionEnded. All of it happens even when a store fails; that failure is thrown afterwards.
+    // What each trigger does next (navigation, its log line) stays with the trigger.
     QCoro::Task<> logout();
 
     static constexpr const char* kCurrentUserKey = "current_user";
     static constexpr const char* kTokenKey = "token";
+
+Q_SIGNALS:
+    // The session ended: whatever runs for the signed-in user stops here. Once per session,
+    // however many triggers end it (a 401 ends it both in the HTTP client and in its error).
+    void sessionEnded();
+    // A read of the credential store finished; calls waiting for the same read go on.
+    void tokenReadFinished();
+
+private:
+    SessionManagerService() = default;
+    // Forgets what came from another credential store than the one installed now.
+    void followStore();
+    // From now on the held token is `token` (none: known to be absent).
+    void hold(std::optional<QString> token);
+    QCoro::Task<std::optional<QString>> readStoredToken();
+
+    quint64 _storeGeneration = 0;
+    // Engaged once the store's token is known: a read, a sign-in or the end of the session.
+    std::optional<std::optional<QString>> _held;
+    // Counts the changes of the held token, so that a read overtaken by one is not kept.
+    quint64 _changes = 0;
+    bool _reading = false;
+    // Ended and no session begun since: a further logout is not a second end.
+    bool _ended = false;
 };
 
 }  // namespace kestrova

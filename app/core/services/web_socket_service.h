@@ -6,8 +6,8 @@ namespace kestrova {
 
 class WebSocketManager;
 
-// Holds the main window's real-time link for code that has no view (the route guard, the HTTP
-// interceptor), so it can stop the link.
+// Holds the main window's real-time link for code that has no view (the end of a session, the
+// route guard), so it can stop the link.
 class WebSocketService {
 public:
     static WebSocketService& instance();

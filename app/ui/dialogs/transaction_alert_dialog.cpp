@@ -2,13 +2,13 @@
 
 #include "core/async.h"
 #include "core/router/stack_router.h"
-#include "theme/colors.h"
-#include "theme/fonts.h"
-#include "theme/vantor_aura/theme.h"
-#include "ui/auth_card_frame.h"
+#include "ui/sign_in/auth_card_frame.h"
+#include "ui/sign_in/auth_card_style.h"
 #include "widgets/standard_icon_button.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/shape_border.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace kestrova {
-
-namespace {
-
-constexpr QColor kVeil = argb(0x6609041B);
-
-QLabel* label(const QString& text, const TextStyle& style, QWidget* parent = nullptr) {
-    auto* view = new QLabel(text, parent);
-    view->setFont(style.font());
-    view->setWordWrap(true);
-    QPalette colours = view->palette();
-    colours.setColor(QPalette::WindowText, palette::white);
-    view->setPalette(colours);
-    return view;
-}
-
-}  // namespace
 
 TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* page, Action onConfirmAction,
                                                QWidget* parent)
@@ -52,18 +36,19 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
     auto* leftColumn = new QVBoxLayout(_left);
     leftColumn->setContentsMargins(32, 32, 32, 40);
     leftColumn->setSpacing(24);
-    auto* closeButton = new StandardIconButton(StandardIcon::close, palette::white, [this] { close(); });
+    auto* closeButton = new StandardIconButton(StandardIcon::close, auth_card_style::text, [this] { close(); });
     closeButton->setObjectName(QStringLiteral("close"));
     leftColumn->addWidget(closeButton, 0, Qt::AlignLeft | Qt::AlignTop);
     leftColumn->addStretch(1);
-    auto* title = label(QStringLiteral("Confirmação dos\ndados pessoais"), vantorAura().displayMedium.withSize(40));
+    auto* title = textLabel(QStringLiteral("Confirmação dos\ndados pessoais"), auth_card_style::headline(40),
+                            {.wordWrap = true, .alignment = Qt::AlignCenter});
     title->setObjectName(QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
     leftColumn->addWidget(title);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
     const QPixmap picture(QStringLiteral(":/assets/images/logo.png"));
-    logo->setPixmap(picture.scaled(88, 88, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(picture.scaled(auth_card_style::kDialogLogoSize, auth_card_style::kDialogLogoSize,
+                                   Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     leftColumn->addWidget(logo);
     leftColumn->addStretch(2);
@@ -73,10 +58,11 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
     rightColumn->setContentsMargins(40, 48, 40, 48);
     rightColumn->setSpacing(32);
     rightColumn->addStretch(1);
-    auto* text = label(QStringLiteral("Declaro que os dados informados são verdadeiros e pertencem exclusivamente a "
-                                      "mim. Entendo que, para realizar saques, devo utilizar os mesmos dados "
-                                      "informados neste cadastro."),
-                       TextStyle{font_families::proximaNova, 18, 400});
+    auto* text =
+        textLabel(QStringLiteral("Declaro que os dados informados são verdadeiros e pertencem exclusivamente a "
+                                 "mim. Entendo que, para realizar saques, devo utilizar os mesmos dados "
+                                 "informados neste cadastro."),
+                  auth_card_style::body(18).withColor(auth_card_style::text), {.wordWrap = true});
     text->setObjectName(QStringLiteral("declaration"));
     rightColumn->addWidget(text);
     auto* buttons = new QWidget;
@@ -85,19 +71,14 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
     row->setSpacing(16);
     VantorAuraElevatedButton::Params backParams;
     backParams.onPressed = [this] { close(); };
-    backParams.color = palette::mutedLabel;
-    backParams.contrastColor = palette::white;
+    backParams.color = auth_card_style::secondaryButton;
+    backParams.contrastColor = auth_card_style::text;
     backParams.child = QStringLiteral("Voltar");
-    backParams.size = QSize(150, 44);
+    backParams.size = auth_card_style::kDialogButton;
     auto* back = new VantorAuraElevatedButton(backParams);
     back->setObjectName(QStringLiteral("back"));
-    VantorAuraElevatedButton::Params confirm;
-    confirm.onPressed = [this] { onConfirm(); };
-    confirm.color = palette::accentGreen;
-    confirm.contrastColor = palette::onAccent;
-    confirm.child = QStringLiteral("Confirmar");
-    confirm.size = QSize(150, 44);
-    auto* confirmButton = new VantorAuraElevatedButton(confirm);
+    VantorAuraElevatedButton* confirmButton =
+        mainButton(QStringLiteral("Confirmar"), auth_card_style::kDialogButton, [this] { onConfirm(); });
     confirmButton->setObjectName(QStringLiteral("confirm"));
     row->addWidget(back);
     row->addWidget(confirmButton);
@@ -107,8 +88,7 @@ TransactionAlertDialog::TransactionAlertDialog(StackRouter& router, QWidget* pag
 }
 
 QRect TransactionAlertDialog::cardRect() const {
-    return QRect((width() - AuthCardFrame::kCardWidth) / 2, (height() - AuthCardFrame::kCardHeight) / 2,
-                 AuthCardFrame::kCardWidth, AuthCardFrame::kCardHeight);
+    return centredCard(rect());
 }
 
 void TransactionAlertDialog::resizeEvent(QResizeEvent*) {
@@ -124,7 +104,7 @@ void TransactionAlertDialog::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(rect()), _backdrop);
     }
-    painter.fillRect(rect(), kVeil);
+    painter.fillRect(rect(), auth_card_style::veil());
     paintCard(painter, cardRect());
     paintPanel(painter, _right->geometry());
 }

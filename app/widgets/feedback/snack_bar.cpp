@@ -21,14 +21,10 @@ int& slideMs() {
 constexpr int kMinHeight = 48;
 constexpr int kHorizontalPadding = 16;
 constexpr int kVerticalPadding = 14;
-
-TextStyle defaultTextStyle() {
-    return TextStyle{QString(), 16, 400};
-}
 }  // namespace
 
 QFont SnackBarMessenger::fontOf(const SnackBarRequest& request) {
-    return request.textStyle.value_or(defaultTextStyle()).font();
+    return request.textStyle.value_or(snackBarText()).font();
 }
 
 void SnackBarMessenger::setSlideMs(int ms) {
@@ -157,7 +153,8 @@ void throwSnackBar(QWidget* context, const QString& text, const QColor& backgrou
         logLine(QStringLiteral("Snack bar without a view: %1").arg(text));
         return;
     }
-    SnackBarMessenger::of(context)->enqueue(SnackBarRequest{text, background, textColor, duration});
+    SnackBarMessenger::of(context)->enqueue(
+        SnackBarRequest{.text = text, .background = background, .textColor = textColor, .duration = duration});
 }
 
 void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const QColor& background,

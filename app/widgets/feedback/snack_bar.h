@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/colors.h"
 #include "theme/text_style.h"
 
 #include <QColor>
@@ -71,10 +72,10 @@ private:
 // handed in. Does nothing when the view is gone. Colours carry the meaning: red error, green
 // success, amber warning.
 void throwSnackBar(QWidget* context, const QString& text, const QColor& background,
-                   const QColor& textColor = QColor(255, 255, 255),
+                   const QColor& textColor = palette::white,
                    std::chrono::milliseconds duration = std::chrono::milliseconds(4000));
 void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const QColor& background,
-                   const QColor& textColor = QColor(255, 255, 255),
+                   const QColor& textColor = palette::white,
                    std::chrono::milliseconds duration = std::chrono::milliseconds(4000));
 // The red snack bar for a failure that no text of the back end explains (a reply that cannot be
 // read, a session that cannot be stored), so the player is never left without an answer.

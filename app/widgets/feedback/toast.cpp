@@ -5,6 +5,7 @@
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
 
 #include <QBoxLayout>
@@ -32,17 +33,15 @@ ToastItem::ToastItem(const QString& title, NotificationOptions options, QWidget*
     column->setSpacing(4);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    _title = new QLabel(title, this);
-    _title->setWordWrap(true);
-    const TextStyle titleStyle = vantorAura().displayMedium.withSize(18).withWeight(500).withColor(palette::white);
-    _title->setFont(titleStyle.font());
-    QPalette titleColours = _title->palette();
-    titleColours.setColor(QPalette::WindowText, palette::white);
-    _title->setPalette(titleColours);
+    // Titles come from outside (the push stream among others): text, never markup.
+    _title = textLabel(title, vantorAura().displayMedium.withSize(18).withWeight(500).withColor(palette::white),
+                       {.wordWrap = true, .format = Qt::PlainText}, this);
+    _title->setObjectName(QStringLiteral("toastTitle"));
     row->addWidget(_title, 1);
-    _closeButton = new VantorAuraIconButton(VantorAuraIconButton::Params{ButtonIcon::of(VantorAuraIcons::close, 20),
-                                                                         std::nullopt, [this] { _runDismissAction(); }},
-                                            this);
+    _closeButton =
+        new VantorAuraIconButton(VantorAuraIconButton::Params{.icon = ButtonIcon::of(VantorAuraIcons::close, 20),
+                                                              .onPressed = [this] { _runDismissAction(); }},
+                                 this);
     row->addWidget(_closeButton, 0, Qt::AlignTop);
     column->addLayout(row);
     if (_options.description != nullptr) {

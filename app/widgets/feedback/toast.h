@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/colors.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -21,7 +23,7 @@ class VantorAuraIconButton;
 struct NotificationOptions {
     // Without a duration the toast stays until it is closed.
     std::optional<std::chrono::milliseconds> autoCloseDuration = std::chrono::milliseconds(10000);
-    QColor backgroundColor = QColor(0x14, 0x14, 0x16);
+    QColor backgroundColor = feedback_colors::neutral;
     // A view under the title; the toast takes ownership.
     QWidget* description = nullptr;
     // Runs instead of the toast's own dismissal on the close button, and after the toast is gone

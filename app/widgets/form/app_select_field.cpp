@@ -8,6 +8,7 @@
 #include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/icon_view.h"
+#include "widgets/text_label.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,12 +24,8 @@ AppSelectField::AppSelectField(Params params, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 
-    _valueLabel = new QLabel;
+    _valueLabel = textLabel(QString(), inputTextStyle().withColor(palette::white));
     _valueLabel->setObjectName(QStringLiteral("selectValue"));
-    _valueLabel->setFont(inputTextStyle().font());
-    QPalette colours = _valueLabel->palette();
-    colours.setColor(QPalette::WindowText, palette::white);
-    _valueLabel->setPalette(colours);
     _valueLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     _decorator = new InputDecorator(InputDecoration{}, _valueLabel, this);

@@ -6,6 +6,7 @@
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QEvent>
@@ -21,7 +22,8 @@ InputDecoration fieldDecoration(const QColor& fillColor) {
     InputDecoration decoration = inputDecoration();
     decoration.errorMaxLines = AppTextField::kErrorMaxLines;
     decoration.fillColor = fillColor;
-    decoration.disabledBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(argb(0x00777E90), 1), 12);
+    decoration.disabledBorder =
+        std::make_shared<OutlineInputBorder>(BorderSide::solid(withAlpha(palette::mutedLabel, 0), 1), 12);
     return decoration;
 }
 
@@ -33,12 +35,9 @@ AppTextField::AppTextField(Params params, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!_params.label.isEmpty()) {
-        _label = new QLabel(_params.label, this);
+        _label =
+            textLabel(_params.label, vantorAura().bodyMedium.withWeight(500).withColor(palette::mutedLabel), {}, this);
         _label->setObjectName(QStringLiteral("fieldLabel"));
-        _label->setFont(vantorAura().bodyMedium.withWeight(500).font());
-        QPalette colours = _label->palette();
-        colours.setColor(QPalette::WindowText, palette::mutedLabel);
-        _label->setPalette(colours);
         column->addWidget(_label);
     }
     column->addSpacing(kLabelGap);

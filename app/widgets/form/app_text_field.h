@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text_input_formatter.h"
+#include "theme/colors.h"
 #include "widgets/form/decorated_text_field.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ public:
         Validator validator;
         TextEditingController* controller = nullptr;  // the screen's; the field keeps its own when none
         bool enabled = true;
-        QColor fillColor = QColor(0x23, 0x26, 0x2F);
+        QColor fillColor = palette::fieldFill;
     };
 
     explicit AppTextField(Params params, QWidget* parent = nullptr);

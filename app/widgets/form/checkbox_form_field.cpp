@@ -2,6 +2,8 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/text_style.h"
+#include "widgets/text_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,9 +17,8 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kOutline = argb(0xFF353945);
-constexpr QColor kActiveFill = argb(0xFF777E90);
-constexpr QColor kErrorColor = argb(0xFFFE1A59);
+constexpr QColor kOutline = palette::slate;
+constexpr QColor kActiveFill = palette::mutedLabel;
 constexpr int kTileHeight = 56;
 constexpr int kDenseTileHeight = 48;
 
@@ -80,13 +81,8 @@ CheckboxFormField::CheckboxFormField(Params params, QWidget* parent) : FormField
     column->addStretch(1);
     _title = _params.title ? _params.title : new QWidget;
     column->addWidget(_title);
-    _error = new QLabel;
+    _error = textLabel(QString(), checkboxErrorText(), {.wordWrap = true});
     _error->setObjectName(QStringLiteral("checkboxError"));
-    _error->setFont(appFont(font_families::proximaNova, 14, 400));
-    _error->setWordWrap(true);
-    QPalette colours = _error->palette();
-    colours.setColor(QPalette::WindowText, kErrorColor);
-    _error->setPalette(colours);
     _error->hide();
     column->addWidget(_error);
     column->addStretch(1);
@@ -103,7 +99,7 @@ void CheckboxFormField::setValue(bool value) {
 }
 
 CheckboxFormField::States CheckboxFormField::states() const {
-    return {_value, _hovered, _pressed, hasFocus()};
+    return {.selected = _value, .hovered = _hovered, .pressed = _pressed, .focused = hasFocus()};
 }
 
 QColor CheckboxFormField::currentFill() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/colors.h"
 #include "widgets/form/form_field.h"
 
 #include <QColor>
@@ -29,7 +30,7 @@ public:
     struct Params {
         QWidget* title = nullptr;  // taken over by the field
         Validator validator;
-        QColor checkColor = QColor(255, 255, 255);
+        QColor checkColor = palette::white;
         std::optional<qreal> checkboxRadius;             // none: square corners
         std::function<QColor(const States&)> fillColor;  // none: the default fill
     };

@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/dialog_border.h"
 #include "widgets/vantor_aura/borders/input_border.h"
 
@@ -21,9 +22,9 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kBarrierColor = QColor(0, 0, 0, 0x8A);
-constexpr QColor kBoxColor = QColor(0x6D, 0x6B, 0x71);
-constexpr QColor kBoxSide = QColor(0xD4, 0xFF, 0xC7);
+constexpr QColor kBarrierColor = palette::barrier;
+constexpr QColor kBoxColor = palette::searchBox;
+constexpr QColor kBoxSide = palette::mint;
 
 TextStyle listStyle() {
     return vantorAura().bodyMedium.withColor(palette::white);
@@ -236,12 +237,8 @@ void SelectSearchDialog::rebuildRows() {
         delete item;
     }
     if (_shown.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Nenhum item encontrado"));
+        QLabel* empty = textLabel(QStringLiteral("Nenhum item encontrado"), listStyle());
         empty->setObjectName(QStringLiteral("selectNoItems"));
-        empty->setFont(listStyle().font());
-        QPalette colours = empty->palette();
-        colours.setColor(QPalette::WindowText, palette::white);
-        empty->setPalette(colours);
         empty->setContentsMargins(8, 8, 8, 8);
         _listLayout->addWidget(empty);
     } else {

@@ -1,9 +1,9 @@
 #include "widgets/rive/avatar_profile.h"
 
 #include "theme/colors.h"
+#include "theme/gradients.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/circular_progress_indicator.h"
-#include "widgets/custom_paints/gradients.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/borders/avatar_border.h"
 

@@ -3,7 +3,9 @@
 #include "core/router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QHBoxLayout>
@@ -11,22 +13,6 @@
 #include <QPointer>
 
 namespace kestrova {
-
-namespace {
-
-QLabel* label(const QString& text, const TextStyle& style, const QColor& colour) {
-    auto* view = new QLabel(text);
-    // The text may hold a path from a link: never read as markup.
-    view->setTextFormat(Qt::PlainText);
-    view->setWordWrap(true);
-    view->setFont(style.font());
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    view->setPalette(palette);
-    return view;
-}
-
-}  // namespace
 
 QCoro::Task<bool> confirmDialog(StackRouter& router, QString title, QString text, QString confirmLabel,
                                 QString declineLabel) {
@@ -39,13 +25,7 @@ QCoro::Task<bool> confirmDialog(StackRouter& router, QString title, QString text
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    VantorAuraElevatedButton::Params confirm;
-    confirm.onPressed = [answer] { answer(true); };
-    confirm.color = palette::accentGreen;
-    confirm.contrastColor = palette::onAccent;
-    confirm.child = confirmLabel;
-    confirm.size = QSize(180, 40);
-    auto* confirmButton = new VantorAuraElevatedButton(confirm);
+    VantorAuraElevatedButton* confirmButton = mainButton(confirmLabel, QSize(180, 40), [answer] { answer(true); });
     confirmButton->setObjectName(QStringLiteral("confirm"));
     VantorAuraElevatedButton::Params decline;
     decline.onPressed = [answer] { answer(false); };
@@ -61,8 +41,10 @@ QCoro::Task<bool> confirmDialog(StackRouter& router, QString title, QString text
     DefaultAlertDialog::Params params;
     params.size = QSizeF(520, 0);
     params.padding = QMargins(32, 40, 32, 32);
-    params.title = label(title, vantorAura().displayMedium.withSize(36), palette::white);
-    params.content = label(text, vantorAura().bodyMedium.withSize(16), palette::white);
+    // The texts may hold a path from a link: never read as markup.
+    const LabelOptions plain{.wordWrap = true, .format = Qt::PlainText};
+    params.title = textLabel(title, vantorAura().displayMedium.withSize(36).withColor(palette::white), plain);
+    params.content = textLabel(text, vantorAura().bodyMedium.withSize(16).withColor(palette::white), plain);
     params.actions = {actions};
     auto* dialog = new DefaultAlertDialog(params);
     *dialogHolder = dialog;

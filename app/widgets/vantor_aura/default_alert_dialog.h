@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/colors.h"
+
 #include <QColor>
 #include <QList>
 #include <QMargins>
@@ -33,10 +35,10 @@ public:
 
     explicit DefaultAlertDialog(Params params, QWidget* parent = nullptr);
 
-    static constexpr QColor kBarrierColor = QColor(0, 0, 0, 0x8A);
-    static constexpr QColor kDialogColor = QColor(0x0C, 0x0A, 0x0F);
-    static constexpr QColor kFrameFill = QColor(0x0A, 0x0A, 0x1D);
-    static constexpr QColor kFrameSide = QColor(0xD4, 0xFF, 0xC7);
+    static constexpr QColor kBarrierColor = palette::barrier;
+    static constexpr QColor kDialogColor = palette::headerBar;
+    static constexpr QColor kFrameFill = palette::dialogFill;
+    static constexpr QColor kFrameSide = palette::mint;
     static constexpr int kActionsGap = 32;
     static constexpr int kCloseButtonInset = 16;
     // The room the dialog keeps from the edges of what it covers.

@@ -3,21 +3,20 @@
 #include "app_router.h"
 #include "core/async.h"
 #include "core/router/stack_router.h"
-#include "core/services/session_manager_service.h"
-#include "core/services/web_socket_service.h"
 #include "platform/window_engine.h"
 #include "platform/window_manager.h"
-#include "services/error_reporter.h"
-#include "services/ntfy_service.h"
+#include "theme/colors.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/sign_in/sign_out.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/custom_paints/gradient.h"
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/currency_border.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/borders/header_shape_border.h"
@@ -40,21 +39,11 @@ namespace kestrova {
 
 namespace {
 
-const QColor kActiveGlyph(0xD4, 0xFF, 0xC7);
-const QColor kPulseColour(0xE5, 0xBD, 0xFF);
+constexpr QColor kActiveGlyph = palette::mint;
+constexpr QColor kPulseColour = palette::opponentName;
 
 TextStyle displayMedium(qreal size) {
     return vantorAura().displayMedium.withSize(size);
-}
-
-QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = style.font();
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
 }
 
 // The logo; a click leads to the lobby.
@@ -121,9 +110,9 @@ protected:
         const QRectF box(rect());
         const qreal radius = std::min(box.width(), box.height()) / 2;
         QRadialGradient gradient(box.center(), radius);
-        gradient.setColorAt(0, Qt::transparent);
+        gradient.setColorAt(0, palette::transparent);
         gradient.setColorAt(0.55, middle);
-        gradient.setColorAt(1, Qt::transparent);
+        gradient.setColorAt(1, palette::transparent);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -198,9 +187,9 @@ VantorAuraHeader::VantorAuraHeader(StackRouter& dashboard, QWidget* parent) : QW
     bar->addWidget(buildIdentity(), 0, Qt::AlignVCenter);
     auto* menu = new VantorAuraShiningIconButton({.iconSize = 32,
                                                   .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
-                                                  .color = QColor(0xF5, 0xF0, 0xFF),
+                                                  .color = palette::lightIcon,
                                                   .onPressed = [this] { openMenu(); },
-                                                  .glowColor = QColor(0x2E, 0x23, 0x63)},
+                                                  .glowColor = palette::shiningGlow},
                                                  this);
     menu->setObjectName(QStringLiteral("accountMenuButton"));
     bar->addWidget(menu, 0, Qt::AlignVCenter);
@@ -228,20 +217,20 @@ int VantorAuraHeader::pulseAlpha(qreal intensity) {
 QColor VantorAuraHeader::trophyColor(const std::optional<Account>& account) {
     const qint64 position = account && account->rankingPosition() ? *account->rankingPosition() : 999;
     if (position == 1)
-        return QColor(0xF9, 0xD5, 0x1F);
+        return palette::goldYellow;
     if (position == 2)
-        return QColor(0xF5, 0xF0, 0xFF);
+        return palette::lightIcon;
     if (position == 3)
-        return QColor(0xC8, 0xAA, 0x6E);
+        return palette::bronze;
     if (position > 10)
-        return QColor(0xD4, 0xFF, 0xC7);
-    return QColor(0xCD, 0xF4, 0xFF);
+        return palette::mint;
+    return palette::placeBlue;
 }
 
 QWidget* VantorAuraHeader::buildBalances() {
     const QList<LinearGradient> gradients = {
-        LinearGradient({QColor(0xFE, 0x74, 0xF5, 0x64), QColor(0xFE, 0x74, 0xF5, 0x00)}),
-        LinearGradient({QColor(0xF9, 0xD5, 0x1F, 0x00), QColor(0xF9, 0xD5, 0x1F, 0x64)}),
+        LinearGradient({withAlpha(palette::gemGlow, 0x64), withAlpha(palette::gemGlow, 0)}),
+        LinearGradient({withAlpha(palette::goldYellow, 0), withAlpha(palette::goldYellow, 0x64)}),
     };
     auto* pill = new ShapedRow(std::make_shared<CurrencyBorder>(gradients), QMargins(16, 4, 6, 4), 12, this);
     pill->setFixedHeight(40);
@@ -253,7 +242,7 @@ QWidget* VantorAuraHeader::buildBalances() {
         auto* image = new QLabel(box);
         image->setPixmap(QPixmap(picture).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         row->addWidget(image);
-        counter = new AnimatedFlipCounter(displayMedium(28).withColor(Qt::white), box);
+        counter = new AnimatedFlipCounter(displayMedium(28).withColor(palette::white), box);
         counter->setFixedSize(50, 32);
         row->addWidget(counter);
         pill->row()->addWidget(box);
@@ -264,9 +253,9 @@ QWidget* VantorAuraHeader::buildBalances() {
     _coins->setObjectName(QStringLiteral("coinCounter"));
     _buyCoins = new VantorAuraFlatIconButton(
         {.icon = ButtonIcon::of(VantorAuraIcons::plus),
-         .hoverColor = QColor(0x09, 0x04, 0x1B),
+         .hoverColor = palette::background,
          .onPressed = [this]() -> QCoro::Task<> { co_await navigateTo(QStringLiteral("/dashboard/coin-purchase")); },
-         .color = QColor(0xF9, 0xD5, 0x1F)},
+         .color = palette::goldYellow},
         pill);
     _buyCoins->setObjectName(QStringLiteral("buyCoinsButton"));
     pill->row()->addWidget(_buyCoins);
@@ -288,17 +277,17 @@ QWidget* VantorAuraHeader::buildIdentity() {
     firstLine->addStretch(1);
     _trustedGlyph = new GlyphView(VantorAuraIcons::trustedUser, 20, kActiveGlyph, identity);
     firstLine->addWidget(_trustedGlyph, 0, Qt::AlignVCenter);
-    const LinearGradient badgeStroke({QColor(0x3D, 0x3B, 0x49, 0x00), QColor(0x3D, 0x3B, 0x49, 0xFF)}, {},
+    const LinearGradient badgeStroke({withAlpha(palette::badgeStroke, 0), palette::badgeStroke}, {},
                                      Alignment::topCenter(), Alignment::bottomCenter());
     auto* badge = new ShapedRow(std::make_shared<VantorAuraCustomBorder>(QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                                                                         BorderSide::solid(QColor(0xDC, 0xFF, 0xEF), 1),
+                                                                         BorderSide::solid(palette::paleMint, 1),
                                                                          std::nullopt, badgeStroke, 12),
                                 QMargins(4, 0, 8, 0), 4, identity);
     _trophy = new GlyphView(VantorAuraIcons::leaguesFilled, 18, trophyColor(std::nullopt), badge);
     badge->row()->addWidget(_trophy, 0, Qt::AlignVCenter);
     TextStyle rankingStyle = displayMedium(20);
     rankingStyle.letterSpacing = 0.8;
-    _ranking = styledLabel(QStringLiteral("-"), rankingStyle, kActiveGlyph, badge);
+    _ranking = textLabel(QStringLiteral("-"), rankingStyle.withColor(kActiveGlyph), {}, badge);
     _ranking->setObjectName(QStringLiteral("rankingPosition"));
     badge->row()->addWidget(_ranking, 0, Qt::AlignVCenter);
     firstLine->addWidget(badge, 0, Qt::AlignVCenter);
@@ -353,11 +342,14 @@ void VantorAuraHeader::rebuildTabs() {
     QWidget* row = _tabRow->parentWidget();
     for (const Tab& tab : tabTable()) {
         const std::function<PageRouteInfo()> make = tab.route;
+        // The idle glyph takes the button's default colour; the active one is mint.
+        ButtonIcon active = ButtonIcon::of(tab.active, 32);
+        active.color = kActiveGlyph;
         auto* button = new VantorAuraNavIconButton(
             {.onPressed = [this, make] { runDetached(this, navigateHeader(make()), QStringLiteral("tab")); },
              .tooltip = QString::fromUtf8(tab.label),
              .isSelected = false,
-             .selectedIcon = ButtonIcon::of(tab.active, 32),
+             .selectedIcon = active,
              .icon = ButtonIcon::of(tab.idle, 32)},
             row);
         button->setObjectName(QString::fromUtf8(tab.label));
@@ -370,7 +362,7 @@ void VantorAuraHeader::rebuildTabs() {
         ButtonIcon idle = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);
         idle.color = kActiveGlyph;
         ButtonIcon active = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);
-        active.color = QColor(0x55, 0xFB, 0x24);
+        active.color = palette::accentGreen;
         auto* button = new VantorAuraNavIconButton(
             {.onPressed = [this] { runDetached(this, navigateHeader(TrustedUserRoute()), QStringLiteral("tab")); },
              .tooltip = QStringLiteral("TRUSTED USER"),
@@ -430,24 +422,12 @@ void VantorAuraHeader::openMenu() {
                        },
                        [this](const QString& path) {
                            if (path.isEmpty())
-                               runDetached(this, logout(), QStringLiteral("sign-out"));
+                               runDetached(this, signOut(this, &root()), QStringLiteral("sign-out"));
                            else
                                runDetached(this, navigateTo(path), QStringLiteral("menu"));
                        });
     runDetached(
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
-}
-
-QCoro::Task<> VantorAuraHeader::logout() {
-    const QPointer<VantorAuraHeader> alive(this);
-    co_await SessionManagerService().logout();
-    WebSocketService::instance().disconnect();
-    NtfyService::instance().stopListening();
-    ErrorReporter::setUserOf(std::nullopt);
-    if (!alive)
-        co_return;
-    std::vector<PageRouteInfo> signIn{LoginRoute()};
-    co_await root().replaceAll(std::move(signIn));
 }
 
 void VantorAuraHeader::paintEvent(QPaintEvent*) {
@@ -469,10 +449,10 @@ void VantorAuraHeader::paintBar(QPainter& painter) const {
     const QRectF bar(0, kTopMargin, width(), kBarHeight);
     const QPainterPath outline = HeaderShapeBorder::outline(bar);
     // The bar's shadow, soft and dark beneath it.
-    strokeBlurred(painter, outline, QPen(QColor(0x09, 0x04, 0x1B), 24), 20);
-    const LinearGradient stroke({QColor(0x10, 0x00, 0x30, 0x00), QColor(0xFF, 0xFF, 0xFF, 0x32)}, {},
-                                Alignment::topCenter(), Alignment::bottomCenter());
-    HeaderShapeBorder(stroke, BorderSide::solid(Qt::white, 2)).paint(painter, bar);
+    strokeBlurred(painter, outline, QPen(palette::background, 24), 20);
+    const LinearGradient stroke({palette::headerGlowStart, withAlpha(palette::white, 0x32)}, {}, Alignment::topCenter(),
+                                Alignment::bottomCenter());
+    HeaderShapeBorder(stroke, BorderSide::solid(palette::white, 2)).paint(painter, bar);
 }
 
 void VantorAuraHeader::mousePressEvent(QMouseEvent* event) {

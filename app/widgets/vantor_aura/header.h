@@ -24,7 +24,7 @@ class VantorAuraNavIconButton;
 
 // The bar across the top of every dashboard screen: logo, tabs, balances, ranking, name, hero and
 // the account menu. It is also the window's drag area. It reads no storage and calls no back end:
-// it only navigates, and its sign-out ends the session.
+// it only navigates, and its sign-out hands over to the one end of a session.
 class VantorAuraHeader : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +42,8 @@ public:
     QCoro::Task<> navigateHeader(PageRouteInfo route);
     // Goes to a path unless it is already active.
     QCoro::Task<> navigateTo(QString path);
+    // Its "SAIR" signs out (signOut).
     void openMenu();
-    QCoro::Task<> logout();
 
     // The trusted-user glow, 0 to 1 and back every 2 s, and the alpha of its middle colour.
     qreal pulseIntensity() const;

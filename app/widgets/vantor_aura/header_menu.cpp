@@ -1,7 +1,8 @@
 #include "widgets/vantor_aura/header_menu.h"
 
-#include "core/router/stack_router.h"
 #include "core/error_sink.h"
+#include "core/router/stack_router.h"
+#include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
 #include "widgets/custom_paints/gradient.h"
@@ -23,9 +24,10 @@ constexpr int kInsetX = 40;  // a dialog's usual outer inset
 constexpr int kInsetY = 24;
 
 const VantorAuraCustomBorder& panelShape() {
-    static const VantorAuraCustomBorder shape(
-        {{0, 0.05}, {0.1, 0}, {1, 0}, {1, 0.95}, {0.95, 1}, {0, 1}}, BorderSide::solid(Qt::white, 1.5), std::nullopt,
-        LinearGradient({QColor(0, 0, 0, 0), QColor(0xFF, 0xFF, 0xFF, 0x64)}, {0, 0.2}, Alignment{-1, -1}, Alignment{1, 1}));
+    static const VantorAuraCustomBorder shape({{0, 0.05}, {0.1, 0}, {1, 0}, {1, 0.95}, {0.95, 1}, {0, 1}},
+                                              BorderSide::solid(palette::white, 1.5), std::nullopt,
+                                              LinearGradient({palette::transparent, withAlpha(palette::white, 0x64)},
+                                                             {0, 0.2}, Alignment{-1, -1}, Alignment{1, 1}));
     return shape;
 }
 
@@ -39,7 +41,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        painter.fillPath(panelShape().outerPath(box), QColor(0x09, 0x04, 0x1B));
+        painter.fillPath(panelShape().outerPath(box), palette::background);
         panelShape().paint(painter, box);
     }
 };
@@ -61,7 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QColor colour = underMouse() ? QColor(0xD4, 0xFF, 0xC7) : QColor(0x8D, 0x90, 0xA1);
+        const QColor colour = underMouse() ? palette::mint : palette::mutedIcon;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(font());
@@ -70,7 +72,8 @@ protected:
         painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
         if (_trailing) {
             const int side = content.height();
-            VantorAuraIcons::paint(painter, QRectF(content.right() - side, content.top(), side, side), *_trailing, colour);
+            VantorAuraIcons::paint(painter, QRectF(content.right() - side, content.top(), side, side), *_trailing,
+                                   colour);
         }
     }
     void enterEvent(QEnterEvent*) override { update(); }
@@ -93,9 +96,9 @@ HeaderMenu::HeaderMenu(StackRouter& router, QList<Entry> entries, std::function<
     const QFont font = vantorAura().displayMedium.withSize(20).withWeight(600).font();
     entries.append({QStringLiteral("SAIR"), QString()});
     for (const Entry& entry : std::as_const(entries)) {
-        auto* item = new MenuItem(entry.first, entry.second.isEmpty() ? std::optional<char32_t>(VantorAuraIcons::leave)
-                                                                      : std::nullopt,
-                                  _panel);
+        auto* item = new MenuItem(
+            entry.first, entry.second.isEmpty() ? std::optional<char32_t>(VantorAuraIcons::leave) : std::nullopt,
+            _panel);
         item->setFont(font);
         const QString path = entry.second;
         connect(item, &QAbstractButton::clicked, this, [this, path] { choose(path); });

@@ -2,7 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/custom_paints/gradient.h"
+#include "widgets/text_label.h"
 #include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/divider.h"
 
@@ -27,16 +27,12 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const QColor dividerColor = argb(0x3DFFFFFF);
+        const QColor dividerColor = withAlpha(palette::white, 0x3D);
         column->addWidget(new VantorAuraDivider(dividerColor, SlicedCornerContainer::kDividerWidth), 0,
                           Qt::AlignHCenter);
-        auto* label = new QLabel(title);
-        const TextStyle style = vantorAura().displayMedium.withSize(32).withWeight(500).withColor(palette::white);
-        label->setFont(style.font());
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, palette::white);
-        label->setPalette(colours);
-        label->setAlignment(Qt::AlignHCenter);
+        QLabel* label =
+            textLabel(title, vantorAura().displayMedium.withSize(32).withWeight(500).withColor(palette::white),
+                      {.alignment = Qt::AlignHCenter});
         column->addWidget(label, 0, Qt::AlignHCenter);
         column->addWidget(new VantorAuraDivider(dividerColor, SlicedCornerContainer::kDividerWidth), 0,
                           Qt::AlignHCenter);
@@ -44,10 +40,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The glow is an ellipse fitted to the box, so it fades out before every edge: a circle as
+        // wide as the box would fill it to its top and bottom and leave a hard-edged dark band
+        // across whatever lies behind the title.
+        QRadialGradient glow(QPointF(0, 0), 1);
+        glow.setColorAt(0, palette::background);
+        glow.setColorAt(0.3, palette::background);
+        glow.setColorAt(0.55, withAlpha(palette::background, 0));
+        glow.setColorAt(1, withAlpha(palette::background, 0));
+        QBrush brush(glow);
+        const QRectF box(rect());
+        brush.setTransform(
+            QTransform::fromTranslate(box.center().x(), box.center().y()).scale(box.width() / 2, box.height() / 2));
         QPainter painter(this);
-        const RadialGradient glow({palette::background, withAlpha(palette::background, 0)}, {0.3, 0.55},
-                                  Alignment::center(), 16);
-        painter.fillRect(rect(), QBrush(glow.shaderFor(QRectF(rect()))));
+        painter.fillRect(box, brush);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/colors.h"
+
 #include <QColor>
 #include <QList>
 #include <QMargins>
@@ -28,7 +30,7 @@ public:
         std::optional<qreal> width;                       // infinity fills the parent; none fits the content
         QMargins margin;
         QMargins padding;
-        QColor backgroundColor = QColor(0x09, 0x04, 0x1B);
+        QColor backgroundColor = palette::background;
     };
 
     explicit SlicedCornerContainer(Params params, QWidget* parent = nullptr);

@@ -19,9 +19,9 @@ namespace kestrova {
 
 namespace {
 
-constexpr QColor kBarColor = argb(0xFF09041B);
-constexpr QColor kIconColor = argb(0xFF8D90A1);
-constexpr QColor kDefaultHoverColor = argb(0xFFD4FFC7);
+constexpr QColor kBarColor = palette::background;
+constexpr QColor kIconColor = palette::mutedIcon;
+constexpr QColor kDefaultHoverColor = palette::mint;
 
 // One window control: a glyph that takes the hover colour while the mouse is over it.
 class WindowButton : public QWidget {
@@ -133,7 +133,7 @@ VantorAuraTitleBar::VantorAuraTitleBar(QWidget* parent) : QWidget(parent) {
             if (WindowManager* manager = windowManager())
                 manager->close();
         },
-        argb(0xFFF44336), this);
+        palette::closeRed, this);
     _close->setObjectName(QStringLiteral("closeButton"));
 
     auto* row = new QHBoxLayout(this);

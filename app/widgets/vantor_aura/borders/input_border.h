@@ -18,7 +18,7 @@ public:
 // The plain outlined text-field border: a rounded rectangle stroked with the side.
 class OutlineInputBorder : public InputBorder {
 public:
-    explicit OutlineInputBorder(BorderSide borderSide = BorderSide::solid(QColor(0, 0, 0), 1), qreal borderRadius = 4,
+    explicit OutlineInputBorder(BorderSide borderSide = BorderSide::solid(palette::black, 1), qreal borderRadius = 4,
                                 qreal gapPadding = 4)
         : InputBorder(borderSide), _borderRadius(borderRadius), _gapPadding(gapPadding) {}
 
@@ -44,7 +44,7 @@ protected:
 // and always drawn whole (no gap for a floating label).
 class VantorAuraInputBorder : public OutlineInputBorder {
 public:
-    explicit VantorAuraInputBorder(QColor color, BorderSide borderSide = BorderSide::solid(QColor(0, 0, 0), 1))
+    explicit VantorAuraInputBorder(QColor color, BorderSide borderSide = BorderSide::solid(palette::black, 1))
         : OutlineInputBorder(borderSide, 4, 4), _color(color) {}
 
     const QColor& color() const { return _color; }

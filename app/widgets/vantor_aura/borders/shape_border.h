@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/colors.h"
 #include "widgets/custom_paints/gradient.h"
 
 #include <QColor>
@@ -21,11 +22,11 @@ enum class BorderStyle { none, solid };
 
 // One stroke: colour, width and whether it is drawn at all.
 struct BorderSide {
-    QColor color = QColor(0, 0, 0);
+    QColor color = palette::black;
     qreal width = 1.0;
     BorderStyle style = BorderStyle::solid;
 
-    static BorderSide none() { return {QColor(0, 0, 0), 0.0, BorderStyle::none}; }
+    static BorderSide none() { return {palette::black, 0.0, BorderStyle::none}; }
     static BorderSide solid(const QColor& color, qreal width = 1.0) { return {color, width, BorderStyle::solid}; }
 
     // Width times `t` (never below 0); a factor of 0 or less turns the side off.

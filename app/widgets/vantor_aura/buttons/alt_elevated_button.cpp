@@ -37,7 +37,7 @@ void VantorAuraAltElevatedButton::setParams(Params params) {
 
 ResolvedButtonLook VantorAuraAltElevatedButton::look() const {
     ButtonStyle style;
-    style.backgroundColor = {{StateCondition::disabled, argb(0xFFD4FFC7)},
+    style.backgroundColor = {{StateCondition::disabled, palette::mint},
                              {StateCondition::hovered, palette::deepPurple},
                              {StateCondition::any, palette::accentGreen}};
     style.foregroundColor = {{StateCondition::disabled, palette::onAccent},

@@ -54,6 +54,7 @@ ButtonStyle VantorAuraElevatedButton::buttonStyle() const {
     style.textStyle = buttonTextStyle().withSize(_params.fontSize);
     style.padding = _params.padding;
     style.fixedSize = _params.size;
+    style.maximumSize = _params.maximumSize;
     return style;
 }
 

@@ -22,7 +22,8 @@ public:
         qreal fontSize = 20;
         QMargins padding = QMargins(16, 8, 16, 8);
         std::optional<QSize> size;
-        QString child;  // the label
+        std::optional<QSize> maximumSize;  // none: the theme's cap
+        QString child;                     // the label
     };
 
     explicit VantorAuraElevatedButton(Params params, QWidget* parent = nullptr);

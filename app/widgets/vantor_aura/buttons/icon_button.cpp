@@ -19,7 +19,7 @@ void VantorAuraIconButton::setParams(Params params) {
 
 QColor VantorAuraIconButton::iconColor() const {
     // The light theme's disabled colour when the caller gives none.
-    return isEnabled() ? palette::white : _params.disabledColor.value_or(argb(0x61000000));
+    return isEnabled() ? palette::white : _params.disabledColor.value_or(palette::disabledIcon);
 }
 
 QSize VantorAuraIconButton::sizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/text_style.h"
 #include "theme/vantor_aura_icons.h"
 #include "widgets/vantor_aura/borders/tooltip_border.h"
 
@@ -13,12 +14,6 @@ namespace kestrova {
 namespace {
 constexpr int kCrossFadeMs = 300;
 constexpr qreal kTooltipOffset = -38;
-
-TextStyle tooltipTextStyle() {
-    TextStyle style{font_families::teko, 14, 400, palette::white};
-    style.letterSpacing = 1;
-    return style;
-}
 }  // namespace
 
 // The tooltip of a navigation tab, drawn inside the window above everything else.
@@ -26,7 +21,7 @@ class NavTooltip : public QWidget {
 public:
     NavTooltip(const QString& text, QWidget* window) : QWidget(window), _text(text) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        const QFontMetricsF metrics(tooltipTextStyle().font());
+        const QFontMetricsF metrics(tabTooltipText().font());
         resize(int(std::ceil(metrics.horizontalAdvance(_text))) + 24 + 2, int(std::ceil(metrics.height())) + 8 + 4);
     }
     const QString& text() const { return _text; }
@@ -43,7 +38,7 @@ protected:
                                    BorderSide::solid(palette::white, 2));
         const QRectF box = QRectF(rect()).adjusted(0, 1, 0, -1);
         border.paint(painter, box);
-        const TextStyle style = tooltipTextStyle();
+        const TextStyle style = tabTooltipText();
         painter.setFont(style.font());
         painter.setPen(*style.color);
         painter.drawText(box.marginsRemoved(QMarginsF(12, 4, 12, 4)), Qt::AlignCenter, _text);

@@ -1,0 +1,219 @@
+#include "ui/dashboard/base_app_screen.h"
+
+#include "core/async.h"
+#include "core/log.h"
+#include "core/router/router_view.h"
+#include "core/router/stack_router.h"
+#include "core/services/session_manager_service.h"
+#include "providers/header_provider.h"
+#include "providers/notifier_scope.h"
+#include "services/error_reporter.h"
+#include "theme/curves.h"
+#include "widgets/rive/store_skin_rive.h"
+#include "widgets/vantor_aura/header.h"
+#include "widgets/vantor_aura/title_bar.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace kestrova {
+
+namespace {
+
+// The platform picture, fitted to the box's width and standing on its bottom edge.
+class PlatformView : public QWidget {
+public:
+    explicit PlatformView(QWidget* parent)
+        : QWidget(parent), _image(QStringLiteral(":/assets/images/avatar-platform.png")) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (_image.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const qreal height = _image.height() * qreal(width()) / _image.width();
+        painter.drawPixmap(QRectF(0, this->height() - height, width(), height), _image, QRectF(_image.rect()));
+    }
+
+private:
+    QPixmap _image;
+};
+
+// The equipped hero's artboard, or the villager without one, animated.
+StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
+    QString artboard = QStringLiteral("Villager");
+    if (account && account->equippedHero() && account->equippedHero()->hero() &&
+        account->equippedHero()->hero()->artboardName())
+        artboard = *account->equippedHero()->hero()->artboardName();
+    return {
+        .artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
+}
+
+}  // namespace
+
+BaseAppScreen::BaseAppScreen(StackRouter& children, QWidget* parent)
+    : QWidget(parent), _children(children), _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
+    setObjectName(QStringLiteral("BaseAppRoute"));
+
+    _platform = new PlatformView(this);
+    _hero = new StoreSkinRive(heroParams(std::nullopt), this);
+    _hero->setObjectName(QStringLiteral("hero"));
+    _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _heroOpacity = new QGraphicsOpacityEffect(_hero);
+    _heroOpacity->setOpacity(1.0);
+    _hero->setGraphicsEffect(_heroOpacity);
+    _pages = new RouterView(_children, this);
+    _header = new VantorAuraHeader(_children, this);
+    _titleBar = new VantorAuraTitleBar(this);
+    _titleBar->setObjectName(QStringLiteral("titleBar"));
+
+    _platformSlide = new QPropertyAnimation(_platform, "geometry", this);
+    _platformSlide->setDuration(kSlideMs);
+    _platformSlide->setEasingCurve(QEasingCurve::Linear);
+    _heroSlide = new QPropertyAnimation(_hero, "geometry", this);
+    _heroSlide->setDuration(kSlideMs);
+    _heroSlide->setEasingCurve(QEasingCurve::Linear);
+    // The hero blinks out or in only as the slide ends.
+    _heroFade = new QPropertyAnimation(_heroOpacity, "opacity", this);
+    _heroFade->setDuration(kSlideMs);
+    _heroFade->setEasingCurve(intervalCurve(0.95, 1.0, Curve::linear));
+
+    connect(&_children.root(), &StackRouter::navigationChanged, this, [this] { place(true); });
+    // The notifiers are above the frame once the router has placed it in the window.
+    QTimer::singleShot(0, this, [this] {
+        NotifierScope* scope = NotifierScope::find(this);
+        if (scope == nullptr)
+            return;
+        connect(&scope->headerProvider(), &HeaderProvider::changed, this, &BaseAppScreen::onAccountChanged);
+        runDetached(this, fetchLocalAccount(), QStringLiteral("local account"));
+    });
+}
+
+BaseAppScreen::~BaseAppScreen() = default;
+
+QWidget* BaseAppScreen::platform() const {
+    return _platform;
+}
+
+qreal BaseAppScreen::heroOpacity() const {
+    return _heroOpacity->opacity();
+}
+
+BaseAppScreen::Placement BaseAppScreen::placementFor(const QString& path) {
+    if (path == QLatin1String("/dashboard/store"))
+        return {{300, -300}, {2560, 2560}, {700, -200}, {1280, 1280}};
+    if (path == QLatin1String("/dashboard/battle-pass"))
+        return {{-1200, -300}, {2560, 2560}, {-700, -200}, {1280, 1280}};
+    if (path == QLatin1String("/dashboard/wardrobe"))
+        return {{-240, 0}, {1280, 1280}, {70, 60}, {640, 640}};
+    if (path == QLatin1String("/dashboard/lobby"))
+        return {{0, 0}, {1280, 1280}, {310, 60}, {640, 640}};
+    return {{0, 0}, {1280, 1280}, {0, 100}, {640, 640}};
+}
+
+int BaseAppScreen::headerTopFor(const QString& path) {
+    // Both battle pages, the battle without a match id too; not the history ("/dashboard/battles").
+    const bool battle =
+        path.startsWith(QLatin1String("/dashboard/battle/")) || path == QLatin1String("/dashboard/battle");
+    return battle ? -160 : 0;
+}
+
+QRect BaseAppScreen::toRect(QPoint leftBottom, QSize size) const {
+    return QRect(leftBottom.x(), height() - leftBottom.y() - size.height(), size.width(), size.height());
+}
+
+void BaseAppScreen::place(bool animate) {
+    const QString path = _children.root().currentPath();
+    const Placement placement = placementFor(path);
+    const QRect platform = toRect(placement.platformPosition, placement.platformSize);
+    const QRect hero = toRect(placement.avatarPosition, placement.avatarSize);
+    const qreal opacity = path == QLatin1String("/dashboard/wardrobe") ? 0.0 : 1.0;
+    if (animate && isVisible()) {
+        // Compared with where the boxes are heading, not where they stand: a tab switch passes
+        // through the lobby, and the slide started there must turn toward the page that follows.
+        const bool sliding = isSliding();
+        const QRect platformHeading = sliding ? _platformSlide->endValue().toRect() : _platform->geometry();
+        const QRect heroHeading = sliding ? _heroSlide->endValue().toRect() : _hero->geometry();
+        const qreal opacityHeading = sliding ? _heroFade->endValue().toReal() : _heroOpacity->opacity();
+        if (platform != platformHeading || hero != heroHeading || opacity != opacityHeading) {
+            slide(_platformSlide, _platform->geometry(), platform);
+            slide(_heroSlide, _hero->geometry(), hero);
+            slide(_heroFade, _heroOpacity->opacity(), opacity);
+        }
+    } else {
+        for (QPropertyAnimation* animation : {_platformSlide, _heroSlide, _heroFade})
+            animation->stop();
+        _platform->setGeometry(platform);
+        _hero->setGeometry(hero);
+        _heroOpacity->setOpacity(opacity);
+    }
+    // The header jumps to its place.
+    _header->setGeometry(0, headerTopFor(path), width(), _header->height());
+    _placedFor = path;
+}
+
+bool BaseAppScreen::isSliding() const {
+    // The three start and stop together.
+    return _heroSlide->state() == QAbstractAnimation::Running;
+}
+
+void BaseAppScreen::slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to) {
+    animation->stop();
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->start();
+}
+
+void BaseAppScreen::resizeEvent(QResizeEvent*) {
+    _pages->setGeometry(rect());
+    _titleBar->setGeometry(0, 0, width(), 20);
+    place(false);
+    _titleBar->raise();
+}
+
+void BaseAppScreen::showEvent(QShowEvent*) {
+    place(false);
+}
+
+void BaseAppScreen::paintEvent(QPaintEvent*) {
+    if (_background.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Cover the whole window, centred.
+    const QSizeF scaled = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    painter.drawPixmap(target, _background, QRectF(_background.rect()));
+}
+
+QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
+    const QPointer<BaseAppScreen> alive(this);
+    std::optional<Account> account;
+    try {
+        account = co_await SessionManagerService::instance().getCurrentUser();
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
+    }
+    if (!alive)
+        co_return;
+    if (NotifierScope* scope = NotifierScope::find(this))
+        scope->headerProvider().setAccount(account);
+}
+
+void BaseAppScreen::onAccountChanged() {
+    if (NotifierScope* scope = NotifierScope::find(this)) {
+        const std::optional<Account>& account = scope->headerProvider().account();
+        _header->setAccount(account);
+        static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
+        ErrorReporter::setUserOf(scope->headerProvider().account());
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QLabel;
+class QPropertyAnimation;
+class QGraphicsOpacityEffect;
+
+namespace kestrova {
+
+class RouterView;
+class StackRouter;
+class VantorAuraHeader;
+
+// The frame of every signed-in page ("/dashboard"): background, the platform and the equipped
+// hero (placed by the current path), the nested router with the pages, the header and the title
+// bar. The header and hero follow HeaderProvider.
+class BaseAppScreen : public QWidget {
+    Q_OBJECT
+public:
+    BaseAppScreen(StackRouter& children, QWidget* parent = nullptr);
+    ~BaseAppScreen() override;
+
+    // Positions are the left and bottom edges from the window's left and bottom.
+    struct Placement {
+        QPoint platformPosition;
+        QSize platformSize;
+        QPoint avatarPosition;
+        QSize avatarSize;
+    };
+    static Placement placementFor(const QString& path);
+    // The header's top edge: out of sight during a battle.
+    static int headerTopFor(const QString& path);
+
+    VantorAuraHeader* header() const { return _header; }
+    QWidget* platform() const;
+    QWidget* hero() const { return _hero; }
+    qreal heroOpacity() const;
+    // Whether the platform and hero are still sliding to the place of the current path.
+    bool isSliding() const;
+    static constexpr int kSlideMs = 400;
+
+    // Loads the stored account into HeaderProvider (no back-end call).
+    QCoro::Task<> fetchLocalAccount();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void place(bool animate);
+    static void slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to);
+    void onAccountChanged();
+    QRect toRect(QPoint leftBottom, QSize size) const;
+
+    StackRouter& _children;
+    QPixmap _background;
+    QWidget* _platform = nullptr;
+    QWidget* _hero = nullptr;
+    QGraphicsOpacityEffect* _heroOpacity = nullptr;
+    QPropertyAnimation* _platformSlide = nullptr;
+    QPropertyAnimation* _heroSlide = nullptr;
+    QPropertyAnimation* _heroFade = nullptr;
+    RouterView* _pages = nullptr;
+    VantorAuraHeader* _header = nullptr;
+    QWidget* _titleBar = nullptr;
+    QString _placedFor;
+};
+
+}  // namespace kestrova

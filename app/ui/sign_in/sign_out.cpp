@@ -1,0 +1,27 @@
+#include "ui/sign_in/sign_out.h"
+
+#include "app_router.h"
+#include "core/error_sink.h"
+#include "core/router/stack_router.h"
+#include "core/services/session_manager_service.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <vector>
+
+namespace kestrova {
+
+QCoro::Task<> signOut(QPointer<QWidget> from, QPointer<StackRouter> router) {
+    try {
+        co_await SessionManagerService::instance().logout();
+    } catch (...) {
+        reportException(std::current_exception(), QStringLiteral("sign-out"));
+    }
+    if (!from || !router)
+        co_return;
+    std::vector<PageRouteInfo> signIn{LoginRoute()};
+    co_await router->replaceAll(std::move(signIn));
+}
+
+}  // namespace kestrova

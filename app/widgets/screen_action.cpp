@@ -1,0 +1,47 @@
+#include "widgets/screen_action.h"
+
+#include "core/error_sink.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QWidget>
+
+namespace kestrova {
+
+ScreenAction::ScreenAction(QWidget* view) : QObject(view), _view(view), _life(this) {}
+
+ScreenAction::~ScreenAction() = default;
+
+void ScreenAction::setBusy(bool busy) {
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    Q_EMIT busyChanged(busy);
+}
+
+void ScreenAction::bindButton(VantorAuraElevatedButton* button, const QString& busyLabel) {
+    const QString label = button->params().child;
+    const std::function<void()> action = button->params().onPressed;
+    const auto show = [button, label, action, busyLabel](bool busy) {
+        VantorAuraElevatedButton::Params params = button->params();
+        params.child = busy ? busyLabel : label;
+        params.onPressed = busy ? std::function<void()>() : action;
+        button->setParams(params);
+    };
+    connect(this, &ScreenAction::busyChanged, button,
+            [show](bool busy) { guarded(QStringLiteral("busy button"), [&] { show(busy); }); });
+    if (_busy)
+        show(true);
+}
+
+void ScreenAction::showUnexpectedFailure() {
+    setBusy(false);
+    throwUnexpectedErrorSnackBar(_view);
+}
+
+void ScreenAction::reportFault(std::exception_ptr fault) {
+    const QString where = _view ? _view->objectName() : QString();
+    reportException(fault, where.isEmpty() ? QStringLiteral("screen action") : where);
+}
+
+}  // namespace kestrova

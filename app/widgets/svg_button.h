@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QSvgRenderer>
+
+#include <functional>
+
+namespace kestrova {
+
+// A square SVG icon that acts as a button, a little faded under the mouse.
+class SvgButton : public QAbstractButton {
+public:
+    SvgButton(const QString& path, int size, std::function<void()> onPressed, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer _renderer;
+    std::function<void()> _onPressed;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,49 @@
+// What a reply looks like in the console: personal and secret values gone, whatever the case of
+// their keys and however deep they sit.
+#include "core/json.h"
+#include "core/redaction.h"
+
+#include <QTest>
+
+using namespace kestrova;
+
+class RedactionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loggableJson_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("account keys")
+            << R"({"id":7,"email":"ana@kestrova.gg","first_name":"Ana","last_name":"Souza","document_number":"12345678901","birthdate":"2000-02-29","phone_number":"11999998888","username":"ana"})"
+            << R"({"id":7,"email":"[redacted]","first_name":"[redacted]","last_name":"[redacted]","document_number":"[redacted]","birthdate":"[redacted]","phone_number":"[redacted]","username":"ana"})";
+        QTest::newRow("withdrawal keys")
+            << R"({"gem_amount":100,"full_name":"Ana Souza","bank_name":"Banco","pix_key":"ana@kestrova.gg","pix_key_type":"EMAIL"})"
+            << R"({"gem_amount":100,"full_name":"[redacted]","bank_name":"Banco","pix_key":"[redacted]","pix_key_type":"EMAIL"})";
+        QTest::newRow("other names of the same keys")
+            << R"({"cpf":"123.456.789-01","phone":"11999998888","Token":"t0k3n","EMAIL":"a@b.co","documentNumber":"1","Pix-Key":"k","Full_Name":"Ana"})"
+            << R"({"cpf":"[redacted]","phone":"[redacted]","Token":"[redacted]","EMAIL":"[redacted]","documentNumber":"[redacted]","Pix-Key":"[redacted]","Full_Name":"[redacted]"})";
+        QTest::newRow("secrets")
+            << R"({"password":"a b","confirm_password":"a b","new_password":"c","confirm_new_password":"c","Authorization":"Token x","provider_session_id":"s","auth_code":"AAAA-BBBBB-CCCC"})"
+            << R"({"password":"[redacted]","confirm_password":"[redacted]","new_password":"[redacted]","confirm_new_password":"[redacted]","Authorization":"[redacted]","provider_session_id":"[redacted]","auth_code":"[redacted]"})";
+        QTest::newRow("nested objects and arrays")
+            << R"({"results":[{"user":{"Email":"a@b.co","id":1}},[{"CPF":"12345678901"}]],"count":1})"
+            << R"({"results":[{"user":{"Email":"[redacted]","id":1}},[{"CPF":"[redacted]"}]],"count":1})";
+        QTest::newRow("a private key holding an object") << R"({"token":{"value":"t0k3n","expires":5}})"
+                                                         << R"({"token":"[redacted]"})";
+        QTest::newRow("a private key holding nothing") << R"({"email":null})"
+                                                       << R"({"email":null})";
+        QTest::newRow("keys that only look alike")
+            << R"({"email_verified":true,"gamer_name":"ana#br1","tokens":3,"status":"OK"})"
+            << R"({"email_verified":true,"gamer_name":"ana#br1","tokens":3,"status":"OK"})";
+        QTest::newRow("not an object") << R"(["a@b.co",5])"
+                                       << R"(["a@b.co",5])";
+    }
+    void loggableJson() {
+        QFETCH(QString, reply);
+        QFETCH(QString, logged);
+        QCOMPARE(kestrova::loggableJson(*parseJson(reply.toUtf8())), logged);
+    }
+};
+
+QTEST_GUILESS_MAIN(RedactionTest)
+#include "tst_redaction.moc"

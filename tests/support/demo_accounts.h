@@ -1,0 +1,31 @@
+#pragma once
+
+#include "fake_backend.h"
+
+#include <deque>
+
+namespace kestrova::testing {
+
+// The accounts of one run of the demo back end: the demo player and every account registered
+// since, each with its password and session token. They last as long as the back end does.
+class DemoAccounts {
+public:
+    struct Entry {
+        Json account;  // as the account read returns it, without the token
+        QString password;
+        QString token;
+    };
+
+    // Keeps `account` under a session token of its own.
+    Entry& add(Json account, QString password);
+    Entry* byEmail(const QString& email);
+    // The account whose token the request's "Authorization: Token ..." header carries.
+    Entry* byAuthorization(const RecordedRequest& request);
+    std::int64_t takeNextId() { return _nextId++; }
+
+private:
+    std::deque<Entry> _entries;  // stable addresses for the handlers
+    std::int64_t _nextId = 1001;
+};
+
+}  // namespace kestrova::testing
