@@ -37,7 +37,9 @@ QString serverNameFor(const QString& name) {
 #endif
 }
 
-std::optional<QStringList> textsOf(const QByteArray& message) {
+}  // namespace
+
+std::optional<QStringList> readInstanceMessage(const QByteArray& message) {
     const std::optional<Json> json = parseJson(message);
     if (!json || !json->is_array())
         return std::nullopt;
@@ -49,8 +51,6 @@ std::optional<QStringList> textsOf(const QByteArray& message) {
     }
     return texts;
 }
-
-}  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent),
@@ -162,7 +162,7 @@ void SingleInstance::finish(QLocalSocket* socket) {
             logLine(QStringLiteral("Single instance: a message over %1 bytes was dropped").arg(kMaxMessageBytes));
             return;
         }
-        const std::optional<QStringList> arguments = textsOf(message);
+        const std::optional<QStringList> arguments = readInstanceMessage(message);
         if (!arguments) {
             logLine(QStringLiteral("Single instance: a message that is not a JSON array of texts was dropped"));
             return;

@@ -9,10 +9,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QLocalSocket;
 
 namespace kestrova {
+
+// The argument list in a message from a later instance; none unless it is a JSON array of texts.
+std::optional<QStringList> readInstanceMessage(const QByteArray& message);
 
 // One running instance per user. The first instance holds a lock and listens on a local channel
 // named after the instance (on Windows a named pipe of this user and logon session,

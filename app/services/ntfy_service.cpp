@@ -8,30 +8,16 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "platform/toast_notifier.h"
+#include "services/push_line.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 
 #include <stdexcept>
 #include <utility>
 
 namespace kestrova {
-
-namespace {
-
-// The text of a field that may be absent or null; anything but text is an error.
-QString textOr(const Json& object, const char* key, const QString& fallback) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return fallback;
-    if (!found->is_string())
-        throw std::runtime_error(std::string("\"") + key + "\" is not text");
-    return jsonText(*found);
-}
-
-}  // namespace
 
 NtfyService::NtfyService(QObject* parent) : QObject(parent) {}
 
@@ -180,30 +166,23 @@ void NtfyService::onFinished() {
 }
 
 void NtfyService::handleLine(QByteArray line) {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (line.isEmpty())
-        return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(line);
-    if (decoder.hasError()) {
-        close(QStringLiteral("Erro na conexão com Ntfy: malformed UTF-8"));
-        return;
-    }
-    try {
-        const std::optional<Json> parsed = parseJson(text);
-        if (!parsed)
-            throw std::runtime_error("not JSON: " + text.left(200).toStdString());
-        if (!parsed->is_object())
-            throw std::runtime_error("not a JSON object");
-        const auto event = parsed->find("event");
-        if (event == parsed->end() || !event->is_string() || event->get<std::string>() != "message")
+    const PushLine read = readPushLine(std::move(line));
+    switch (read.kind) {
+        case PushLine::Kind::Nothing:
             return;
-        const QString title = textOr(*parsed, "title", QStringLiteral("Kestrova"));
-        const QString message = textOr(*parsed, "message", QStringLiteral("Nova notificação"));
-        notify(title, message);
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Erro ao processar linha do ntfy: ") + QString::fromUtf8(error.what()));
+        case PushLine::Kind::BadText:
+            close(QStringLiteral("Erro na conexão com Ntfy: malformed UTF-8"));
+            return;
+        case PushLine::Kind::Invalid:
+            logLine(QStringLiteral("Erro ao processar linha do ntfy: ") + read.error);
+            return;
+        case PushLine::Kind::Message:
+            try {
+                notify(read.title, read.message);
+            } catch (const std::exception& error) {
+                logLine(QStringLiteral("Erro ao processar linha do ntfy: ") + QString::fromUtf8(error.what()));
+            }
+            return;
     }
 }
 

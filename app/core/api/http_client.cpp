@@ -171,12 +171,26 @@ TransportErrorKind kindOf(QNetworkReply::NetworkError error) {
     }
 }
 
-bool declaresJson(const QNetworkReply& reply) {
-    const QByteArray type = reply.header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+bool declaresJson(const QByteArray& contentType) {
+    const QByteArray type = contentType.toLower();
     return type.startsWith("application/json") || type.contains("+json");
 }
 
 }  // namespace
+
+HttpResponse responseOf(int status, const QByteArray& contentType, QByteArray body) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    if (declaresJson(contentType)) {
+        // Moved, not copied: copying a JSON value recurses into it.
+        if (std::optional<Json> parsed = parseJson(response.body)) {
+            response.isJson = true;
+            response.data = std::move(*parsed);
+        }
+    }
+    return response;
+}
 
 QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     const QUrl url = urlFor(request);
@@ -297,15 +311,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     } else if (!statusAttribute.isValid()) {
         failure.emplace(kindOf(reply->error()), reply->errorString(), request);
     } else {
-        response.status = statusAttribute.toInt();
-        response.body = reply->readAll();
-        if (declaresJson(*reply)) {
-            // Moved, not copied: copying a JSON value recurses into it.
-            if (std::optional<Json> parsed = parseJson(response.body)) {
-                response.isJson = true;
-                response.data = std::move(*parsed);
-            }
-        }
+        response = responseOf(statusAttribute.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                              reply->readAll());
         if (response.status < 200 || response.status > 299)
             failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
                             std::move(response));

@@ -56,6 +56,10 @@ struct HttpResponse {
     Json json() const { return isJson ? data : Json(body.toStdString()); }
 };
 
+// A reply as the client keeps it: the body's JSON is read when the content type declares JSON
+// ("application/json", or any "+json" type) and the body parses; otherwise only the raw body.
+HttpResponse responseOf(int status, const QByteArray& contentType, QByteArray body);
+
 enum class TransportErrorKind {
     ConnectionTimeout,
     SendTimeout,

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into tests/fuzz/corpus/<target>/.
+
+The seeds come from the record fixtures (tests/models/fixtures), the cases of the unit tests and a
+few deep-nesting and large inputs. Run it again after a fixture changes; the files are committed.
+Each seed is named after what it holds, so a finding can be traced back to the seed it grew from.
+"""
+
+import json
+import pathlib
+import shutil
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+CORPUS = HERE / "corpus"
+
+# JSON nested just inside the reader's depth limit (kMaxJsonDepth, 128), which walks the recursive
+# readers and writers as deep as they ever go, and nested beyond it, which the reader refuses.
+DEPTH = 120
+TOO_DEEP = 200
+# Large enough to show a reader that does something per byte or per element too often.
+LARGE = 12 * 1024
+
+
+def dumps(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def nested(depth, leaf="0"):
+    return "[" * depth + leaf + "]" * depth
+
+
+def nested_objects(depth):
+    return '{"a":' * depth + "0" + "}" * depth
+
+
+class Target:
+    def __init__(self, name):
+        self.folder = CORPUS / name
+        shutil.rmtree(self.folder, ignore_errors=True)
+        self.folder.mkdir(parents=True)
+
+    def seed(self, name, content):
+        data = content if isinstance(content, bytes) else content.encode("utf-8")
+        (self.folder / name).write_bytes(data)
+
+
+def fixtures():
+    for path in sorted((ROOT / "tests/models/fixtures").glob("*.json")):
+        yield path.stem, json.loads(path.read_text(encoding="utf-8"))
+
+
+# Records that the client only ever writes: there is no reader to fuzz.
+WRITE_ONLY = {"Coupon"}
+
+
+def records():
+    target = Target("records")
+    all_records = {}
+    for family, fixture in fixtures():
+        for name, record in fixture["records"].items():
+            all_records[name] = record
+            if name not in WRITE_ONLY:
+                target.seed(f"{name}", f"{name}\n{dumps(record)}")
+        for index, bad in enumerate(fixture.get("bad", [])):
+            target.seed(f"{bad['record']}-bad-{family}-{index}", f"{bad['record']}\n{dumps(bad['json'])}")
+    target.seed("Announcement-list", "Announcement\n" + dumps([all_records["Announcement"]] * 3))
+    target.seed("TrustedUserData",
+                'TrustedUserData\n{"battle_count":3,"kyc_completed":true,"coin_purchase_value":"12.5",'
+                '"coin_purchase_value_target":100,"cashout_count":"2","is_trusted":false,'
+                '"trusted_request_status":"PENDING","has_pending_trusted_request":true}')
+    player = dict(all_records["BattlePlayer"])
+    player["battle_event"] = json.loads(nested(DEPTH))
+    target.seed("BattlePlayer-deep-event", f"BattlePlayer\n{dumps(player)}")
+    player["battle_event"] = json.loads(nested(TOO_DEEP))
+    target.seed("BattlePlayer-too-deep-event", f"BattlePlayer\n{dumps(player)}")
+    account = dict(all_records["Account"])
+    account["first_name"] = "Ana " * (LARGE // 4)
+    target.seed("Account-large-name", f"Account\n{dumps(account)}")
+
+
+def date_time():
+    target = Target("date_time")
+    texts = [
+        "2024-05-01T12:00:00Z", "2024-05-01T09:00:00-03:00", "2024-05-01T17:30:00+0530", "2024-05-01T12:00:00 Z",
+        "2024-05-01 12:00:00z", "20240501T120000Z", "2024-05-01T12Z", "2024-05-01", "2024-05-01T12:00:00.123456Z",
+        "2024-05-01T12:00:00.1234569Z", "2024-05-01T12:00:00,5Z", "+002024-05-01T12:00:00Z", "-0001-01-01T00:00:00Z",
+        "2024-02-29T00:00:00Z", "+275760-09-13T00:00:00.000Z", "2023-02-29T00:00:00Z", "2024-05-01T24:00:00Z",
+        "2024-05-01T12:00:00+25:00", "2018-11-04T00:30:00", "2019-02-16T23:30:00", "1990-01-05", "1990-1-5",
+        "+1990-01-05", "0x7C6-1-5", "29/02/2000", "31/02/2001", " 5 / 1 / 1990 ",
+    ]
+    for index, text in enumerate(texts):
+        target.seed(f"text-{index:02d}", text)
+    target.seed("large", "2024-05-01T12:00:00." + "9" * LARGE + "Z")
+
+
+def formatters():
+    target = Target("formatters")
+    edits = {
+        "cpf-typing": "###.###.###-##\n123.456.78\n123.456.789\n11",
+        "cpf-delete-mask": "###.###.###-##\n123.456.789\n123.456789\n7",
+        "date-paste": "##/##/####\n\n05011990\n8",
+        "phone": "(##) #####-####\n(11) 9876\n(11) 98765\n10",
+        "caret-outside": "##/##/####\n01/0\n01/01\n-5",
+        "unicode": "##.##\nß\nßẞ٣4\n99",
+    }
+    for name, text in edits.items():
+        target.seed(f"edit-{name}", text)
+    numbers = ["1.5", "-0.0", "1e21", "1e-7", "NaN", "-Infinity", ".5", "1e400", "1e-400", "0x7fffffffffffffff",
+               "-9223372036854775808", "9223372036854775808", " 42 ", "4.9406564584124654e-324"]
+    for index, text in enumerate(numbers):
+        target.seed(f"number-{index:02d}", text)
+    for index, text in enumerate(["ana@minha-empresa.com.br", "ana@.com", "a" * 64 + "@" + "b" * 63 + ".c"]):
+        target.seed(f"email-{index}", text)
+    target.seed("large", "###.###.###-##\n" + "1" * (LARGE // 2) + "\n" + "2" * (LARGE // 2) + "\n3")
+
+
+def api_error():
+    target = Target("api_error")
+    bodies = {
+        "field-errors": (400, {"email": ["Este campo é obrigatório."], "password": ["Senha fraca.", "Curta."]}),
+        "detail": (404, {"detail": "Não encontrado."}),
+        "detail-list": (403, {"detail": ["Sem permissão.", "Outra."]}),
+        "detail-null": (400, {"detail": None}),
+        "empty-list": (400, {"cpf": []}),
+        "nested-field": (422, {"address": {"zip": ["Inválido."]}, "count": 3}),
+        "not-object": (500, ["erro"]),
+    }
+    for name, (status, body) in bodies.items():
+        target.seed(name, f"{status}\n{dumps(body)}")
+    target.seed("not-json", "502\n<html><body>Bad Gateway</body></html>")
+    target.seed("deep", "400\n" + nested_objects(DEPTH))
+    target.seed("too-deep", "400\n" + nested_objects(TOO_DEEP))
+    target.seed("large", "400\n" + dumps({f"field_{i}": [f"Erro {i}."] for i in range(LARGE // 24)}))
+
+
+def http_reply():
+    target = Target("http_reply")
+    account = dict(fixtures_by_name()["Account"])
+    replies = {
+        "account": f"200\napplication/json\n{dumps(account)}",
+        "charset": '200\napplication/json; charset=utf-8\n{"ok":true}',
+        "problem-json": '400\napplication/problem+json\n{"detail":"Dados inválidos."}',
+        "capitals": '201\nAPPLICATION/JSON\n[1,2,3]',
+        "html-error": "500\ntext/html\n<html><body>Internal Server Error</body></html>",
+        "bad-json": '200\napplication/json\n{"id": 1,',
+        "empty": "204\n\n",
+        "no-status": "\napplication/json\n{}",
+        "text": "200\ntext/plain\nok",
+    }
+    for name, text in replies.items():
+        target.seed(name, text)
+    target.seed("deep", "400\napplication/json\n" + nested(DEPTH))
+    target.seed("too-deep", "400\napplication/json\n" + nested(TOO_DEEP))
+    target.seed("large", "200\napplication/json\n" + dumps([account] * (LARGE // len(dumps(account)) + 1)))
+
+
+def fixtures_by_name():
+    found = {}
+    for _, fixture in fixtures():
+        found.update(fixture["records"])
+    return found
+
+
+def realtime_frame():
+    target = Target("realtime_frame")
+    battle = fixtures_by_name()["InBattle"]
+    for event in ["onUserConnected", "onMatchStarted", "onScoreChanged", "onMatchEnded"]:
+        target.seed(event, dumps({"event": event, "data": battle}))
+    target.seed("no-data", '{"event":"onUserConnected"}')
+    target.seed("chat", '{"event":"onChatMessage","data":{"message":"gg"}}')
+    target.seed("not-object", '["onUserConnected"]')
+    target.seed("deep-data", dumps({"event": "onUserConnected", "data": json.loads(nested_objects(DEPTH))}))
+    target.seed("too-deep-data", dumps({"event": "onUserConnected", "data": json.loads(nested_objects(TOO_DEEP))}))
+
+
+def push_line():
+    target = Target("push_line")
+    lines = {
+        "message": '{"id":"aB3","time":1714564800,"event":"message","topic":"user-42",'
+                   '"title":"Batalha encontrada","message":"Seu oponente está pronto"}',
+        "no-title": '{"event":"message","message":"Nova batalha"}',
+        "null-title": '{"event":"message","title":null,"message":null}',
+        "open": '{"id":"x","time":1714564800,"event":"open","topic":"user-42"}',
+        "keepalive": '{"event":"keepalive"}\r',
+        "number-title": '{"event":"message","title":5}',
+        "markup": '{"event":"message","title":"<b>oi</b>","message":"<img src=x>"}',
+        "not-json": "ping",
+        "array": "[]",
+    }
+    for name, text in lines.items():
+        target.seed(name, text)
+    target.seed("bad-utf8", b'{"event":"message","title":"\xc3\x28"}')
+    target.seed("deep", nested_objects(DEPTH))
+    target.seed("too-deep", nested_objects(TOO_DEEP))
+    target.seed("large", dumps({"event": "message", "title": "t", "message": "x" * LARGE}))
+
+
+def appcast():
+    target = Target("appcast")
+
+    def feed(items):
+        return ('<?xml version="1.0" encoding="utf-8"?>\n<rss version="2.0" xmlns:up="urn:kestrova:update">\n'
+                f"<channel>\n<title>Kestrova</title>\n{items}</channel>\n</rss>\n")
+
+    def item(build, version, url, length='length="1024" ', signature="MC0CFQC8=="):
+        return (f'<item><title>Versão {version}</title><enclosure url="{url}" {length}'
+                f'type="application/octet-stream" up:version="{build}" up:shortVersionString="{version}" '
+                f'up:dsaSignature="{signature}"/></item>\n')
+
+    target.seed("two-items", feed(item("83", "2.12.21", "https://example.com/a.exe") +
+                                  item("84", "2.12.22", "downloads/b.exe")))
+    target.seed("elements", feed('<item><up:version>83</up:version><up:shortVersionString>2.12.21'
+                                 '</up:shortVersionString><enclosure url="setup%20(1).exe" length="5"/></item>'))
+    target.seed("skipped", feed(item("x", "1", "ftp://example.com/a.exe") + item("85", "", "", length="")))
+    target.seed("not-rss", "<feed><entry/></feed>")
+    target.seed("malformed", "<rss><channel><item><enclosure url='x'></item>")
+    target.seed("entity", '<!DOCTYPE rss [<!ENTITY a "aaaa">]><rss><channel>&a;</channel></rss>')
+    target.seed("deep", "<rss>" + "<a>" * TOO_DEEP + "</a>" * TOO_DEEP + "</rss>")
+    target.seed("large", feed(item("83", "2.12.21", "https://example.com/a.exe") * (LARGE // 260)))
+
+
+def instance_message():
+    target = Target("instance_message")
+    messages = {
+        "link": ["kestrova://dashboard/profile"],
+        "link-after-flag": ["--minimized", "kestrova://dashboard/store"],
+        "no-link": ["--minimized"],
+        "empty": [],
+        "two-links": ["kestrova://dashboard/ranking", "kestrova://login-route"],
+    }
+    for name, arguments in messages.items():
+        target.seed(name, dumps(arguments))
+    target.seed("not-text", '["kestrova://dashboard", 5]')
+    target.seed("object", '{"args":["kestrova://dashboard"]}')
+    target.seed("deep", nested(DEPTH, '"kestrova://dashboard"'))
+    target.seed("too-deep", nested(TOO_DEEP, '"kestrova://dashboard"'))
+    target.seed("large", dumps(["kestrova://dashboard/" + "a" * LARGE]))
+
+
+def router_path():
+    target = Target("router_path")
+    paths = [
+        "kestrova://dashboard/profile", "kestrova://dashboard/battle/m1", "kestrova://dashboard/checkout",
+        "kestrova://dashboard/lobby?open_matchmake=TRUE", "kestrova://login-route", "kestrova://",
+        "/", "/dashboard", "/dashboard/leagues/42", "/dashboard/steam-account/9", "/dashboard/settings/riot-in-game",
+        "/in-game-route", "/dashboard/store/more", "dashboard/profile", "/dashboard/battle",
+        "/dashboard/lobby?open_matchmake=true&open_matchmake=false", "/dashboard/%62attle/x", "/etc/passwd",
+        "//dashboard//store/", "/dashboard/leagues/99999999999999999999", "x kestrova://dashboard/../battle",
+    ]
+    for index, path in enumerate(paths):
+        target.seed(f"path-{index:02d}", path)
+    target.seed("large", "kestrova://dashboard/" + "a/" * (LARGE // 6))
+
+
+if __name__ == "__main__":
+    for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, push_line, appcast,
+                 instance_message, router_path]:
+        make()
+    total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
+    print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")
