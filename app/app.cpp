@@ -5,8 +5,8 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/router/router_view.h"
-#include "platform/window_manager.h"
+#include "router/router_view.h"
+#include "shell/window_manager.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "app_router.h"
 
-#include "core/auth_guard.h"
-#include "core/router/placeholder_page.h"
+#include "router/auth_guard.h"
+#include "router/placeholder_page.h"
 
 #include <QMetaType>
 

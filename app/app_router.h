@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/router/route.h"
-#include "core/router/stack_router.h"
 #include "models/api/league.h"
+#include "router/route.h"
+#include "router/stack_router.h"
 
 #include <functional>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "core/services/web_socket_manager.h"
 #include "providers/header_provider.h"
 #include "services/ntfy_service.h"
-#include "services/tray_service.h"
 #include "settings/global_settings.h"
+#include "shell/tray_service.h"
 #include "widgets/rive/rive_asset_cache.h"
 
 #include <memory>

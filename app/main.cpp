@@ -8,10 +8,11 @@
 #include "extensions/window_controller_extension.h"
 #include "platform/single_instance.h"
 #include "platform/url_scheme.h"
-#include "platform/window_engine.h"
-#include "platform/window_manager.h"
 #include "services/auto_updater.h"
 #include "services/error_reporter.h"
+#include "shell/tray_toast_notifier.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
 #include "ui/overlay/overlay_app.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices
     });
 
     optionalStep("Tray", [&] { services->tray.init(window); });
-    optionalStep("Notifications", [&] { services->ntfy.init(window, services->tray.trayIcon()); });
+    optionalStep("Notifications", [&] { initPushToasts(services->ntfy, window, services->tray.trayIcon()); });
     services->settings.loadSettings();
 
     optionalStep("Error reporting", [&] { engine.addService(std::make_unique<ErrorReporter>())->install(); });

@@ -3,7 +3,7 @@
 #include "app.h"
 #include "app_services.h"
 #include "core/json.h"
-#include "platform/window_engine.h"
+#include "shell/window_engine.h"
 
 #include <QApplication>
 #include <QDateTime>

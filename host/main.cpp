@@ -5,11 +5,11 @@
 #include "core/async.h"
 #include "core/log.h"
 #include "platform/arguments.h"
-#include "platform/multi_window.h"
-#include "platform/plugin_registry.h"
 #include "platform/process_host.h"
-#include "platform/window_engine.h"
 #include "platform/window_theme.h"
+#include "shell/multi_window.h"
+#include "shell/plugin_registry.h"
+#include "shell/window_engine.h"
 #include "theme/vantor_aura/theme.h"
 
 #include <QApplication>

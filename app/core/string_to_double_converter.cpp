@@ -10,7 +10,7 @@ namespace kestrova {
 
 namespace {
 
-bool isDigit(QChar c) {
+bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
@@ -106,11 +106,11 @@ std::optional<double> parseDecimalText(QStringView text) {
     // digits [. digits] or . digits, then an optional exponent; nothing else.
     qsizetype i = 0;
     qsizetype mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isAsciiDigit(text[i]))
         ++i, ++mantissaDigits;
     if (i < text.size() && text[i] == QLatin1Char('.')) {
         ++i;
-        while (i < text.size() && isDigit(text[i]))
+        while (i < text.size() && isAsciiDigit(text[i]))
             ++i, ++mantissaDigits;
     }
     if (mantissaDigits == 0)
@@ -120,7 +120,7 @@ std::optional<double> parseDecimalText(QStringView text) {
         if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
             ++i;
         qsizetype exponentDigits = 0;
-        while (i < text.size() && isDigit(text[i]))
+        while (i < text.size() && isAsciiDigit(text[i]))
             ++i, ++exponentDigits;
         if (exponentDigits == 0)
             return std::nullopt;

@@ -1,8 +1,8 @@
 #include "extensions/window_controller_extension.h"
 
 #include "core/log.h"
-#include "platform/window_engine.h"
-#include "platform/window_manager.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
 
 namespace kestrova {
 

@@ -3,11 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
-class QSystemTrayIcon;
-class QWidget;
-
 namespace kestrova {
 
 // The platform's desktop notifications ("toasts"): one shown per call, and a signal when the user
@@ -25,10 +20,5 @@ public:
 Q_SIGNALS:
     void clicked();
 };
-
-// The notifier of this platform: the message of the tray icon while the icon is in a tray (the
-// desktop's own notification, which Windows presents as a toast), else the main window's in-app
-// toast. `tray` and `window` may be null.
-std::unique_ptr<ToastNotifier> createToastNotifier(QSystemTrayIcon* tray, QWidget* window);
 
 }  // namespace kestrova

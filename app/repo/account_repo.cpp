@@ -5,6 +5,7 @@
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/clock.h"
+#include "core/error_presenter.h"
 #include "core/log.h"
 #include "core/redaction.h"
 #include "models/api/account.h"
@@ -13,8 +14,6 @@
 #include "models/api/steam_gamer_name.h"
 #include "models/api/trusted_user_data.h"
 #include "models/decode_error.h"
-#include "theme/colors.h"
-#include "widgets/feedback/snack_bar.h"
 
 #include <coroutine>
 #include <memory>
@@ -82,7 +81,7 @@ QString loggableStatus(const Json& reply) {
 
 }  // namespace
 
-AccountRepository::AccountRepository(ApiClientFactory& api, QPointer<QWidget> context, bool withInterceptors)
+AccountRepository::AccountRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors)
     : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
 void AccountRepository::setIdentitySessionPoll(IdentitySessionPoll poll) {
@@ -126,7 +125,7 @@ QCoro::Task<Account> AccountRepository::login(Account account) {
 QCoro::Task<Account> AccountRepository::createAccount(Account account) {
     // The repository may go with its screen while this waits: only copies from here on.
     ApiClientFactory& api = _api;
-    const QPointer<QWidget> context = _context;
+    const QPointer<QObject> context = _context;
     const bool hadContext = !context.isNull();
     const bool withInterceptors = _withInterceptors;
     const Json body = _cleanedAccountJson(account);
@@ -165,7 +164,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
             if (waited >= std::int64_t(poll.limit.count()) * 1000) {
                 const QString message = QString::fromUtf8(kIdentityTimeoutMessage);
                 if (withInterceptors && context)
-                    throwSnackBar(context, message, feedback_colors::error);
+                    presentFailure(context, message);
                 throw CustomApiError(message);
             }
         }

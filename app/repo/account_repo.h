@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
@@ -31,11 +31,11 @@ struct IdentitySessionPoll {
 
 // The account resources of the back end ("/accounts/", "/trusted/"). Holds no data: each method
 // makes one request (the registration several) for the screen that built it and decodes the
-// reply. Failures of the request arrive as CustomApiError; with `withInterceptors` the screen has
-// already shown the server's error text in a red snack bar.
+// reply. Failures of the request arrive as CustomApiError; with `withInterceptors` the error
+// presenter has already shown the server's error text on the screen (a red snack bar).
 class AccountRepository {
 public:
-    AccountRepository(ApiClientFactory& api, QPointer<QWidget> context, bool withInterceptors);
+    AccountRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors);
 
     // The account with its session token.
     QCoro::Task<Account> login(Account account);
@@ -90,7 +90,7 @@ private:
     static std::optional<QString> _cleanString(const std::optional<QString>& text);
 
     ApiClientFactory& _api;
-    QPointer<QWidget> _context;
+    QPointer<QObject> _context;
     bool _withInterceptors;
 };
 

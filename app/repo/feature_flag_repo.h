@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
@@ -12,14 +12,14 @@ class ApiClientFactory;
 // The back end's feature flags; the client knows one, "extra-missions".
 class FeatureFlagRepository {
 public:
-    FeatureFlagRepository(ApiClientFactory& api, QPointer<QWidget> context) : _api(api), _context(std::move(context)) {}
+    FeatureFlagRepository(ApiClientFactory& api, QPointer<QObject> context) : _api(api), _context(std::move(context)) {}
 
     // False when the flag is absent, not exactly true, or the request fails.
     QCoro::Task<bool> isFeatureActive();
 
 private:
     ApiClientFactory& _api;
-    QPointer<QWidget> _context;
+    QPointer<QObject> _context;
 };
 
 }  // namespace kestrova

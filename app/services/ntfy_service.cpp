@@ -8,7 +8,6 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "platform/toast_notifier.h"
-#include "platform/window_manager.h"
 #include "services/push_line.h"
 
 #include <QNetworkAccessManager>
@@ -37,9 +36,9 @@ void NtfyService::setClock(Clock* clock) {
     _heldBack = 0;
 }
 
-void NtfyService::init(WindowManager& window, QSystemTrayIcon* trayIcon) {
-    _window = &window;
-    setToastNotifier(createToastNotifier(trayIcon, window.window()));
+void NtfyService::init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked) {
+    _onToastClicked = std::move(onClicked);
+    setToastNotifier(std::move(notifier));
 }
 
 void NtfyService::setToastNotifier(std::unique_ptr<ToastNotifier> notifier) {
@@ -48,10 +47,8 @@ void NtfyService::setToastNotifier(std::unique_ptr<ToastNotifier> notifier) {
         return;
     _notifier->initialize(QStringLiteral("Kestrova"));
     connect(_notifier.get(), &ToastNotifier::clicked, this, [this] {
-        if (_window) {
-            _window->show();
-            _window->focus();
-        }
+        if (_onToastClicked)
+            guarded(QStringLiteral("toast click"), _onToastClicked);
     });
 }
 

@@ -6,17 +6,16 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QNetworkReply;
-class QSystemTrayIcon;
 
 namespace kestrova {
 
 class Clock;
 class ClockTimer;
 class ToastNotifier;
-class WindowManager;
 
 // Push notifications of the signed-in user's topic, shown as toasts. The main window's services
 // hold one; the lobby starts the listening once it knows the account.
@@ -31,10 +30,9 @@ public:
     // An open stream ends with its service.
     ~NtfyService() override;
 
-    // The platform's toasts, under the name "Kestrova", through the tray's icon when there is one;
-    // a click on one shows and focuses `window`.
-    void init(WindowManager& window, QSystemTrayIcon* trayIcon);
-    // Replaces the toast sender (tests); its clicks show the window given to init.
+    // The toasts it shows, under the name "Kestrova"; a click on any of them runs `onClicked`.
+    void init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked);
+    // Replaces the toast sender (tests); its clicks run the handler given to init.
     void setToastNotifier(std::unique_ptr<ToastNotifier> notifier);
     ToastNotifier* toastNotifier() const { return _notifier.get(); }
     // Where the toast tags and the toast window take their time from (tests); null: the system clock.
@@ -77,7 +75,7 @@ private:
     qint64 nowMs() const;
 
     std::unique_ptr<ToastNotifier> _notifier;
-    QPointer<WindowManager> _window;
+    std::function<void()> _onToastClicked;
     Clock* _clock = nullptr;
     QPointer<QNetworkReply> _reply;
     QByteArray _buffer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/custom_paints/gradient.h"
+#include "theme/gradient.h"
 
 namespace kestrova {
 

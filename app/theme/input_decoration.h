@@ -1,7 +1,7 @@
 #pragma once
 
+#include "theme/borders/shape_border.h"
 #include "theme/text_style.h"
-#include "widgets/vantor_aura/borders/shape_border.h"
 
 #include <QMargins>
 #include <QPointer>

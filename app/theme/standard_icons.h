@@ -7,8 +7,8 @@ class QPainter;
 
 namespace kestrova {
 
-// The few plain glyphs that the design takes from the toolkit rather than from VantorAuraIcons,
-// drawn on a 24-unit grid scaled to the box.
+// The few plain line glyphs the design uses beside VantorAuraIcons (a minus, a cross, a back arrow,
+// an eye, a person, the TikTok mark), drawn on a 24-unit grid scaled to the box.
 enum class StandardIcon { minus, close, closeRounded, arrowBack, visibility, visibilityOff, personOutline, tiktok };
 
 // Paints `icon` in `color` into `rect` (kept square and centred).

@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-// The toolkit's spinning progress ring of unknown length, centred in the view at its own size.
+// A spinning progress ring for work of unknown length, centred in the view at its own size.
 // It turns only while shown.
 class CircularProgressIndicator : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "widgets/custom_app_bar.h"
 
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/text_style.h"
 #include "widgets/standard_icon_button.h"

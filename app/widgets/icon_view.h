@@ -10,7 +10,7 @@
 namespace kestrova {
 
 // One glyph at a size and colour, centred in the view: a VantorAuraIcons code point or one of the
-// toolkit's standard glyphs.
+// plain line glyphs (StandardIcon).
 class IconView : public QWidget {
     Q_OBJECT
 public:

@@ -8,9 +8,9 @@
 
 namespace kestrova {
 
-// The toolkit's plain icon button: a 24 px standard glyph in a 48 x 48 box, the clicking hand
-// over it; without a callback it is disabled and its glyph takes the light theme's disabled
-// colour. Whatever the callback throws is reported, never passed on.
+// A plain icon button: a 24 px line glyph in a 48 x 48 box, the clicking hand over it; without a
+// callback it is disabled and its glyph turns a faint black (38 %). Whatever the callback throws is
+// reported, never passed on.
 class StandardIconButton : public QAbstractButton {
     Q_OBJECT
 public:

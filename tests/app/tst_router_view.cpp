@@ -1,8 +1,8 @@
 // What a router's view draws: the page beneath a default page stays drawn, shrunk and raised;
 // opaque pages hide it; dialogs leave it live; Escape closes nothing.
-#include "core/router/placeholder_page.h"
-#include "core/router/router_view.h"
-#include "core/router/stack_router.h"
+#include "router/placeholder_page.h"
+#include "router/router_view.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "wait.h"
 

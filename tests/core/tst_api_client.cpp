@@ -276,6 +276,39 @@ private Q_SLOTS:
         QCOMPARE(SnackBarMessenger::fontOf(*messenger->current()).pixelSize(), 14);
     }
 
+    // Below the UI a failure is only handed over, for whatever object the caller named: the
+    // presenter decides how it shows.
+    void failuresGoToTheErrorPresenter_data() {
+        QTest::addColumn<bool>("withInterceptors");
+        QTest::addColumn<bool>("contextGone");
+        QTest::addColumn<QStringList>("presented");
+        QTest::newRow("handed over") << true << false << QStringList{QStringLiteral("Sem acesso")};
+        QTest::newRow("errors not shown") << false << false << QStringList();
+        QTest::newRow("the asker has gone") << true << true << QStringList();
+    }
+
+    void failuresGoToTheErrorPresenter() {
+        QFETCH(bool, withInterceptors);
+        QFETCH(bool, contextGone);
+        QFETCH(QStringList, presented);
+        testing::RecordingErrorPresenter presenter;
+        auto context = std::make_unique<QObject>();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/x/"), [&](const RecordedRequest&) {
+            if (contextGone)
+                context.reset();
+            return FakeReply::text(R"({"detail":"Sem acesso"})", 403, "application/json");
+        });
+        const QPointer<QObject> asker = context.get();
+        failureOf(callBackEnd(api(), asker, withInterceptors, getRequest(QStringLiteral("/x/"))));
+        QStringList texts;
+        for (const auto& each : presenter.presented) {
+            QCOMPARE(each.context, asker);
+            QVERIFY(each.requestFailure);
+            texts.append(each.text);
+        }
+        QCOMPARE(texts, presented);
+    }
+
     void pathValuesStayOneSegment() {
         QCOMPARE(pathSegment(QStringLiteral("a/b c?x=1#y")), QStringLiteral("a%2Fb%20c%3Fx%3D1%23y"));
         QCOMPARE(pathSegment(QStringLiteral("../..")), QStringLiteral("..%2F.."));

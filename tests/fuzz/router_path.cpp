@@ -8,7 +8,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/router/route.h"
+#include "router/route.h"
 #include "services/protocol_link.h"
 
 #include <QDir>

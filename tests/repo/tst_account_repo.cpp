@@ -200,6 +200,7 @@ private Q_SLOTS:
 
     void registrationGivesUpAfterItsLimit() {
         registrationRoutes({202});
+        testing::RecordingErrorPresenter presenter;
         QWidget page;
         AccountRepository repo(api(), &page, true);
         auto task = repo.createAccount(newAccount());
@@ -209,6 +210,11 @@ private Q_SLOTS:
         }
         const CustomApiError error = failureOf(std::move(task));
         QCOMPARE(error.message, QString::fromUtf8(AccountRepository::kIdentityTimeoutMessage));
+        // The player is told on the page, as a failure of this side.
+        QCOMPARE(presenter.presented.size(), 1);
+        QCOMPARE(presenter.presented.first().context.data(), &page);
+        QCOMPARE(presenter.presented.first().text, error.message);
+        QVERIFY(!presenter.presented.first().requestFailure);
         QCOMPARE(checks(), 5);
         QCOMPARE(posts(), 1);
         QCOMPARE(_clock->activeTimers(), 0);

@@ -8,8 +8,9 @@
 #include "fake_backend.h"
 #include "manual_clock.h"
 #include "platform/toast_notifier.h"
-#include "platform/window_manager.h"
 #include "repo/config_repo.h"
+#include "shell/tray_toast_notifier.h"
+#include "shell/window_manager.h"
 #include "test_support.h"
 #include "wait.h"
 #include "widgets/feedback/toast.h"
@@ -555,7 +556,7 @@ private Q_SLOTS:
     void aClickOnAToastBringsTheWindowBack() {
         QWidget window;
         auto* manager = new WindowManager(&window);
-        service().init(*manager, nullptr);
+        initPushToasts(service(), *manager, nullptr);
         auto notifier = std::make_unique<RecordingNotifier>();
         RecordingNotifier* raw = notifier.get();
         service().setToastNotifier(std::move(notifier));

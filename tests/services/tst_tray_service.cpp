@@ -1,9 +1,9 @@
 // The tray's menu on any desktop, and the icon itself in a real tray (xcb with a tray program,
 // as the test script runs it; skipped elsewhere).
-#include "services/tray_service.h"
+#include "shell/tray_service.h"
 
 #include "backstop.h"
-#include "platform/window_manager.h"
+#include "shell/window_manager.h"
 #include "test_support.h"
 
 #include <QAction>

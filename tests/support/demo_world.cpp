@@ -4,7 +4,7 @@
 #include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/local_storage_service.h"
-#include "platform/window_manager.h"
+#include "shell/window_manager.h"
 #include "test_support.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/error_presenter.h"
 #include "core/json.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,6 +35,32 @@ private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
     QStringList _lines;
     QtMessageHandler _previous;
+};
+
+// Takes the failures that the layers below the UI hand to the error presenter while it lives, in
+// place of the UI's snack bars.
+class RecordingErrorPresenter : public ErrorPresenter {
+public:
+    struct Presented {
+        QPointer<QObject> context;
+        QString text;
+        bool requestFailure;
+    };
+
+    RecordingErrorPresenter() : _previous(ErrorPresenter::installed()) { install(this); }
+    ~RecordingErrorPresenter() override { install(_previous); }
+    RecordingErrorPresenter(const RecordingErrorPresenter&) = delete;
+    RecordingErrorPresenter& operator=(const RecordingErrorPresenter&) = delete;
+
+    void presentRequestFailure(QObject* context, const QString& text) override {
+        presented.append({context, text, true});
+    }
+    void presentFailure(QObject* context, const QString& text) override { presented.append({context, text, false}); }
+
+    QList<Presented> presented;
+
+private:
+    ErrorPresenter* _previous;
 };
 
 // JSON for QCOMPARE, which cannot take Json values directly: compare the texts.

@@ -1,3 +1,5 @@
+#include "theme/borders/button_border.h"
+#include "theme/borders/input_border.h"
 #include "theme/buttons.h"
 #include "theme/colors.h"
 #include "theme/containers.h"
@@ -8,8 +10,6 @@
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/vantor_aura/borders/button_border.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

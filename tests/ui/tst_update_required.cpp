@@ -9,6 +9,7 @@
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
 #include "platform/code_signature.h"
+#include "services/update_download_service.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "wait.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         _launches = true;
         _verified.clear();
         _launched.clear();
-        DownloadLatestVersionButton::setInstallerHooks({
+        UpdateDownloadService::setInstallerHooks({
             .verify =
                 [this](const QString& path) {
                     _verified.append(path);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         if (_download)
             _download->close();
         _backend.reset();
-        DownloadLatestVersionButton::setInstallerHooks({});
+        UpdateDownloadService::setInstallerHooks({});
     }
 
     void fileNames_data() {
@@ -193,7 +194,30 @@ private Q_SLOTS:
     void fileNames() {
         QFETCH(QString, url);
         QFETCH(QString, name);
-        QCOMPARE(DownloadLatestVersionButton::extractFileName(url), name);
+        QCOMPARE(UpdateDownloadService::extractFileName(url), name);
+    }
+
+    // The work needs no view: what the player is told arrives as notices.
+    void theServiceWorksWithoutAView() {
+        _verifies = true;
+        QObject owner;
+        auto* service = new UpdateDownloadService(_services->api, &owner, &owner);
+        QList<std::pair<QString, UpdateDownloadService::NoticeKind>> notices;
+        connect(service, &UpdateDownloadService::notice, this,
+                [&notices](const QString& text, UpdateDownloadService::NoticeKind kind) {
+                    notices.append({text, kind});
+                });
+        testing::waitFor(service->resolveLatestBuildUrl());
+        QCOMPARE(service->buildUrl().value_or(QString()), installerUrl());
+        testing::waitFor(service->press());
+        QVERIFY(service->isDownloaded());
+        _installerFolder = QFileInfo(*service->localPath()).absolutePath();
+        testing::waitFor(service->press());
+        QCOMPARE(_launched, QStringList{*service->localPath()});
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first, QStringLiteral("Download concluido"));
+        QCOMPARE(notices.first().second, UpdateDownloadService::NoticeKind::Plain);
+        QVERIFY(_snacks.isEmpty());
     }
 
     void theButtonFindsItsAddress() {
@@ -366,7 +390,7 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         QSKIP("Windows checks real signatures");
 #endif
-        DownloadLatestVersionButton::setInstallerHooks({.launch = [this](const QString& path, const QString&) {
+        UpdateDownloadService::setInstallerHooks({.launch = [this](const QString& path, const QString&) {
             _launched.append(path);
             return true;
         }});
@@ -381,7 +405,7 @@ private Q_SLOTS:
         QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
         _snacks.clear();
         press(button);
-        QTRY_COMPARE(snackTexts(), QStringList{DownloadLatestVersionButton::unverifiedInstallerText(check.failure)});
+        QTRY_COMPARE(snackTexts(), QStringList{UpdateDownloadService::unverifiedInstallerText(check.failure)});
         QCOMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
         QVERIFY(_launched.isEmpty());
     }

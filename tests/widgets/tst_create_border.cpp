@@ -1,5 +1,5 @@
 #include "path_points.h"
-#include "widgets/vantor_aura/borders/create_border.h"
+#include "theme/borders/create_border.h"
 
 #include <QTest>
 

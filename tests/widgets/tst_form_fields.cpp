@@ -3,6 +3,7 @@
 #include "backstop.h"
 #include "core/text_input_formatter.h"
 #include "manual_clock.h"
+#include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/theme.h"
@@ -13,7 +14,6 @@
 #include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QAbstractButton>
 #include <QLabel>

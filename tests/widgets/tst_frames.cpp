@@ -1,7 +1,7 @@
 // The divider, the titled panel and the dialog frame: their geometry, what shows through, and the
 // dialog as a layer of the router.
-#include "core/router/router_view.h"
-#include "core/router/stack_router.h"
+#include "router/router_view.h"
+#include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"

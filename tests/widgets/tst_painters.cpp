@@ -1,6 +1,6 @@
 // The custom painters, the slanted button, the app bar and the looping video.
 #include "backstop.h"
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/gradients.h"

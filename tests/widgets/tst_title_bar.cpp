@@ -2,8 +2,8 @@
 // area acting on a real window (xcb, under the test script's Xvfb): minimise, maximise and restore
 // by double click, and close, which prevent-close turns into hiding.
 #include "backstop.h"
-#include "platform/window_engine.h"
-#include "platform/window_manager.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "widgets/hover_builder.h"

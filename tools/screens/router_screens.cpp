@@ -1,7 +1,7 @@
 #include "catalog.h"
 
-#include "core/router/router_view.h"
-#include "core/router/stack_router.h"
+#include "router/router_view.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "wait.h"
 

@@ -4,7 +4,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "platform/window_manager.h"
+#include "shell/window_manager.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/update_required_screen.h"
 #include "wait.h"

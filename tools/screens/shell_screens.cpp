@@ -10,8 +10,8 @@
 #include "widgets/vantor_aura/header.h"
 
 #include <QVBoxLayout>
-#include "platform/plugin_registry.h"
-#include "platform/window_engine.h"
+#include "shell/plugin_registry.h"
+#include "shell/window_engine.h"
 #include "wait.h"
 
 #include <QCoreApplication>

@@ -46,7 +46,7 @@ void ApiClientFactory::setTimeouts(std::chrono::milliseconds connect, std::chron
     _receiveTimeout = receive;
 }
 
-QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QWidget> context,
+QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString baseUrl, QPointer<QObject> context,
                                                                      bool withInterceptors) {
     auto client = std::make_unique<HttpClient>(baseUrl);
     client->setTimeouts(_connectTimeout, _receiveTimeout);
@@ -57,7 +57,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     client->setSameOriginRedirectsOnly(true);
     client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _alive));
     if (withInterceptors && context)
-        client->addInterceptor(std::make_unique<ErrorSnackBarInterceptor>(context));
+        client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 
     if (baseUrl == (_liveClientTrust ? _liveClientTrust->baseUrl : shippedLiveClientUrl())) {
         const LiveClientTrust& trust = liveClientTrust();

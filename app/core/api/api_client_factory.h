@@ -2,9 +2,9 @@
 
 #include "core/api/http_client.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
-#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -30,9 +30,9 @@ public:
     ApiClientFactory(const ApiClientFactory&) = delete;
     ApiClientFactory& operator=(const ApiClientFactory&) = delete;
 
-    // `context` is the screen that asks; with `withInterceptors` a failure also shows the
-    // server's error text in a red snack bar on that screen.
-    QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QWidget> context = nullptr,
+    // `context` is the screen that asks; with `withInterceptors` a failure also goes to the error
+    // presenter for that screen (the UI shows the server's error text in a red snack bar).
+    QCoro::Task<std::unique_ptr<HttpClient>> getClient(QString baseUrl, QPointer<QObject> context = nullptr,
                                                        bool withInterceptors = true);
 
     // The back end's API root.

@@ -5,7 +5,7 @@
 
 namespace kestrova {
 
-QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QWidget> context, bool withInterceptors,
+QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors,
                                       HttpRequest request) {
     std::unique_ptr<HttpClient> client =
         co_await api.getClient(ApiClientFactory::backEndUrl(), context, withInterceptors);

@@ -2,8 +2,8 @@
 
 #include "core/api/http_client.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 namespace kestrova {
 
@@ -11,7 +11,7 @@ class ApiClientFactory;
 
 // One request to the back end as every repository makes it: a fresh client from `api` for the
 // screen that asks, and a transport failure turned into CustomApiError.
-QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QWidget> context, bool withInterceptors,
+QCoro::Task<HttpResponse> callBackEnd(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors,
                                       HttpRequest request);
 
 HttpRequest getRequest(const QString& path, const QUrlQuery& query = {});

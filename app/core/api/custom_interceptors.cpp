@@ -2,12 +2,10 @@
 
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
+#include "core/error_presenter.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/services/session_manager_service.h"
-#include "theme/colors.h"
-#include "theme/vantor_aura/theme.h"
-#include "widgets/feedback/snack_bar.h"
 
 namespace kestrova {
 
@@ -37,12 +35,10 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
     }
 }
 
-QCoro::Task<> ErrorSnackBarInterceptor::onError(const TransportError& error) {
+QCoro::Task<> ErrorPresenterInterceptor::onError(const TransportError& error) {
     if (_context) {
         const CustomApiError apiError = toCustomApiError(error);
-        SnackBarRequest request{apiError.detail.value_or(apiError.message), feedback_colors::error, palette::white};
-        request.textStyle = vantorAura().bodyMedium;
-        SnackBarMessenger::of(_context)->enqueue(std::move(request));
+        presentRequestFailure(_context, apiError.detail.value_or(apiError.message));
     }
     co_return;
 }

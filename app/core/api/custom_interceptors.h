@@ -2,8 +2,8 @@
 
 #include "core/api/http_client.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 namespace kestrova {
 
@@ -28,15 +28,15 @@ private:
     std::shared_ptr<const bool> _alive;
 };
 
-// Shows the server's error text (its detail, else the failure's text) in a red snack bar on the
-// screen that made the request, then lets the failure go on.
-class ErrorSnackBarInterceptor : public HttpInterceptor {
+// Hands the server's error text (its detail, else the failure's text) to the error presenter for
+// the screen that made the request, while that screen is still there, then lets the failure go on.
+class ErrorPresenterInterceptor : public HttpInterceptor {
 public:
-    explicit ErrorSnackBarInterceptor(QPointer<QWidget> context) : _context(std::move(context)) {}
+    explicit ErrorPresenterInterceptor(QPointer<QObject> context) : _context(std::move(context)) {}
     QCoro::Task<> onError(const TransportError& error) override;
 
 private:
-    QPointer<QWidget> _context;
+    QPointer<QObject> _context;
 };
 
 }  // namespace kestrova

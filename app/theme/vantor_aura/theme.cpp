@@ -1,10 +1,10 @@
 #include "theme/vantor_aura/theme.h"
 
+#include "theme/borders/button_border.h"
+#include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/vantor_aura/text_style.h"
-#include "widgets/vantor_aura/borders/button_border.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "theme/borders/shape_border.h"
 #include "theme/text_style.h"
-#include "widgets/vantor_aura/borders/shape_border.h"
 
 #include <QColor>
 #include <QMargins>
@@ -49,8 +49,8 @@ struct VantorAuraTheme {
     QString defaultFontFamily;
     TextStyle displayMedium;
     TextStyle tabBarLabel;
-    TextStyle bodyMedium;  // the toolkit's default body text, which the theme leaves as it is
-    QColor primary;        // the toolkit's default primary colour of a light theme, likewise
+    TextStyle bodyMedium;  // plain body text: 14 px, regular weight, the default family
+    QColor primary;        // the blue accent of controls that set no colour of their own (spinners)
     InputDecorationTheme inputDecorationTheme;
     ElevatedButtonTheme elevatedButtonTheme;
 

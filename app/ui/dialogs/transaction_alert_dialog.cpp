@@ -1,12 +1,12 @@
 #include "ui/dialogs/transaction_alert_dialog.h"
 
 #include "core/async.h"
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
+#include "theme/borders/shape_border.h"
 #include "ui/sign_in/auth_card_frame.h"
 #include "ui/sign_in/auth_card_style.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/text_label.h"
-#include "widgets/vantor_aura/borders/shape_border.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 

@@ -6,8 +6,8 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/log.h"
-#include "core/router/stack_router.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/sign_in/forgot_password_step.h"
@@ -106,7 +106,7 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
       _services(services),
       _router(router),
       _state(this),
-      _accountRepository(services.api, QPointer<QWidget>(this), true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)),
       _leftWidth(new AnimatedValue(leftShare(LoginStep::loginWithEmail), login_style::kAnimationMs,
                                    easingCurve(Curve::easeInOut), this)),

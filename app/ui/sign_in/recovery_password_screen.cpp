@@ -5,8 +5,8 @@
 #include "core/api/api_outcome.h"
 #include "core/async.h"
 #include "core/formatters.h"
-#include "core/router/stack_router.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "ui/sign_in/auth_card_frame.h"
 #include "ui/sign_in/auth_card_style.h"
 #include "widgets/feedback/snack_bar.h"
@@ -26,7 +26,7 @@ namespace kestrova {
 RecoveryPasswordScreen::RecoveryPasswordScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
       _router(router),
-      _accountRepository(services.api, QPointer<QWidget>(this), true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)),
       _email(new TextEditingController(QString(), this)) {
     setObjectName(RecoveryPasswordRoute::kName);

@@ -6,9 +6,9 @@
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
-#include "core/router/stack_router.h"
 #include "core/url_launcher.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "ui/dialogs/transaction_alert_dialog.h"
 #include "ui/sign_in/auth_card_frame.h"
 #include "ui/sign_in/auth_card_style.h"
@@ -60,7 +60,7 @@ RegisterScreen::RegisterScreen(AppServices& services, StackRouter& router, QWidg
       _services(services),
       _router(router),
       _state(this),
-      _accountRepository(services.api, QPointer<QWidget>(this), true),
+      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)) {
     setObjectName(RegisterRoute::kName);
     auto* layout = new QVBoxLayout(this);

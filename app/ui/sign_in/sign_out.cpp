@@ -2,8 +2,8 @@
 
 #include "app_router.h"
 #include "core/error_sink.h"
-#include "core/router/stack_router.h"
 #include "core/services/session_manager_service.h"
+#include "router/stack_router.h"
 
 #include <QWidget>
 

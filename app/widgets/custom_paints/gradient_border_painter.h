@@ -1,7 +1,7 @@
 #pragma once
 
+#include "theme/gradient.h"
 #include "widgets/custom_paints/custom_paint.h"
-#include "widgets/custom_paints/gradient.h"
 
 #include <QPainterPath>
 #include <QString>

@@ -1,10 +1,13 @@
 #include "widgets/feedback/snack_bar.h"
 
+#include "core/error_presenter.h"
 #include "core/log.h"
 #include "theme/colors.h"
 #include "theme/text_style.h"
+#include "theme/vantor_aura/theme.h"
 #include "widgets/animated_value.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -161,5 +164,44 @@ void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const 
                    const QColor& textColor, std::chrono::milliseconds duration) {
     throwSnackBar(context.data(), text, background, textColor, duration);
 }
+
+namespace {
+
+// Failures of the layers below the UI, shown as red snack bars on the window of the view that
+// asked; the back end's own texts in the theme's medium body text.
+class SnackBarErrorPresenter : public ErrorPresenter {
+public:
+    void presentRequestFailure(QObject* context, const QString& text) override {
+        QWidget* view = viewOf(context, text);
+        if (view == nullptr)
+            return;
+        SnackBarRequest request{text, feedback_colors::error, palette::white};
+        request.textStyle = vantorAura().bodyMedium;
+        SnackBarMessenger::of(view)->enqueue(std::move(request));
+    }
+
+    void presentFailure(QObject* context, const QString& text) override {
+        if (QWidget* view = viewOf(context, text))
+            throwSnackBar(view, text, feedback_colors::error);
+    }
+
+private:
+    static QWidget* viewOf(QObject* context, const QString& text) {
+        auto* view = qobject_cast<QWidget*>(context);
+        if (view == nullptr)
+            logLine(QStringLiteral("Snack bar without a view: %1").arg(text));
+        return view;
+    }
+};
+
+void installSnackBarErrorPresenter() {
+    static SnackBarErrorPresenter presenter;
+    ErrorPresenter::install(&presenter);
+}
+
+}  // namespace
+
+// Wherever the UI is loaded, its failures show as snack bars.
+Q_COREAPP_STARTUP_FUNCTION(installSnackBarErrorPresenter)
 
 }  // namespace kestrova

@@ -1,13 +1,13 @@
 #include "widgets/form/app_text_field.h"
 
 #include "core/error_sink.h"
+#include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/input_decoration.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/text_label.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "widgets/form/input_decorator.h"
 
+#include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,11 +1,11 @@
 #include "widgets/form/select_search_dialog.h"
 
+#include "theme/borders/dialog_border.h"
+#include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/text_label.h"
-#include "widgets/vantor_aura/borders/dialog_border.h"
-#include "widgets/vantor_aura/borders/input_border.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -30,7 +30,7 @@ public:
 
     struct Params {
         QString hintText;
-        Icon prefixIcon;  // a VantorAuraIcons code point or a toolkit glyph
+        Icon prefixIcon;  // a VantorAuraIcons code point or a plain line glyph
         bool obscureText = false;
         // When set, an eye button at the end calls it (an open eye while hidden, crossed out
         // while shown); the owner answers with setObscureText.

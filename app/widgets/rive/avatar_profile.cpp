@@ -1,11 +1,11 @@
 #include "widgets/rive/avatar_profile.h"
 
+#include "theme/borders/avatar_border.h"
 #include "theme/colors.h"
 #include "theme/gradients.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/rive/store_skin_rive.h"
-#include "widgets/vantor_aura/borders/avatar_border.h"
 
 #include <QPainter>
 

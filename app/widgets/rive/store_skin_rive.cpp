@@ -8,14 +8,14 @@
 namespace kestrova {
 
 namespace {
-constexpr qreal kSpinnerSize = 24;
-constexpr qreal kSpinnerStroke = 2;
+constexpr qreal kSkinSpinnerSize = 24;
+constexpr qreal kSkinSpinnerStroke = 2;
 }  // namespace
 
 StoreSkinRive::StoreSkinRive(RiveAssetCache& cache, Params params, QWidget* parent)
     : QWidget(parent), _params(std::move(params)), _cache(&cache) {
     _view = new RiveAnimationView(nullptr, this);
-    _spinner = new CircularProgressIndicator(kSpinnerSize, kSpinnerStroke, palette::white, this);
+    _spinner = new CircularProgressIndicator(kSkinSpinnerSize, kSkinSpinnerStroke, palette::white, this);
     connect(_cache, &RiveAssetCache::versionChanged, this, [this] { _onCacheUpdated(); });
     _initController();
 }

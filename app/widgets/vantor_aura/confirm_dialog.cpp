@@ -1,6 +1,6 @@
 #include "widgets/vantor_aura/confirm_dialog.h"
 
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/text_label.h"

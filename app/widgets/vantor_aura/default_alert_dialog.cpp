@@ -1,8 +1,8 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
+#include "theme/borders/dialog_border.h"
 #include "theme/colors.h"
 #include "widgets/standard_icon_button.h"
-#include "widgets/vantor_aura/borders/dialog_border.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -17,7 +17,7 @@ namespace {
 
 constexpr qreal kSurfaceRadius = 4;
 
-// The toolkit's dialog surface under the frame.
+// The dialog's surface under the frame: a rounded panel in the dialog's background colour.
 class DialogSurface : public QWidget {
 public:
     using QWidget::QWidget;

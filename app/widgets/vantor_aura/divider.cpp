@@ -44,7 +44,7 @@ QLineF VantorAuraDivider::rightRule(const QSizeF& size) {
 void VantorAuraDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QSizeF box = size();
-    // The rules are the toolkit's hairline divider, one device pixel thick.
+    // The rules are hairlines, one device pixel thick at any scale.
     painter.setPen(QPen(_color, 0));
     for (const QLineF& rule : {leftRule(box), rightRule(box)})
         if (rule.length() > 0)

@@ -24,7 +24,7 @@ public:
     static QLineF leftRule(const QSizeF& size);
     static QLineF rightRule(const QSizeF& size);
 
-    static constexpr qreal kHeight = 16;  // the toolkit's divider space
+    static constexpr qreal kHeight = 16;  // the divider's height, the rules across its middle
     static constexpr qreal kGap = 8;
     static constexpr qreal kDiamondSize = 8;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/router/route.h"
 #include "models/api/account.h"
+#include "router/route.h"
 
 #include <QPixmap>
 #include <QPointer>

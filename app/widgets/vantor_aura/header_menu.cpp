@@ -1,12 +1,12 @@
 #include "widgets/vantor_aura/header_menu.h"
 
 #include "core/error_sink.h"
-#include "core/router/stack_router.h"
+#include "router/stack_router.h"
+#include "theme/borders/custom_border.h"
 #include "theme/colors.h"
+#include "theme/gradient.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
-#include "widgets/custom_paints/gradient.h"
-#include "widgets/vantor_aura/borders/custom_border.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
+#include "theme/borders/custom_border.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/text_label.h"
-#include "widgets/vantor_aura/borders/custom_border.h"
 #include "widgets/vantor_aura/divider.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "widgets/vantor_aura/title_bar.h"
 
 #include "core/error_sink.h"
-#include "platform/window_engine.h"
-#include "platform/window_manager.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
 #include "theme/colors.h"
 #include "widgets/hover_builder.h"
 #include "widgets/icon_view.h"

@@ -1,8 +1,8 @@
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 
+#include "theme/borders/battle_button_shape.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/text_style.h"
-#include "widgets/vantor_aura/borders/battle_button_shape.h"
 
 #include <QPainter>
 
@@ -10,7 +10,7 @@ namespace kestrova {
 
 namespace {
 constexpr int kScaleMs = 200;
-constexpr int kSlideMs = 350;
+constexpr int kLabelSlideMs = 350;
 constexpr qreal kShadowSpread = 1.5;
 constexpr qreal kShadowDrop = 3;
 }  // namespace
@@ -18,10 +18,10 @@ constexpr qreal kShadowDrop = 3;
 VantorAuraAltElevatedButton::VantorAuraAltElevatedButton(Params params, QWidget* parent)
     : VantorAuraButtonBase(parent),
       _scale(new AnimatedValue(1.0, kScaleMs, easingCurve(Curve::easeOut), this)),
-      _labelTop(new AnimatedValue(0, kSlideMs, easingCurve(Curve::easeOutCubic), this)),
-      _labelOpacity(new AnimatedValue(1, kSlideMs, easingCurve(Curve::easeIn), this)),
-      _copyTop(new AnimatedValue(kTextBoxHeight, kSlideMs, intervalCurve(0.2, 1.0, Curve::easeOutCubic), this)),
-      _copyOpacity(new AnimatedValue(0, kSlideMs, intervalCurve(0.2, 1.0, Curve::easeOut), this)) {
+      _labelTop(new AnimatedValue(0, kLabelSlideMs, easingCurve(Curve::easeOutCubic), this)),
+      _labelOpacity(new AnimatedValue(1, kLabelSlideMs, easingCurve(Curve::easeIn), this)),
+      _copyTop(new AnimatedValue(kTextBoxHeight, kLabelSlideMs, intervalCurve(0.2, 1.0, Curve::easeOutCubic), this)),
+      _copyOpacity(new AnimatedValue(0, kLabelSlideMs, intervalCurve(0.2, 1.0, Curve::easeOut), this)) {
     for (AnimatedValue* value : {_scale, _labelTop, _labelOpacity, _copyTop, _copyOpacity})
         connect(value, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setParams(std::move(params));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "theme/borders/shape_border.h"
 #include "theme/standard_icons.h"
 #include "theme/text_style.h"
-#include "widgets/vantor_aura/borders/shape_border.h"
 
 #include <QMargins>
 #include <QPixmap>
@@ -98,7 +98,7 @@ struct ButtonIcon {
     QPixmap image;
     qreal size = 24;
     std::optional<QColor> color;
-    std::optional<StandardIcon> standard{};  // a toolkit glyph, in the button's icon colour
+    std::optional<StandardIcon> standard{};  // a plain line glyph, in the button's icon colour
 
     static ButtonIcon of(char32_t code, qreal size = 24) { return ButtonIcon{code, {}, size, std::nullopt}; }
     static ButtonIcon of(StandardIcon icon, qreal size = 24) {

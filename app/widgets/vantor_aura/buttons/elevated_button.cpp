@@ -1,8 +1,8 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
+#include "theme/borders/button_border.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/text_style.h"
-#include "widgets/vantor_aura/borders/button_border.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "core/async.h"
 #include "core/error_sink.h"
+#include "theme/borders/flat_icon_button_border.h"
 #include "theme/colors.h"
-#include "widgets/vantor_aura/borders/flat_icon_button_border.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -18,7 +18,7 @@ void VantorAuraIconButton::setParams(Params params) {
 }
 
 QColor VantorAuraIconButton::iconColor() const {
-    // The light theme's disabled colour when the caller gives none.
+    // Disabled: a faint black (38 %) unless the caller gives a colour.
     return isEnabled() ? palette::white : _params.disabledColor.value_or(palette::disabledIcon);
 }
 

@@ -1,10 +1,10 @@
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 
+#include "theme/borders/tooltip_border.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura_icons.h"
-#include "widgets/vantor_aura/borders/tooltip_border.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

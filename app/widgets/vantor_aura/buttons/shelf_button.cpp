@@ -1,9 +1,9 @@
 #include "widgets/vantor_aura/buttons/shelf_button.h"
 
 #include "core/error_sink.h"
+#include "theme/borders/battle_button_shape.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/text_style.h"
-#include "widgets/vantor_aura/borders/battle_button_shape.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

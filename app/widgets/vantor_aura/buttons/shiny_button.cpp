@@ -1,7 +1,7 @@
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 
+#include "theme/borders/glow_border.h"
 #include "theme/colors.h"
-#include "widgets/vantor_aura/borders/glow_border.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 
+#include "theme/borders/icon_button_border.h"
 #include "theme/colors.h"
-#include "widgets/vantor_aura/borders/icon_button_border.h"
 
 #include <QPainter>
 

@@ -1,0 +1,228 @@
+#include "router/router_view.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace kestrova {
+
+namespace {
+bool isOpaque(RouteType type) {
+    return type == RouteType::NoEffect || type == RouteType::SlideFade;
+}
+
+constexpr char kCoversPagesBeneath[] = "kestrovaCoversPagesBeneath";
+
+// The page as it draws itself. A plain grab would also paint the window colour behind a page that
+// leaves its background clear, and that colour would then cover what lies beneath the page.
+QPixmap snapshotOf(QWidget* page) {
+    const qreal ratio = page->devicePixelRatioF();
+    QPixmap picture(page->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (page->autoFillBackground())
+        flags |= QWidget::DrawWindowBackground;
+    page->render(&picture, QPoint(), QRegion(), flags);
+    return picture;
+}
+}  // namespace
+
+void RouterView::setCoversPagesBeneath(QWidget* page) {
+    page->setProperty(kCoversPagesBeneath, true);
+}
+
+bool RouterView::coversPagesBeneath(const QWidget* page) {
+    return page->property(kCoversPagesBeneath).toBool();
+}
+
+RouterView::RouterView(StackRouter& router, QWidget* parent) : QWidget(parent), _router(&router) {
+    _router->attachView(this);
+    for (const auto& entry : _router->stack())
+        if (entry->page)
+            adopt(entry->page);
+    arrange();
+}
+
+RouterView::~RouterView() {
+    if (_router)
+        _router->attachView(nullptr);
+}
+
+void RouterView::adopt(QWidget* page) {
+    page->setParent(this);
+    page->setGeometry(rect());
+}
+
+void RouterView::resizeEvent(QResizeEvent*) {
+    for (QObject* child : children())
+        if (auto* page = qobject_cast<QWidget*>(child))
+            page->setGeometry(rect());
+    // Pictures of the old size are stale; take new ones once the resize is over, since taking one
+    // now would resize the page again from inside this event.
+    _snapshots.clear();
+    QTimer::singleShot(0, this, &RouterView::arrange);
+}
+
+double RouterView::coverProgress(std::size_t index) const {
+    const auto& stack = _router->stack();
+    if (index + 1 < stack.size()) {
+        const StackRouter::Entry& above = *stack[index + 1];
+        if (above.def->type == RouteType::Dialog)
+            return 0.0;
+        return above.page == _moving && _entering ? _progress : 1.0;
+    }
+    if (_leaving && _movingType != RouteType::Dialog)
+        return _progress;
+    return 0.0;
+}
+
+void RouterView::arrange() {
+    if (!_router || _arranging)
+        return;
+    const QScopedValueRollback<bool> busy(_arranging, true);
+    const auto& stack = _router->stack();
+    const std::size_t count = stack.size();
+    // Walk down from the top: a page shows while everything above it lets it through.
+    bool throughAbove = true;      // every entry above is not opaque (or still entering)
+    bool onlyDialogsAbove = true;  // nothing but dialogs above
+    const bool topCoveredByLeaving = _leaving && _movingType != RouteType::Dialog;
+    for (std::size_t i = count; i-- > 0;) {
+        const StackRouter::Entry& entry = *stack[i];
+        QWidget* page = entry.page;
+        if (page == nullptr)
+            continue;
+        const bool isTop = i + 1 == count;
+        const bool live = (isTop && !topCoveredByLeaving) || (!isTop && onlyDialogsAbove && throughAbove);
+        const bool drawn = throughAbove;
+        if (live) {
+            page->show();
+            _snapshots.remove(page);
+        } else {
+            if (drawn && !_snapshots.contains(page))
+                _snapshots.insert(page, snapshotOf(page));
+            if (!drawn)
+                _snapshots.remove(page);
+            page->hide();
+        }
+        const bool enteringNow = page == _moving && _entering;
+        if ((isOpaque(entry.def->type) || coversPagesBeneath(page)) && !enteringNow)
+            throughAbove = false;
+        if (entry.def->type != RouteType::Dialog)
+            onlyDialogsAbove = false;
+    }
+    // Live pages in stack order, the leaving page above them.
+    for (const auto& entry : stack)
+        if (entry->page && entry->page->isVisible())
+            entry->page->raise();
+    if (_leaving)
+        _leaving->raise();
+    update();
+}
+
+void RouterView::paintEvent(QPaintEvent*) {
+    if (!_router || _snapshots.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto& stack = _router->stack();
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        QWidget* page = stack[i]->page;
+        const auto found = _snapshots.constFind(page);
+        if (page == nullptr || found == _snapshots.constEnd() || page->isVisible())
+            continue;
+        painter.save();
+        if (stack[i]->def->type == RouteType::Default) {
+            const double t = coverProgress(i);
+            const double scale = t <= 0.4 ? 1.0 : 1.0 - 0.05 * (t - 0.4) / 0.6;
+            const QPointF centre = QRectF(rect()).center();
+            painter.translate(0, -0.05 * height() * t);
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
+        }
+        painter.drawPixmap(rect(), *found);
+        painter.restore();
+    }
+}
+
+void RouterView::entryAdded(StackRouter::Entry& entry, bool animate) {
+    // Adopted first: ending a running transition arranges the whole stack, this page included,
+    // which would otherwise show it as a window of its own.
+    if (entry.page)
+        adopt(entry.page);
+    if (_transition)
+        finishTransition();
+    if (animate && entry.page && entry.def->type != RouteType::NoEffect && isVisible())
+        startTransition(entry.page, entry.def->type, true, nullptr);
+    arrange();
+}
+
+void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
+    if (_transition)
+        finishTransition();
+    _snapshots.remove(page);
+    if (animate && type != RouteType::NoEffect && isVisible() && page->isVisible()) {
+        startTransition(page, type, false, page);
+    } else {
+        page->hide();
+        page->deleteLater();
+    }
+    arrange();
+}
+
+void RouterView::startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving) {
+    _moving = moving;
+    _leaving = leaving;
+    _movingType = type;
+    _entering = entering;
+    _progress = entering ? 0.0 : 1.0;
+    auto* effect = new QGraphicsOpacityEffect(moving);
+    moving->setGraphicsEffect(effect);
+    _transition = new QVariantAnimation(this);
+    _transition->setDuration(type == RouteType::Dialog ? kDialogFadeMs : kTransitionMs);
+    _transition->setStartValue(entering ? 0.0 : 1.0);
+    _transition->setEndValue(entering ? 1.0 : 0.0);
+    connect(_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        _progress = value.toDouble();
+        applyProgress();
+    });
+    connect(_transition, &QVariantAnimation::finished, this, &RouterView::finishTransition);
+    applyProgress();
+    _transition->start();
+}
+
+void RouterView::applyProgress() {
+    if (!_moving)
+        return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_moving->graphicsEffect()))
+        effect->setOpacity(_progress);
+    if (_movingType == RouteType::SlideFade)
+        _moving->move(int(width() * (1.0 - _progress)), 0);
+    update();
+}
+
+void RouterView::finishTransition() {
+    QVariantAnimation* transition = _transition;
+    _transition = nullptr;
+    if (transition != nullptr) {
+        transition->disconnect(this);
+        transition->stop();
+        transition->deleteLater();
+    }
+    if (_moving) {
+        _moving->setGraphicsEffect(nullptr);
+        _moving->move(0, 0);
+    }
+    if (_leaving) {
+        _leaving->hide();
+        _leaving->deleteLater();
+    }
+    _moving = nullptr;
+    _leaving = nullptr;
+    _progress = 1.0;
+    arrange();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,197 @@
+#include "theme/borders/shape_border.h"
+
+#include "theme/colors.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace kestrova {
+
+BorderSide BorderSide::scaled(qreal t) const {
+    return {color, qMax<qreal>(0, width * t), t <= 0 ? BorderStyle::none : style};
+}
+
+BorderSide BorderSide::lerp(const BorderSide& a, const BorderSide& b, qreal t) {
+    if (t == 0)
+        return a;
+    if (t == 1)
+        return b;
+    const qreal width = a.width + (b.width - a.width) * t;
+    if (width < 0)
+        return none();
+    if (a.style == b.style)
+        return {lerpColor(a.color, b.color, t), width, a.style};
+    const QColor from = a.style == BorderStyle::solid ? a.color : withAlpha(a.color, 0);
+    const QColor to = b.style == BorderStyle::solid ? b.color : withAlpha(b.color, 0);
+    return {lerpColor(from, to, t), width, BorderStyle::solid};
+}
+
+QPen strokePen(const BorderSide& side, const QBrush* shader) {
+    if (side.style == BorderStyle::none)
+        return QPen(Qt::NoPen);
+    QPen pen(shader != nullptr ? *shader : QBrush(side.color), side.width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    return pen;
+}
+
+namespace {
+
+// Widths of three box blurs whose succession matches a normal blur of `sigma`.
+std::array<int, 3> boxWidths(qreal sigma) {
+    constexpr int n = 3;
+    int lower = int(std::floor(std::sqrt(12 * sigma * sigma / n + 1)));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const int lowerCount =
+        int(std::lround((12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4)));
+    std::array<int, 3> widths{};
+    for (int i = 0; i < n; ++i)
+        widths[size_t(i)] = i < lowerCount ? lower : upper;
+    return widths;
+}
+
+// One box blur along rows (or columns) with a running sum; outside the image is transparent.
+void boxBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, int radius, bool rows) {
+    const int lines = rows ? h : w;
+    const int length = rows ? w : h;
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
+        float sum[4] = {0, 0, 0, 0};
+        for (int i = 0; i <= radius && i < length; ++i)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += from[at(i) + c];
+        for (int i = 0; i < length; ++i) {
+            for (int c = 0; c < 4; ++c)
+                to[at(i) + c] = sum[c] * scale;
+            const int entering = i + radius + 1;
+            const int leaving = i - radius;
+            for (int c = 0; c < 4; ++c) {
+                if (entering < length)
+                    sum[c] += from[at(entering) + c];
+                if (leaving >= 0)
+                    sum[c] -= from[at(leaving) + c];
+            }
+        }
+    }
+}
+
+// A normal kernel applied along rows (or columns); outside the image is transparent.
+void kernelBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, qreal sigma, bool rows) {
+    const int radius = qMax(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+    const int lines = rows ? h : w;
+    const int length = rows ? w : h;
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
+        for (int i = 0; i < length; ++i) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int k = qMax(-radius, -i); k <= radius && i + k < length; ++k)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += kernel[size_t(k + radius)] / total * from[at(i + k) + c];
+            for (int c = 0; c < 4; ++c)
+                to[at(i) + c] = sum[c];
+        }
+    }
+}
+
+}  // namespace
+
+void blurImage(QImage& image, qreal sigma) {
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> a(size_t(w) * h * 4);
+    std::vector<float> b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float* out = &a[(size_t(y) * w + x) * 4];
+            out[0] = float(qAlpha(line[x]));
+            out[1] = float(qRed(line[x]));
+            out[2] = float(qGreen(line[x]));
+            out[3] = float(qBlue(line[x]));
+        }
+    }
+    if (sigma < 2) {
+        kernelBlur(a, b, w, h, sigma, true);
+        kernelBlur(b, a, w, h, sigma, false);
+    } else {
+        for (const int width : boxWidths(sigma)) {
+            const int radius = (width - 1) / 2;
+            boxBlur(a, b, w, h, radius, true);
+            boxBlur(b, a, w, h, radius, false);
+        }
+    }
+    const auto clamp = [](float v) { return qBound(0, int(std::lround(v)), 255); };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float* in = &a[(size_t(y) * w + x) * 4];
+            const int alpha = clamp(in[0]);
+            line[x] = qRgba(qMin(clamp(in[1]), alpha), qMin(clamp(in[2]), alpha), qMin(clamp(in[3]), alpha), alpha);
+        }
+    }
+}
+
+void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma) {
+    if (pen.style() == Qt::NoPen || path.isEmpty())
+        return;
+    const qreal margin = pen.widthF() / 2 + sigma * 3 + 2;
+    const QRectF area = path.boundingRect().adjusted(-margin, -margin, margin, margin);
+    const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(qMax(1, int(std::ceil(area.width() * scale))), qMax(1, int(std::ceil(area.height() * scale))));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(-area.topLeft());
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+    if (sigma > 0)
+        blurImage(layer, sigma * scale);
+    painter.drawImage(area, layer);
+}
+
+QMarginsF ShapeBorder::dimensions() const {
+    return QMarginsF(_side.width, _side.width, _side.width, _side.width);
+}
+
+ShapeBorderPtr ShapeBorder::lerpFrom(const ShapeBorder* a, qreal t) const {
+    if (a == nullptr)
+        return scale(t);
+    return nullptr;
+}
+
+ShapeBorderPtr ShapeBorder::lerpTo(const ShapeBorder* b, qreal t) const {
+    if (b == nullptr)
+        return scale(1 - t);
+    return nullptr;
+}
+
+ShapeBorderPtr ShapeBorder::lerp(const ShapeBorderPtr& a, const ShapeBorderPtr& b, qreal t) {
+    ShapeBorderPtr result;
+    if (b)
+        result = b->lerpFrom(a.get(), t);
+    if (!result && a)
+        result = a->lerpTo(b.get(), t);
+    if (result)
+        return result;
+    return t < 0.5 ? a : b;
+}
+
+}  // namespace kestrova
