@@ -29,9 +29,7 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 
 ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {}
 
-ApiClientFactory::~ApiClientFactory() {
-    *_alive = false;
-}
+ApiClientFactory::~ApiClientFactory() = default;
 
 const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() const {
     return _liveClientTrust ? *_liveClientTrust : shippedLiveClientTrust();
@@ -55,7 +53,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     // Sign-in and registration carry no token but a password and personal data, and a reply
     // from elsewhere must never pass for the back end's.
     client->setSameOriginRedirectsOnly(true);
-    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _alive));
+    client->addInterceptor(std::make_unique<CustomInterceptors>(_session, _lifeline.liveness()));
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/http_client.h"
+#include "core/lifeline.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,8 +57,8 @@ private:
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;
     std::optional<LiveClientTrust> _liveClientTrust;  // the shipped root when none
-    // Cleared when the factory goes: a request still under way then leaves the session alone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Ends when the factory goes: a request still under way then leaves the session alone.
+    Lifeline _lifeline{nullptr};
 };
 
 }  // namespace kestrova

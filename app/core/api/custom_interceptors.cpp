@@ -15,7 +15,7 @@ bool CustomInterceptors::mayCarryToken(const QUrl& url) {
 
 QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClient& client) {
     // Decided before the token is looked up, so that a request elsewhere never reaches the keyring.
-    if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")) || !*_alive)
+    if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")) || !_alive)
         co_return;
     const std::optional<QString> token = co_await _session.getToken();
     if (token)
@@ -23,7 +23,7 @@ QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClie
 }
 
 QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
-    if (error.response() && error.response()->status == 401 && *_alive) {
+    if (error.response() && error.response()->status == 401 && _alive) {
         // The caller must still get the 401 itself, even when the credential store fails; the
         // rest of the session's end has happened by then.
         try {

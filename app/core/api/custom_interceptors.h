@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/http_client.h"
+#include "core/lifeline.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,10 +11,10 @@ namespace kestrova {
 class SessionManagerService;
 
 // Puts the session token on requests to the back end and ends the session on a 401. The session
-// is used only while `alive` holds true (its services may go first).
+// is used only while `alive` holds (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(SessionManagerService& session, std::shared_ptr<const bool> alive)
+    CustomInterceptors(SessionManagerService& session, Liveness alive)
         : _session(session), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
@@ -25,7 +26,7 @@ public:
 
 private:
     SessionManagerService& _session;
-    std::shared_ptr<const bool> _alive;
+    Liveness _alive;
 };
 
 // Hands the server's error text (its detail, else the failure's text) to the error presenter for
