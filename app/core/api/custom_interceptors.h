@@ -14,8 +14,7 @@ class SessionManagerService;
 // is used only while `alive` holds (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(SessionManagerService& session, Liveness alive)
-        : _session(session), _alive(std::move(alive)) {}
+    CustomInterceptors(SessionManagerService& session, Liveness alive) : _session(session), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
