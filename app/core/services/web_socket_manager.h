@@ -1,30 +1,107 @@
 #pragma once
 
+#include "core/clock.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QWebSocket;
 
 namespace kestrova {
 
 enum class ConnectionStatus { disconnected, connecting, connected };
 
-// The single real-time connection of the main window. It starts disconnected and connects only
-// when asked.
+// The text the lobby shows for a status.
+QString labelOf(ConnectionStatus status);
+// "ConnectionStatus.connected" and so on.
+QString toString(ConnectionStatus status);
+
+// The one real-time connection of the main window. It opens only when asked (`connect`), keeps
+// itself alive with a "ping" every 30 s, reconnects with a doubling back-off while reconnection is
+// wanted, queues what is written while it is down and hands every received text frame to every
+// listener. Frames are built by `clientFrames` (core/services/client_frames.h).
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:
-    explicit WebSocketManager(QObject* parent = nullptr);
+    struct Timing {
+        std::chrono::milliseconds heartbeat{30'000};
+        std::chrono::milliseconds answerWindow{10'000};
+        int maxReconnectSeconds = 30;
+    };
+
+    // `endpoint` is the back end's real-time address; timers come from `clock`.
+    explicit WebSocketManager(QString endpoint, Clock& clock = Clock::system(), Timing timing = Timing{},
+                              QObject* parent = nullptr);
+    ~WebSocketManager() override;
 
     ConnectionStatus status() const { return _status; }
 
-    // The manual stop: no reconnection, timers cancelled, socket closed; safe at any time.
+    // Opens the link with the kept token, replaced first by a non-empty `newToken`; nothing more
+    // while connecting or connected. Completes when the attempt is over. A token other than the
+    // kept one starts another session: frames queued for the previous one are dropped.
+    QCoro::Task<> connect(QString newToken = {});
+
+    // Writes one text frame now, or queues it until the next connection.
+    void sendMessage(const QString& text);
+
+    // The manual stop: no reconnection, timers cancelled, socket closed. Queued frames stay.
     void disconnect();
 
+    // The session is over: stops as `disconnect` does and forgets the token and the frames
+    // queued for it.
+    void endSession();
+
+    // Calls `onFrame` with every text frame received from now on (except the heartbeat answer), in
+    // a later turn of the event loop, in arrival order, until `receiver` is gone or the connection
+    // is disconnected. A listener that throws is reported and stops nobody else.
+    QMetaObject::Connection listen(QObject* receiver, std::function<void(const QString&)> onFrame);
+
+    int pendingCount() const { return int(_pendingMessages.size()); }
+
 Q_SIGNALS:
+    // Once for each change of status.
     void changed();
+    // Internal: the broadcast behind `listen`.
+    void frameArrived(const QString& text);
+    // Internal: an opening attempt ended, either way.
+    void attemptOver();
 
 private:
+    void open();
+    void onConnected(QWebSocket* socket);
+    void onFrame(QWebSocket* socket, const QString& text);
+    void onError(QWebSocket* socket, const QString& error);
+    void onClosed(QWebSocket* socket);
+    void retire(QWebSocket* socket);
+    void setStatus(ConnectionStatus status);
+    void startReconnect();
+    void reconnectNow();
+    void startHeartbeat();
+    void beat();
+    void sendPendingMessages();
+    void dropPending(const char* why);
+
+    const QString _endpoint;
+    Clock& _clock;
+    const Timing _timing;
+    QString _token;
+    QWebSocket* _channel = nullptr;  // owned; deleted once closed
     ConnectionStatus _status = ConnectionStatus::disconnected;
+    std::unique_ptr<ClockTimer> _reconnectTimer;
+    std::unique_ptr<ClockTimer> _heartbeatTimer;
+    std::unique_ptr<ClockTimer> _answerTimer;  // of the current connection only
+    bool _pongReceived = true;
     bool _shouldReconnect = false;
+    int _reconnectSeconds = 1;
+    QStringList _pendingMessages;
 };
 
 }  // namespace kestrova
