@@ -1,5 +1,7 @@
 #include "app_services.h"
 
+#include "core/app_config.h"
+
 namespace kestrova {
 
 namespace {
@@ -14,6 +16,7 @@ AppServices::AppServices(Options options)
     : preferences(std::move(options.preferencesFile)),
       credentials(orKeychain(std::move(options.credentials))),
       settings(preferences),
+      webSocket(AppConfig::current().webSocketUrl),
       session(preferences, *credentials, webSocket, ntfy),
       api(session),
       heroes(std::move(options.heroesFile)),

@@ -168,7 +168,7 @@ QCoro::Task<> SessionManagerService::logout() {
 
     // So that no connection made for the ended session stays open and the next sign-in starts
     // its own.
-    _link.disconnect();
+    _link.endSession();
     _push.stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (wasOpen)

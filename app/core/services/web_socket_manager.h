@@ -9,7 +9,6 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -31,14 +30,8 @@ QString toString(ConnectionStatus status);
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:
-    struct Timing {
-        std::chrono::milliseconds heartbeat{30'000};
-        std::chrono::milliseconds answerWindow{10'000};
-        int maxReconnectSeconds = 30;
-    };
-
     // `endpoint` is the back end's real-time address; timers come from `clock`.
-    explicit WebSocketManager(QString endpoint, Clock& clock = Clock::system(), Timing timing = Timing{},
+    explicit WebSocketManager(QString endpoint, Clock& clock = Clock::system(),
                               QObject* parent = nullptr);
     ~WebSocketManager() override;
 
@@ -91,7 +84,6 @@ private:
 
     const QString _endpoint;
     Clock& _clock;
-    const Timing _timing;
     QString _token;
     QWebSocket* _channel = nullptr;  // owned; deleted once closed
     ConnectionStatus _status = ConnectionStatus::disconnected;
