@@ -14,6 +14,8 @@ std::optional<QString> emailIsValid(const QString& text);
 // Coins as money text without currency sign: 0.05 per coin, two decimals, decimal comma, no
 // grouping ("617,25" for 12345). Computed in whole cents.
 QString coinToBRL(qint64 coins);
+// Whole cents as money text without currency sign: "12,50" for 1250. No grouping.
+QString centsToBRL(qint64 cents);
 
 // A date typed as day/month/year ("29/02/2000") as that calendar day (midnight UTC). Throws
 // std::invalid_argument("Data inválida") unless there are exactly three whole numbers that name
