@@ -6,7 +6,10 @@
 #include "test_support.h"
 #include "wait.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
 
@@ -19,6 +22,43 @@ namespace {
 // What one listener of the link has received.
 struct Received {
     QStringList frames;
+};
+
+// A WebSocket peer written by hand, to send what a well-behaved server never would: it answers the
+// opening handshake, then writes `frame` (raw bytes of one frame) as is.
+class RawPeer : public QObject {
+public:
+    explicit RawPeer(QByteArray frame) : _frame(std::move(frame)) {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = _server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                _request += socket->readAll();
+                if (!_request.contains("\r\n\r\n") || _answered)
+                    return;
+                _answered = true;
+                QByteArray key;
+                for (const QByteArray& line : _request.split('\n'))
+                    if (line.toLower().startsWith("sec-websocket-key:"))
+                        key = line.mid(18).trimmed();
+                const QByteArray accept =
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                        .toBase64();
+                socket->write(
+                    "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: " +
+                    accept + "\r\n\r\n");
+                socket->write(_frame);
+            });
+        });
+    }
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/").arg(_server.serverPort()); }
+
+private:
+    QTcpServer _server;
+    QByteArray _frame;
+    QByteArray _request;
+    bool _answered = false;
 };
 
 }  // namespace
@@ -298,6 +338,20 @@ private Q_SLOTS:
         peer->sendBinaryMessage(QByteArray("{\"event\":\"onInviteUser\"}"));
         _backend->sendFrame(QStringLiteral("after"));
         QTRY_COMPARE(seen.frames, QStringList{QStringLiteral("after")});
+    }
+
+    // Text that is not UTF-8 breaks the protocol: the frame reaches nobody and the link starts over.
+    void aTextFrameThatIsNotUtf8ReachesNobody() {
+        const QByteArray invalid("\xc3\x28");
+        RawPeer peer(QByteArray("\x81") + char(invalid.size()) + invalid);
+        WebSocketManager link(peer.url(), *_clock);
+        QObject receiver;
+        Received seen;
+        link.listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QTRY_COMPARE(link.status(), ConnectionStatus::disconnected);
+        QCOMPARE(seen.frames, QStringList());
+        QCOMPARE(_clock->activeTimers(), 1);  // the reconnection
     }
 
     void aFrameWhileNobodyListensIsLost() {
