@@ -216,7 +216,7 @@ void BattleScreen::showBattleList() {
 }
 
 QCoro::Task<> BattleScreen::showExtraMissions(QString battleId, qint64 coins, Json offer) {
-    StackRouter& router = _router;
+    StackRouter& router = _router.root();
     auto holder = std::make_shared<QPointer<QWidget>>();
     std::function<void()> done = [&router, holder] {
         if (*holder)
@@ -239,11 +239,11 @@ void BattleScreen::showResult(QString publicId, std::function<void()> onClose) {
     };
     QWidget* dialog = _dialogs.result(std::move(publicId), std::move(done));
     *holder = dialog;
-    runDetached(this, discardResult(_router.pushDialog(dialog)), QStringLiteral("battle result"));
+    runDetached(this, discardResult(root.pushDialog(dialog)), QStringLiteral("battle result"));
 }
 
 void BattleScreen::pushNotice(const QString& title, const QString& text, const QString& button) {
-    StackRouter& router = _router;
+    StackRouter& router = _router.root();
     auto holder = std::make_shared<QPointer<QWidget>>();
     QWidget* dialog = noticeDialog(title, text, button, [&router, holder] {
         if (*holder)
@@ -278,7 +278,7 @@ void BattleScreen::showRemake() {
 void BattleScreen::openSurrenderModal() {
     runDetached(
         this,
-        confirmDialog(_router, QStringLiteral("ABANDONAR BATALHA"),
+        confirmDialog(_router.root(), QStringLiteral("ABANDONAR BATALHA"),
                       QStringLiteral("Caso você abandone a batalha, você perderá a partida e as moedas "
                                      "utilizadas.\nDeseja realmente abandonar a batalha?"),
                       QStringLiteral("ABANDONAR"), QStringLiteral("CANCELAR")),
@@ -300,10 +300,17 @@ void BattleScreen::bringWindowToFront() {
 }
 
 void BattleScreen::destroyWindow() {
-    if (_windowManager)
-        _windowManager->destroy();
-    else if (QWidget* top = window(); top != this)
-        top->close();
+    // Asked while the window handles its close: it goes once that is over.
+    QPointer<WindowManager> manager = _windowManager;
+    QPointer<QWidget> top = window() != this ? window() : nullptr;
+    QTimer::singleShot(0, [manager, top] {
+        guarded(QStringLiteral("battle window"), [&] {
+            if (manager)
+                manager->destroy();
+            else if (top)
+                top->close();
+        });
+    });
 }
 
 }  // namespace kestrova

@@ -115,6 +115,10 @@ BattleSession::~BattleSession() {
     });
 }
 
+QObject* BattleSession::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
 void BattleSession::start() {
     runDetached(this, fetchAvatars(), QStringLiteral("battle avatars"));
     runDetached(this, fetchAccount(), QStringLiteral("battle account"));
@@ -124,7 +128,7 @@ QCoro::Task<> BattleSession::fetchAvatars() {
     if (!_avatars.empty())
         co_return;
     const Liveness alive = _lifeline.liveness();
-    AvatarRepository avatars(_services.api, this);
+    AvatarRepository avatars(_services.api, context());
     std::vector<Avatar> list;
     try {
         list = co_await avatars.getAvatars();
@@ -146,7 +150,7 @@ QCoro::Task<> BattleSession::fetchAccount() {
         co_return;
     _account = stored;
     notify();
-    AccountRepository accounts(_services.api, this, true);
+    AccountRepository accounts(_services.api, context(), true);
     std::optional<Account> fresh;
     try {
         fresh = co_await accounts.getAccount(*stored->id());
@@ -286,7 +290,7 @@ QCoro::Task<> BattleSession::setOpponent(std::vector<BattlePlayer> players) {
     const BattlePlayer opponent = *other;
     _opponent = opponent;
     if (opponent.accountId()) {
-        AccountRepository accounts(_services.api, this, true);
+        AccountRepository accounts(_services.api, context(), true);
         try {
             Account read = co_await accounts.getAccount(*opponent.accountId());
             if (!alive)
@@ -483,11 +487,13 @@ void BattleSession::setStakeCountdown(int seconds, std::function<void()> onEnd) 
     _stakeTimer = _clock.periodic(std::chrono::seconds(1), [this] {
         if (!_stakeCountdown)
             return;
-        if (_stakeCountdown->remaining > 0) {
+        if (_stakeCountdown->remaining > 0)
             --_stakeCountdown->remaining;
+        if (_stakeCountdown->remaining > 0) {
             notify();
             return;
         }
+        // At zero the countdown decides: a 30 s countdown acts 30 s after it was set.
         _stakeTimer->cancel();
         const std::function<void()> onEnd = _stakeCountdownEnd;
         if (onEnd)
@@ -590,11 +596,11 @@ QCoro::Task<> BattleSession::startGame(InBattle match) {
 QCoro::Task<> BattleSession::offerExtraMissions(InBattle match) {
     const Liveness alive = _lifeline.liveness();
     try {
-        FeatureFlagRepository flags(_services.api, this);
+        FeatureFlagRepository flags(_services.api, context());
         const bool active = co_await flags.isFeatureActive();
         if (!alive || !active)
             co_return;
-        MissionRepository missions(_services.api, this, true);
+        MissionRepository missions(_services.api, context(), true);
         const QString publicId = match.publicId().value_or(QString());
         const ExtraMission offer = co_await missions.getMissions(publicId);
         if (!alive || offer.missions().empty())
@@ -710,7 +716,7 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     if (publicId.isEmpty()) {
         // No battle to read: the account is refreshed and the history shows the battle.
         if (_account && _account->id()) {
-            AccountRepository accounts(_services.api, this, true);
+            AccountRepository accounts(_services.api, context(), true);
             try {
                 Account fresh = co_await accounts.getAccount(*_account->id());
                 if (!alive)
@@ -729,7 +735,7 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     }
     std::optional<Battle> battle;
     try {
-        BattleRepository battles(_services.api, this);
+        BattleRepository battles(_services.api, context());
         battle = co_await battles.retrieve(publicId);
     } catch (...) {
         if (!alive)
@@ -753,7 +759,7 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
             theirs = entry.json();
     }
     if (_account && _account->id()) {
-        AccountRepository accounts(_services.api, this, true);
+        AccountRepository accounts(_services.api, context(), true);
         try {
             Account fresh = co_await accounts.getAccount(*_account->id());
             if (!alive)
@@ -790,7 +796,10 @@ void BattleSession::onWindowClose() {
 }
 
 void BattleSession::setStatus(Status status) {
+    if (_status == status)
+        return;
     _status = status;
+    notify();
 }
 
 void BattleSession::notify() {

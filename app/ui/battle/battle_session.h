@@ -94,6 +94,7 @@ public:
     static inline const QString kSendingHeader = QStringLiteral("ENVIANDO");
     static inline const QString kStartingHeader = QStringLiteral("INICIANDO A COMPETIÇÃO...");
 
+    // `parent`, the page, is where failed requests are shown.
     BattleSession(AppServices& services, Params params, BattleHost& host, std::shared_ptr<BattleFeeds> feeds,
                   std::shared_ptr<BattleOverlay> overlay, Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~BattleSession() override;
@@ -159,6 +160,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Where failed requests are shown: the page, when the session has one.
+    QObject* context();
     QCoro::Task<> fetchAvatars();
     QCoro::Task<> fetchAccount();
     void connectToWebsocket();
