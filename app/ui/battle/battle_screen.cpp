@@ -110,6 +110,11 @@ BattleScreen::BattleScreen(AppServices& services, StackRouter& router, BattleSes
                            QWidget* parent)
     : QWidget(parent), _services(services), _router(router), _dialogs(std::move(options.dialogs)) {
     setObjectName(BattleRoute::kName);
+    // Its own floor: the lobby beneath stays out of sight.
+    setAutoFillBackground(true);
+    QPalette floor = palette();
+    floor.setColor(QPalette::Window, battle_style::floor);
+    setPalette(floor);
     Clock& clock = options.clock != nullptr ? *options.clock : Clock::system();
     _session = new BattleSession(services, std::move(params), *this, std::move(options.feeds),
                                  std::move(options.overlay), clock, this);

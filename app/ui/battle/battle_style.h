@@ -22,6 +22,7 @@ inline constexpr int kValueFieldWidth = 120;
 inline constexpr int kFadeMs = 300;
 inline constexpr int kNumberMs = 300;
 
+inline constexpr QColor floor = palette::background;
 inline constexpr QColor panelFill = palette::dialogFill;
 inline constexpr QColor panelSide = palette::mint;
 inline constexpr QColor cardFill = palette::containerFill;
