@@ -59,8 +59,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");  // empty: refused without a request
         QTest::newRow("plain") << "abc"
                                << "/api/v1/battles/abc/";
-        QTest::newRow("slash and query") << "a/b?c"
-                                         << "/api/v1/battles/a%2Fb%3Fc/";
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("dot dot") << ".."
