@@ -30,6 +30,7 @@ public:
     ~InGameScreen() override;
 
     bool inGame() const { return _inGame; }
+    bool isReading() const { return _reading; }
     const std::optional<Calculator>& calculator() const { return _calculator; }
     // The value shown in a row, by its label ("Total"); none when the row is not shown.
     std::optional<QString> rowValue(const QString& label) const;

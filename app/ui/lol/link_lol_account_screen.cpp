@@ -152,6 +152,14 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
 
 LinkLolAccountScreen::~LinkLolAccountScreen() = default;
 
+bool LinkLolAccountScreen::isShown() const {
+    for (const auto& entry : _router.stack()) {
+        if (entry->page == this)
+            return true;
+    }
+    return false;
+}
+
 bool LinkLolAccountScreen::isReading() const {
     return _readTimer && _readTimer->isActive();
 }
@@ -258,6 +266,10 @@ void LinkLolAccountScreen::startToReadLolAccount() {
 }
 
 void LinkLolAccountScreen::tick() {
+    if (!isShown()) {
+        _readTimer->stop();
+        return;
+    }
     // One read at a time: a slow game client never gets a second one, so one link saves once.
     if (_reading)
         return;
@@ -285,6 +297,8 @@ QCoro::Task<> LinkLolAccountScreen::getAccount() {
     if (!alive)
         co_return;
     _reading = false;
+    if (!isShown())
+        co_return;
     _gamerName = name;
     if (!name) {
         updateCloseLabel();

@@ -69,6 +69,9 @@ private:
     void showErrorDialog(const QString& text);
     QWidget* buildStepContainer(const QString& text, const QString& picture, const QString& title);
 
+    // Whether the page is still on its router's stack: a popped page may linger through its exit
+    // transition, and must start nothing then.
+    bool isShown() const;
     void setStep(int step);
     void addStep() { setStep(_step + 1); }
     void showPieces();
