@@ -181,8 +181,8 @@ QWidget* LinkLolAccountScreen::buildStepContainer(const QString& text, const QSt
     auto* box = new CutCornerBox;
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(kTextPadding);
-    boxLayout->addWidget(textLabel(text, panelText(), {.wordWrap = true}));
-    column->addWidget(box);
+    boxLayout->addWidget(textLabel(text, panelText(), {.wordWrap = true}), 0, Qt::AlignTop);
+    column->addWidget(box, 1);
     panel->adjustSize();
     return panel;
 }
@@ -236,11 +236,16 @@ void LinkLolAccountScreen::place() {
     };
     const int panelLefts[] = {kPanelSideInset, (stage.width() - kPanelWidth) / 2,
                               stage.width() - kPanelSideInset - kPanelWidth};
+    // One height for the three, the tallest one's: their tops and text boxes line up.
+    int panelHeight = 0;
     for (int i = kPanel1; i <= kPanel3; ++i) {
         QWidget* panel = _pieces[i].widget;
-        const QSize size = panel->sizeHint().expandedTo(QSize(kPanelWidth, 0));
+        panelHeight = qMax(
+            panelHeight, panel->hasHeightForWidth() ? panel->heightForWidth(kPanelWidth) : panel->sizeHint().height());
+    }
+    for (int i = kPanel1; i <= kPanel3; ++i) {
         const int bottom = slide(stage.height(), stage.height() - kPanelLift, _pieces[i].progress);
-        panel->setGeometry(panelLefts[i], bottom - size.height(), kPanelWidth, size.height());
+        _pieces[i].widget->setGeometry(panelLefts[i], bottom - panelHeight, kPanelWidth, panelHeight);
     }
     QWidget* warningRow = _pieces[kWarning].widget;
     const QSize warningSize = warningRow->sizeHint();
@@ -351,10 +356,13 @@ void LinkLolAccountScreen::showErrorDialog(const QString& text) {
         if (*holder)
             root.popPage(*holder);
     };
-    params.padding = QMargins(24, 40, 24, 24);
+    params.padding = QMargins(24, 24, 24, 40);
     // The back end's text: shown as it is, never read as markup.
     const LabelOptions plain{.wordWrap = true, .format = Qt::PlainText};
-    params.title = textLabel(QStringLiteral("ERRO"), dialogTitle(), {.alignment = Qt::AlignHCenter});
+    // The close mark sits in the title's row, beside it.
+    QLabel* title = textLabel(QStringLiteral("ERRO"), dialogTitle(), {.alignment = Qt::AlignCenter});
+    title->setMinimumHeight(kDialogTitleHeight);
+    params.title = title;
     params.content = textLabel(text, dialogText(), plain);
     auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("errorDialog"));

@@ -24,6 +24,7 @@ inline constexpr int kWarningInset = 32;    // the warning row from the right an
 inline constexpr int kWarningHidden = 120;  // how far beyond the right edge it waits
 inline constexpr int kWarningIconSize = 20;
 inline constexpr int kCloseIcon = 24;
+inline constexpr int kDialogTitleHeight = 72;
 
 inline constexpr QColor textBox = palette::containerFill;
 inline constexpr QColor textBoxSide = palette::slate;
