@@ -6,6 +6,7 @@
 #include "models/player.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
