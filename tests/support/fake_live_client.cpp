@@ -8,7 +8,9 @@
 
 namespace kestrova::testing {
 
-FakeLiveClient::FakeLiveClient(const Json& document, QObject* parent) : QObject(parent) {
+FakeLiveClient::FakeLiveClient(const Json& document, QObject* parent, quint16 port) : QObject(parent) {
+    if (port != 0)
+        _server.listenOn(port);
     const TestAuthority::Leaf leaf = _authority.issue(QStringLiteral("rclient"));
     _server.useCertificate(leaf.certificate, leaf.key);
     setDocument(document);
@@ -33,7 +35,10 @@ Json FakeLiveClient::fixture(const QString& name) {
 }
 
 Json FakeLiveClient::currentFixture(const QString& name) {
-    Json document = fixture(name);
+    return withPlayerIds(fixture(name));
+}
+
+Json FakeLiveClient::withPlayerIds(Json document) {
     if (document.contains("allPlayers")) {
         for (Json& player : document["allPlayers"]) {
             if (!player.contains("riotIdGameName")) {

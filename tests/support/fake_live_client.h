@@ -15,7 +15,8 @@ namespace kestrova::testing {
 class FakeLiveClient : public QObject {
     Q_OBJECT
 public:
-    explicit FakeLiveClient(const Json& document = Json::object(), QObject* parent = nullptr);
+    // On `port` of 127.0.0.1, or any free one.
+    explicit FakeLiveClient(const Json& document = Json::object(), QObject* parent = nullptr, quint16 port = 0);
 
     TlsTestServer& server() { return _server; }
     QString baseUrl() const { return _server.baseUrl(); }
@@ -31,6 +32,7 @@ public:
     // The same with the player ids of the running game, which the recorded documents predate:
     // each player's "riotIdGameName" is its "summonerName" up to the first "#".
     static Json currentFixture(const QString& name);
+    static Json withPlayerIds(Json document);
 
 private:
     TestAuthority _authority{QStringLiteral("Kestrova Test Live Client Root")};

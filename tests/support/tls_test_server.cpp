@@ -100,6 +100,11 @@ void TlsTestServer::useCertificate(const QSslCertificate& certificate, const QSs
     _server.setSslConfiguration(tls);
 }
 
+bool TlsTestServer::listenOn(quint16 port) {
+    _server.close();
+    return _server.listen(QHostAddress::LocalHost, port);
+}
+
 QString TlsTestServer::baseUrl() const {
     return QStringLiteral("https://127.0.0.1:%1").arg(port());
 }

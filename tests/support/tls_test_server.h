@@ -21,6 +21,8 @@ public:
     explicit TlsTestServer(QByteArray replyBody = "{}", QObject* parent = nullptr);
 
     quint16 port() const { return _server.serverPort(); }
+    // Listens on `port` of 127.0.0.1 instead; false when it is taken.
+    bool listenOn(quint16 port);
     QString baseUrl() const;
     const QList<QByteArray>& requests() const { return _requests; }
     void setReplyBody(QByteArray body) { _replyBody = std::move(body); }
