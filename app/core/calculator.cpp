@@ -114,8 +114,9 @@ std::int64_t Calculator::assists() const {
 }
 
 double Calculator::kda() const {
-    const std::int64_t died = deaths() == 0 ? 1 : deaths();
-    return double(kills() + assists()) / double(died);
+    // As real numbers from the start: counts from the game are not trusted to add up in 64 bits.
+    const double died = deaths() == 0 ? 1.0 : double(deaths());
+    return (double(kills()) + double(assists())) / died;
 }
 
 double Calculator::normalizedKda() const {

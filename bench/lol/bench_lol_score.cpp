@@ -34,8 +34,9 @@ double medianMicroseconds(int runs, F&& body) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fixtures/lol/go-league-demo-gameend-lose.json");
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fixtures/lol/go-league-demo-gameend-lose.json");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 500;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
