@@ -146,8 +146,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     </item>
   </channel>
 </rss>
-)",
-                               200, "application/xml");
+)", 200, "application/xml");
     });
     // The public asset store: the heroes' file as the app ships it.
     backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [](const RecordedRequest&) {

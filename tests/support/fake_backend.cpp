@@ -199,8 +199,7 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
 FakeBackend::FakeBackend(QObject* parent)
     : QObject(parent),
       _http(std::make_unique<Server>(*this)),
-      _webSockets(
-          std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
+      _webSockets(std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
     connect(_webSockets.get(), &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket* socket = _webSockets->nextPendingConnection()) {
             socket->setParent(this);
