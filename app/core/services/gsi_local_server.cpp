@@ -81,7 +81,7 @@ bool GsiLocalServer::start() {
     }
     auto server = std::make_unique<LoopbackHttpServer>(
         [this](const LoopbackHttpRequest& request) { return _handleRequest(request); }, _limits, this);
-    if (_port <= 0 || _port > 65535 || !server->listen(quint16(_port))) {
+    if (_port < 0 || _port > 65535 || !server->listen(quint16(_port))) {
         logLine(QStringLiteral("CRÍTICO: A porta %1 reservada para o GSI está ocupada por outro app!").arg(_port));
         return false;
     }
@@ -94,6 +94,10 @@ void GsiLocalServer::stop() {
         return;
     _server->close();
     _server.reset();
+}
+
+int GsiLocalServer::port() const {
+    return isListening() ? int(_server->port()) : _port;
 }
 
 bool GsiLocalServer::isListening() const {

@@ -36,7 +36,8 @@ public:
     void stop();
     bool isListening() const;
 
-    int port() const { return _port; }
+    // The port listened on (port 0 takes a free one), or the one asked for.
+    int port() const;
     const QString& matchId() const { return _matchId; }
     qint64 score() const { return _state.score; }
 
