@@ -3,7 +3,11 @@
 // paths and methods, a browser's, bad bodies, warm-up) send nothing and are still answered.
 #include "core/services/client_frames.h"
 #include "core/services/gsi_local_server.h"
+#include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
+#include "manual_clock.h"
 #include "test_support.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -270,6 +274,29 @@ private Q_SLOTS:
         QVERIFY(!server.start());
         QVERIFY(log.contains(QStringLiteral("CRÍTICO: A porta %1 reservada para o GSI está ocupada por outro app!")
                                  .arg(holder.serverPort())));
+    }
+
+    void postsReachTheBackEndAsScoreFramesThroughTheLink() {
+        FakeBackend backend;
+        backend.start();
+        ManualClock clock;  // no heartbeat in between
+        WebSocketManager link(backend.webSocketUrl(), clock);
+        testing::waitFor(link.connect(QStringLiteral("session-token")));
+        QCOMPARE(link.status(), ConnectionStatus::connected);
+        _server = std::make_unique<GsiLocalServer>(0, kToken, kMatch, link);
+        QVERIFY(_server->start());
+
+        post(gameState(QStringLiteral("aon4o-warmup")));
+        post(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")));
+        post(gameState(QStringLiteral("aon4o-round-over-previously-added")));
+        post(gameState(QStringLiteral("aon4o-round-over-previously-added")));
+        post(gameState(QStringLiteral("own-gameover-win")));
+        const QStringList expected{QStringLiteral(R"({"action":"sendScore","score":5,"match_id":"match-77"})"),
+                                   QStringLiteral(R"({"action":"sendScore","score":7,"match_id":"match-77"})"),
+                                   QStringLiteral(R"({"action":"sendScore","score":59,"match_id":"match-77"})")};
+        QTRY_COMPARE(backend.receivedFrames(), expected);
+        _server.reset();
+        link.disconnect();
     }
 
     void stopFreesThePortAtOnce() {
