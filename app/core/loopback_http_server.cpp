@@ -80,13 +80,6 @@ bool LoopbackHttpRequest::hasHeader(const QByteArray& name) const {
     return false;
 }
 
-struct LoopbackHttpServer::Head {
-    LoopbackHttpRequest request;
-    qint64 bodyLength = 0;
-    bool keepAlive = true;
-    int error = 0;  // the status that refuses it
-};
-
 LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
     Head head;
     const QList<QByteArray> lines = text.split('\n');
@@ -96,7 +89,7 @@ LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
         QByteArray line = lines[i];
         if (i + 1 < lines.size()) {
             if (!line.endsWith('\r')) {
-                head.error = 400;
+                head.refusal = 400;
                 return head;
             }
             line.chop(1);
@@ -107,7 +100,7 @@ LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
     const QList<QByteArray> parts = trimmed.value(0).split(' ');
     if (parts.size() != 3 || !isToken(parts[0]) || !parts[1].startsWith('/') || !isFieldText(parts[1], false) ||
         (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")) {
-        head.error = 400;
+        head.refusal = 400;
         return head;
     }
     LoopbackHttpRequest& request = head.request;
@@ -123,13 +116,13 @@ LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
         const qsizetype colon = line.indexOf(':');
         // No folded lines, no space before the colon.
         if (colon <= 0 || !isToken(line.left(colon))) {
-            head.error = 400;
+            head.refusal = 400;
             return head;
         }
         const QByteArray name = line.left(colon);
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (!isFieldText(value, true)) {
-            head.error = 400;
+            head.refusal = 400;
             return head;
         }
         request.headers.append({name, value});
@@ -138,12 +131,12 @@ LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
             for (const char c : value)
                 ok = ok && c >= '0' && c <= '9';
             if (!ok || (length && *length != value.toLongLong())) {
-                head.error = 400;
+                head.refusal = 400;
                 return head;
             }
             length = value.toLongLong();
         } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-            head.error = 501;
+            head.refusal = 501;
             return head;
         }
     }
@@ -245,8 +238,8 @@ void LoopbackHttpServer::readFrom(Connection* connection) {
                 return;
             }
             Head head = parseHead(connection->buffer.left(end));
-            if (head.error != 0) {
-                refuse(connection, head.error);
+            if (head.refusal != 0) {
+                refuse(connection, head.refusal);
                 return;
             }
             if (head.bodyLength > _limits.maxBodyBytes) {

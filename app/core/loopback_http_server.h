@@ -61,11 +61,17 @@ public:
     QString errorString() const;
     int connectionCount() const { return int(_connections.size()); }
 
-private:
-    struct Head;
-    struct Connection;
-
+    // A request line and headers as read, without the blank line that ends them.
+    struct Head {
+        LoopbackHttpRequest request;  // without its body
+        qint64 bodyLength = 0;
+        bool keepAlive = true;
+        int refusal = 0;  // the status that refuses the request; 0 when it is acceptable
+    };
     static Head parseHead(const QByteArray& text);
+
+private:
+    struct Connection;
 
     void accept();
     void readFrom(Connection* connection);

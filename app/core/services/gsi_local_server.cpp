@@ -170,7 +170,7 @@ LoopbackHttpResponse GsiLocalServer::_handleRequest(const LoopbackHttpRequest& r
     return {};
 }
 
-bool GsiLocalServer::_processGameState(const Json& document, State& state) const {
+bool GsiLocalServer::_processGameState(const Json& document, State& state) {
     if (state.gameOverHandled)
         return false;
     const QString phase = textAt(document, {"map", "phase"});

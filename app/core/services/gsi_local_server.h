@@ -44,9 +44,7 @@ public:
     // The request path the game posts to.
     static constexpr const char* kPath = "/gsi";
 
-private:
-    // The scoring state; a post is scored on a copy that replaces it only when the whole post
-    // could be read, so a bad post changes nothing.
+    // The scoring state of one battle.
     struct State {
         qint64 lastKills = 0;
         qint64 lastAssists = 0;
@@ -55,10 +53,13 @@ private:
         QString playerTeam;
         qint64 score = 0;
     };
+    // Scores one post whose token matched into `state`; gives whether a frame is due. Throws
+    // std::runtime_error on a field of the wrong kind, with `state` then half changed: the server
+    // scores on a copy, so a bad post changes nothing.
+    static bool _processGameState(const Json& document, State& state);
 
+private:
     LoopbackHttpResponse _handleRequest(const LoopbackHttpRequest& request);
-    // Gives whether a frame is due.
-    bool _processGameState(const Json& document, State& state) const;
     void _sendScoreToBackend();
     bool _tokenMatches(const Json& document) const;
     // The value at the end of `keys`, walking objects only; none when a step is not an object or
