@@ -1,11 +1,11 @@
 // Preferences, session and settings; the restart test runs this program again as its own child.
+#include "../models/model_fixtures.h"
 #include "app_services.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
-#include "../models/model_fixtures.h"
 #include "services/error_reporter.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
@@ -365,7 +365,7 @@ private Q_SLOTS:
         ErrorReporter reporter(ErrorReporterOptions{});
         reporter.install();
         ErrorReporter::setUserOf(fullAccount());
-        QSignalSpy linkChanged(&_services->webSocket, &WebSocketManager::changed);
+        _services->webSocket.sendMessage(QStringLiteral(R"({"action":"exitQueue"})"));
         QSignalSpy ended(&session, &SessionManagerService::sessionEnded);
 
         if (keyringFails)
@@ -375,7 +375,9 @@ private Q_SLOTS:
         QVERIFY(!storage().contains(QStringLiteral("current_user")));
         QCOMPARE(credentials->entries().count(QStringLiteral("token")), keyringFails ? 1u : 0u);
         QVERIFY(!testing::waitFor(session.getToken()).has_value());
-        QCOMPARE(linkChanged.count(), 1);
+        // The link stopped and forgot what was queued for the ended session.
+        QCOMPARE(_services->webSocket.pendingCount(), 0);
+        QCOMPARE(_services->webSocket.status(), ConnectionStatus::disconnected);
         QVERIFY(!reporter.eventFor(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("0")).contains("user"));
         QCOMPARE(ended.count(), 1);
 

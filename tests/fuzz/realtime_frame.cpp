@@ -1,6 +1,6 @@
 // Real-time frames: one JSON text frame of the WebSocket link, {"event": <name>, "data": ...}.
-// The link's own reader is not built yet; this reads a frame as far as the client can today: the
-// JSON, its event name, and the battle in progress (InBattle) that the battle events carry in "data".
+// The link hands frames on as text; each screen reads them as this does: the JSON, its event name,
+// and the battle in progress (InBattle) that the battle events carry in "data".
 //
 // Input: the frame's text.
 

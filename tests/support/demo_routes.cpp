@@ -133,6 +133,14 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
                    return state->accounts->byAuthorization(request) != nullptr ? FakeReply::json(Json::object())
                                                                                : unauthorized();
                });
+    // The real-time link as the lobby first sees it: the platform's figures on arrival and no
+    // battle under way.
+    backend.greetWith({QStringLiteral(R"({"event":"onUpdatePlatform","online_users":128,"queue_time":42})")});
+    backend.onFrame([&backend](const QString& frame) {
+        const std::optional<Json> message = parseJson(frame);
+        if (message && message->is_object() && message->value("action", std::string()) == "getActiveMatches")
+            backend.sendFrame(QStringLiteral(R"({"event":"activeMatches","matches":[]})"));
+    });
     // The update feed: the running build is the newest one.
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/appcast.xml"), [](const RecordedRequest&) {
         return FakeReply::text(R"(<?xml version="1.0" encoding="utf-8"?>
@@ -146,7 +154,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     </item>
   </channel>
 </rss>
-)", 200, "application/xml");
+)",
+                               200, "application/xml");
     });
     // The public asset store: the heroes' file as the app ships it.
     backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [](const RecordedRequest&) {

@@ -199,7 +199,8 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
 FakeBackend::FakeBackend(QObject* parent)
     : QObject(parent),
       _http(std::make_unique<Server>(*this)),
-      _webSockets(std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
+      _webSockets(
+          std::make_unique<QWebSocketServer>(QStringLiteral("fake back end"), QWebSocketServer::NonSecureMode)) {
     connect(_webSockets.get(), &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket* socket = _webSockets->nextPendingConnection()) {
             socket->setParent(this);
@@ -209,14 +210,21 @@ FakeBackend::FakeBackend(QObject* parent)
                 headers.append({name, request.rawHeader(name)});
             _handshakes.append(headers);
             _clients.append(socket);
-            connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+            connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
                 _frames.append(text);
                 Q_EMIT frameReceived(text);
+                if (text == QLatin1String("ping") && _answerPings)
+                    socket->sendTextMessage(QStringLiteral("\"pong\""));
+                const QList<FrameHandler> handlers = _frameHandlers;
+                for (const FrameHandler& handler : handlers)
+                    handler(text);
             });
             connect(socket, &QWebSocket::disconnected, this, [this, socket] {
                 _clients.removeOne(socket);
                 socket->deleteLater();
             });
+            for (const QString& frame : std::as_const(_greeting))
+                socket->sendTextMessage(frame);
             Q_EMIT clientConnected();
         }
     });
@@ -236,6 +244,7 @@ void FakeBackend::start(quint16 httpPort, quint16 webSocketPort) {
         throw std::runtime_error("fake back end: cannot listen for HTTP");
     if (!_webSockets->listen(QHostAddress::LocalHost, webSocketPort))
         throw std::runtime_error("fake back end: cannot listen for WebSocket");
+    _webSocketPort = _webSockets->serverPort();
 }
 
 QString FakeBackend::baseUrl() const {
@@ -251,7 +260,7 @@ QString FakeBackend::pushUrl() const {
 }
 
 QString FakeBackend::webSocketUrl() const {
-    return QStringLiteral("ws://127.0.0.1:%1/ws/").arg(_webSockets->serverPort());
+    return QStringLiteral("ws://127.0.0.1:%1/ws/").arg(_webSocketPort);
 }
 
 void FakeBackend::on(const QString& method, const QString& pathPattern, Handler handler) {
@@ -318,8 +327,33 @@ void FakeBackend::sendFrame(const QString& text) {
 }
 
 void FakeBackend::closeClients() {
-    for (QWebSocket* client : _clients)
+    // A client's going takes it out of the list.
+    const QList<QWebSocket*> clients = _clients;
+    for (QWebSocket* client : clients)
         client->close();
+}
+
+void FakeBackend::dropClients() {
+    const QList<QWebSocket*> clients = _clients;
+    for (QWebSocket* client : clients)
+        client->abort();
+}
+
+void FakeBackend::refuseConnections(bool refuse) {
+    if (refuse) {
+        _webSockets->close();
+        return;
+    }
+    if (!_webSockets->isListening() && !_webSockets->listen(QHostAddress::LocalHost, _webSocketPort))
+        throw std::runtime_error("fake back end: cannot listen for WebSocket again");
+}
+
+QStringList FakeBackend::receivedMessages() const {
+    QStringList messages;
+    for (const QString& frame : _frames)
+        if (frame != QLatin1String("ping"))
+            messages.append(frame);
+    return messages;
 }
 
 }  // namespace kestrova::testing

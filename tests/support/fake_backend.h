@@ -109,13 +109,28 @@ public:
     QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
     void clearRecords();
 
-    // The real-time side.
+    // The real-time side. Every text frame received, "ping" included, exactly as it came.
     const QStringList& receivedFrames() const { return _frames; }
+    // Received frames other than the heartbeat.
+    QStringList receivedMessages() const;
     // The headers each WebSocket client sent when it connected.
     const QList<QList<QPair<QByteArray, QByteArray>>>& webSocketHandshakes() const { return _handshakes; }
     int connectedClients() const;
     void sendFrame(const QString& text);
+    // Ends every connection with a closing handshake.
     void closeClients();
+    // Drops every connection without a word, as a lost network does.
+    void dropClients();
+    // While refusing, nothing listens on the WebSocket port: openings fail at once. Stopping
+    // listens again on the same port.
+    void refuseConnections(bool refuse);
+    // Whether "ping" is answered with "\"pong\"" (on by default).
+    void answerPings(bool answer) { _answerPings = answer; }
+    // Scripted replies: `handler` runs for every frame received, after it is recorded.
+    using FrameHandler = std::function<void(const QString& frame)>;
+    void onFrame(FrameHandler handler) { _frameHandlers.append(std::move(handler)); }
+    // Frames sent to each client as soon as it has connected.
+    void greetWith(QStringList frames) { _greeting = std::move(frames); }
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
@@ -142,6 +157,10 @@ private:
     QStringList _frames;
     QList<QList<QPair<QByteArray, QByteArray>>> _handshakes;
     QList<QWebSocket*> _clients;
+    quint16 _webSocketPort = 0;
+    bool _answerPings = true;
+    QList<FrameHandler> _frameHandlers;
+    QStringList _greeting;
     std::vector<std::unique_ptr<Stalled>> _stalled;
 };
 

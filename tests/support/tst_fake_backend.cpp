@@ -202,6 +202,24 @@ private Q_SLOTS:
         socket.close();
         QTRY_COMPARE(backend.connectedClients(), 0);
     }
+    // What the lobby first sees of the development back end's link, and its answer to "ping".
+    void theDemoLinkGreetsAnswersPingAndTheActiveMatches() {
+        FakeBackend backend;
+        installDemoRoutes(backend);
+        backend.start();
+        QWebSocket socket;
+        QStringList received;
+        connect(&socket, &QWebSocket::textMessageReceived, this, [&received](const QString& t) { received.append(t); });
+        socket.open(QUrl(backend.webSocketUrl()));
+        QTRY_COMPARE(received.size(), 1);
+        const std::optional<Json> greeting = parseJson(received.first());
+        QVERIFY(greeting && greeting->value("event", std::string()) == "onUpdatePlatform");
+        socket.sendTextMessage(QStringLiteral("ping"));
+        socket.sendTextMessage(QStringLiteral(R"({"action":"getActiveMatches"})"));
+        QTRY_COMPARE(received.size(), 3);
+        QCOMPARE(received.at(1), QStringLiteral("\"pong\""));
+        QCOMPARE(received.at(2), QStringLiteral(R"({"event":"activeMatches","matches":[]})"));
+    }
     // An account registered on the demo back end is kept for the run: it signs in, and its session
     // reads its own data back.
     void theDemoWorldKeepsRegisteredAccounts() {

@@ -42,9 +42,8 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 
 std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
-    for (auto group :
-         {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens, &accountScreens,
-          &lolScreens})
+    for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
+                       &accountScreens, &overlayScreens, &lolScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

@@ -1,29 +1,36 @@
 #include "core/services/web_socket_manager.h"
 
+#include "core/async.h"
+#include "core/error_sink.h"
 #include "core/log.h"
+#include "core/services/client_frames.h"
+
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 namespace kestrova {
 
+namespace {
+constexpr std::chrono::seconds kHeartbeat{30};
+constexpr std::chrono::seconds kAnswerWindow{10};
+constexpr int kMaxReconnectSeconds = 30;
+// The back end's answer to "ping": a JSON string, quotes included.
+constexpr QStringView kPong = u"\"pong\"";
+}  // namespace
+
 QString labelOf(ConnectionStatus status) {
     switch (status) {
-    case ConnectionStatus::disconnected:
-        return QStringLiteral("Desconectado");
-    case ConnectionStatus::connecting:
-        return QStringLiteral("Conectando");
-    case ConnectionStatus::connected:
-        return QStringLiteral("Conectado");
-    }
-    return {};
-}
-
-QString toString(ConnectionStatus status) {
-    switch (status) {
-    case ConnectionStatus::disconnected:
-        return QStringLiteral("ConnectionStatus.disconnected");
-    case ConnectionStatus::connecting:
-        return QStringLiteral("ConnectionStatus.connecting");
-    case ConnectionStatus::connected:
-        return QStringLiteral("ConnectionStatus.connected");
+        case ConnectionStatus::disconnected:
+            return QStringLiteral("Desconectado");
+        case ConnectionStatus::connecting:
+            return QStringLiteral("Conectando");
+        case ConnectionStatus::connected:
+            return QStringLiteral("Conectado");
     }
     return {};
 }
@@ -31,33 +38,228 @@ QString toString(ConnectionStatus status) {
 WebSocketManager::WebSocketManager(QString endpoint, Clock& clock, QObject* parent)
     : QObject(parent), _endpoint(std::move(endpoint)), _clock(clock) {}
 
-WebSocketManager::~WebSocketManager() = default;
+WebSocketManager::~WebSocketManager() {
+    disconnect();
+}
 
 QCoro::Task<> WebSocketManager::connect(QString newToken) {
-    if (!newToken.isEmpty())
+    if (!newToken.isEmpty()) {
+        if (!_token.isEmpty() && newToken != _token)
+            dropPending(QStringLiteral("another session began"));
         _token = newToken;
-    co_return;
+    }
+    if (_status != ConnectionStatus::disconnected)
+        co_return;
+    _shouldReconnect = true;
+    setStatus(ConnectionStatus::connecting);
+    open();
+    if (_status != ConnectionStatus::connecting)
+        co_return;
+    co_await qCoro(this, &WebSocketManager::attemptOver, std::chrono::milliseconds(-1));
+}
+
+void WebSocketManager::open() {
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    _channel = socket;
+    ++_connection;
+    QObject::connect(socket, &QWebSocket::connected, this,
+                     [this, socket] { guarded(QStringLiteral("real-time link"), [&] { onConnected(socket); }); });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
+        guarded(QStringLiteral("real-time link"), [&] { onFrame(socket, text); });
+    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         guarded(QStringLiteral("real-time link"), [&] { onError(socket, socket->errorString()); });
+                     });
+    QObject::connect(socket, &QWebSocket::disconnected, this,
+                     [this, socket] { guarded(QStringLiteral("real-time link"), [&] { onClosed(socket); }); });
+    QNetworkRequest request{QUrl(_endpoint)};
+    // Built here and sent only in the opening request: never logged.
+    request.setRawHeader("Authorization", "Token " + _token.toUtf8());
+    socket->open(request);
+}
+
+void WebSocketManager::onConnected(QWebSocket* socket) {
+    if (socket != _channel)
+        return;
+    _status = ConnectionStatus::connected;
+    _reconnectSeconds = 1;
+    startHeartbeat();
+    Q_EMIT changed();
+    sendPendingMessages();
+    Q_EMIT attemptOver();
+}
+
+void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
+    if (socket != _channel)
+        return;
+    logLine(text);
+    if (text == kPong) {
+        _pongReceived = true;
+        return;
+    }
+    // Listeners get it in a later turn of the event loop, in arrival order.
+    QMetaObject::invokeMethod(
+        this, [this, text] { Q_EMIT frameArrived(text); }, Qt::QueuedConnection);
+}
+
+void WebSocketManager::onError(QWebSocket* socket, const QString& error) {
+    if (socket != _channel)
+        return;
+    if (_status == ConnectionStatus::connecting) {
+        failAttempt(error);
+        return;
+    }
+    logLine(QStringLiteral("WebSocket error: ") + error);
+    setStatus(ConnectionStatus::disconnected);
+    if (_shouldReconnect)
+        startReconnect();
+}
+
+void WebSocketManager::onClosed(QWebSocket* socket) {
+    if (socket != _channel)
+        return;
+    if (_status == ConnectionStatus::connecting) {
+        failAttempt(socket->errorString());
+        return;
+    }
+    logLine(QStringLiteral("WebSocket closed"));
+    retireChannel();
+    _heartbeatTimer.reset();
+    setStatus(ConnectionStatus::disconnected);
+    if (_shouldReconnect)
+        startReconnect();
+}
+
+void WebSocketManager::failAttempt(const QString& error) {
+    logLine(QStringLiteral("Error on connect to websocket: ") + error);
+    retireChannel();
+    setStatus(ConnectionStatus::disconnected);
+    Q_EMIT attemptOver();
+}
+
+void WebSocketManager::retireChannel() {
+    _answerTimer.reset();
+    QWebSocket* socket = std::exchange(_channel, nullptr);
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [socket] {
+        logLine(QStringLiteral("WebSocket closed"));
+        socket->deleteLater();
+    });
+    socket->close();
+}
+
+void WebSocketManager::setStatus(ConnectionStatus status) {
+    if (status == _status)
+        return;
+    _status = status;
+    Q_EMIT changed();
 }
 
 void WebSocketManager::sendMessage(const QString& text) {
+    logLine(QStringLiteral("Sending message: ") + text);
+    if (_status == ConnectionStatus::connected && _channel) {
+        _channel->sendTextMessage(text);
+        return;
+    }
     _pendingMessages.append(text);
+    logLine(QStringLiteral("WebSocket not connected, message added to pending: ") + text);
+    if (_shouldReconnect)
+        startReconnect();
+}
+
+void WebSocketManager::sendPendingMessages() {
+    const QStringList pending = std::exchange(_pendingMessages, {});
+    for (const QString& text : pending) {
+        sendMessage(text);
+        logLine(QStringLiteral("pending message sent: ") + text);
+    }
+}
+
+void WebSocketManager::startReconnect() {
+    if (!_shouldReconnect)
+        return;
+    if (_reconnectTimer && _reconnectTimer->isActive())
+        return;
+    _reconnectTimer = _clock.singleShot(std::chrono::seconds(_reconnectSeconds), [this] {
+        if (_status == ConnectionStatus::connected || !_shouldReconnect)
+            return;
+        runDetached(this, reconnectNow(), QStringLiteral("real-time link"));
+    });
+}
+
+QCoro::Task<> WebSocketManager::reconnectNow() {
+    logLine(QStringLiteral("Trying to reconnect..."));
+    const QPointer<WebSocketManager> alive(this);
+    co_await connect();
+    if (!alive || _status == ConnectionStatus::connected || !_shouldReconnect)
+        co_return;
+    _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
+    startReconnect();
+}
+
+void WebSocketManager::startHeartbeat() {
+    _heartbeatTimer.reset();
+    // A new connection owes no answer to a ping sent on an earlier one.
+    _answerTimer.reset();
+    _pongReceived = true;
+    _heartbeatTimer = _clock.periodic(kHeartbeat, [this] { beat(); });
+}
+
+void WebSocketManager::beat() {
+    if (_status != ConnectionStatus::connected)
+        return;
+    sendMessage(clientFrames::kPing.toString());
+    _pongReceived = false;
+    const quint64 connection = _connection;
+    _answerTimer = _clock.singleShot(kAnswerWindow, [this, connection] {
+        if (connection != _connection || _pongReceived)
+            return;
+        logLine(QStringLiteral("No pong received, reconnecting..."));
+        _heartbeatTimer.reset();
+        retireChannel();
+        setStatus(ConnectionStatus::disconnected);
+        if (_shouldReconnect)
+            startReconnect();
+    });
 }
 
 void WebSocketManager::disconnect() {
     _shouldReconnect = false;
-    _status = ConnectionStatus::disconnected;
-    Q_EMIT changed();
+    _reconnectTimer.reset();
+    _heartbeatTimer.reset();
+    const bool wasOpening = _status == ConnectionStatus::connecting;
+    retireChannel();
+    setStatus(ConnectionStatus::disconnected);
     logLine(QStringLiteral("WebSocket manually disconnected"));
+    if (wasOpening)
+        Q_EMIT attemptOver();
 }
 
 void WebSocketManager::endSession() {
     disconnect();
     _token.clear();
+    dropPending(QStringLiteral("the session ended"));
+}
+
+void WebSocketManager::dropPending(const QString& why) {
+    if (_pendingMessages.isEmpty())
+        return;
+    // Their content may be the ended session's business: only the count is logged.
+    logLine(QStringLiteral("Dropped %1 pending message(s): %2").arg(_pendingMessages.size()).arg(why));
     _pendingMessages.clear();
 }
 
 QMetaObject::Connection WebSocketManager::listen(QObject* receiver, std::function<void(const QString&)> onFrame) {
-    return QObject::connect(this, &WebSocketManager::frameArrived, receiver, std::move(onFrame));
+    return QObject::connect(this, &WebSocketManager::frameArrived, receiver, [onFrame](const QString& text) {
+        guarded(QStringLiteral("real-time listener"), [&] { onFrame(text); });
+    });
 }
 
 }  // namespace kestrova

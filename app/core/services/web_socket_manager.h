@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "enums/enum_traits.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,10 +19,18 @@ namespace kestrova {
 
 enum class ConnectionStatus { disconnected, connecting, connected };
 
+template <>
+struct EnumTraits<ConnectionStatus> {
+    static constexpr const char* name = "ConnectionStatus";
+    static constexpr std::array<EnumValue<ConnectionStatus>, 3> values{{
+        {ConnectionStatus::disconnected, "disconnected", "disconnected"},
+        {ConnectionStatus::connecting, "connecting", "connecting"},
+        {ConnectionStatus::connected, "connected", "connected"},
+    }};
+};
+
 // The text the lobby shows for a status.
 QString labelOf(ConnectionStatus status);
-// "ConnectionStatus.connected" and so on.
-QString toString(ConnectionStatus status);
 
 // The one real-time connection of the main window. It opens only when asked (`connect`), keeps
 // itself alive with a "ping" every 30 s, reconnects with a doubling back-off while reconnection is
@@ -31,8 +40,7 @@ class WebSocketManager : public QObject {
     Q_OBJECT
 public:
     // `endpoint` is the back end's real-time address; timers come from `clock`.
-    explicit WebSocketManager(QString endpoint, Clock& clock = Clock::system(),
-                              QObject* parent = nullptr);
+    explicit WebSocketManager(QString endpoint, Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~WebSocketManager() override;
 
     ConnectionStatus status() const { return _status; }
@@ -73,19 +81,21 @@ private:
     void onFrame(QWebSocket* socket, const QString& text);
     void onError(QWebSocket* socket, const QString& error);
     void onClosed(QWebSocket* socket);
-    void retire(QWebSocket* socket);
+    void failAttempt(const QString& error);
+    void retireChannel();
     void setStatus(ConnectionStatus status);
     void startReconnect();
-    void reconnectNow();
+    QCoro::Task<> reconnectNow();
     void startHeartbeat();
     void beat();
     void sendPendingMessages();
-    void dropPending(const char* why);
+    void dropPending(const QString& why);
 
     const QString _endpoint;
     Clock& _clock;
     QString _token;
-    QWebSocket* _channel = nullptr;  // owned; deleted once closed
+    QWebSocket* _channel = nullptr;  // a child; retired sockets delete themselves once closed
+    quint64 _connection = 0;         // which opening `_channel` belongs to
     ConnectionStatus _status = ConnectionStatus::disconnected;
     std::unique_ptr<ClockTimer> _reconnectTimer;
     std::unique_ptr<ClockTimer> _heartbeatTimer;

@@ -1,0 +1,370 @@
+// The real-time link against the fake back end over a real WebSocket; its timers on a manual clock.
+#include "core/services/client_frames.h"
+#include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
+#include "manual_clock.h"
+#include "test_support.h"
+#include "wait.h"
+
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What one listener of the link has received.
+struct Received {
+    QStringList frames;
+};
+
+// A WebSocket peer written by hand, to send what a well-behaved server never would: it answers the
+// opening handshake, then writes `frame` (raw bytes of one frame) as is.
+class RawPeer : public QObject {
+public:
+    explicit RawPeer(QByteArray frame) : _frame(std::move(frame)) {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = _server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                _request += socket->readAll();
+                if (!_request.contains("\r\n\r\n") || _answered)
+                    return;
+                _answered = true;
+                QByteArray key;
+                for (const QByteArray& line : _request.split('\n'))
+                    if (line.toLower().startsWith("sec-websocket-key:"))
+                        key = line.mid(18).trimmed();
+                const QByteArray accept =
+                    QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                        .toBase64();
+                socket->write(
+                    "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: " +
+                    accept + "\r\n\r\n");
+                socket->write(_frame);
+            });
+        });
+    }
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/").arg(_server.serverPort()); }
+
+private:
+    QTcpServer _server;
+    QByteArray _frame;
+    QByteArray _request;
+    bool _answered = false;
+};
+
+}  // namespace
+
+class TstWebSocketManager : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<ManualClock> _clock;
+    std::unique_ptr<WebSocketManager> _link;
+
+    void connectLink(const QString& token = QStringLiteral("tok-a")) { testing::waitFor(_link->connect(token)); }
+    // The server has sent "sentinel" after everything before it; once a listener has it, every
+    // earlier frame (a "pong" too) has been handled by the link.
+    void flushFromServer() {
+        Received seen;
+        QObject receiver;
+        _link->listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        _backend->sendFrame(QStringLiteral("sentinel"));
+        QTRY_VERIFY(seen.frames.contains(QStringLiteral("sentinel")));
+    }
+    // Steps the clock a second at a time until the link starts opening; gives the seconds waited.
+    int secondsUntilNextAttempt() {
+        for (int seconds = 1; seconds <= 120; ++seconds) {
+            _clock->advance(1s);
+            if (_link->status() == ConnectionStatus::connecting)
+                return seconds;
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void init() {
+        _backend = std::make_unique<FakeBackend>();
+        _backend->start();
+        _clock = std::make_unique<ManualClock>();
+        _link = std::make_unique<WebSocketManager>(_backend->webSocketUrl(), *_clock);
+    }
+    void cleanup() {
+        _link.reset();
+        _clock.reset();
+        _backend.reset();
+    }
+
+    void handshakeCarriesTheTokenAndQueuedFramesLeaveFirst() {
+        LogCapture log;
+        _link->sendMessage(clientFrames::getActiveMatches());
+        _link->sendMessage(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE")));
+        // Nothing asked for the link yet: queued, and no reconnection armed.
+        QCOMPARE(_link->pendingCount(), 2);
+        QCOMPARE(_clock->activeTimers(), 0);
+
+        connectLink(QStringLiteral("s3cr3t-token"));
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        QCOMPARE(_backend->webSocketHandshakes().size(), 1);
+        QByteArray authorization;
+        for (const auto& [name, value] : _backend->webSocketHandshakes().first())
+            if (name.compare("authorization", Qt::CaseInsensitive) == 0)
+                authorization = value;
+        QCOMPARE(authorization, QByteArray("Token s3cr3t-token"));
+
+        _link->sendMessage(clientFrames::sendScore(12, QStringLiteral("m-1")));
+        QTRY_COMPARE(_backend->receivedFrames().size(), 3);
+        QCOMPARE(_backend->receivedFrames(),
+                 QStringList({QStringLiteral(R"({"action":"getActiveMatches"})"),
+                              QStringLiteral(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"),
+                              QStringLiteral(R"({"action":"sendScore","score":12,"match_id":"m-1"})")}));
+        QVERIFY(!log.containsText(QStringLiteral("s3cr3t-token")));
+    }
+
+    void clientFramesAreCompactWithTheirKeysInOrder_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("expected");
+        const QString id = QStringLiteral("m-9");
+        QTest::newRow("matchmake by match")
+            << clientFrames::matchmakeMatch(id) << R"({"action":"matchmake","match_id":"m-9"})";
+        QTest::newRow("no game chosen") << clientFrames::matchmake({}) << R"({"action":"matchmake","game":""})";
+        QTest::newRow("stake") << clientFrames::setVantorStake(40, id)
+                               << R"({"action":"setVantorStake","value":40,"match_id":"m-9"})";
+        QTest::newRow("lol score as text") << clientFrames::sendScore(QStringLiteral("135.452"), id)
+                                           << R"({"action":"sendScore","score":"135.452","match_id":"m-9"})";
+        QTest::newRow("verify users") << clientFrames::verifyUsers({QStringLiteral("ana"), QStringLiteral("bé\"")})
+                                      << "{\"action\":\"verifyUsers\",\"usernames\":[\"ana\",\"bé\\\"\"]}";
+        QTest::newRow("invite") << clientFrames::invite(QStringLiteral("ana"), QStringLiteral("LEAGUE_OF_LEGENDS"))
+                                << R"({"action":"invite","username":"ana","game":"LEAGUE_OF_LEGENDS"})";
+        QTest::newRow("surrender") << clientFrames::surrender(id) << R"({"action":"surrender","match_id":"m-9"})";
+    }
+    void clientFramesAreCompactWithTheirKeysInOrder() {
+        QFETCH(QString, frame);
+        QFETCH(QString, expected);
+        QCOMPARE(frame, expected);
+    }
+
+    void reconnectionBacksOffAndResetsAfterASuccess() {
+        _backend->refuseConnections(true);
+        connectLink();
+        QCOMPARE(_link->status(), ConnectionStatus::disconnected);
+        // A failed opening arms nothing; the next frame does.
+        QCOMPARE(_clock->activeTimers(), 0);
+        _link->sendMessage(clientFrames::getActiveMatches());
+
+        QList<int> waits;
+        for (int attempt = 0; attempt < 7; ++attempt) {
+            waits.append(secondsUntilNextAttempt());
+            QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        }
+        QCOMPARE(waits, QList<int>({1, 2, 4, 8, 16, 30, 30}));
+
+        _backend->refuseConnections(false);
+        QCOMPARE(secondsUntilNextAttempt(), 30);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList{clientFrames::getActiveMatches()});
+
+        // The next loss starts again at one second.
+        _backend->dropClients();
+        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(secondsUntilNextAttempt(), 1);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+    }
+
+    void heartbeatAnsweredKeepsTheLinkUnansweredReconnects() {
+        connectLink();
+        _clock->advance(30s);
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList{QStringLiteral("ping")});
+        flushFromServer();
+        _clock->advance(10s);
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        QCOMPARE(_backend->connectedClients(), 1);
+
+        LogCapture log;
+        _backend->answerPings(false);
+        _clock->advance(20s);  // the second ping, 60 s in
+        QTRY_COMPARE(_backend->receivedFrames().size(), 2);
+        _clock->advance(9s);
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        _clock->advance(1s);
+        QCOMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(log.contains(QStringLiteral("No pong received, reconnecting...")));
+        QTRY_COMPARE(_backend->connectedClients(), 0);
+        QCOMPARE(secondsUntilNextAttempt(), 1);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+    }
+
+    // A ping left unanswered on a connection that then dropped must not close the next one.
+    void anUnansweredPingOfAnEarlierConnectionLeavesTheNextAlone() {
+        connectLink();
+        _backend->answerPings(false);
+        _clock->advance(30s);
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList{QStringLiteral("ping")});
+        _backend->dropClients();
+        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(secondsUntilNextAttempt(), 1);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+        QTRY_COMPARE(_backend->connectedClients(), 1);
+
+        _clock->advance(20s);  // well past the first ping's answer window
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        QCOMPARE(_backend->connectedClients(), 1);
+    }
+
+    void queuedFramesBelongToTheirSession_data() {
+        QTest::addColumn<bool>("sessionEnded");
+        QTest::addColumn<QString>("nextToken");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("same session reconnects") << false << "tok-a" << true;
+        QTest::newRow("same session, token not repeated") << false << "" << true;
+        QTest::newRow("another token") << false << "tok-b" << false;
+        QTest::newRow("session ended") << true << "tok-b" << false;
+    }
+    void queuedFramesBelongToTheirSession() {
+        QFETCH(bool, sessionEnded);
+        QFETCH(QString, nextToken);
+        QFETCH(bool, delivered);
+        LogCapture log;
+        connectLink(QStringLiteral("tok-a"));
+        _link->disconnect();
+        const QString old = clientFrames::surrender(QStringLiteral("m-a"));
+        _link->sendMessage(old);
+        if (sessionEnded)
+            _link->endSession();
+
+        connectLink(nextToken);
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        _link->sendMessage(clientFrames::getActiveMatches());
+        const QStringList expected = delivered ? QStringList{old, clientFrames::getActiveMatches()}
+                                               : QStringList{clientFrames::getActiveMatches()};
+        QTRY_COMPARE(_backend->receivedFrames(), expected);
+        if (!delivered) {
+            const QStringList dropped = log.lines().filter(QStringLiteral("Dropped"));
+            QCOMPARE(dropped.size(), 1);
+            QVERIFY(dropped.first().startsWith(QStringLiteral("Dropped 1 pending message(s)")));
+            QVERIFY(!dropped.first().contains(QStringLiteral("m-a")));
+        }
+    }
+
+    void connectWhileConnectedOnlyKeepsTheToken() {
+        connectLink(QStringLiteral("tok-a"));
+        connectLink(QStringLiteral("tok-b"));
+        QCOMPARE(_backend->webSocketHandshakes().size(), 1);
+        _backend->dropClients();
+        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(secondsUntilNextAttempt(), 1);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+        QTRY_COMPARE(_backend->webSocketHandshakes().size(), 2);
+        bool sawNewToken = false;
+        for (const auto& [name, value] : _backend->webSocketHandshakes().last())
+            sawNewToken |= name.compare("authorization", Qt::CaseInsensitive) == 0 && value == "Token tok-b";
+        QVERIFY(sawNewToken);
+    }
+
+    void disconnectStopsForGoodButKeepsQueuing() {
+        connectLink();
+        QSignalSpy changes(_link.get(), &WebSocketManager::changed);
+        _link->disconnect();
+        QCOMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(_clock->activeTimers(), 0);
+        QTRY_COMPARE(_backend->connectedClients(), 0);
+
+        _link->sendMessage(clientFrames::exitQueue());
+        _link->sendMessage(clientFrames::endMatch());
+        _clock->advance(120s);
+        QCOMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(_backend->webSocketHandshakes().size(), 1);
+
+        connectLink();
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList({clientFrames::exitQueue(), clientFrames::endMatch()}));
+    }
+
+    void oneNoticePerChangeOfStatus() {
+        QSignalSpy changes(_link.get(), &WebSocketManager::changed);
+        QList<ConnectionStatus> seen;
+        connect(_link.get(), &WebSocketManager::changed, this, [&] { seen.append(_link->status()); });
+        connectLink();
+        _backend->closeClients();
+        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QCOMPARE(seen, QList<ConnectionStatus>({ConnectionStatus::connecting, ConnectionStatus::connected,
+                                                ConnectionStatus::disconnected}));
+        QCOMPARE(labelOf(ConnectionStatus::disconnected), QStringLiteral("Desconectado"));
+        QCOMPARE(labelOf(ConnectionStatus::connecting), QStringLiteral("Conectando"));
+        QCOMPARE(labelOf(ConnectionStatus::connected), QStringLiteral("Conectado"));
+        QCOMPARE(enumText(ConnectionStatus::connecting), QStringLiteral("ConnectionStatus.connecting"));
+    }
+
+    void everyListenerGetsEveryTextFrameInOrder() {
+        QObject receivers;
+        Received first;
+        Received second;
+        _link->listen(&receivers, [&first](const QString& text) {
+            first.frames.append(text);
+            throw std::runtime_error("a listener that fails");
+        });
+        _link->listen(&receivers, [&second](const QString& text) { second.frames.append(text); });
+        connectLink();
+        QTRY_COMPARE(_backend->connectedClients(), 1);
+
+        _backend->sendFrame(QStringLiteral(R"({"event":"onInviteUser"})"));
+        _backend->sendFrame(QStringLiteral("\"pong\""));
+        _backend->sendFrame(QStringLiteral("pong"));
+        _backend->sendFrame(QStringLiteral("{not json"));
+        _backend->sendFrame(QStringLiteral(R"({"event":"última"})"));
+        const QStringList expected{QStringLiteral(R"({"event":"onInviteUser"})"), QStringLiteral("pong"),
+                                   QStringLiteral("{not json"), QStringLiteral(R"({"event":"última"})")};
+        QTRY_COMPARE(second.frames, expected);
+        QCOMPARE(first.frames, expected);
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+    }
+
+    void aBinaryFrameIsNotDelivered() {
+        QObject receiver;
+        Received seen;
+        _link->listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        connectLink();
+        QWebSocket* peer = _backend->findChild<QWebSocket*>();
+        QVERIFY(peer != nullptr);
+        peer->sendBinaryMessage(QByteArray("{\"event\":\"onInviteUser\"}"));
+        _backend->sendFrame(QStringLiteral("after"));
+        QTRY_COMPARE(seen.frames, QStringList{QStringLiteral("after")});
+    }
+
+    // Text that is not UTF-8 breaks the protocol: the frame reaches nobody and the link starts over.
+    void aTextFrameThatIsNotUtf8ReachesNobody() {
+        const QByteArray invalid("\xc3\x28");
+        RawPeer peer(QByteArray("\x81") + char(invalid.size()) + invalid);
+        WebSocketManager link(peer.url(), *_clock);
+        QObject receiver;
+        Received seen;
+        link.listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QTRY_COMPARE(link.status(), ConnectionStatus::disconnected);
+        QCOMPARE(seen.frames, QStringList());
+        QCOMPARE(_clock->activeTimers(), 1);  // the reconnection
+    }
+
+    void aFrameWhileNobodyListensIsLost() {
+        connectLink();
+        _backend->sendFrame(QStringLiteral("early"));
+        flushFromServer();
+        QObject receiver;
+        Received late;
+        _link->listen(&receiver, [&late](const QString& text) { late.frames.append(text); });
+        _backend->sendFrame(QStringLiteral("later"));
+        QTRY_COMPARE(late.frames, QStringList{QStringLiteral("later")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWebSocketManager)
+#include "tst_web_socket_manager.moc"
