@@ -272,9 +272,20 @@ def gsi_post():
     target.seed("deep", head.format(0) + nested_objects(DEPTH))
 
 
+def lol_score():
+    target = Target("lol_score")
+    # The recorded live-client documents, with the player ids the game now sends.
+    for path in sorted((ROOT / "tests/fixtures/lol").glob("*.json")):
+        document = json.loads(path.read_text(encoding="utf-8"))
+        for player in document.get("allPlayers", []):
+            player.setdefault("riotIdGameName", player["summonerName"].split("#")[0])
+        target.seed(path.stem, dumps(document))
+    target.seed("item-table", (ROOT / "assets/files/items.json").read_bytes())
+
+
 if __name__ == "__main__":
     for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, push_line, appcast,
-                 instance_message, router_path, gsi_post]:
+                 instance_message, router_path, gsi_post, lol_score]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
     print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")
