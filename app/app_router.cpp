@@ -36,6 +36,7 @@ const PageBuilders& screenPages() {
         addSettingsPages(all);
         addDashboardPages(all);
         addBattlePages(all);
+        addLolPages(all);
         return all;
     }();
     return pages;

@@ -1,5 +1,8 @@
 #include "core/formatters.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -59,6 +62,15 @@ DateTime toDateTime(const QString& text) {
         built->parts().day != date.day)
         throw invalid();
     return *built;
+}
+
+QString scoreText(double score) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, score);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    if (std::isfinite(score) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "core/log.h"
+#include "shell/window_manager.h"
 
 #include <qcoro6/qcoro/qcorotimer.h>
 
@@ -46,6 +47,18 @@ QCoro::Task<Json> deliverWindowMethod(qint64 targetWindowId, QString channel, QS
 
 QCoro::Task<Json> WindowController::invokeMethod(const QString& method, const Json& arguments) const {
     return deliverWindowMethod(_windowId, QString(), method, arguments);
+}
+
+QCoro::Task<> WindowController::show() const {
+    const qint64 id = _windowId;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    WindowEngine* target = WindowEngine::find(id);
+    if (target == nullptr)
+        throw MethodCallError("No window with id " + std::to_string(id));
+    if (auto* manager = target->service<WindowManager>())
+        manager->show();
+    else if (target->window())
+        target->window()->show();
 }
 
 MultiWindowService::MultiWindowService(WindowEngine& engine) : _engine(engine) {}

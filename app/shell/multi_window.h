@@ -23,6 +23,8 @@ public:
 
     // Calls the window's method handler; fails with MethodCallError when it has none or refuses.
     QCoro::Task<Json> invokeMethod(const QString& method, const Json& arguments = Json()) const;
+    // Shows the window, on a later turn of the event loop; fails with MethodCallError when it is gone.
+    QCoro::Task<> show() const;
 
 private:
     qint64 _windowId;

@@ -48,6 +48,23 @@ private slots:
         QCOMPARE(kestrova::coinToBRL(coins), text);
     }
 
+    void scoreText_data() {
+        QTest::addColumn<double>("score");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("whole") << 12.0 << "12.0";
+        QTest::newRow("three decimals") << 135.452 << "135.452";
+        QTest::newRow("shortest, not the binary digits") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("a tenth") << 0.1 << "0.1";
+        QTest::newRow("negative") << -3.0 << "-3.0";
+    }
+    void scoreText() {
+        QFETCH(double, score);
+        QFETCH(QString, expected);
+        QCOMPARE(kestrova::scoreText(score), expected);
+        QCOMPARE(kestrova::scoreText(score).toDouble(), score);
+    }
+
     void emailIsValid_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
@@ -174,20 +191,19 @@ private slots:
                                   << QStringLiteral("123.4") << 5;
         QTest::newRow("full") << QStringLiteral("123.456.789-0") << 13 << QStringLiteral("123.456.789-01") << 14
                               << QStringLiteral("123.456.789-01") << 14;
-        QTest::newRow("beyond the mask") << QStringLiteral("123.456.789-01") << 14
-                                         << QStringLiteral("123.456.789-012") << 15
-                                         << QStringLiteral("123.456.789-01") << 14;
-        QTest::newRow("pasted with its marks") << QString() << 0 << QStringLiteral("123.456.789-01") << 14
-                                               << QStringLiteral("123.456.789-01") << 14;
+        QTest::newRow("beyond the mask") << QStringLiteral("123.456.789-01") << 14 << QStringLiteral("123.456.789-012")
+                                         << 15 << QStringLiteral("123.456.789-01") << 14;
+        QTest::newRow("pasted with its marks")
+            << QString() << 0 << QStringLiteral("123.456.789-01") << 14 << QStringLiteral("123.456.789-01") << 14;
         QTest::newRow("pasted bare") << QString() << 0 << QStringLiteral("12345678901") << 11
                                      << QStringLiteral("123.456.789-01") << 14;
         // Deleting a mark takes the digit before it along.
-        QTest::newRow("backspace over a dot") << QStringLiteral("123.4") << 4 << QStringLiteral("1234") << 3
-                                              << QStringLiteral("124") << 2;
-        QTest::newRow("backspace a digit") << QStringLiteral("123.45") << 6 << QStringLiteral("123.4") << 5
-                                           << QStringLiteral("123.4") << 5;
-        QTest::newRow("digit in the middle") << QStringLiteral("123.45") << 2 << QStringLiteral("1293.45") << 3
-                                             << QStringLiteral("129.345") << 3;
+        QTest::newRow("backspace over a dot")
+            << QStringLiteral("123.4") << 4 << QStringLiteral("1234") << 3 << QStringLiteral("124") << 2;
+        QTest::newRow("backspace a digit")
+            << QStringLiteral("123.45") << 6 << QStringLiteral("123.4") << 5 << QStringLiteral("123.4") << 5;
+        QTest::newRow("digit in the middle")
+            << QStringLiteral("123.45") << 2 << QStringLiteral("1293.45") << 3 << QStringLiteral("129.345") << 3;
         QTest::newRow("everything cleared") << QStringLiteral("123.456") << 7 << QString() << 0 << QString() << 0;
     }
     void cpfMask() {

@@ -51,10 +51,10 @@ public:
 // Until the real feeds are wired: no server listens and no game is found.
 std::shared_ptr<BattleFeeds> unavailableBattleFeeds();
 
-// The overlay window's side of a battle. Nothing yet: the overlay comes later.
-class BattleOverlay {
+// What a battle tells the overlay window. Does nothing until the battle's overlay is wired in.
+class OverlayHooks {
 public:
-    virtual ~BattleOverlay() = default;
+    virtual ~OverlayHooks() = default;
     virtual void open() {}
     virtual void updateScore(const QString& /*myName*/, double /*myScore*/, const QString& /*opponentName*/,
                              double /*opponentScore*/) {}

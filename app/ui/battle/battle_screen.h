@@ -25,7 +25,7 @@ public:
 
     struct Options {
         std::shared_ptr<BattleFeeds> feeds;  // none: the feeds are not available
-        std::shared_ptr<BattleOverlay> overlay;
+        std::shared_ptr<OverlayHooks> overlay;
         BattleDialogs dialogs = BattleDialogs::placeholders();
         Clock* clock = nullptr;  // the system clock when none
     };

@@ -94,13 +94,13 @@ QString toString(BattleSession::Status status) {
 }
 
 BattleSession::BattleSession(AppServices& services, Params params, BattleHost& host, std::shared_ptr<BattleFeeds> feeds,
-                             std::shared_ptr<BattleOverlay> overlay, Clock& clock, QObject* parent)
+                             std::shared_ptr<OverlayHooks> overlay, Clock& clock, QObject* parent)
     : QObject(parent),
       _services(services),
       _params(std::move(params)),
       _host(host),
       _feeds(feeds ? std::move(feeds) : unavailableBattleFeeds()),
-      _overlay(overlay ? std::move(overlay) : std::make_shared<BattleOverlay>()),
+      _overlay(overlay ? std::move(overlay) : std::make_shared<OverlayHooks>()),
       _clock(clock) {
     if (_params.specificMatchId)
         _matchId = *_params.specificMatchId;

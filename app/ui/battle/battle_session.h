@@ -96,7 +96,7 @@ public:
 
     // `parent`, the page, is where failed requests are shown.
     BattleSession(AppServices& services, Params params, BattleHost& host, std::shared_ptr<BattleFeeds> feeds,
-                  std::shared_ptr<BattleOverlay> overlay, Clock& clock = Clock::system(), QObject* parent = nullptr);
+                  std::shared_ptr<OverlayHooks> overlay, Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~BattleSession() override;
 
     // The entry: reads the avatars and the account, then joins the link and asks for the match.
@@ -196,7 +196,7 @@ private:
     const Params _params;
     BattleHost& _host;
     std::shared_ptr<BattleFeeds> _feeds;
-    std::shared_ptr<BattleOverlay> _overlay;
+    std::shared_ptr<OverlayHooks> _overlay;
     Clock& _clock;
     Lifeline _lifeline{this};
 

@@ -1,15 +1,285 @@
 #include "ui/overlay/overlay_app.h"
 
 #include "app_services.h"
+#include "core/async.h"
+#include "core/formatters.h"
+#include "core/log.h"
+#include "shell/multi_window.h"
+#include "shell/window_manager.h"
+#include "theme/borders/custom_border.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/overlay/overlay_style.h"
+#include "widgets/animated_value.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace kestrova {
 
-OverlayApp::OverlayApp(WindowEngine&, std::unique_ptr<AppServices> services, QWidget* parent)
-    : QWidget(parent), _services(std::move(services)) {
+namespace style = overlay_style;
+
+namespace {
+
+const QString kChannel = QStringLiteral("overlay_channel");
+
+double numberAt(const Json& data, const char* key) {
+    const auto found = data.find(key);
+    return found != data.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+QString textAt(const Json& data, const char* key) {
+    const auto found = data.find(key);
+    return found != data.end() && found->is_string() ? jsonText(*found) : QString();
+}
+
+QCoro::Task<> tellMainWindow(WindowChannel channel) {
+    try {
+        co_await channel.invokeMethod(QStringLiteral("overlayReady"));
+    } catch (const MethodCallError& error) {
+        // No battle is listening: nothing to show until one is.
+        logLine(QStringLiteral("overlayReady not delivered: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+// One line in `box`, aligned left or right; a line too long starts at the left and fades out at
+// the right edge.
+void drawName(QPainter& painter, const QRectF& box, const QString& text, const QColor& colour, bool alignRight) {
+    const QFont font = appFont(font_families::teko, style::kNameSize, 700);
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text);
+    painter.save();
+    painter.setFont(font);
+    painter.setClipRect(box);
+    if (width <= box.width()) {
+        painter.setPen(colour);
+        painter.drawText(box, Qt::AlignVCenter | (alignRight ? Qt::AlignRight : Qt::AlignLeft), text);
+    } else {
+        QLinearGradient fade(box.topLeft(), box.topRight());
+        fade.setColorAt(0, colour);
+        fade.setColorAt(0.8, colour);
+        fade.setColorAt(1, withAlpha(colour, 0));
+        painter.setPen(QPen(QBrush(fade), 1));
+        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+    painter.restore();
+}
+
+// Centred in `box` at `size`, smaller when it would not fit.
+void drawFitted(QPainter& painter, const QRectF& box, const QString& text, qreal size) {
+    QFont font = appFont(font_families::teko, size, 700);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > box.width() && width > 0)
+        font.setPixelSize(std::max(1, int(size * box.width() / width)));
+    painter.setFont(font);
+    painter.setPen(style::scoreText);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void drawCard(QPainter& painter, const QRectF& box, const QList<QPointF>& outline, const LinearGradient& fill,
+              const LinearGradient& side) {
+    const VantorAuraCustomBorder card(outline, BorderSide::solid(palette::white, style::kCardSide), std::nullopt, side,
+                                      style::kCardRadius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(card.outerPath(box), QBrush(fill.shaderFor(box)));
+    painter.restore();
+    card.paint(painter, box);
+}
+
+}  // namespace
+
+OverlayApp::OverlayApp(WindowEngine& engine, std::unique_ptr<AppServices> services, QWidget* parent)
+    : QWidget(parent),
+      _engine(engine),
+      _services(std::move(services)),
+      _scoreData(Json::object()),
+      _controls(new AnimatedValue(0, style::kControlFadeMs, QEasingCurve::Linear, this)) {
     setObjectName(QStringLiteral("OverlayApp"));
     setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    _scoreData["playerScore"] = 0.0;
+    _scoreData["playerUsername"] = "";
+    _scoreData["opponentScore"] = 0.0;
+    _scoreData["opponentUsername"] = "";
+    connect(_controls, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    registerChannel();
 }
 
 OverlayApp::~OverlayApp() = default;
+
+void OverlayApp::registerChannel() {
+    WindowChannel channel(_engine, kChannel);
+    channel.setMethodCallHandler(
+        [overlay = QPointer<OverlayApp>(this)](const QString& method, const Json& arguments) -> Json {
+            return overlay ? overlay->handle(method, arguments) : Json();
+        });
+    runDetached(this, tellMainWindow(channel), QStringLiteral("overlay"));
+}
+
+Json OverlayApp::handle(const QString& method, const Json& arguments) {
+    if (method != QLatin1String("updateScore") || !arguments.is_object())
+        return Json();
+    for (auto& [key, value] : _scoreData.items()) {
+        const auto given = arguments.find(key);
+        if (given == arguments.end())
+            continue;
+        // Scores are numbers and names texts; a value of the wrong kind leaves the old one.
+        if (value.is_number() ? given->is_number() : given->is_string())
+            value = given->is_number() ? Json(given->get<double>()) : *given;
+    }
+    update();
+    return Json();
+}
+
+double OverlayApp::myScore() const {
+    return numberAt(_scoreData, "playerScore");
+}
+
+double OverlayApp::opponentScore() const {
+    return numberAt(_scoreData, "opponentScore");
+}
+
+std::pair<int, int> OverlayApp::getScoreSizes(double mine, double theirs) {
+    const double total = mine + theirs;
+    if (total == 0)
+        return {1, 1};
+    return {int(100 * mine / total), int(100 * theirs / total)};
+}
+
+double OverlayApp::getDividerRatio(double mine, double theirs) {
+    const double total = mine + theirs;
+    return total == 0 ? 0.5 : mine / total;
+}
+
+QRectF OverlayApp::closeButtonRect() {
+    return {style::kPlate.right() - style::kControlBox, 0, style::kControlBox, style::kControlBox};
+}
+
+QRectF OverlayApp::dragHandleRect() {
+    return closeButtonRect().translated(-(style::kControlBox + style::kControlGap), 0);
+}
+
+void OverlayApp::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF plate = style::kPlate;
+    const VantorAuraCustomBorder plateBorder(style::kPlateOutline, BorderSide::solid(palette::white, style::kPlateSide),
+                                             style::plateFill(), style::plateSide(), style::kPlateRadius);
+    plateBorder.paint(painter, plate);
+
+    const qreal centre = plate.center().x();
+    const qreal left = plate.left() + style::kContentInset;
+    const qreal right = plate.right() - style::kContentInset;
+    const qreal half = style::kNamesGap / 2;
+    drawName(painter, QRectF(left, style::kNamesTop, centre - half - left, style::kNamesHeight),
+             textAt(_scoreData, "playerUsername"), style::playerName, true);
+    drawName(painter, QRectF(centre + half, style::kNamesTop, right - centre - half, style::kNamesHeight),
+             textAt(_scoreData, "opponentUsername"), style::opponentName, false);
+
+    const QRectF row(left, style::kScoreRowTop, right - left, style::kScoreRowHeight);
+    const QRectF mineBox(row.left(), row.top(), row.width() / 2, row.height());
+    const QRectF theirsBox(row.center().x(), row.top(), row.width() / 2, row.height());
+    drawCard(painter, mineBox, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient());
+    drawCard(painter, theirsBox, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient());
+    const qreal inner = style::kVsWidth / 2;
+    drawFitted(painter, mineBox.adjusted(0, 0, -inner, 0), scoreText(myScore()), style::kScoreSize);
+    drawFitted(painter, theirsBox.adjusted(inner, 0, 0, 0), scoreText(opponentScore()), style::kScoreSize);
+
+    const QRectF vsBox(centre - style::kVsWidth / 2, row.top(), style::kVsWidth, row.height());
+    const VantorAuraCustomBorder vs(style::kVsOutline, BorderSide::solid(palette::white, 1), style::vsFill,
+                                    vsGradient(), style::kVsRadius);
+    vs.paint(painter, vsBox);
+    drawFitted(painter, vsBox, QStringLiteral("VS"), style::kVsSize);
+
+    // The bar: caps at both ends, the shares between them, the mark where the scores meet.
+    const qreal barLeft = row.left() + style::kBarInset;
+    const qreal barRight = row.right() - style::kBarInset;
+    const qreal barTop = row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2;
+    const QRectF leftCap(barLeft, barTop, style::kBarHeight, style::kBarHeight);
+    const QRectF rightCap(barRight - style::kBarHeight, barTop, style::kBarHeight, style::kBarHeight);
+    VantorAuraCustomBorder(style::kPlayerCap, BorderSide::none(), style::playerBar).paint(painter, leftCap);
+    VantorAuraCustomBorder(style::kOpponentCap, BorderSide::none(), style::opponentBar).paint(painter, rightCap);
+    const auto [mineShare, theirsShare] = getScoreSizes(myScore(), opponentScore());
+    const qreal span = rightCap.left() - leftCap.right();
+    const int shares = mineShare + theirsShare;
+    const qreal greenWidth = shares > 0 ? span * mineShare / shares : 0;
+    const qreal purpleWidth = shares > 0 ? span * theirsShare / shares : 0;
+    painter.fillRect(QRectF(leftCap.right(), barTop, greenWidth, style::kBarHeight), style::playerBar);
+    painter.fillRect(QRectF(leftCap.right() + greenWidth, barTop, purpleWidth, style::kBarHeight), style::opponentBar);
+    const qreal markX = leftCap.right() + span * getDividerRatio(myScore(), opponentScore());
+    const qreal barMiddle = barTop + style::kBarHeight / 2;
+    painter.fillRect(QRectF(markX - style::kMark.width() / 2, barMiddle - style::kMark.height() / 2,
+                            style::kMark.width(), style::kMark.height()),
+                     style::mark);
+
+    if (_controls->value() > 0) {
+        painter.save();
+        painter.setOpacity(_controls->value());
+        for (const auto& [box, glyph] : {std::pair{dragHandleRect(), VantorAuraIcons::dragHandle},
+                                         std::pair{closeButtonRect(), VantorAuraIcons::close}}) {
+            QPainterPath back;
+            back.addRoundedRect(box, style::kControlRadius, style::kControlRadius);
+            painter.fillPath(back, style::controlFill());
+            const qreal pad = (style::kControlBox - style::kControlGlyph) / 2;
+            VantorAuraIcons::paint(painter, box.adjusted(pad, pad, -pad, -pad), glyph, style::controlGlyph);
+        }
+        painter.restore();
+    }
+
+    const QRectF emblem(centre - style::kEmblemSize / 2, style::kEmblemTop, style::kEmblemSize, style::kEmblemSize);
+    VantorAuraIcons::paint(painter, emblem, VantorAuraIcons::versusMark, style::emblem);
+}
+
+void OverlayApp::setHovered(bool hovered) {
+    if (_hovered == hovered)
+        return;
+    _hovered = hovered;
+    _controls->animateTo(hovered ? 1 : 0);
+}
+
+void OverlayApp::enterEvent(QEnterEvent*) {
+    setHovered(true);
+}
+
+void OverlayApp::leaveEvent(QEvent*) {
+    setHovered(false);
+    unsetCursor();
+}
+
+void OverlayApp::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(true);
+    const QPointF at = event->position();
+    if (dragHandleRect().contains(at))
+        setCursor(Qt::SizeAllCursor);
+    else if (closeButtonRect().contains(at))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void OverlayApp::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF at = event->position();
+    _closePressed = closeButtonRect().contains(at);
+    if (dragHandleRect().contains(at)) {
+        if (auto* window = _engine.service<WindowManager>())
+            window->startDragging();
+    }
+}
+
+void OverlayApp::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tapped = _closePressed && closeButtonRect().contains(event->position());
+    _closePressed = false;
+    if (!tapped)
+        return;
+    // Through the window's own method, as the main window closes it.
+    QCoro::Task<Json> closing = WindowController(_engine.windowId()).invokeMethod(QStringLiteral("window_close"));
+    runDetached(
+        this, std::move(closing), [](const Json&) {}, QStringLiteral("overlay close"));
+}
 
 }  // namespace kestrova

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "core/json.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace kestrova {
 
+class AnimatedValue;
 class AppServices;
 class WindowEngine;
 
-// Root view of the overlay window, owner of the overlay's services.
+// Root view of the overlay window: both players' names and scores over the game, told by the
+// main window over "overlay_channel". Owner of the overlay's services.
 class OverlayApp : public QWidget {
     Q_OBJECT
 public:
@@ -18,8 +23,40 @@ public:
 
     AppServices& services() const { return *_services; }
 
+    // "playerUsername", "playerScore", "opponentUsername", "opponentScore": nothing else.
+    const Json& scoreData() const { return _scoreData; }
+    double myScore() const;
+    double opponentScore() const;
+    bool isHovered() const { return _hovered; }
+
+    // The green and purple shares of the score bar, and where the mark stands (0 at the left cap,
+    // 1 at the right one).
+    static std::pair<int, int> getScoreSizes(double mine, double theirs);
+    static double getDividerRatio(double mine, double theirs);
+
+    // Where the controls lie, for the pointer.
+    static QRectF dragHandleRect();
+    static QRectF closeButtonRect();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void registerChannel();
+    Json handle(const QString& method, const Json& arguments);
+    void setHovered(bool hovered);
+
+    WindowEngine& _engine;
     std::unique_ptr<AppServices> _services;
+    Json _scoreData;
+    bool _hovered = false;
+    bool _closePressed = false;
+    AnimatedValue* _controls;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,115 @@
+#include "ui/battle/battle_overlay.h"
+
+#include "core/async.h"
+#include "core/log.h"
+#include "settings/global_settings.h"
+#include "shell/window_engine.h"
+
+#include <QPointer>
+
+namespace kestrova {
+
+namespace {
+
+const QString kChannel = QStringLiteral("overlay_channel");
+const QString kOverlayArgument = QStringLiteral(R"({"type":"overlay"})");
+
+// A call sent without waiting: its failure (no overlay listening, the window gone) is only logged.
+QCoro::Task<> sendWithoutWaiting(QCoro::Task<Json> call, QString what) {
+    try {
+        co_await std::move(call);
+    } catch (const MethodCallError& error) {
+        logLine(what + QStringLiteral(" not delivered: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace
+
+Json OverlayScores::toJson() const {
+    Json map = Json::object();
+    map["playerUsername"] = playerUsername.toStdString();
+    map["playerScore"] = double(playerScore);
+    map["opponentUsername"] = opponentUsername.toStdString();
+    map["opponentScore"] = double(opponentScore);
+    return map;
+}
+
+BattleOverlay::BattleOverlay(WindowEngine& engine, const GlobalSettings& settings,
+                             std::function<OverlayScores()> scores, QObject* parent)
+    : QObject(parent), _engine(engine), _settings(settings), _scores(std::move(scores)) {}
+
+BattleOverlay::~BattleOverlay() {
+    // A later battle registers its own; until then nothing answers for this one.
+    if (_registered)
+        WindowChannel(_engine, kChannel).setMethodCallHandler(nullptr);
+}
+
+void BattleOverlay::registerChannel() {
+    _registered = true;
+    WindowChannel(_engine, kChannel)
+        .setMethodCallHandler([self = QPointer<BattleOverlay>(this)](const QString&, const Json&) -> Json {
+            return self ? self->overlayWindowHandler() : Json();
+        });
+}
+
+Json BattleOverlay::overlayWindowHandler() {
+    if (const std::optional<WindowController> window = getOverlayWindow())
+        runDetached(this, showAndUpdate(*window), QStringLiteral("overlay"));
+    return Json();
+}
+
+QCoro::Task<> BattleOverlay::showAndUpdate(WindowController window) {
+    const QPointer<BattleOverlay> alive(this);
+    try {
+        co_await window.show();
+    } catch (const MethodCallError& error) {
+        logLine(QStringLiteral("overlay not shown: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (alive)
+        updateOverlayScore();
+}
+
+QCoro::Task<> BattleOverlay::openOverlay() {
+    if (!_settings.isGameOverlayActive)
+        co_return;
+    if (const std::optional<WindowController> window = getOverlayWindow()) {
+        co_await window->invokeMethod(QStringLiteral("window_focus"));
+        co_return;
+    }
+    if (auto* windows = _engine.service<MultiWindowService>())
+        windows->createWindow(kOverlayArgument);
+}
+
+void BattleOverlay::updateOverlayScore() {
+    if (!_settings.isGameOverlayActive)
+        return;
+    const Json scores = _scores ? _scores().toJson() : OverlayScores().toJson();
+    QCoro::Task<Json> call = WindowChannel(_engine, kChannel).invokeMethod(QStringLiteral("updateScore"), scores);
+    runDetached(this, sendWithoutWaiting(std::move(call), QStringLiteral("updateScore")), QStringLiteral("overlay"));
+}
+
+void BattleOverlay::closeOverlay() {
+    const std::optional<WindowController> window = getOverlayWindow();
+    if (!window)
+        return;
+    QCoro::Task<Json> call = window->invokeMethod(QStringLiteral("window_close"));
+    runDetached(this, sendWithoutWaiting(std::move(call), QStringLiteral("window_close")), QStringLiteral("overlay"));
+}
+
+std::optional<WindowController> BattleOverlay::getOverlayWindow() const {
+    const auto* windows = _engine.service<MultiWindowService>();
+    if (windows == nullptr)
+        return std::nullopt;
+    for (const WindowInfo& info : windows->subWindows()) {
+        const std::optional<Json> argument = parseJson(info.argument);
+        if (!argument || !argument->is_object())
+            continue;
+        const auto type = argument->find("type");
+        if (type != argument->end() && type->is_string() && type->get<std::string>() == "overlay")
+            return WindowController(info.id);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrova

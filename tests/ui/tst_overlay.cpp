@@ -1,0 +1,205 @@
+// The overlay window and the battle's side of it: two engines of this process talking over
+// "overlay_channel" and the window methods, as the app runs them.
+#include "app_services.h"
+#include "main.h"
+#include "settings/global_settings.h"
+#include "shell/multi_window.h"
+#include "shell/plugin_registry.h"
+#include "shell/window_engine.h"
+#include "test_support.h"
+#include "ui/battle/battle_overlay.h"
+#include "ui/overlay/overlay_app.h"
+#include "wait.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QCoro::Task<> startWithTestServices(WindowEngine& engine) {
+    const ServicesFactory makeTestServices = [] { return makeServices(folder().path()); };
+    co_await appMainWithServices(engine, makeTestServices);
+}
+
+// Extra windows that start nothing, to see which one the battle takes for its overlay.
+QCoro::Task<> startNothing(WindowEngine&) {
+    co_return;
+}
+
+OverlayApp* overlayOf(const std::optional<WindowController>& window) {
+    WindowEngine* engine = window ? WindowEngine::find(window->windowId()) : nullptr;
+    return engine ? qobject_cast<OverlayApp*>(engine->rootView()) : nullptr;
+}
+
+QList<WindowEngine*> extraEngines() {
+    QList<WindowEngine*> found;
+    for (WindowEngine* engine : WindowEngine::all())
+        if (engine->windowId() != 0)
+            found.append(engine);
+    return found;
+}
+
+}  // namespace
+
+class TstOverlay : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> _mainWidget;
+    WindowEngine* _main = nullptr;
+    std::unique_ptr<AppServices> _services;
+    OverlayScores _scores;
+    std::unique_ptr<BattleOverlay> _battle;
+
+private Q_SLOTS:
+    void init() {
+        MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
+        MultiWindowService::setEntryPoint(&startWithTestServices);
+        _mainWidget = std::make_unique<QWidget>();
+        _main = new WindowEngine(_mainWidget.get(), {}, 0);
+        PluginRegistry::registerAll(*_main);
+        _services = makeServices(folder().path());
+        _services->settings.isGameOverlayActive = true;
+        _scores = {QStringLiteral("demo"), 12.5, QStringLiteral("rival"), 3.0};
+        _battle = std::make_unique<BattleOverlay>(*_main, _services->settings, [this] { return _scores; });
+        _battle->registerChannel();
+    }
+    void cleanup() {
+        _battle->closeOverlay();
+        QTRY_VERIFY(extraEngines().isEmpty());
+        _battle.reset();
+        _services.reset();
+        _mainWidget.reset();
+    }
+
+    void theOverlayStartsEmptyAndTakesTheScoresWhenReady() {
+        testing::waitFor(_battle->openOverlay());
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        OverlayApp* overlay = overlayOf(_battle->getOverlayWindow());
+        // "overlayReady" brings the battle's names and scores, scores as real numbers.
+        QTRY_COMPARE(overlay->scoreData().value("playerUsername", std::string()), std::string("demo"));
+        QCOMPARE(overlay->scoreData().dump(),
+                 std::string(R"({"playerScore":12.5,"playerUsername":"demo","opponentScore":3.0,)"
+                             R"("opponentUsername":"rival"})"));
+        QTRY_VERIFY(overlay->window()->isVisible());
+        QCOMPARE(overlay->window()->size(), QSize(292, 80));
+
+        _scores.opponentScore = 40;
+        _battle->updateOverlayScore();
+        QTRY_COMPARE(overlay->opponentScore(), 40.0);
+        QVERIFY(overlay->scoreData()["opponentScore"].is_number_float());
+    }
+
+    void openingAgainFocusesTheOpenOverlay() {
+        testing::waitFor(_battle->openOverlay());
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        testing::waitFor(_battle->openOverlay());
+        QCoreApplication::processEvents();
+        QCOMPARE(extraEngines().size(), 1);
+    }
+
+    // Closed with its own button, then opened again: the new overlay gets the current scores.
+    void aClosedOverlayReopensWithTheCurrentScores() {
+        testing::waitFor(_battle->openOverlay());
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        OverlayApp* overlay = overlayOf(_battle->getOverlayWindow());
+        QTRY_VERIFY(overlay->window()->isVisible());
+        const QPoint close = OverlayApp::closeButtonRect().center().toPoint();
+        QTest::mousePress(overlay, Qt::LeftButton, {}, close);
+        QTest::mouseRelease(overlay, Qt::LeftButton, {}, close);
+        QTRY_VERIFY(extraEngines().isEmpty());
+
+        _scores.playerScore = 99;
+        testing::waitFor(_battle->openOverlay());
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        QTRY_COMPARE(overlayOf(_battle->getOverlayWindow())->myScore(), 99.0);
+    }
+
+    void leavingTheBattleClosesTheOverlay() {
+        testing::waitFor(_battle->openOverlay());
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        _battle->closeOverlay();
+        QTRY_VERIFY(extraEngines().isEmpty());
+    }
+
+    void withTheSettingOffNothingOpensAndNoScoreGoes() {
+        _services->settings.isGameOverlayActive = false;
+        testing::waitFor(_battle->openOverlay());
+        QCoreApplication::processEvents();
+        QVERIFY(extraEngines().isEmpty());
+
+        // An overlay left open from before still shows, but gets no scores.
+        _main->service<MultiWindowService>()->createWindow(QStringLiteral(R"({"type":"overlay"})"));
+        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
+        OverlayApp* overlay = overlayOf(_battle->getOverlayWindow());
+        QTRY_VERIFY(overlay->window()->isVisible());
+        _battle->updateOverlayScore();
+        QTest::qWait(50);
+        QCOMPARE(overlay->scoreData().value("playerUsername", std::string("?")), std::string());
+    }
+
+    void theOverlayIsTheFirstWindowWhoseArgumentSaysSo() {
+        MultiWindowService::setEntryPoint(&startNothing);
+        auto* windows = _main->service<MultiWindowService>();
+        const WindowController broken = windows->createWindow(QStringLiteral("not json"));
+        const WindowController other = windows->createWindow(QStringLiteral(R"({"type":"report"})"));
+        const WindowController overlay = windows->createWindow(QStringLiteral(R"({"type":"overlay"})"));
+        QCOMPARE(_battle->getOverlayWindow()->windowId(), overlay.windowId());
+        for (const WindowController& window : {broken, other, overlay})
+            WindowEngine::find(window.windowId())->window()->close();
+        QTRY_VERIFY(extraEngines().isEmpty());
+        QVERIFY(!_battle->getOverlayWindow());
+    }
+
+    void theOverlayKeepsOnlyItsFourValues() {
+        MultiWindowService::setEntryPoint(&startWithTestServices);
+        QWidget window;
+        WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")}, 5);
+        OverlayApp overlay(engine, makeServices(folder().path()));
+        QCOMPARE(overlay.scoreData().dump(),
+                 std::string(R"({"playerScore":0.0,"playerUsername":"","opponentScore":0.0,"opponentUsername":""})"));
+        const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));
+        handler(QStringLiteral("updateScore"), {{"opponentScore", 7}, {"stranger", 1}});
+        QCOMPARE(overlay.scoreData().dump(),
+                 std::string(R"({"playerScore":0.0,"playerUsername":"","opponentScore":7.0,"opponentUsername":""})"));
+        handler(QStringLiteral("somethingElse"), {{"playerScore", 3}});
+        handler(QStringLiteral("updateScore"), Json::array({1, 2}));
+        handler(QStringLiteral("updateScore"), {{"playerScore", "many"}, {"playerUsername", 5}});
+        QCOMPARE(overlay.myScore(), 0.0);
+        QVERIFY(overlay.scoreData()["playerUsername"] == Json(""));
+        // Lets its "overlayReady", which nobody answers here, run out.
+        QTest::qWait(20);
+    }
+
+    void theBarSharesTheScores_data() {
+        QTest::addColumn<double>("mine");
+        QTest::addColumn<double>("theirs");
+        QTest::addColumn<int>("green");
+        QTest::addColumn<int>("purple");
+        QTest::addColumn<double>("mark");
+        QTest::newRow("no scores yet") << 0.0 << 0.0 << 1 << 1 << 0.5;
+        QTest::newRow("three to one") << 30.0 << 10.0 << 75 << 25 << 0.75;
+        QTest::newRow("one to two") << 10.0 << 20.0 << 33 << 66 << 1.0 / 3;
+        QTest::newRow("nothing on one side") << 0.0 << 10.0 << 0 << 100 << 0.0;
+    }
+    void theBarSharesTheScores() {
+        QFETCH(double, mine);
+        QFETCH(double, theirs);
+        QFETCH(int, green);
+        QFETCH(int, purple);
+        QFETCH(double, mark);
+        QCOMPARE(OverlayApp::getScoreSizes(mine, theirs), std::make_pair(green, purple));
+        QCOMPARE(OverlayApp::getDividerRatio(mine, theirs), mark);
+    }
+};
+
+QTEST_MAIN(TstOverlay)
+#include "tst_overlay.moc"
