@@ -5,8 +5,12 @@
 #include "app.h"
 #include "app_services.h"
 #include "core/app_config.h"
+#include "core/calculator.h"
 #include "core/services/client_frames.h"
+#include "core/services/cs2_gsi_manager.h"
+#include "core/services/preferences_store.h"
 #include "demo_world.h"
+#include "fake_live_client.h"
 #include "manual_clock.h"
 #include "match_script.h"
 #include "shell/tray_service.h"
@@ -21,7 +25,11 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
 #include <QTest>
 
 #include <qcoro6/qcoro/qcorosignal.h>
@@ -134,13 +142,13 @@ private:
     StakePanel& panel() const { return *_screen->stakePanel(); }
 
     // Opens the battle page at `path` the way the app does, with the test's feeds and clock.
-    void openBattle(const QString& path = QStringLiteral("/dashboard/battle")) {
-        router().setPageBuilder(BattleRoute::kName, [this](const RouteData& data) {
+    void openBattle(const QString& path = QStringLiteral("/dashboard/battle"), bool realFeeds = false) {
+        router().setPageBuilder(BattleRoute::kName, [this, realFeeds](const RouteData& data) {
             BattleSession::Params params;
             params.privateBattle = data.argsAs<BattleRouteArgs>() && data.argsAs<BattleRouteArgs>()->privateBattle;
             params.specificMatchId = data.optionalParam(QStringLiteral("specificMatchId"));
             BattleScreen::Options options;
-            options.feeds = _feeds;
+            options.feeds = realFeeds ? appBattleFeeds(*data.services) : _feeds;
             options.clock = &_clock;
             auto* screen = new BattleScreen(*data.services, *data.router, params, options);
             _screen = screen;
@@ -176,8 +184,8 @@ private:
         account["coin_amount"] = coins;
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), account);
     }
-    void startedAndMatchmaking(const QString& path = QStringLiteral("/dashboard/battle")) {
-        openBattle(path);
+    void startedAndMatchmaking(const QString& path = QStringLiteral("/dashboard/battle"), bool realFeeds = false) {
+        openBattle(path, realFeeds);
         QTRY_VERIFY(session().status() == Status::matchmaking || session().status() == Status::fetchingMatch);
     }
     DefaultAlertDialog* dialogNamed(const QString& name) const {
@@ -375,6 +383,75 @@ private Q_SLOTS:
             frame(R"({"action":"sendScore","score":"20.000","match_id":"m-lol"})"),
             frame(R"({"action":"checkGameStatus"})"),
         });
+    }
+
+    // The same over the window's own feeds: Counter-Strike 2 posting to the loopback game-state
+    // server, League of Legends read from a stand-in live client.
+    void matchesOverTheRealFeeds_data() {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE";
+        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS";
+    }
+    void matchesOverTheRealFeeds() {
+        QFETCH(QString, game);
+        _script->game = game;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const int port = probe.serverPort();
+        probe.close();
+        services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kPortKey), Json(port));
+        services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kTokenKey), Json("tok-e2e"));
+        const Json document =
+            FakeLiveClient::currentFixture(QStringLiteral("mingwei-1121-practicetool-early-140s.json"));
+        FakeLiveClient liveClient(document);
+        services().api.setLiveClientTrust(liveClient.trust());
+
+        startedAndMatchmaking(QStringLiteral("/dashboard/battle"), true);
+        playToGameStart();
+        QString scoreFrame;
+        QStringList scoreFrames;
+        if (game == QLatin1String("COUNTER_STRIKE")) {
+            QTRY_VERIFY(session().hasCs2Server());
+            QTRY_VERIFY(_log->containsText(QStringLiteral("GSI Pronto na porta FIXA %1").arg(port)));
+            QNetworkAccessManager network;
+            for (const char* name : {"aon4o-live-kill-bomb-planted", "aon4o-round-over-previously-added"}) {
+                QFile file(sourceDir() + QStringLiteral("/tests/fixtures/cs2/") + QLatin1String(name) +
+                           QStringLiteral(".json"));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                Json state = Json::parse(file.readAll().toStdString());
+                state["auth"]["token"] = "tok-e2e";
+                QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/gsi").arg(port)));
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+                QNetworkReply* reply = network.post(request, QByteArray::fromStdString(state.dump()));
+                QTRY_VERIFY(reply->isFinished());
+                QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+                reply->deleteLater();
+            }
+            // A kill, then the round won on top of it.
+            scoreFrame = frame(R"({"action":"sendScore","score":5,"match_id":"m-7f3a"})");
+            scoreFrames.append(frame(R"({"action":"sendScore","score":7,"match_id":"m-7f3a"})"));
+        } else {
+            QVERIFY(!session().hasCs2Server());
+            _clock.advance(1s);
+            QTRY_COMPARE(liveClient.reads(), 1);
+            const QString score = Calculator(LOLGameData::fromJson(document)).score();
+            scoreFrame = QStringLiteral(R"({"action":"sendScore","score":"%1","match_id":"m-7f3a"})").arg(score);
+        }
+        scoreFrames.prepend(scoreFrame);
+        QStringList frames{frame(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"),
+                           frame(R"({"action":"setVantorStake","value":100,"match_id":"m-7f3a"})")};
+        frames += scoreFrames;
+        expectFrames(frames);
+        _script->me.finished = true;
+        deliver(_script->gameEnded());
+        deliver(_script->matchEnded());
+        QTRY_VERIFY(dialogNamed(QStringLiteral("battleResultDialog")) != nullptr);
+        expectFrames(frames + QStringList{frame(R"({"action":"checkGameStatus"})")});
+        pressDialog(QStringLiteral("battleResultDialog"));
+        QTRY_VERIFY(!_screen);
+        // The game-state server went with the page.
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::LocalHost, quint16(port)));
     }
 
     // --- the stake --------------------------------------------------------------------------

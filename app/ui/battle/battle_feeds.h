@@ -10,6 +10,7 @@
 
 namespace kestrova {
 
+class AppServices;
 class WebSocketManager;
 
 // What a battle needs of the two game feeds, so that the battle does not depend on how they are
@@ -48,8 +49,11 @@ public:
     virtual QCoro::Task<LiveGame> readLiveGame() = 0;
 };
 
-// Until the real feeds are wired: no server listens and no game is found.
+// No server listens and no game is found.
 std::shared_ptr<BattleFeeds> unavailableBattleFeeds();
+// The window's own: the game-state server on the saved port and token, and the live client with
+// its score.
+std::shared_ptr<BattleFeeds> appBattleFeeds(AppServices& services);
 
 // What a battle tells the overlay window. Does nothing until the battle's overlay is wired in.
 class OverlayHooks {

@@ -17,7 +17,9 @@ void addBattlePages(PageBuilders& pages) {
             params.specificMatchId = data.optionalParam(QStringLiteral("specificMatchId"));
         if (params.specificMatchId && params.specificMatchId->isEmpty())
             params.specificMatchId.reset();
-        return new BattleScreen(*data.services, *data.router, params);
+        BattleScreen::Options options;
+        options.feeds = appBattleFeeds(*data.services);
+        return new BattleScreen(*data.services, *data.router, params, options);
     });
 }
 
