@@ -16,6 +16,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -180,12 +181,16 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
+    column->setSpacing(16);
 
+    // The player on the left, the summary figures on the right.
+    auto* top = new QHBoxLayout;
     _header = new QVBoxLayout;
-    column->addLayout(_header);
+    top->addLayout(_header);
+    top->addStretch(1);
     _summaryRow = new QVBoxLayout;
-    column->addLayout(_summaryRow);
+    top->addLayout(_summaryRow);
+    column->addLayout(top);
     column->addWidget(textLabel(QStringLiteral("Histórico de batalha"), style::heading()));
 
     auto* box = new QWidget;
@@ -208,6 +213,7 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* rowsView = new QWidget;
+    rowsView->setAutoFillBackground(false);
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(2);
@@ -365,14 +371,13 @@ void BattleListScreen::rebuildSummary() {
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(64);
+    line->setSpacing(56);
     line->addWidget(summaryBlock(known ? battle_texts::countText(_summary->battlesCount()) : QStringLiteral("-"),
                                  QStringLiteral("Partidas"), QStringLiteral("battlesCount")));
     line->addWidget(summaryBlock(known ? battle_texts::countText(_summary->victories()) : QStringLiteral("-"),
                                  QStringLiteral("Vitórias"), QStringLiteral("victories")));
     line->addWidget(summaryBlock(known ? battle_texts::winRateText(_summary->winRate()) : QStringLiteral("-"),
                                  QStringLiteral("% de Vitórias"), QStringLiteral("winRate")));
-    line->addStretch(1);
     _summaryRow->addWidget(box);
 }
 

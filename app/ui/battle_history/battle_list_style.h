@@ -11,8 +11,8 @@
 // The look of the battle history page.
 namespace kestrova::battle_list_style {
 
-inline constexpr QMargins kPanelMargin(40, 120, 40, 32);
-inline constexpr QMargins kPanelPadding(48, 40, 48, 32);
+inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
+inline constexpr QMargins kPanelPadding(32, 24, 32, 24);
 inline constexpr QSizeF kAvatarFrame(110, 82.5);
 inline constexpr qreal kAvatarHero = 145.92;
 inline constexpr int kRankGlyph = 32;

@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -200,7 +201,7 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
     _panel = new DialogPanel;
     _panel->setParent(this);
     _panel->setObjectName(QStringLiteral("resultDialog"));
-    _panel->setFixedSize(style::kDialog);
+    _panel->setFixedWidth(style::kDialog.width());
     auto* column = new QVBoxLayout(_panel);
     column->setContentsMargins(32, 24, 32, 20);
     column->setSpacing(0);
@@ -295,11 +296,17 @@ void BattleResultScreen::mousePressEvent(QMouseEvent* event) {
 }
 
 void BattleResultScreen::place() {
+    // The metrics at their full height when the window has room, else at what is left.
+    const int least = _panel->layout()->minimumSize().height();
+    const int wanted = least - style::kMetricsMinHeight + style::kMetricsHeight;
+    _panel->setFixedHeight(qMax(least, qMin(wanted, height() - 2 * style::kWindowMargin)));
     const QPoint centre = rect().center();
     _panel->move(centre - QPoint(_panel->width() / 2, _panel->height() / 2));
     const QSize closeSize = _close->sizeHint();
     _close->resize(closeSize);
-    _close->move(centre + style::kCloseOffset - QPoint(closeSize.width() / 2, closeSize.height() / 2));
+    // Over the dialog's top-right corner, where the designed dialog has it.
+    const QPoint corner = _panel->geometry().topRight();
+    _close->move(corner + style::kCloseFromCorner - QPoint(closeSize.width() / 2, closeSize.height() / 2));
     _close->raise();
     if (_tooltip) {
         _tooltip->move(_tooltipPosition.x() - _tooltip->width() / 2,
@@ -405,16 +412,20 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
     scroll->setObjectName(QStringLiteral("metricsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(style::kMetricsHeight - 150);
+    // As tall as designed where the window lets it be.
+    scroll->setMinimumHeight(style::kMetricsMinHeight);
+    scroll->setMaximumHeight(style::kMetricsHeight);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The bar and its track show even when everything fits.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: %1; width: 4px; }"
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    // The bar and its track show even when everything fits.
+    scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: %1; width: 4px; margin: 0; }"
                        "QScrollBar::handle:vertical { background: %2; min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
             .arg(styleSheetColor(withAlpha(palette::white, 0x22)), styleSheetColor(withAlpha(palette::white, 0x88))));
     scroll->setWidget(content);
     return scroll;

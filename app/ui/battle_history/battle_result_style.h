@@ -16,10 +16,13 @@ inline constexpr QSize kScoreBox(208, 72);
 inline constexpr int kScoreGap = 28;
 inline constexpr int kScoreMark = 104;
 inline constexpr int kMetricsHeight = 373;
+inline constexpr int kMetricsMinHeight = 120;
+inline constexpr int kWindowMargin = 56;  // the least room above and below the dialog, its close button included
 inline constexpr QSize kTooltip(240, 140);
 inline constexpr int kTooltipLift = 10;  // between the tooltip's bottom edge and the pointer
-// The close button's centre, from the dialog's centre.
-inline constexpr QPoint kCloseOffset(238, -321);
+// The close button's centre from the dialog's top-right corner: 238 right of and 321 above the
+// centre of the designed 590 x 600 dialog.
+inline constexpr QPoint kCloseFromCorner(238 - 295, 300 - 321);
 
 inline constexpr QColor historyBarrier = palette::background;  // at kHistoryBarrierAlpha
 inline constexpr int kHistoryBarrierAlpha = 100;

@@ -16,6 +16,7 @@
 #include "widgets/feedback/toast.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
@@ -211,11 +212,12 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     friendsScroll->setFrameShape(QFrame::NoFrame);
     friendsScroll->setWidgetResizable(true);
     friendsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    friendsScroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    useThinScrollBar(friendsScroll);
+    friendsScroll->viewport()->setAutoFillBackground(false);
     auto* friendsColumn = new QWidget;
+    friendsColumn->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(friendsColumn);
-    column->setContentsMargins(0, 0, 0, kPadding.bottom());
+    column->setContentsMargins(0, 0, 10, kPadding.bottom());
     column->setSpacing(12);
 
     auto* addRow = new QHBoxLayout;
