@@ -597,8 +597,11 @@ void FriendListDrawer::rebuild() {
 
 void FriendListDrawer::rebuildLists() {
     while (QLayoutItem* item = _lists->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Later: a row's own button may be what asked for this.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     _lists->addWidget(
