@@ -74,6 +74,8 @@ std::vector<Screen> designScreens();
 std::vector<Screen> settingsScreens();
 std::vector<Screen> accountScreens();
 std::vector<Screen> overlayScreens();
+std::vector<Screen> battleViewScreens();
+std::vector<Screen> lolScreens();
 std::vector<Screen> friendsScreens();
 std::vector<Screen> battleHistoryScreens();
 
