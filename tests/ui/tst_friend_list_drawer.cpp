@@ -97,15 +97,17 @@ private:
         return count;
     }
 
-    // The visible rows of one kind ("friend", "received", "sent"), top to bottom.
+    // A row of the current lists: the replaced ones are hidden until they go; new ones show in a
+    // later turn of the event loop.
+    static bool current(const QWidget* row) {
+        return !(row->testAttribute(Qt::WA_WState_ExplicitShowHide) && row->isHidden());
+    }
+    // The rows of one kind ("friend", "received", "sent"), top to bottom: the order they were made.
     QStringList rows(const QString& kind) const {
         QList<QWidget*> found;
         for (QWidget* row : _drawer->findChildren<QWidget*>())
-            if (row->objectName().startsWith(kind + QLatin1Char(':')) && row->isVisibleTo(_drawer))
+            if (row->objectName().startsWith(kind + QLatin1Char(':')) && current(row))
                 found.append(row);
-        std::sort(found.begin(), found.end(), [this](QWidget* a, QWidget* b) {
-            return a->mapTo(_drawer, QPoint()).y() < b->mapTo(_drawer, QPoint()).y();
-        });
         QStringList names;
         for (QWidget* row : found)
             names.append(row->objectName().section(QLatin1Char(':'), 1));
@@ -113,7 +115,7 @@ private:
     }
     QWidget* row(const QString& name) const {
         for (QWidget* each : _drawer->findChildren<QWidget*>(name))
-            if (each->isVisibleTo(_drawer))
+            if (current(each))
                 return each;
         return nullptr;
     }
@@ -123,7 +125,7 @@ private:
     }
     QString badge(const QString& heading) const {
         for (QWidget* each : _drawer->findChildren<QWidget*>(QStringLiteral("heading:") + heading))
-            if (each->isVisibleTo(_drawer))
+            if (current(each))
                 return each->findChild<QLabel*>(QStringLiteral("badge"))->text();
         return QString();
     }
@@ -483,6 +485,9 @@ private Q_SLOTS:
 
         // A refusal: a toast of the error's text in the action's colour, every list as it was.
         *status = 403;
+        // New rows show in a later turn of the event loop.
+        QTRY_COMPARE(rows(QStringLiteral("received")).size(), int(_received.size()));
+        QTRY_COMPARE(rows(QStringLiteral("friend")).size(), int(_friends.size()));
         const QStringList received = rows(QStringLiteral("received"));
         const QStringList friends = rows(QStringLiteral("friend"));
         const int after = requestsTo("GET", QStringLiteral("/api/v1/friend-request/")) +

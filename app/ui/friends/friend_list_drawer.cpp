@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "core/services/client_frames.h"
+#include "models/online_users.h"
 #include "router/stack_router.h"
 #include "theme/standard_icons.h"
 #include "theme/vantor_aura_icons.h"
@@ -41,19 +42,6 @@ namespace {
 using namespace friend_list_style;
 
 const QString kLoadFailure = QStringLiteral("Erro ao carregar dados de amigos.");
-
-// Available friends first, then those in a battle, then the absent ones.
-int statusRank(const std::optional<FriendStatus>& status) {
-    switch (status.value_or(FriendStatus::offline)) {
-        case FriendStatus::online:
-            return 0;
-        case FriendStatus::inBattle:
-            return 1;
-        case FriendStatus::offline:
-            return 2;
-    }
-    return 2;
-}
 
 // The calendar day the back end wrote, in its own zone.
 QString dayOf(const std::optional<DateTime>& date) {
@@ -356,46 +344,17 @@ QCoro::Task<> FriendListDrawer::fetchFriends() {
 }
 
 bool FriendListDrawer::takeOnlineUsers(const QString& frame, const std::vector<Friendship>& loaded) {
-    const std::optional<Json> message = parseJson(frame);
-    if (!message || !message->is_object()) {
-        logLine(QStringLiteral("Friends: a frame that is not a JSON object was dropped"));
-        return false;
+    OnlineUsersReading reading = readOnlineUsers(frame, loaded);
+    switch (reading.kind) {
+        case OnlineUsersReading::Kind::otherFrame:
+            return false;
+        case OnlineUsersReading::Kind::unreadable:
+            logLine(QStringLiteral("Friends: dropped %1").arg(reading.problem));
+            return false;
+        case OnlineUsersReading::Kind::answer:
+            break;
     }
-    const auto event = message->find("event");
-    if (event == message->end() || !event->is_string() || event->get<std::string>() != "onlineUsers")
-        return false;
-    const auto logged = message->find("logged_users");
-    if (logged == message->end() || !logged->is_array() ||
-        !std::all_of(logged->begin(), logged->end(), [](const Json& entry) { return entry.is_object(); })) {
-        logLine(QStringLiteral("Friends: an onlineUsers frame without a list of users was dropped"));
-        return false;
-    }
-    std::vector<Friendship> statuses;
-    statuses.reserve(loaded.size());
-    for (const Friendship& friendship : loaded) {
-        const std::string username = friendship.friend_().value_or(QString()).toStdString();
-        const auto match = std::find_if(logged->begin(), logged->end(), [&username](const Json& entry) {
-            const auto name = entry.find("username");
-            return name != entry.end() && name->is_string() && name->get<std::string>() == username;
-        });
-        FriendStatus status = FriendStatus::offline;
-        if (match != logged->end()) {
-            const auto inMatch = match->find("is_in_match");
-            if (inMatch == match->end() || !inMatch->is_boolean()) {
-                logLine(QStringLiteral("Friends: an onlineUsers frame without is_in_match was dropped"));
-                return false;
-            }
-            status = inMatch->get<bool>() ? FriendStatus::inBattle : FriendStatus::online;
-        }
-        statuses.push_back(Friendship({.id = friendship.id(),
-                                       .friend_ = friendship.friend_(),
-                                       .createdAt = friendship.createdAt(),
-                                       .status = status}));
-    }
-    std::stable_sort(statuses.begin(), statuses.end(), [](const Friendship& a, const Friendship& b) {
-        return statusRank(a.status()) < statusRank(b.status());
-    });
-    _friends = std::move(statuses);
+    _friends = std::move(reading.friends);
     rebuildLists();
     return true;
 }
