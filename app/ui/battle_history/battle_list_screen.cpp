@@ -116,14 +116,24 @@ private:
     std::function<void()> _onClick;
 };
 
-QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
-    QLabel* label = textLabel(text, style::cell(), {.format = Qt::PlainText});
-    label->setObjectName(name);
-    if (elide) {
-        // Cut with an ellipsis once the column is known.
-        label->setProperty("fullText", text);
-        label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, 220));
+// A text cut with an ellipsis to its column's width; text() stays whole.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(const QString& text) : QLabel(text) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), int(alignment()), shown);
     }
+};
+
+QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
+    QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
+    applyTextStyle(label, style::cell(), {.format = Qt::PlainText});
+    label->setObjectName(name);
     return label;
 }
 
@@ -370,7 +380,8 @@ void BattleListScreen::rebuildSummary() {
     const bool known = !_summaryLoading && _summary;
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Clear of the panel's cut top-right corner.
+    line->setContentsMargins(0, 24, 48, 0);
     line->setSpacing(56);
     line->addWidget(summaryBlock(known ? battle_texts::countText(_summary->battlesCount()) : QStringLiteral("-"),
                                  QStringLiteral("Partidas"), QStringLiteral("battlesCount")));

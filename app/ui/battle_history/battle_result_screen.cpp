@@ -336,6 +336,15 @@ void BattleResultScreen::rebuild() {
     titleRow->addWidget(new VantorAuraDivider(rule), 1);
     rows->addLayout(titleRow);
 
+    // While the battle is asked for, only the title.
+    if (_loading) {
+        rows->addStretch(1);
+        column->addWidget(_body);
+        _body->show();
+        buildTooltip();
+        place();
+        return;
+    }
     const battle_texts::Sides sides =
         _battle ? battle_texts::splitScores(*_battle, _account ? _account->id() : std::nullopt) : battle_texts::Sides{};
     rows->addWidget(buildScoreHeader(sides));
@@ -349,6 +358,7 @@ void BattleResultScreen::rebuild() {
     rows->addWidget(_help, 0, Qt::AlignHCenter);
     rows->addWidget(buildRewards());
     column->addWidget(_body);
+    _body->show();  // now, so that the dialog is measured with it
     buildTooltip();
     place();
 }
