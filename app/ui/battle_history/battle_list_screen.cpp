@@ -221,13 +221,15 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    useThinScrollBar(scroll);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
-    rowsView->setAutoFillBackground(false);
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(2);
     scroll->setWidget(rowsView);
+    rowsView->setAutoFillBackground(false);  // the scroll area turned it on
     tableColumn->addWidget(scroll, 1);
     _table->addWidget(tableView);
     column->addWidget(box, 0, Qt::AlignHCenter);

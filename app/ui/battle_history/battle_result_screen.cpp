@@ -428,8 +428,8 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     // The bar and its track show even when everything fits.
     scroll->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: %1; width: 4px; margin: 0; }"
@@ -438,6 +438,7 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
             .arg(styleSheetColor(withAlpha(palette::white, 0x22)), styleSheetColor(withAlpha(palette::white, 0x88))));
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // the scroll area turned it on
     return scroll;
 }
 

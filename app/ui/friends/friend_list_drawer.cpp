@@ -201,9 +201,9 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     friendsScroll->setWidgetResizable(true);
     friendsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     useThinScrollBar(friendsScroll);
+    friendsScroll->setAttribute(Qt::WA_TranslucentBackground);
     friendsScroll->viewport()->setAutoFillBackground(false);
     auto* friendsColumn = new QWidget;
-    friendsColumn->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(friendsColumn);
     column->setContentsMargins(0, 0, 10, kPadding.bottom());
     column->setSpacing(12);
@@ -235,6 +235,7 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     column->addLayout(_lists);
     column->addStretch(1);
     friendsScroll->setWidget(friendsColumn);
+    friendsColumn->setAutoFillBackground(false);  // the scroll area turned it on
     _tabPages->addWidget(friendsScroll);
 
     auto* messages = new QWidget;
