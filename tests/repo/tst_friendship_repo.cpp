@@ -1,15 +1,12 @@
-// The friends and battle-history reads and writes over real HTTP against the fake back end: each
+// The friends and friend-request reads and writes over real HTTP against the fake back end: each
 // call's method, path, query and body, names kept to one path segment, and the replies that fail.
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
-#include "models/api/battle.h"
-#include "models/api/battle_summary.h"
 #include "models/api/friendship.h"
 #include "models/api/friendship_request.h"
 #include "models/decode_error.h"
-#include "repo/battle_list_calls.h"
 #include "repo/friendship_repo.h"
 #include "test_support.h"
 #include "wait.h"
@@ -65,13 +62,14 @@ private Q_SLOTS:
     }
 
     void getFriendsReadsTheResultsOfTheFirstPage() {
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/friends/"),
-                         {{"count", 30},
-                          {"next", "/api/v1/friends/?page=2"},
-                          {"results",
-                           Json::array({{{"id", 3}, {"friend", "ana"}, {"created_at", "2026-01-02T03:04:05Z"},
-                                         {"status", "inBattle"}},
-                                        {{"id", 4}, {"friend", "bia"}}})}});
+        _backend->onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/friends/"),
+            {{"count", 30},
+             {"next", "/api/v1/friends/?page=2"},
+             {"results",
+              Json::array(
+                  {{{"id", 3}, {"friend", "ana"}, {"created_at", "2026-01-02T03:04:05Z"}, {"status", "inBattle"}},
+                   {{"id", 4}, {"friend", "bia"}}})}});
         const std::vector<Friendship> friends = testing::waitFor(repo().getFriends());
         QCOMPARE(friends.size(), std::size_t(2));
         QCOMPARE(friends[0].friend_(), QStringLiteral("ana"));
@@ -170,8 +168,8 @@ private Q_SLOTS:
         QFETCH(bool, withInterceptors);
         QFETCH(int, presented);
         RecordingErrorPresenter presenter;
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/friend-request/"),
-                         {{"detail", "Fora do ar."}}, 503);
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/friend-request/"), {{"detail", "Fora do ar."}},
+                         503);
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/friends/"), {{"detail", "Fora do ar."}}, 503);
         const CustomApiError error = failureOf(repo(withInterceptors).getRequests(true));
         QCOMPARE(error.message, QStringLiteral("Ops, tivemos um erro"));
@@ -186,44 +184,6 @@ private Q_SLOTS:
         const CustomApiError error = failureOf(repo().sendRequest(QStringLiteral("aurora")));
         QCOMPARE(error.message, QStringLiteral("Erro nos dados enviados"));
         QCOMPARE(error.detail, QStringLiteral("Vocês já são amigos."));
-    }
-
-    // --- the battle resource's list and summary ---
-
-    void listBattlesReadsTheFirstPageOnly() {
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"),
-                         {{"count", 40},
-                          {"next", "/api/v1/battles/?page=2"},
-                          {"results", Json::array({{{"public_id", "b1"}, {"score", 150}}, {{"public_id", "b2"}}})}});
-        const std::vector<Battle> battles = testing::waitFor(listBattles(_services->api, &_page));
-        QCOMPARE(battles.size(), std::size_t(2));
-        QCOMPARE(battles[0].publicId(), QStringLiteral("b1"));
-        QCOMPARE(battles[0].score(), 150.0);
-        QVERIFY(only().query.isEmpty());
-    }
-
-    void listBattlesWithoutResultsIsADecodeError() {
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), {{"count", 0}});
-        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(listBattles(_services->api, &_page)));
-    }
-
-    void summaryAndFailuresShowTheSnackBar() {
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"),
-                         {{"battles_count", 3}, {"victories", 2}, {"score", 10.5}, {"win_rate", 66.67}});
-        const BattleSummary summary = testing::waitFor(battleSummary(_services->api, &_page));
-        QCOMPARE(summary.winRate(), 66.67);
-        QCOMPARE(summary.battlesCount(), 3);
-
-        RecordingErrorPresenter presenter;
-        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), {{"detail", "Sem acesso."}}, 403);
-        const CustomApiError error = failureOf(listBattles(_services->api, &_page));
-        QCOMPARE(error.message, QStringLiteral("Você não tem permissão para esta ação"));
-        QCOMPARE(presenter.presented.size(), 1);
-    }
-
-    void retrieveRefusesAnEmptyIdUnasked() {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, testing::waitFor(retrieveBattle(_services->api, &_page, QString())));
-        QVERIFY(_backend->requests().isEmpty());
     }
 };
 

@@ -7,7 +7,6 @@
 #include "core/error_sink.h"
 #include "core/formatters.h"
 #include "core/log.h"
-#include "repo/battle_list_calls.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_history/battle_list_style.h"
@@ -185,7 +184,10 @@ void clear(QLayout* layout) {
 }  // namespace
 
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _accounts(services.api, QPointer<QObject>(this), true) {
+    : QWidget(parent),
+      _services(services),
+      _battleRepository(services.api, QPointer<QObject>(this)),
+      _accounts(services.api, QPointer<QObject>(this), true) {
     setObjectName(BattleListRoute::kName);
 
     auto* content = new QWidget;
@@ -263,7 +265,7 @@ QCoro::Task<> BattleListScreen::fetchBattles() {
     rebuildTable();
     std::exception_ptr failure;
     try {
-        std::vector<Battle> battles = co_await listBattles(_services.api, QPointer<QObject>(this));
+        std::vector<Battle> battles = co_await _battleRepository.list();
         if (alive)
             _battles = std::move(battles);
     } catch (const CustomApiError& error) {
@@ -285,7 +287,7 @@ QCoro::Task<> BattleListScreen::fetchBattleSummary() {
     rebuildSummary();
     std::exception_ptr failure;
     try {
-        BattleSummary summary = co_await battleSummary(_services.api, QPointer<QObject>(this));
+        BattleSummary summary = co_await _battleRepository.getSummary();
         if (alive)
             _summary = std::move(summary);
     } catch (const CustomApiError& error) {

@@ -5,6 +5,7 @@
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
 #include "repo/account_repo.h"
+#include "repo/battle_repo.h"
 
 #include <QWidget>
 
@@ -49,6 +50,7 @@ private:
 
     AppServices& _services;
     Lifeline _life{this};
+    BattleRepository _battleRepository;
     AccountRepository _accounts;
     std::vector<Battle> _battles;
     bool _battlesLoading = false;

@@ -4,7 +4,6 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "repo/battle_list_calls.h"
 #include "router/stack_router.h"
 #include "theme/borders/dialog_border.h"
 #include "theme/gradients.h"
@@ -196,7 +195,8 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
       _services(services),
       _publicId(std::move(publicId)),
       _onClose(std::move(onClose)),
-      _barrier(barrier) {
+      _barrier(barrier),
+      _battleRepo(services.api, QPointer<QObject>(this)) {
     setObjectName(BattleResultRoute::kName);
     _panel = new DialogPanel;
     _panel->setParent(this);
@@ -239,7 +239,7 @@ QCoro::Task<> BattleResultScreen::fetchBattle() {
     rebuild();
     std::exception_ptr failure;
     try {
-        Battle battle = co_await retrieveBattle(_services.api, QPointer<QObject>(this), _publicId);
+        Battle battle = co_await _battleRepo.retrieve(_publicId);
         if (alive)
             _battle = std::move(battle);
     } catch (...) {

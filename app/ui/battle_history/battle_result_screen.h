@@ -3,6 +3,7 @@
 #include "core/lifeline.h"
 #include "models/api/account.h"
 #include "models/api/battle.h"
+#include "repo/battle_repo.h"
 #include "theme/colors.h"
 #include "ui/battle_history/battle_texts.h"
 
@@ -84,6 +85,7 @@ private:
     std::function<void()> _onClose;
     Barrier _barrier;
     Lifeline _life{this};
+    BattleRepository _battleRepo;
     std::optional<Account> _account;
     std::optional<Battle> _battle;
     bool _loading = false;
