@@ -548,16 +548,36 @@ private Q_SLOTS:
         QVERIFY(dashboard != nullptr);
         _window = std::make_unique<QWidget>();
         _window->show();
-        _drawer = new FriendListDrawer(services(), *dashboard, _window.get());
-        runDetached(_window.get(), services().router.pushDialog(_drawer), [](const std::optional<QVariant>&) {});
+        QPointer<FriendListLayer> layer = new FriendListLayer(services(), *dashboard, _window.get());
+        _drawer = layer->drawer();
+        runDetached(_window.get(), services().router.pushDialog(layer), [](const std::optional<QVariant>&) {});
         QTRY_COMPARE(_drawer->friends().size(), std::size_t(4));
         click(button(QStringLiteral("friend:aurora"), "battleButton"));
         QTRY_COMPARE(services().router.currentPath(), QStringLiteral("/dashboard/battle"));
         QCOMPARE(*privateBattle, std::optional<bool>(true));
-        QTRY_VERIFY(_drawer.isNull());
+        QTRY_VERIFY(layer.isNull());
         const QString invite = QString::fromStdString(
             Json({{"action", "invite"}, {"username", "aurora"}, {"game", game.toStdString()}}).dump());
         QTRY_VERIFY(_backend->receivedMessages().contains(invite));
+    }
+
+    // The layer puts the panel along the window's right edge; a click beside it closes both.
+    void theLayerClosesOnItsBarrier() {
+        _window = std::make_unique<QWidget>();
+        _window->resize(1280, 768);
+        _window->show();
+        QPointer<FriendListLayer> layer = new FriendListLayer(services(), services().router, _window.get());
+        _drawer = layer->drawer();
+        runDetached(_window.get(), services().router.pushDialog(layer), [](const std::optional<QVariant>&) {});
+        // As the router's view shows a layer: over the whole window.
+        layer->setGeometry(_window->rect());
+        layer->show();
+        QTRY_VERIFY(!_drawer->isLoading());
+        QCOMPARE(_drawer->geometry(), QRect(1280 - 420, 0, 420, 768));
+        QTest::mouseClick(_drawer, Qt::LeftButton, {}, QPoint(200, 700));
+        QVERIFY(!layer.isNull());
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(300, 300));
+        QTRY_VERIFY(layer.isNull());
     }
 
     // A panel closed before the friends arrive neither asks the link nor listens to it.

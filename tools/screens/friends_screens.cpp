@@ -1,8 +1,12 @@
 #include "catalog.h"
 
+#include "app.h"
+#include "app_router.h"
 #include "app_services.h"
 #include "core/app_config.h"
+#include "core/async.h"
 #include "models/api/account.h"
+#include "router/stack_router.h"
 #include "ui/friends/friend_list_drawer.h"
 #include "wait.h"
 
@@ -46,6 +50,19 @@ std::unique_ptr<testing::FakeBackend> otherBackend() {
 
 std::vector<Screen> friendsScreens() {
     return {
+        // Over the dashboard as the lobby opens it. This window's link is not the demo's, so the
+        // friends wait for their statuses.
+        {QStringLiteral("friends/drawer_layer"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("friends/drawer_layer"), true, [](App& app) {
+                 AppServices& services = app.services();
+                 StackRouter* dashboard = services.router.activeChild();
+                 if (dashboard == nullptr)
+                     return;
+                 runDetached(&app, services.router.pushDialog(new FriendListLayer(services, *dashboard)),
+                             [](const std::optional<QVariant>&) {});
+             });
+         }},
         {QStringLiteral("friends/drawer_full"),
          [](Renderer& r) { drawer(r, QStringLiteral("friends/drawer_full"), r.backend()); }},
         {QStringLiteral("friends/drawer_messages"),

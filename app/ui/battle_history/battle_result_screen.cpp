@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -185,6 +186,10 @@ QString optionalNumber(const std::optional<std::int64_t>& value) {
 
 }  // namespace
 
+void BattleResultScreen::later(const QString& where, std::function<void()> action) {
+    QTimer::singleShot(0, this, [where, action = std::move(action)] { guarded(where, action); });
+}
+
 BattleResultScreen::Barrier BattleResultScreen::historyBarrier() {
     return Barrier{withAlpha(style::historyBarrier, style::kHistoryBarrierAlpha), true};
 }
@@ -208,7 +213,7 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
 
     _close = new VantorAuraSquaredIconButton(
         {.icon = ButtonIcon::of(VantorAuraIcons::close, 20), .hoverColor = {}, .color = {}, .onPressed = [this] {
-             close();
+             later(QStringLiteral("battle result close"), [this] { close(); });
          }});
     _close->setParent(this);
     _close->setObjectName(QStringLiteral("closeButton"));
@@ -291,8 +296,9 @@ void BattleResultScreen::resizeEvent(QResizeEvent* event) {
 
 void BattleResultScreen::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // After the click is over: closing takes this view away.
     if (_barrier.closes && !_panel->geometry().contains(event->position().toPoint()))
-        guarded(QStringLiteral("battle result barrier"), [this] { closeDialog(); });
+        later(QStringLiteral("battle result barrier"), [this] { closeDialog(); });
 }
 
 void BattleResultScreen::place() {
@@ -353,7 +359,7 @@ void BattleResultScreen::rebuild() {
     _help = new TextLinkButton({.text = QStringLiteral("Entenda a pontuação"),
                                 .style = style::helpLink(),
                                 .icon = VantorAuraIcons::help,
-                                .onPressed = [this] { showHelp(); }});
+                                .onPressed = [this] { later(QStringLiteral("score help"), [this] { showHelp(); }); }});
     _help->setObjectName(QStringLiteral("helpButton"));
     rows->addWidget(_help, 0, Qt::AlignHCenter);
     rows->addWidget(buildRewards());

@@ -69,6 +69,8 @@ private:
     QCoro::Task<> fetchAccount();
     QCoro::Task<> fetchBattle();
     void closeDialog();
+    // After the click that asks for it is over: what it runs may take this view away.
+    void later(const QString& where, std::function<void()> action);
     void showHelp();
     void rebuild();
     void place();

@@ -533,7 +533,11 @@ void FriendListDrawer::inviteToBattle(const QString& username) {
     QTimer::singleShot(0, this, [this] {
         guarded(QStringLiteral("friend challenge"), [this] {
             StackRouter& router = _router;
-            router.root().popPage(this);  // the panel, when it is a layer of the router
+            // The panel's layer, or the panel itself when it is the router's layer.
+            if (auto* layer = qobject_cast<FriendListLayer*>(parentWidget()))
+                layer->close();
+            else
+                router.root().popPage(this);
             runDetached(
                 &router, router.push(BattleRoute(true)), [](const std::optional<QVariant>&) {},
                 QStringLiteral("friend challenge"));
@@ -693,6 +697,34 @@ QWidget* FriendListDrawer::friendRow(const Friendship& friendship) {
     QWidget* built = row(username, subtitle, id, buttons);
     built->setObjectName(QStringLiteral("friend:") + username);
     return built;
+}
+
+// --- layer ------------------------------------------------------------------------------------
+
+FriendListLayer::FriendListLayer(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _drawer(new FriendListDrawer(services, router, this)) {
+    setObjectName(QStringLiteral("friendListLayer"));
+}
+
+void FriendListLayer::close() {
+    _services.router.popPage(this);
+}
+
+void FriendListLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), barrier);
+}
+
+void FriendListLayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _drawer->setGeometry(width() - kWidth, 0, kWidth, height());
+}
+
+void FriendListLayer::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    // After the click is over: closing takes this view away.
+    if (!_drawer->geometry().contains(event->position().toPoint()))
+        QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("friends barrier"), [this] { close(); }); });
 }
 
 }  // namespace kestrova

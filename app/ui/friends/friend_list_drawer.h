@@ -28,8 +28,8 @@ class VantorAuraIconButton;
 // friend. Made anew each time the panel opens, it loads everything as it starts. Statuses come
 // only from the real-time link's answer to "verifyUsers", never from the friends' read.
 //
-// The lobby shows it as a router dialog (`router.pushDialog(new FriendListDrawer(...))`), which
-// a challenge pops before the battle page opens on `router`, the dashboard's router.
+// The lobby opens it in a FriendListLayer as a router dialog; a challenge pops that layer before
+// the battle page opens on `router`, the dashboard's router.
 class FriendListDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -108,6 +108,28 @@ private:
     QLineEdit* _field = nullptr;
     VantorAuraElevatedButton* _add = nullptr;
     QVBoxLayout* _lists = nullptr;
+};
+
+// The drawer as the lobby opens it, over the whole window: the panel along the right edge, over
+// a dimmed barrier that closes it when clicked.
+//     services.router.pushDialog(new FriendListLayer(services, dashboardRouter));
+class FriendListLayer : public QWidget {
+    Q_OBJECT
+public:
+    FriendListLayer(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
+
+    FriendListDrawer* drawer() const { return _drawer; }
+    // Takes the layer off the router.
+    void close();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    AppServices& _services;
+    FriendListDrawer* _drawer;
 };
 
 }  // namespace kestrova

@@ -19,6 +19,7 @@ inline constexpr int kSectionGap = 16;
 inline constexpr int kBadgeHeight = 20;
 
 inline constexpr QColor background = palette::headerBar;
+inline constexpr QColor barrier = palette::barrier;  // over the window beside the panel
 inline constexpr QColor rowFill = palette::containerFill;
 inline constexpr QColor battleReady = palette::goldYellow;  // the challenge button of an available friend
 inline constexpr QColor battleIdle = palette::mutedIcon;
