@@ -385,6 +385,22 @@ private Q_SLOTS:
         QCOMPARE(_world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/battles//")).size(), 0);
     }
 
+    // Its own route shows it as a page, which the close button pops.
+    void theRouteShowsItAsAPage() {
+        _world.signIn();
+        _world.showApp();
+        QTRY_COMPARE(services().router.currentPath(), QStringLiteral("/dashboard/lobby"));
+        StackRouter* dashboard = services().router.activeChild();
+        QVERIFY(dashboard != nullptr);
+        runDetached(_world.app(), dashboard->push(BattleResultRoute(kWon)), [](const std::optional<QVariant>&) {});
+        BattleResultScreen* page = nullptr;
+        QTRY_VERIFY((page = _world.app()->findChild<BattleResultScreen*>()) != nullptr);
+        QCOMPARE(page->publicId(), kWon);
+        QTRY_COMPARE(page->title(), QStringLiteral("Você venceu!"));
+        click(page->closeButton());
+        QTRY_COMPARE(services().router.currentPath(), QStringLiteral("/dashboard/lobby"));
+    }
+
     // From the battle page: only the close button ends it, through the page's callback; the help
     // link closes it and shows the help page without the callback.
     void closing_data() {
