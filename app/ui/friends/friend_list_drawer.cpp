@@ -5,7 +5,6 @@
 #include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "core/json.h"
 #include "core/log.h"
 #include "core/services/client_frames.h"
 #include "models/online_users.h"
@@ -43,7 +42,8 @@ using namespace friend_list_style;
 
 const QString kLoadFailure = QStringLiteral("Erro ao carregar dados de amigos.");
 
-// The calendar day the back end wrote, in its own zone.
+// The calendar day of the time as the back end wrote it: the UTC day when it carries a zone,
+// never the machine's.
 QString dayOf(const std::optional<DateTime>& date) {
     if (!date)
         return QString();
