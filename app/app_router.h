@@ -27,6 +27,7 @@ void addSignInPages(PageBuilders& pages);
 void addSettingsPages(PageBuilders& pages);
 void addDashboardPages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
+void addStorePages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

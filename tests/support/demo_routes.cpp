@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_store.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -171,6 +172,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
+    new DemoStore(backend, state->accounts);
     return session;
 }
 
