@@ -16,7 +16,7 @@ class Money {
 public:
     // The largest magnitude read from the wire: every amount of it is exact as a JSON number, and a
     // thousand of them still add up inside the range.
-    static constexpr qint64 kMaxCents = 9'000'000'000'000'000LL / 1000;
+    static constexpr qint64 kMaxCents = 9'000'000'000'000'000LL;
 
     constexpr Money() = default;
     static constexpr Money fromCents(qint64 cents) { return Money(cents); }
