@@ -176,10 +176,14 @@ QCoro::Task<> CoinPurchaseScreen::changeCart(GemPack pack, bool add) {
     rebuild();
     std::exception_ptr fault;
     try {
-        const ShoppingCart cart =
-            add ? co_await _shoppingCartRepository.addItem(pack) : co_await _shoppingCartRepository.removeItem(id);
+        // Two awaits, not one in each arm of a conditional: GCC 12 destroys such a temporary twice.
+        std::optional<ShoppingCart> cart;
+        if (add)
+            cart = co_await _shoppingCartRepository.addItem(pack);
+        else
+            cart = co_await _shoppingCartRepository.removeItem(id);
         if (alive)
-            applyCart(cart);
+            applyCart(*cart);
     } catch (const CustomApiError&) {
     } catch (...) {
         fault = std::current_exception();
