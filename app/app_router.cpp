@@ -38,7 +38,9 @@ const PageBuilders& screenPages() {
         addSignInPages(all);
         addSettingsPages(all);
         addDashboardPages(all);
+        addBattlePages(all);
         addLolPages(all);
+        addBattleHistoryPages(all);
         addStorePages(all);
         return all;
     }();

@@ -26,7 +26,9 @@ private:
 void addSignInPages(PageBuilders& pages);
 void addSettingsPages(PageBuilders& pages);
 void addDashboardPages(PageBuilders& pages);
+void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
+void addBattleHistoryPages(PageBuilders& pages);
 void addStorePages(PageBuilders& pages);
 
 // The main window's router and its route table.

@@ -26,6 +26,10 @@ QString coinToBRL(qint64 coins) {
     return Money::coinsText(coins);
 }
 
+QString centsToBRL(qint64 cents) {
+    return Money::fromCents(cents).text();
+}
+
 DateTime toDateTime(const QString& text) {
     const auto invalid = [] { return std::invalid_argument("Data inválida"); };
     const QStringList parts = text.split(QLatin1Char('/'));

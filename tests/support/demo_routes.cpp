@@ -172,6 +172,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
+    installDemoFriendsRoutes(backend, state->accounts);
+    installDemoBattleHistoryRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
     return session;
 }

@@ -76,6 +76,9 @@ std::vector<Screen> accountScreens();
 std::vector<Screen> overlayScreens();
 std::vector<Screen> battleViewScreens();
 std::vector<Screen> lolScreens();
+std::vector<Screen> battleScreens();
+std::vector<Screen> friendsScreens();
+std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
 
 std::vector<Screen> allScreens();
