@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_store.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -173,6 +174,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
+    new DemoStore(backend, state->accounts);
     return session;
 }
 

@@ -42,9 +42,9 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 
 std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
-    for (auto group :
-         {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens, &accountScreens,
-          &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens, &friendsScreens, &battleHistoryScreens})
+    for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
+                       &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
+                       &friendsScreens, &battleHistoryScreens, &storeScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;
