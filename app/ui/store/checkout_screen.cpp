@@ -44,6 +44,8 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
     setObjectName(QStringLiteral("CheckoutRoute"));
     auto* content = new QWidget;
     auto* page = new QVBoxLayout(content);
+    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it.
+    page->setContentsMargins(0, 40, 0, 0);
     page->setSpacing(16);
 
     auto* head = new QHBoxLayout;

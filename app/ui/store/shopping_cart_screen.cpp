@@ -52,6 +52,8 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
     setObjectName(QStringLiteral("ShoppingCartRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
+    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it.
+    column->setContentsMargins(0, 40, 0, 0);
     column->setSpacing(16);
 
     auto* head = new QHBoxLayout;

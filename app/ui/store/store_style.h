@@ -12,7 +12,7 @@
 // The look of the coin packs, the cart and the PIX checkout.
 namespace kestrova::store_style {
 
-inline constexpr QMargins kPageMargin(40, 128, 40, 40);
+inline constexpr QMargins kPageMargin(40, 120, 40, 16);
 inline constexpr QSize kPackCard(286, 340);
 inline constexpr int kPackSpacing = 24;
 inline constexpr int kPackCut = 42;
