@@ -182,6 +182,15 @@ void WebSocketManager::sendPendingMessages() {
     }
 }
 
+bool WebSocketManager::isReconnectPending() const {
+    return _reconnectTimer && _reconnectTimer->isActive();
+}
+
+void WebSocketManager::reconnectLater() {
+    if (_status == ConnectionStatus::disconnected)
+        startReconnect();
+}
+
 void WebSocketManager::startReconnect() {
     if (!_shouldReconnect)
         return;
