@@ -46,16 +46,15 @@ App::~App() {
 }
 
 void App::offerUpdate(const QString& version, const QString&) {
-    runDetached(
-        this,
-        confirmDialog(_services.router, QStringLiteral("NOVA VERSÃO"),
-                      QStringLiteral("A versão %1 do Kestrova está pronta para ser instalada.").arg(version),
-                      QStringLiteral("INSTALAR"), QStringLiteral("DEPOIS")),
-        [this](bool install) {
-            if (install)
-                Q_EMIT installUpdateRequested();
-        },
-        QStringLiteral("update offer"));
+    runDetached(this,
+                confirmDialog(_services.router, QStringLiteral("NOVA VERSÃO"),
+                              QStringLiteral("A versão %1 do Kestrova está pronta para ser instalada.").arg(version),
+                              QStringLiteral("INSTALAR"), QStringLiteral("DEPOIS")),
+                [this](bool install) {
+                    if (install)
+                        Q_EMIT installUpdateRequested();
+                },
+                QStringLiteral("update offer"));
 }
 
 void App::onWindowClose() {
@@ -87,27 +86,26 @@ void App::onSecondInstance(const QStringList& arguments) {
 
 void openOutsidePath(AppRouter& router, QObject* owner, const QString& path) {
     switch (router.checkOutsidePath(path)) {
-        case AppRouter::OutsidePath::Reject:
-            logIgnoredLink(path);
-            return;
-        case AppRouter::OutsidePath::AskFirst:
-            // The page acts as soon as it opens: only with the user's yes.
-            runDetached(
-                owner,
-                confirmDialog(router, QStringLiteral("ABRIR LINK?"),
-                              QStringLiteral("Um link pede para abrir a página %1, que age assim que abre. "
-                                             "Deseja continuar?")
-                                  .arg(path),
-                              QStringLiteral("ABRIR"), QStringLiteral("CANCELAR")),
-                [&router, owner, path](bool open) {
-                    if (open)
-                        runDetached(owner, router.navigate(path), QStringLiteral("link"));
-                },
-                QStringLiteral("link confirmation"));
-            return;
-        case AppRouter::OutsidePath::Open:
-            runDetached(owner, router.navigate(path), QStringLiteral("link"));
-            return;
+    case AppRouter::OutsidePath::Reject:
+        logIgnoredLink(path);
+        return;
+    case AppRouter::OutsidePath::AskFirst:
+        // The page acts as soon as it opens: only with the user's yes.
+        runDetached(owner,
+                    confirmDialog(router, QStringLiteral("ABRIR LINK?"),
+                                  QStringLiteral("Um link pede para abrir a página %1, que age assim que abre. "
+                                                 "Deseja continuar?")
+                                      .arg(path),
+                                  QStringLiteral("ABRIR"), QStringLiteral("CANCELAR")),
+                    [&router, owner, path](bool open) {
+                        if (open)
+                            runDetached(owner, router.navigate(path), QStringLiteral("link"));
+                    },
+                    QStringLiteral("link confirmation"));
+        return;
+    case AppRouter::OutsidePath::Open:
+        runDetached(owner, router.navigate(path), QStringLiteral("link"));
+        return;
     }
 }
 
