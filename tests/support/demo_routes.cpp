@@ -171,6 +171,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
+    // --- the lobby and its queue (demo_lobby_routes.cpp) ---
+    installDemoLobbyRoutes(backend);
     return session;
 }
 

@@ -26,13 +26,15 @@ DemoWorld::~DemoWorld() {
 
 void DemoWorld::start() {
     QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-    _services = makeServices(_config.path());
     _backend = std::make_unique<FakeBackend>();
     _demo = installDemoRoutes(*_backend);
     _backend->start();
     AppConfig config = AppConfig::current();
     config.apiBaseUrl = _backend->baseUrl();
+    // The real-time link of the services reads its address as they are built.
+    config.webSocketUrl = _backend->webSocketUrl();
     AppConfig::override(config);
+    _services = makeServices(_config.path());
 }
 
 void DemoWorld::stop() {

@@ -131,6 +131,7 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
         refresh();
     });
     connect(&_services.session, &SessionManagerService::sessionEnded, this, [this] { _sessionOver = true; });
+    _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { notifyUser(frame); });
     start();
 }
 
@@ -196,12 +197,12 @@ QCoro::Task<> LobbyScreen::connectToWebSocket() {
 }
 
 void LobbyScreen::subscribe() {
-    if (_messageSubscription)
-        return;
-    if (!_everSubscribed)
+    // The listener is there from the start (a frame that comes before it would be lost, the
+    // greeting's figures among them); the first connection asks for the battles under way.
+    if (!_messageSubscription)
+        _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { notifyUser(frame); });
+    if (!std::exchange(_everSubscribed, true))
         send(clientFrames::getActiveMatches());
-    _everSubscribed = true;
-    _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { notifyUser(frame); });
 }
 
 bool LobbyScreen::linkConnected() const {
@@ -1270,10 +1271,13 @@ void LobbyScreen::relayout(bool animate) {
 
     const int chooser = _isGameListOpen ? style::kChooserHeight : 0;
     place(_chooser, QRect(0, h - chooser, w, chooser), animate);
-    const QSize games = _gamesShelf->sizeHint();
-    place(_gamesShelf, QRect(style::kGamesShelfLeft, h - chooser - games.height(), games.width(), games.height()),
-          animate);
     const QSize social = _socialShelf->sizeHint();
+    // Beside "Social" rather than under it: at their own left edges the two would overlap.
+    const QSize games = _gamesShelf->sizeHint();
+    place(_gamesShelf,
+          QRect(style::kSocialShelfLeft + social.width() + style::kShelfGap, h - chooser - games.height(),
+                games.width(), games.height()),
+          animate);
     const int friends = _isFriendsMenuOpen ? style::kFriendsPanel.height() : 0;
     place(_friends, QRect(style::kSocialShelfLeft, h - friends, style::kFriendsPanel.width(), friends), animate);
     place(_socialShelf, QRect(style::kSocialShelfLeft, h - friends - social.height(), social.width(), social.height()),

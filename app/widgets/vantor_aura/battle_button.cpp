@@ -10,7 +10,6 @@
 #include "widgets/animated_value.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,7 +82,6 @@ VantorAuraBattleButton::VantorAuraBattleButton(Params params, Clock& clock, QWid
       _hover(new AnimatedValue(0, 200, easingCurve(Curve::easeOut), this)),
       _labelSlide(new AnimatedValue(0, 350, QEasingCurve(QEasingCurve::Linear), this)),
       _queueFace(new AnimatedValue(0, 200, QEasingCurve(QEasingCurve::Linear), this)),
-      _cancelShown(new AnimatedValue(0, 200, easingCurve(Curve::easeOut), this)),
       _weapons(new AnimatedValue(0, 300, easingCurve(Curve::easeOut), this)),
       _weaponsIn(new AnimatedValue(0, 300, QEasingCurve(QEasingCurve::Linear), this)),
       _weaponsOut(new AnimatedValue(0, 150, QEasingCurve(QEasingCurve::Linear), this)) {
@@ -118,17 +116,10 @@ VantorAuraBattleButton::VantorAuraBattleButton(Params params, Clock& clock, QWid
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     _cancel->setFixedSize(kCancelSize);
     _cancel->move(faceRect().center().x() - kCancelSize.width() / 2 + 1, faceRect().bottom() + 1 + kCancelGap);
-    _cancelFade = new QGraphicsOpacityEffect(_cancel);
-    _cancel->setGraphicsEffect(_cancelFade);
-    connect(_cancelShown, &AnimatedValue::changed, this, [this] {
-        _cancelFade->setOpacity(_cancelShown->value());
-        _cancel->setVisible(_cancelShown->value() > 0.001 || isInQueue());
-    });
-
+    // Shown only in the queue. No fade of its own: an opacity effect inside the lobby's own
+    // (which fades the whole button) would not be drawn.
     setParams(std::move(params));
     _queueFace->finish();
-    _cancelShown->finish();
-    _cancelFade->setOpacity(_cancelShown->value());
     _cancel->setVisible(isInQueue());
 }
 
@@ -147,9 +138,7 @@ void VantorAuraBattleButton::setParams(Params params) {
     else if (!inQueue && wasInQueue)
         stopTimer();
     _queueFace->animateTo(inQueue ? 1 : 0);
-    _cancelShown->animateTo(inQueue ? 1 : 0);
-    if (inQueue)
-        _cancel->setVisible(true);
+    _cancel->setVisible(inQueue);
     updateWeapons();
     update();
 }
@@ -204,7 +193,7 @@ void VantorAuraBattleButton::updateWeapons() {
 }
 
 void VantorAuraBattleButton::finishAnimations() {
-    for (AnimatedValue* value : {_hover, _labelSlide, _queueFace, _cancelShown, _weapons, _weaponsIn, _weaponsOut})
+    for (AnimatedValue* value : {_hover, _labelSlide, _queueFace, _weapons, _weaponsIn, _weaponsOut})
         value->finish();
 }
 

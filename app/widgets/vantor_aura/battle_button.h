@@ -5,7 +5,6 @@
 
 #include <QPixmap>
 
-class QGraphicsOpacityEffect;
 #include <QWidget>
 
 #include <functional>
@@ -98,14 +97,12 @@ private:
     QPixmap _sword;
     QPixmap _shield;
     VantorAuraElevatedButton* _cancel = nullptr;
-    QGraphicsOpacityEffect* _cancelFade = nullptr;
-    AnimatedValue* _hover;        // 0 rest, 1 hovered: scale, colours and shadow (200 ms)
-    AnimatedValue* _labelSlide;   // 0 rest, 1 hovered: the two label copies (350 ms)
-    AnimatedValue* _queueFace;    // 0 label face, 1 queue face (200 ms)
-    AnimatedValue* _cancelShown;  // 0 hidden, 1 shown (200 ms)
-    AnimatedValue* _weapons;      // 0 behind the face, 1 out (300 ms)
-    AnimatedValue* _weaponsIn;    // opacity while showing (300 ms)
-    AnimatedValue* _weaponsOut;   // opacity while hiding (150 ms)
+    AnimatedValue* _hover;       // 0 rest, 1 hovered: scale, colours and shadow (200 ms)
+    AnimatedValue* _labelSlide;  // 0 rest, 1 hovered: the two label copies (350 ms)
+    AnimatedValue* _queueFace;   // 0 label face, 1 queue face (200 ms)
+    AnimatedValue* _weapons;     // 0 behind the face, 1 out (300 ms)
+    AnimatedValue* _weaponsIn;   // opacity while showing (300 ms)
+    AnimatedValue* _weaponsOut;  // opacity while hiding (150 ms)
     bool _weaponsOutNow = false;
 };
 
