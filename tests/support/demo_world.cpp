@@ -24,7 +24,7 @@ DemoWorld::~DemoWorld() {
     stop();
 }
 
-void DemoWorld::start() {
+void DemoWorld::start(Clock* linkClock) {
     QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
     _backend = std::make_unique<FakeBackend>();
     _demo = installDemoRoutes(*_backend);
@@ -34,7 +34,7 @@ void DemoWorld::start() {
     // The real-time link of the services reads its address as they are built.
     config.webSocketUrl = _backend->webSocketUrl();
     AppConfig::override(config);
-    _services = makeServices(_config.path());
+    _services = makeServices(_config.path(), linkClock);
 }
 
 void DemoWorld::stop() {

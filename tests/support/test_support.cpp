@@ -34,8 +34,9 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
         active->_previous(type, context, message);
 }
 
-std::unique_ptr<AppServices> makeServices(const QString& folder) {
+std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock) {
     AppServices::Options options;
+    options.linkClock = linkClock;
     options.preferencesFile = folder + QStringLiteral("/kestrova/preferences.json");
     options.credentials = std::make_unique<InMemoryCredentialStore>();
     return std::make_unique<AppServices>(std::move(options));

@@ -118,6 +118,8 @@ VantorAuraBattleButton::VantorAuraBattleButton(Params params, Clock& clock, QWid
     _cancel->move(faceRect().center().x() - kCancelSize.width() / 2 + 1, faceRect().bottom() + 1 + kCancelGap);
     // Shown only in the queue. No fade of its own: an opacity effect inside the lobby's own
     // (which fades the whole button) would not be drawn.
+    // Built in the queue, it shows 00:00 and does not count: only a change into the queue starts.
+    _params.status = params.status;
     setParams(std::move(params));
     _queueFace->finish();
     _cancel->setVisible(isInQueue());
