@@ -37,14 +37,14 @@ private Q_SLOTS:
         QTest::newRow("finished or unknown battles do not count")
             << R"([{"is_game_finished":true},{"players":[]},{"is_game_finished":null}])" << BattleStatus::none << lol
             << true << "COMPETIR";
-        QTest::newRow("validating beats connecting rules") << none << BattleStatus::validating << lol << false
-                                                           << "VALIDANDO";
-        QTest::newRow("connecting beats an unlinked game") << none << BattleStatus::connecting << lol << false
-                                                           << "ENTRANDO";
+        QTest::newRow("validating beats connecting rules")
+            << none << BattleStatus::validating << lol << false << "VALIDANDO";
+        QTest::newRow("connecting beats an unlinked game")
+            << none << BattleStatus::connecting << lol << false << "ENTRANDO";
         QTest::newRow("unlinked game") << none << BattleStatus::none << lol << false << "VINCULAR";
         QTest::newRow("unlinked while matchmaking") << none << BattleStatus::matchmaking << lol << false << "VINCULAR";
-        QTest::newRow("no game chosen is never VINCULAR") << none << BattleStatus::none << QString() << false
-                                                          << "COMPETIR";
+        QTest::newRow("no game chosen is never VINCULAR")
+            << none << BattleStatus::none << QString() << false << "COMPETIR";
         QTest::newRow("linked game") << none << BattleStatus::none << QStringLiteral("COUNTER_STRIKE") << true
                                      << "COMPETIR";
     }
@@ -89,13 +89,20 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QString>("elapsed");
-        QTest::newRow("zero") << qint64(0) << "0:00" << "00:00";
-        QTest::newRow("one second") << qint64(1) << "0:01" << "00:01";
-        QTest::newRow("59") << qint64(59) << "0:59" << "00:59";
-        QTest::newRow("60") << qint64(60) << "1:00" << "01:00";
-        QTest::newRow("75") << qint64(75) << "1:15" << "01:15";
-        QTest::newRow("600") << qint64(600) << "10:00" << "10:00";
-        QTest::newRow("100 minutes") << qint64(6000) << "100:00" << "100:00";
+        QTest::newRow("zero") << qint64(0) << "0:00"
+                              << "00:00";
+        QTest::newRow("one second") << qint64(1) << "0:01"
+                                    << "00:01";
+        QTest::newRow("59") << qint64(59) << "0:59"
+                            << "00:59";
+        QTest::newRow("60") << qint64(60) << "1:00"
+                            << "01:00";
+        QTest::newRow("75") << qint64(75) << "1:15"
+                            << "01:15";
+        QTest::newRow("600") << qint64(600) << "10:00"
+                             << "10:00";
+        QTest::newRow("100 minutes") << qint64(6000) << "100:00"
+                                     << "100:00";
     }
     void numberTexts() {
         QFETCH(qint64, seconds);
@@ -168,12 +175,15 @@ private Q_SLOTS:
         QTest::newRow("both sides")
             << R"({"players":[{"is_me":false,"username":"bia","score":12.5},{"is_me":true,"username":"eu","score":3}]})"
             << "bia" << 3.0 << 12.5;
-        QTest::newRow("no opponent") << R"({"players":[{"is_me":true,"score":7}]})" << "Oponente" << 7.0 << 0.0;
+        QTest::newRow("no opponent") << R"({"players":[{"is_me":true,"score":7}]})"
+                                     << "Oponente" << 7.0 << 0.0;
         QTest::newRow("first of each kind")
             << R"({"players":[{"is_me":true,"score":1},{"is_me":true,"score":9},{"is_me":false,"username":"a"},{"is_me":false,"username":"b","score":4}]})"
             << "a" << 1.0 << 0.0;
-        QTest::newRow("malformed entries") << R"({"players":[1,"x",{"is_me":"yes"}]})" << "Oponente" << 0.0 << 0.0;
-        QTest::newRow("no players") << R"({})" << "Oponente" << 0.0 << 0.0;
+        QTest::newRow("malformed entries") << R"({"players":[1,"x",{"is_me":"yes"}]})"
+                                           << "Oponente" << 0.0 << 0.0;
+        QTest::newRow("no players") << R"({})"
+                                    << "Oponente" << 0.0 << 0.0;
     }
     void ongoingBattleSides() {
         QFETCH(QString, match);

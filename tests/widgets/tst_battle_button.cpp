@@ -25,8 +25,7 @@ private:
         _button->setParams(params);
     }
     void pointerTo(QPointF at) {
-        QMouseEvent move(QEvent::MouseMove, at, _button->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, _button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(_button, &move);
     }
     void clickAt(QPoint at) { QTest::mouseClick(_button, Qt::LeftButton, {}, at); }

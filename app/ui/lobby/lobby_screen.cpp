@@ -132,7 +132,11 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
     });
     connect(&_services.session, &SessionManagerService::sessionEnded, this, [this] { _sessionOver = true; });
     _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { notifyUser(frame); });
-    start();
+    // Once the router has put the page on its stack: a step may replace it. The page waits for
+    // the stored account from the start.
+    _isLoadingLocalAccount = true;
+    refresh();
+    QTimer::singleShot(0, this, [this] { start(); });
 }
 
 LobbyScreen::~LobbyScreen() {
@@ -1147,12 +1151,12 @@ void LobbyScreen::refresh() {
           static_cast<QWidget*>(_status), static_cast<QWidget*>(_support), static_cast<QWidget*>(_gamesShelf),
           static_cast<QWidget*>(_socialShelf), _chooser, _friends})
         part->setVisible(!loading);
-    if (loading)
-        return;
-    _ongoing->setVisible(!_matches.empty());
     _online->setText(lobby::onlineUsersText(_onlineUsers));
     _queue->setText(QStringLiteral("Fila média ") + lobby::queueTimeText(_queueTime));
     _status->setText(QStringLiteral("Status: ") + labelOf(_services.webSocket.status()));
+    if (loading)
+        return;
+    _ongoing->setVisible(!_matches.empty());
     auto params = _battleButton->params();
     params.status = _battleStatus;
     params.label = _battleButtonText;
