@@ -15,4 +15,13 @@ bool writeUserString(const std::string& subKey, const std::string& valueName, co
 bool writeUserDword(const std::string& subKey, const std::string& valueName, uint32_t value);
 bool deleteUserValue(const std::string& subKey, const std::string& valueName);
 
+// A value of any string kind (plain, expandable as stored, link). `text` is none with `error`
+// saying why when the key or the value cannot be read, and none with no error when the value is
+// of another kind. The key is closed in every case. Elsewhere the error says there is no registry.
+struct RegistryText {
+    std::optional<std::string> text;
+    std::string error;
+};
+RegistryText readUserText(const std::string& subKey, const std::string& valueName);
+
 }  // namespace kestrova::platform

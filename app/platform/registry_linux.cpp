@@ -22,4 +22,8 @@ bool deleteUserValue(const std::string&, const std::string&) {
     return false;
 }
 
+RegistryText readUserText(const std::string&, const std::string&) {
+    return {.text = std::nullopt, .error = "não há registro do Windows neste sistema"};
+}
+
 }  // namespace kestrova::platform

@@ -8,4 +8,7 @@ namespace kestrova::platform {
 std::wstring toWide(const std::string& text);
 std::string fromWide(const std::wstring& text);
 
+// The system's own words for an error code, with the code: "Access is denied. (5)".
+std::string systemErrorText(unsigned long code);
+
 }  // namespace kestrova::platform

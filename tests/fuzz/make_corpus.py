@@ -253,9 +253,39 @@ def router_path():
     target.seed("large", "kestrova://dashboard/" + "a/" * (LARGE // 6))
 
 
+def gsi_post():
+    target = Target("gsi_post")
+    folder = ROOT / "tests" / "fixtures" / "cs2"
+    head = "POST /gsi HTTP/1.1\r\nHost: 127.0.0.1:30000\r\nContent-Type: application/json\r\nContent-Length: {}\r\n\r\n"
+    for path in sorted(folder.glob("*.json")):
+        body = path.read_text(encoding="utf-8")
+        target.seed(path.stem, head.format(len(body.encode("utf-8"))) + body)
+    heads = {
+        "get": "GET /gsi?x=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+        "chunked": "POST /gsi HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+        "two-lengths": "POST /gsi HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}",
+        "folded": "POST /gsi HTTP/1.1\r\nA: b\r\n c\r\n\r\n{}",
+        "origin": "POST /gsi HTTP/1.1\r\nOrigin: http://page.example\r\nContent-Length: 2\r\n\r\n{}",
+    }
+    for name, text in heads.items():
+        target.seed(name, text)
+    target.seed("deep", head.format(0) + nested_objects(DEPTH))
+
+
+def lol_score():
+    target = Target("lol_score")
+    # The recorded live-client documents, with the player ids the game now sends.
+    for path in sorted((ROOT / "tests/fixtures/lol").glob("*.json")):
+        document = json.loads(path.read_text(encoding="utf-8"))
+        for player in document.get("allPlayers", []):
+            player.setdefault("riotIdGameName", player["summonerName"].split("#")[0])
+        target.seed(path.stem, dumps(document))
+    target.seed("item-table", (ROOT / "assets/files/items.json").read_bytes())
+
+
 if __name__ == "__main__":
     for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, push_line, appcast,
-                 instance_message, router_path]:
+                 instance_message, router_path, gsi_post, lol_score]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
     print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")

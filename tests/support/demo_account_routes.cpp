@@ -159,6 +159,23 @@ void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    // The same answer whether the address is known or not.
                    return FakeReply::json(Json::object());
                });
+
+    // The League of Legends name read from the game, kept on the caller's own account.
+    backend.on(
+        QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/gamer_name/"),
+        [state](const RecordedRequest& request) {
+            DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
+            if (caller == nullptr)
+                return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
+            if (request.params.value(QStringLiteral("id")) !=
+                QString::number(caller->account["id"].get<std::int64_t>()))
+                return FakeReply::json({{"detail", "Não encontrado."}}, 404);
+            const QString name = text(request.json(), "gamer_name");
+            if (name.isEmpty())
+                return fieldError("gamer_name", "Este campo é obrigatório.");
+            caller->account["gamer_name"] = name.toStdString();
+            return FakeReply::json(caller->account);
+        });
 }
 
 }  // namespace kestrova::testing

@@ -59,15 +59,50 @@ TlsTestServer::TlsTestServer(QByteArray replyBody, QObject* parent)
                 }
                 socket->setProperty("received", QByteArray());
                 _requests.append(request);
-                socket->write("HTTP/1.1 " + QByteArray::number(_replyStatus) +
-                              " Reply\r\n" + _extraHeaders + "Content-Type: application/json\r\nContent-Length: " +
-                              QByteArray::number(_replyBody.size()) + "\r\nConnection: close\r\n\r\n" + _replyBody);
-                socket->disconnectFromHost();
+                if (_hold)
+                    _held.append(socket);
+                else
+                    answer(socket);
                 Q_EMIT requestReceived(request);
             });
         }
     });
     _server.listen(QHostAddress::LocalHost, 0);
+}
+
+void TlsTestServer::answer(QSslSocket* socket) {
+    socket->write("HTTP/1.1 " + QByteArray::number(_replyStatus) + " Reply\r\n" + _extraHeaders +
+                  "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(_replyBody.size()) +
+                  "\r\nConnection: close\r\n\r\n" + _replyBody);
+    socket->disconnectFromHost();
+}
+
+int TlsTestServer::heldCount() const {
+    int count = 0;
+    for (const QPointer<QSslSocket>& socket : _held)
+        count += socket && socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return count;
+}
+
+void TlsTestServer::releaseHeld() {
+    const QList<QPointer<QSslSocket>> held = std::exchange(_held, {});
+    for (const QPointer<QSslSocket>& socket : held) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(socket);
+    }
+}
+
+void TlsTestServer::useCertificate(const QSslCertificate& certificate, const QSslKey& key) {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    _server.setSslConfiguration(tls);
+}
+
+bool TlsTestServer::listenOn(quint16 port) {
+    _server.close();
+    return _server.listen(QHostAddress::LocalHost, port);
 }
 
 QString TlsTestServer::baseUrl() const {

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QSslServer>
+#include <QSslSocket>
 
 namespace kestrova::testing {
 
@@ -17,6 +21,8 @@ public:
     explicit TlsTestServer(QByteArray replyBody = "{}", QObject* parent = nullptr);
 
     quint16 port() const { return _server.serverPort(); }
+    // Listens on `port` of 127.0.0.1 instead; false when it is taken.
+    bool listenOn(quint16 port);
     QString baseUrl() const;
     const QList<QByteArray>& requests() const { return _requests; }
     void setReplyBody(QByteArray body) { _replyBody = std::move(body); }
@@ -28,6 +34,14 @@ public:
 
     // From now on the server presents the certificate for 127.0.0.1.
     void useLoopbackCertificate();
+    // From now on the server presents `certificate` (with its key).
+    void useCertificate(const QSslCertificate& certificate, const QSslKey& key);
+
+    // While on, requests are recorded but not answered until releaseHeld() (a slow peer); a
+    // held connection that the client drops is forgotten.
+    void setHoldReplies(bool hold) { _hold = hold; }
+    int heldCount() const;
+    void releaseHeld();
     // The root that the loopback certificate chains to.
     static QByteArray loopbackRootPem();
 
@@ -38,7 +52,11 @@ Q_SIGNALS:
     void requestReceived(const QByteArray& request);
 
 private:
+    void answer(QSslSocket* socket);
+
     QSslServer _server;
+    bool _hold = false;
+    QList<QPointer<QSslSocket>> _held;
     QByteArray _replyBody;
     int _replyStatus = 200;
     QByteArray _extraHeaders;

@@ -1,6 +1,8 @@
 // The host's Win32 duties, run under wine: argument conversion, registry, title-bar theme rule, the
-// code-signature check and the program's resources. A plain program: prints each failure and exits non-zero.
+// code-signature check, the program's resources and programs started with an argument list. A plain
+// program: prints each failure and exits non-zero.
 #include "platform/arguments.h"
+#include "platform/child_process.h"
 #include "platform/code_signature.h"
 #include "platform/instance_channel.h"
 #include "platform/process_host.h"
@@ -51,6 +53,18 @@ int runChild() {
     return 0;
 }
 
+// Set to a file path, the program records the arguments it was given there instead of testing:
+// it stands in for a system tool.
+const wchar_t kRecordTo[] = L"KESTROVA_RECORD_ARGUMENTS";
+
+int recordArguments(const std::wstring& path) {
+    const std::vector<std::string> arguments = commandLineArguments(0, nullptr);
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    for (const std::string& argument : arguments)
+        out << hex(argument) << "\n";
+    return 0;
+}
+
 void argumentsCrossTheProcessBoundary() {
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -64,8 +78,8 @@ void argumentsCrossTheProcessBoundary() {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                          &startup, &process);
+    const BOOL started =
+        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
     check(started, "child process starts");
     if (!started)
         return;
@@ -195,8 +209,8 @@ void programResources() {
         if (::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904e4\\ProductVersion",
                              reinterpret_cast<void**>(&value), &length))
             product = value;
-        if (::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904e4\\ProductName",
-                             reinterpret_cast<void**>(&value), &length))
+        if (::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904e4\\ProductName", reinterpret_cast<void**>(&value),
+                             &length))
             name = value;
     }
     check(product == L"2.12.20+82", "version block ProductVersion 2.12.20+82");
@@ -277,6 +291,96 @@ void instanceChannelOfThisUserAndSession() {
     check(!pipeServerIsThisUser(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)), "nor an invalid handle");
 }
 
+void steamPathFromTheRegistry() {
+    const std::string steam = "Software\\Valve\\Steam";
+    check(writeUserString(steam, "SteamPath", "c:/program files (x86)/steam"), "write SteamPath");
+    const RegistryText plain = readUserText(steam, "SteamPath");
+    check(plain.text == std::optional<std::string>("c:/program files (x86)/steam") && plain.error.empty(),
+          "SteamPath read as stored");
+
+    const std::wstring expandable = L"%ProgramFiles%\\Steam \x00e7";
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"Expandable", REG_EXPAND_SZ, expandable.c_str(),
+                      static_cast<DWORD>((expandable.size() + 1) * sizeof(wchar_t)));
+    check(readUserText(steam, "Expandable").text == std::optional<std::string>("%ProgramFiles%\\Steam \xc3\xa7"),
+          "an expandable text is read as stored");
+
+    writeUserDword(steam, "Number", 7);
+    const RegistryText number = readUserText(steam, "Number");
+    check(!number.text && number.error.empty(), "a value of another kind is no text, and no error");
+    const RegistryText missingValue = readUserText(steam, "Nothing");
+    check(!missingValue.text && !missingValue.error.empty(), "a missing value gives an error");
+    const RegistryText missingKey = readUserText("Software\\KestrovaNoSuchKey", "SteamPath");
+    check(!missingKey.text && missingKey.error.find("(2)") != std::string::npos,
+          "a missing key gives the system's error with its code");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Valve");
+}
+
+// Waits for a started program's end, up to the backstop.
+std::optional<int> exitOf(const ChildProcess& child) {
+    for (int waited = 0; waited < 30000; waited += 20) {
+        if (const std::optional<int> code = child.exitCode())
+            return code;
+        ::Sleep(20);
+    }
+    return std::nullopt;
+}
+
+std::string recorded(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    return lines.str();
+}
+
+void programsGetTheirArgumentListWhole() {
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    wchar_t tempDir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tempDir);
+    const std::wstring outPath = std::wstring(tempDir) + L"kestrova_netsh.txt";
+    ::SetEnvironmentVariableW(kRecordTo, outPath.c_str());
+
+    // This program in place of netsh: it is given the reservation's arguments, one by one.
+    const std::vector<std::string> reservation = portExclusionArguments(30123);
+    {
+        const ChildProcess netsh(fromWide(self), reservation);
+        check(netsh.started() && netsh.error().empty(), "the stand-in for netsh starts");
+        check(exitOf(netsh) == std::optional<int>(0), "and its exit code is read");
+    }
+    std::string expected;
+    for (const char* argument :
+         {"int", "ipv4", "add", "excludedportrange", "protocol=tcp", "startport=30123", "numberofports=1"})
+        expected += hex(argument) + "\n";
+    check(recorded(outPath) == expected,
+          "netsh's arguments: int ipv4 add excludedportrange protocol=tcp "
+          "startport=<port> numberofports=1");
+
+    // Nothing in an argument splits it, joins it to the next or reaches a shell.
+    const std::vector<std::string> awkward = {
+        "",      "two words", "quote\"inside",     "ends\\",    "back\\\"quote",
+        "a&b|c", "%PATH%",    "\xc3\xa7\xc3\xa3o", "tab\there", "\\\\server\\x\\"};
+    {
+        const ChildProcess child(fromWide(self), awkward);
+        check(exitOf(child) == std::optional<int>(0), "the stand-in ends");
+    }
+    expected.clear();
+    for (const std::string& argument : awkward)
+        expected += hex(argument) + "\n";
+    check(recorded(outPath) == expected, "awkward arguments arrive whole and unchanged");
+    ::SetEnvironmentVariableW(kRecordTo, nullptr);
+    ::DeleteFileW(outPath.c_str());
+
+    const ChildProcess missing("C:\\kestrova\\no-such-program.exe", {});
+    check(!missing.started() && !missing.error().empty() && !missing.exitCode(), "a missing program does not start");
+    const ChildProcess quoted("C:\\a\"b.exe", {});
+    check(!quoted.started() && !quoted.error().empty(), "a program path with a quote is refused");
+    // A bare name is the system folder's program.
+    const ChildProcess system("cmd", {"/c", "exit", "3"});
+    check(system.started() && exitOf(system) == std::optional<int>(3), "a bare name runs the system folder's program");
+    const ChildProcess netsh(kPortExclusionProgram, portExclusionArguments(30123));
+    check(netsh.started() && exitOf(netsh).has_value(), "the system's netsh starts and ends");
+}
+
 void comApartment() {
     const ComApartment com;
     check(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE, "COM is initialised apartment-threaded");
@@ -288,6 +392,9 @@ void comApartment() {
 int wmain(int argc, wchar_t** argv) {
     if (argc > 1 && std::wstring(argv[1]) == L"--child")
         return runChild();
+    wchar_t recordTo[MAX_PATH];
+    if (::GetEnvironmentVariableW(kRecordTo, recordTo, MAX_PATH) > 0)
+        return recordArguments(recordTo);
     utf16Conversion();
     argumentsCrossTheProcessBoundary();
     registryRoundTrip();
@@ -297,6 +404,8 @@ int wmain(int argc, wchar_t** argv) {
     unsignedFilesAreNotVerified();
     comApartment();
     instanceChannelOfThisUserAndSession();
+    steamPathFromTheRegistry();
+    programsGetTheirArgumentListWhole();
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The local development back end: the fake back end with demo data, as a program.
 #include "fake_backend.h"
+#include "fake_live_client.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,6 +22,21 @@ int main(int argc, char* argv[]) {
         QStringLiteral("A JSON file of replies served over the demo data: {\"GET /api/v1/path/\": body, ...}; "
                        "a body of the form {\"status\": N, \"body\": ...} sets the status."),
         QStringLiteral("file"));
+    const QCommandLineOption liveClientOption(
+        QStringLiteral("live-client"),
+        QStringLiteral("Also stand in for the game client's live-data service, serving this recorded document "
+                       "over HTTPS on 127.0.0.1."),
+        QStringLiteral("file"));
+    const QCommandLineOption liveClientPortOption(QStringLiteral("live-client-port"),
+                                                  QStringLiteral("Its port (0: any free port)."),
+                                                  QStringLiteral("port"), QStringLiteral("8702"));
+    const QCommandLineOption liveClientRootOption(
+        QStringLiteral("live-client-root"),
+        QStringLiteral("Where to write the root its certificate chains to, made for this run (PEM)."),
+        QStringLiteral("file"));
+    parser.addOption(liveClientOption);
+    parser.addOption(liveClientPortOption);
+    parser.addOption(liveClientRootOption);
     parser.addOption(portOption);
     parser.addOption(wsPortOption);
     parser.addOption(dataOption);
@@ -56,6 +72,31 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
+    }
+    std::unique_ptr<kestrova::testing::FakeLiveClient> liveClient;
+    if (parser.isSet(liveClientOption)) {
+        QFile file(parser.value(liveClientOption));
+        const std::optional<kestrova::Json> document =
+            file.open(QIODevice::ReadOnly) ? kestrova::parseJson(file.readAll()) : std::nullopt;
+        if (!document || !document->is_object()) {
+            std::fprintf(stderr, "%s: not a readable JSON object\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        liveClient = std::make_unique<kestrova::testing::FakeLiveClient>(
+            kestrova::testing::FakeLiveClient::withPlayerIds(*document), nullptr,
+            quint16(parser.value(liveClientPortOption).toUInt()));
+        if (liveClient->server().port() == 0) {
+            std::fprintf(stderr, "live client: port %s is taken\n", qPrintable(parser.value(liveClientPortOption)));
+            return 1;
+        }
+        if (parser.isSet(liveClientRootOption)) {
+            QFile root(parser.value(liveClientRootOption));
+            if (!root.open(QIODevice::WriteOnly | QIODevice::Truncate) || root.write(liveClient->root().toPem()) < 0) {
+                std::fprintf(stderr, "%s: cannot be written\n", qPrintable(root.fileName()));
+                return 1;
+            }
+        }
+        std::printf("live client: %s\n", qPrintable(liveClient->baseUrl()));
     }
     QObject::connect(&backend, &kestrova::testing::FakeBackend::requestReceived, [](const auto& request) {
         std::printf("%s %s\n", qPrintable(request.method), qPrintable(request.path));

@@ -74,6 +74,7 @@ std::vector<Screen> designScreens();
 std::vector<Screen> settingsScreens();
 std::vector<Screen> accountScreens();
 std::vector<Screen> overlayScreens();
+std::vector<Screen> lolScreens();
 std::vector<Screen> lobbyScreens();
 
 std::vector<Screen> allScreens();

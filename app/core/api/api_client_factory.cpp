@@ -4,12 +4,36 @@
 #include "core/app_config.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace kestrova {
 
 namespace {
 
+#ifdef KESTROVA_DEV_LIVE_CLIENT
+// A development build reads the development back end's stand-in for the game client: its address,
+// on this machine only, and the root it was made with. Released builds have no such code.
+QString devLiveClientUrl() {
+    const QUrl url(qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_URL"));
+    if (url.scheme() != QLatin1String("https") || url.host() != QLatin1String("127.0.0.1") || url.port() <= 0 ||
+        !url.path().isEmpty())
+        return QString();
+    return url.toString();
+}
+
+QList<QSslCertificate> devLiveClientRoots() {
+    QFile file(qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_ROOT"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+}
+#endif
+
 QString shippedLiveClientUrl() {
+#ifdef KESTROVA_DEV_LIVE_CLIENT
+    if (const QString url = devLiveClientUrl(); !url.isEmpty() && !devLiveClientRoots().isEmpty())
+        return url;
+#endif
     return QStringLiteral("https://127.0.0.1:2999");
 }
 
@@ -17,6 +41,10 @@ QString shippedLiveClientUrl() {
 // which no other request needs.
 const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
     static const ApiClientFactory::LiveClientTrust trust = [] {
+#ifdef KESTROVA_DEV_LIVE_CLIENT
+        if (!devLiveClientUrl().isEmpty() && !devLiveClientRoots().isEmpty())
+            return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(), devLiveClientRoots()};
+#endif
         QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
         file.open(QIODevice::ReadOnly);
         return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(),

@@ -1,12 +1,24 @@
 // The pages of the lobby area.
 #include "app_router.h"
 #include "app_services.h"
+#include "core/async.h"
+#include "core/services/cs2_gsi_manager.h"
 #include "ui/lobby/lobby_screen.h"
 
 namespace kestrova {
 
-LobbySeams appLobbySeams(AppServices&) {
+LobbySeams appLobbySeams(AppServices& services) {
     LobbySeams seams;
+    seams.ensureCs2Setup = [&services] {
+        runDetached(&services.router, CS2GsiManager::ensureSetup(services.preferences),
+                    QStringLiteral("Counter-Strike 2 set-up"));
+    };
+    seams.takeCs2Restart = [] {
+        if (!CS2GsiManager::needsCs2Restart())
+            return false;
+        CS2GsiManager::clearNeedsCs2Restart();
+        return true;
+    };
     seams.bringToFront = [](QWidget* window) {
         if (window == nullptr)
             return;
