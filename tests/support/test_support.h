@@ -77,6 +77,10 @@ bool servicesRequired();
 // keeps them under its config folder), an in-memory credential store, the heroes' file that ships.
 // `linkClock` drives the real-time link's timers (the system clock when none).
 std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock = nullptr);
+// Lets the requests that views left under way finish (the lobby's entry, say) before `services`
+// go: a task still waiting on a reply when the program ends is never freed. Empties the router
+// first and stops the push stream, which never ends by itself.
+void settleRequests(AppServices& services);
 // The in-memory credential store of services from makeServices.
 InMemoryCredentialStore& credentialsOf(const AppServices& services);
 

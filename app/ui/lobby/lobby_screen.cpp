@@ -878,6 +878,10 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
             logLine(QStringLiteral("Iniciando escuta Ntfy no tópico: ") + topic);
             _services.ntfy.startListening(topic);
         }
+    } else if (!stored) {
+        // Only the guard's page gets here without a stored account; there is nobody to send to the
+        // hero choice.
+        logLine(QStringLiteral("Lobby without a stored account"));
     } else {
         AppServices& services = _services;
         runDetached(&services.router, reportAppVersion(services, version), QStringLiteral("app version"));
