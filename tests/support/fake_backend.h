@@ -176,7 +176,7 @@ DemoSession installDemoRoutes(FakeBackend& backend);
 class DemoAccounts;
 // Sign-in, registration and password recovery over the run's accounts (part of installDemoRoutes).
 void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
-// The lobby's routes and the queue of the real-time link (part of installDemoRoutes).
+// The lobby's routes (part of installDemoRoutes).
 void installDemoLobbyRoutes(FakeBackend& backend);
 
 }  // namespace kestrova::testing

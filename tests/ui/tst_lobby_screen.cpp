@@ -9,6 +9,7 @@
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
 #include "manual_clock.h"
+#include "match_script.h"
 #include "test_support.h"
 #include "ui/lobby/lobby_screen.h"
 #include "ui/lobby/lobby_views.h"
@@ -176,7 +177,12 @@ private Q_SLOTS:
         _log = std::make_shared<SeamLog>();
         _world.start(_clock.get());
         _world.signIn();
-        backend().setProperty("demoQueue", false);
+        // An opponent whose account can be read.
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                         {{"id", 9001},
+                          {"username", "KestrovaBot"},
+                          {"avatar_id", 2},
+                          {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
     }
     void cleanup() {
         _world.stop();
@@ -603,6 +609,42 @@ private Q_SLOTS:
             backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/")).size(),
             1);
         QVERIFY(!services().ntfy.isListening());
+    }
+
+    // The development back end's bot: the lobby's "matchmake" gets a match both have confirmed,
+    // then its start; the battle page's own "matchmake" as it opens gets the start again, which the
+    // lobby, no longer queueing, leaves alone.
+    void theBotOpponentLeadsToOneBattlePage() {
+        auto script = std::make_shared<MatchScript>();
+        installMatchRoutes(backend(), script);
+        new BotOpponent(backend(), script, 400);
+        _world.router().setPageBuilder(BattleRoute::kName, [this](const RouteData&) {
+            // What the battle page sends as it opens.
+            services().webSocket.sendMessage(clientFrames::matchmake(services().settings.currentGame));
+            auto* page = new QWidget;
+            page->setObjectName(BattleRoute::kName);
+            return page;
+        });
+        startLobby();
+        QObject receiver;
+        int starts = 0;
+        services().webSocket.listen(&receiver, [&starts](const QString& frame) {
+            starts += frame.contains(QStringLiteral("\"onMatchStarted\"")) ? 1 : 0;
+        });
+        lobby()->pressBattleButton();
+        understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
+        QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        // The page's "matchmake" and the bot's answer to it.
+        QTRY_COMPARE(sent().count(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), 2);
+        QTRY_COMPARE(starts, 2);
+        settleFrames();
+        QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,BattleRoute"));
+        // The offer's dialog, if its opponent was read before the start, is gone with it.
+        QVERIFY(_log->dialogsBuilt <= 1);
+        QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        QVERIFY(!lobby()->isInQueue());
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
     }
 
     void lobbyPathWithTheFlagStartsMatchmaking() {

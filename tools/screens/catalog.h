@@ -74,7 +74,9 @@ std::vector<Screen> designScreens();
 std::vector<Screen> settingsScreens();
 std::vector<Screen> accountScreens();
 std::vector<Screen> overlayScreens();
+std::vector<Screen> battleViewScreens();
 std::vector<Screen> lolScreens();
+std::vector<Screen> battleScreens();
 std::vector<Screen> lobbyScreens();
 
 std::vector<Screen> allScreens();

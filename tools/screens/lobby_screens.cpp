@@ -32,8 +32,6 @@ const QString kOngoing =
 void lobbyPage(Renderer& renderer, const QString& name, const QString& game,
                const std::function<void(App&, LobbyScreen&)>& then = {}) {
     renderer.services().settings.currentGame = game;
-    // The pictures script the link themselves.
-    renderer.backend().setProperty("demoQueue", false);
     renderApp(
         renderer, name, true,
         [&renderer, then](App& app) {
@@ -50,7 +48,6 @@ void lobbyPage(Renderer& renderer, const QString& name, const QString& game,
             lobby->finishAnimations();
         },
         300);
-    renderer.backend().setProperty("demoQueue", true);
     renderer.services().settings.currentGame.clear();
 }
 

@@ -503,6 +503,10 @@ QCoro::Task<> LobbyScreen::onUserConnected(Json frame) {
     }
     if (!alive)
         co_return;
+    // The match may have started, or another offer come, while the account was read: an offer
+    // that is over opens no dialog.
+    if (!hideGUI() || _matchId != *battle.id())
+        co_return;
     if (!opponent) {
         // The offer stands without the opponent's account: the name the frame gives and no hero.
         AccountFields fields;

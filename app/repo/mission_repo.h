@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+namespace kestrova {
+
+class ApiClientFactory;
+class ExtraMission;
+
+// The extra missions of a battle. Failures of the request arrive as CustomApiError; with
+// `withInterceptors` the error presenter has already shown the server's error text.
+class MissionRepository {
+public:
+    MissionRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors)
+        : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
+
+    // The offer of a battle: no body or an empty object is the empty offer (three lives, no
+    // missions, no stake limits); a body that is not an object is a DecodeError.
+    QCoro::Task<ExtraMission> getMissions(QString battleId);
+
+private:
+    ApiClientFactory& _api;
+    QPointer<QObject> _context;
+    bool _withInterceptors;
+};
+
+}  // namespace kestrova
