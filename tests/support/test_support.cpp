@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 
 #include <algorithm>
 
@@ -64,8 +65,8 @@ void settleRequests(AppServices& services) {
     };
     // A request on its way to the network (its token being read) has no reply yet: quiet means
     // several turns of the event loop without one.
-    for (int quiet = 0; quiet < 10 && !backstop.hasExpired();) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int quiet = 0; quiet < 20 && !backstop.hasExpired();) {
+        QTest::qWait(5);
         // An opening of the link still under way waits on its own signal, which a link that goes
         // first never sends.
         quiet = underWay() || services.webSocket.status() == ConnectionStatus::connecting ? 0 : quiet + 1;
