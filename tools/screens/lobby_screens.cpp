@@ -42,6 +42,9 @@ void lobbyPage(Renderer& renderer, const QString& name, const QString& game,
                             !(lobby->bannerCarousel()->isLoaded(0) && lobby->bannerCarousel()->isLoaded(1));
                  ++i)
                 Renderer::settle(50);
+            // The platform's figures, as the back end sends them now and then.
+            renderer.backend().sendFrame(
+                QStringLiteral(R"({"event":"onUpdatePlatform","online_users":128,"queue_time":75})"));
             if (then)
                 then(app, *lobby);
             Renderer::settle(600);
@@ -110,6 +113,11 @@ std::vector<Screen> lobbyScreens() {
          [](Renderer& r) {
              lobbyPage(r, QStringLiteral("lobby/match_found"), QStringLiteral("COUNTER_STRIKE"),
                        [&r](App&, LobbyScreen&) {
+                           r.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                                              {{"id", 9001},
+                                               {"username", "KestrovaBot"},
+                                               {"avatar_id", 2},
+                                               {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
                            r.backend().sendFrame(kTwoPlayers);
                            Renderer::settle(600);
                        });
