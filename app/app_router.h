@@ -28,6 +28,8 @@ void addSettingsPages(PageBuilders& pages);
 void addDashboardPages(PageBuilders& pages);
 void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
+void addBattleHistoryPages(PageBuilders& pages);
+void addStorePages(PageBuilders& pages);
 void addLobbyPages(PageBuilders& pages);
 
 // The main window's router and its route table.

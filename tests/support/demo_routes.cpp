@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_store.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -171,7 +172,10 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
-    // --- the lobby and its queue (demo_lobby_routes.cpp) ---
+    installDemoFriendsRoutes(backend, state->accounts);
+    installDemoBattleHistoryRoutes(backend, state->accounts);
+    new DemoStore(backend, state->accounts);
+    // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     return session;
 }

@@ -1,6 +1,7 @@
 // The pages of the battle area.
 #include "app_router.h"
 #include "ui/battle/battle_screen.h"
+#include "ui/battle_history/battle_result_screen.h"
 
 #include <QVariant>
 
@@ -19,6 +20,11 @@ void addBattlePages(PageBuilders& pages) {
             params.specificMatchId.reset();
         BattleScreen::Options options;
         options.feeds = appBattleFeeds(*data.services);
+        // The result over the battle page: a clear barrier, and only its close button ends it.
+        AppServices& services = *data.services;
+        options.dialogs.result = [&services](QString publicId, std::function<void()> done) -> QWidget* {
+            return new BattleResultScreen(services, std::move(publicId), std::move(done));
+        };
         return new BattleScreen(*data.services, *data.router, params, options);
     });
 }

@@ -15,6 +15,7 @@
 #include "models/battle/in_battle.h"
 #include "models/decode_error.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/lobby_rules.h"
 #include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
@@ -1062,10 +1063,6 @@ void LobbyScreen::buildPage() {
     _chooser->setPalette(chooserPalette);
     auto* chooserLayout = new QVBoxLayout(_chooser);
     chooserLayout->setContentsMargins(0, 0, 0, 0);
-    _friends = new QWidget(this);
-    _friends->setObjectName(QStringLiteral("friendsPanel"));
-    _friends->setAutoFillBackground(true);
-    _friends->setPalette(chooserPalette);
 
     _gamesShelf = new VantorAuraShelfButton({.onPressed = [this] { openGameTab(); },
                                              .icon = ButtonIcon::of(VantorAuraIcons::games),
@@ -1140,8 +1137,25 @@ void LobbyScreen::openGameTab() {
 }
 
 void LobbyScreen::openFriendsMenu() {
-    _isFriendsMenuOpen = !_isFriendsMenuOpen;
+    if (_isFriendsMenuOpen) {
+        if (_friendsLayer)
+            _friendsLayer->close();
+        return;
+    }
+    // The friends panel is a layer over the page, so that it stands over the other panels and a
+    // challenge from it can close it before the battle page opens.
+    auto* layer = new FriendListLayer(_services, _router);
+    layer->setObjectName(QStringLiteral("friendsLayer"));
+    _friendsLayer = layer;
+    _isFriendsMenuOpen = true;
     refresh();
+    runDetached(
+        this, _router.root().pushDialog(layer),
+        [this](const std::optional<QVariant>&) {
+            _isFriendsMenuOpen = false;
+            refresh();
+        },
+        QStringLiteral("friends panel"));
 }
 
 void LobbyScreen::onSelectGame() {
@@ -1157,7 +1171,7 @@ void LobbyScreen::refresh() {
     for (QWidget* part :
          {_gameBlock, static_cast<QWidget*>(_ongoing), _bannerBlock, _entryFee, static_cast<QWidget*>(_battleButton),
           static_cast<QWidget*>(_status), static_cast<QWidget*>(_support), static_cast<QWidget*>(_gamesShelf),
-          static_cast<QWidget*>(_socialShelf), _chooser, _friends})
+          static_cast<QWidget*>(_socialShelf), _chooser})
         part->setVisible(!loading);
     _online->setText(lobby::onlineUsersText(_onlineUsers));
     _queue->setText(QStringLiteral("Fila média ") + lobby::queueTimeText(_queueTime));
@@ -1290,16 +1304,12 @@ void LobbyScreen::relayout(bool animate) {
           QRect(style::kSocialShelfLeft + social.width() + style::kShelfGap, h - chooser - games.height(),
                 games.width(), games.height()),
           animate);
-    const int friends = _isFriendsMenuOpen ? style::kFriendsPanel.height() : 0;
-    place(_friends, QRect(style::kSocialShelfLeft, h - friends, style::kFriendsPanel.width(), friends), animate);
-    place(_socialShelf, QRect(style::kSocialShelfLeft, h - friends - social.height(), social.width(), social.height()),
-          animate);
+    place(_socialShelf, QRect(style::kSocialShelfLeft, h - social.height(), social.width(), social.height()), animate);
 
     for (QWidget* hiding : {_gameBlock, static_cast<QWidget*>(_ongoing), _bannerBlock, _entryFee,
                             static_cast<QWidget*>(_battleButton), static_cast<QWidget*>(_support)})
         fade(hiding, hidden, animate);
     _chooser->raise();
-    _friends->raise();
     _gamesShelf->raise();
     _socialShelf->raise();
     _status->raise();

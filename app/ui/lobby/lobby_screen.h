@@ -33,6 +33,7 @@ class AppServices;
 class BannerCarousel;
 class Clock;
 class ClockTimer;
+class FriendListLayer;
 class GameListDrawer;
 class ToastItem;
 class VantorAuraBattleButton;
@@ -213,7 +214,7 @@ private:
     VantorAuraShelfButton* _socialShelf = nullptr;
     QWidget* _chooser = nullptr;
     GameListDrawer* _gameList = nullptr;
-    QWidget* _friends = nullptr;
+    QPointer<FriendListLayer> _friendsLayer;
     QHash<QWidget*, QPropertyAnimation*> _moves;
     QHash<QWidget*, QPropertyAnimation*> _fades;
 };

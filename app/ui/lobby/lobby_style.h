@@ -43,7 +43,6 @@ inline constexpr int kShelfGap = 32;  // between "Social" and "Jogos"
 inline constexpr int kGamesShelfOpenBottom = 300;
 inline constexpr int kSocialShelfLeft = 32;
 inline constexpr int kChooserHeight = 300;
-inline constexpr QSize kFriendsPanel{420, 620};
 inline constexpr int kBattleLabelSize = 40;
 
 inline constexpr QColor text = palette::white;
