@@ -11,6 +11,7 @@
 #include "manual_clock.h"
 #include "match_script.h"
 #include "test_support.h"
+#include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/lobby_screen.h"
 #include "ui/lobby/lobby_views.h"
 #include "wait.h"
@@ -645,6 +646,16 @@ private Q_SLOTS:
         QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
         QVERIFY(!lobby()->isInQueue());
         QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    void socialOpensAndClosesTheFriendsPanel() {
+        startLobby();
+        lobby()->openFriendsMenu();
+        QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() != nullptr);
+        QVERIFY(lobby()->isFriendsMenuOpen());
+        lobby()->openFriendsMenu();
+        QTRY_VERIFY(!lobby()->isFriendsMenuOpen());
+        QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() == nullptr);
     }
 
     void lobbyPathWithTheFlagStartsMatchmaking() {
