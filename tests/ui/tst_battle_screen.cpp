@@ -911,7 +911,7 @@ private Q_SLOTS:
     void withoutAnAccountNothingIsJoined() {
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), {{"detail", "Erro."}}, 500);
         openBattle();
-        QTRY_VERIFY(!_world.snackTexts().isEmpty());
+        QTRY_VERIFY2(!_world.snackTexts().isEmpty(), qPrintable(router().currentPath()));
         QCOMPARE(toString(session().status()), toString(Status::none));
         QCOMPARE(backend().receivedMessages(), QStringList());
     }
