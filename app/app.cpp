@@ -84,29 +84,33 @@ void App::onSecondInstance(const QStringList& arguments) {
         _windowManager->focus();
 }
 
-void App::openOutsidePath(const QString& path) {
-    switch (_services.router.checkOutsidePath(path)) {
+void openOutsidePath(AppRouter& router, QObject* owner, const QString& path) {
+    switch (router.checkOutsidePath(path)) {
     case AppRouter::OutsidePath::Reject:
         logIgnoredLink(path);
         return;
     case AppRouter::OutsidePath::AskFirst:
         // The page acts as soon as it opens: only with the user's yes.
-        runDetached(this,
-                    confirmDialog(_services.router, QStringLiteral("ABRIR LINK?"),
+        runDetached(owner,
+                    confirmDialog(router, QStringLiteral("ABRIR LINK?"),
                                   QStringLiteral("Um link pede para abrir a página %1, que age assim que abre. "
                                                  "Deseja continuar?")
                                       .arg(path),
                                   QStringLiteral("ABRIR"), QStringLiteral("CANCELAR")),
-                    [this, path](bool open) {
+                    [&router, owner, path](bool open) {
                         if (open)
-                            runDetached(this, _services.router.navigate(path), QStringLiteral("link"));
+                            runDetached(owner, router.navigate(path), QStringLiteral("link"));
                     },
                     QStringLiteral("link confirmation"));
         return;
     case AppRouter::OutsidePath::Open:
-        runDetached(this, _services.router.navigate(path), QStringLiteral("link"));
+        runDetached(owner, router.navigate(path), QStringLiteral("link"));
         return;
     }
+}
+
+void App::openOutsidePath(const QString& path) {
+    kestrova::openOutsidePath(_services.router, this, path);
 }
 
 }  // namespace kestrova

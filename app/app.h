@@ -7,6 +7,7 @@
 
 namespace kestrova {
 
+class AppRouter;
 class AppServices;
 class RouterView;
 class WindowManager;
@@ -46,5 +47,10 @@ private:
     QPointer<WindowManager> _windowManager;
     RouterView* _routerView = nullptr;
 };
+
+// Opens a path that came from outside the app or from the back end's content (a link, a banner),
+// after the checks of AppRouter::checkOutsidePath: a page that acts on arrival only after the
+// user's yes. `owner` holds the navigation.
+void openOutsidePath(AppRouter& router, QObject* owner, const QString& path);
 
 }  // namespace kestrova

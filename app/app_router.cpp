@@ -42,6 +42,7 @@ const PageBuilders& screenPages() {
         addLolPages(all);
         addBattleHistoryPages(all);
         addStorePages(all);
+        addLobbyPages(all);
         return all;
     }();
     return pages;

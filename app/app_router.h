@@ -30,6 +30,7 @@ void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
 void addBattleHistoryPages(PageBuilders& pages);
 void addStorePages(PageBuilders& pages);
+void addLobbyPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

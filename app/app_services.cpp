@@ -16,7 +16,7 @@ AppServices::AppServices(Options options)
     : preferences(std::move(options.preferencesFile)),
       credentials(orKeychain(std::move(options.credentials))),
       settings(preferences),
-      webSocket(AppConfig::current().webSocketUrl),
+      webSocket(AppConfig::current().webSocketUrl, options.linkClock != nullptr ? *options.linkClock : Clock::system()),
       session(preferences, *credentials, webSocket, ntfy),
       api(session),
       heroes(std::move(options.heroesFile)),

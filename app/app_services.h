@@ -26,6 +26,7 @@ public:
         QString preferencesFile = PreferencesStore::defaultFilePath();
         std::unique_ptr<CredentialStore> credentials;  // the system keyring when none
         QString heroesFile = QString::fromLatin1(RiveAssetCache::kShippedAsset);
+        Clock* linkClock = nullptr;  // the real-time link's timers; the system's when none (tests step it)
     };
 
     AppServices();

@@ -56,6 +56,7 @@ inline constexpr QColor buyBlue = argb(0xFF1F8CF9);          // a pack for sale,
 inline constexpr QColor closeRed = argb(0xFFF44336);         // hover of the window's close control
 inline constexpr QColor disabledIcon = argb(0x61000000);     // icons of a disabled button
 inline constexpr QColor barrier = argb(0x8A000000);          // the shade behind a dialog
+inline constexpr QColor ongoingPanel = argb(0xAA0B0B1D);     // the lobby's ongoing-battle boxes
 inline constexpr QColor errorRed = argb(0xFFFF5757);         // error outlines, destructive buttons
 inline constexpr QColor errorText = argb(0xFFFFB3BD);        // error texts and marks
 inline constexpr QColor shiningGlow = argb(0xFF2E2363);      // glow of the shining icon buttons

@@ -92,8 +92,10 @@ private:
 
     LocalStorageService storage() const { return LocalStorageService(_services->preferences); }
     void storeSession(qint64 id) {
-        storage().setValue(QStringLiteral("current_user"),
-                           QString::fromStdString(Json{{"id", id}, {"email", "ana@kestrova.gg"}}.dump()));
+        storage().setValue(
+            QStringLiteral("current_user"),
+            QString::fromStdString(
+                Json{{"id", id}, {"email", "ana@kestrova.gg"}, {"username", "ana"}, {"avatar_id", 1}}.dump()));
         testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
     }
 
@@ -114,6 +116,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        settleRequests(*_services);
         _services.reset();
         _backend.reset();
     }

@@ -175,6 +175,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
+    // --- the lobby (demo_lobby_routes.cpp) ---
+    installDemoLobbyRoutes(backend);
     return session;
 }
 

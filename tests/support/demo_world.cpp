@@ -24,15 +24,19 @@ DemoWorld::~DemoWorld() {
     stop();
 }
 
-void DemoWorld::start() {
+void DemoWorld::start(Clock* linkClock) {
     QFile::remove(_config.path() + QStringLiteral("/kestrova/preferences.json"));
-    _services = makeServices(_config.path());
     _backend = std::make_unique<FakeBackend>();
     _demo = installDemoRoutes(*_backend);
     _backend->start();
     AppConfig config = AppConfig::current();
     config.apiBaseUrl = _backend->baseUrl();
+    // The real-time link of the services reads its address as they are built.
+    config.webSocketUrl = _backend->webSocketUrl();
+    // The lobby starts the player's push stream as it opens.
+    config.pushUrl = _backend->pushUrl();
     AppConfig::override(config);
+    _services = makeServices(_config.path(), linkClock);
 }
 
 void DemoWorld::stop() {
@@ -40,6 +44,11 @@ void DemoWorld::stop() {
     _window.reset();
     _app = nullptr;
     _windowManager = nullptr;
+    // What the views left under way ends before the services go (the lobby's entry requests):
+    // a request cut off with the program would never finish its task. The push stream never
+    // ends by itself.
+    if (_services)
+        settleRequests(*_services);
     _services.reset();
     _backend.reset();
 }
@@ -51,6 +60,7 @@ void DemoWorld::restart(std::unique_ptr<CredentialStore> credentials) {
     AppServices::Options options;
     options.preferencesFile = _services->preferences.filePath();
     options.credentials = credentials ? std::move(credentials) : std::make_unique<InMemoryCredentialStore>();
+    settleRequests(*_services);
     _services.reset();
     _services = std::make_unique<AppServices>(std::move(options));
 }

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kestrova {
 class App;
+class Clock;
 class CredentialStore;
 class AppRouter;
 class AppServices;
@@ -29,7 +30,8 @@ public:
     DemoWorld(const DemoWorld&) = delete;
     DemoWorld& operator=(const DemoWorld&) = delete;
 
-    void start();
+    // `linkClock` drives the real-time link's timers (the system clock when none).
+    void start(Clock* linkClock = nullptr);
     void stop();
 
     FakeBackend& backend() const { return *_backend; }

@@ -180,5 +180,7 @@ void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
 void installDemoFriendsRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The battle list, summary and finished battles (demo_battle_history_routes.cpp).
 void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The lobby's routes (part of installDemoRoutes).
+void installDemoLobbyRoutes(FakeBackend& backend);
 
 }  // namespace kestrova::testing

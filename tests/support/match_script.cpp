@@ -175,7 +175,11 @@ void BotOpponent::onFrame(const QString& text) {
         return;
     const std::string action = (*frame)["action"].get<std::string>();
     MatchScript& s = *_script;
-    if (action == "matchmake") {
+    if (action == "matchmake" && _inMatch) {
+        // The battle page's own "matchmake" as it opens, after the lobby's: the match under way.
+        later(_stepMs / 4, [this] { _backend.sendFrame(_script->matchStarted()); });
+    } else if (action == "matchmake") {
+        _inMatch = true;
         // A new match each time, both sides confirmed as the lobby's dialog would have done.
         ++_matches;
         s.matchId = QStringLiteral("bot-%1").arg(_matches);
@@ -202,7 +206,10 @@ void BotOpponent::onFrame(const QString& text) {
             _script->me.finished = _script->opponent.finished = true;
             _backend.sendFrame(_script->gameEnded());
         });
-        later(_stepMs * 6, [this] { _backend.sendFrame(_script->matchEnded()); });
+        later(_stepMs * 6, [this] {
+            _inMatch = false;
+            _backend.sendFrame(_script->matchEnded());
+        });
     } else if (action == "sendScore") {
         const Json score = (*frame).value("score", Json());
         if (score.is_number())
@@ -211,8 +218,10 @@ void BotOpponent::onFrame(const QString& text) {
             s.me.score = QString::fromStdString(score.get<std::string>()).toDouble();
     } else if (action == "surrender") {
         s.me.score = 0;
+        _inMatch = false;
         later(_stepMs / 4, [this] { _backend.sendFrame(_script->matchEnded()); });
     } else if (action == "exitQueue" || action == "endMatch") {
+        _inMatch = false;
         later(_stepMs / 4, [this] { _backend.sendFrame(_script->userDisconnected()); });
     }
 }

@@ -78,6 +78,7 @@ private:
     FakeBackend& _backend;
     std::shared_ptr<MatchScript> _script;
     int _stepMs;
+    bool _inMatch = false;  // from its "matchmake" answer to the match's end or the queue's exit
     int _matches = 0;
 };
 

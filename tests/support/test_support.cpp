@@ -1,6 +1,18 @@
 #include "test_support.h"
 
 #include "app_services.h"
+#include "backstop.h"
+#include "core/api/http_client.h"
+#include "core/services/web_socket_manager.h"
+#include "wait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <algorithm>
 
 #include <QtGlobal>
 
@@ -34,11 +46,31 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
         active->_previous(type, context, message);
 }
 
-std::unique_ptr<AppServices> makeServices(const QString& folder) {
+std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock) {
     AppServices::Options options;
+    options.linkClock = linkClock;
     options.preferencesFile = folder + QStringLiteral("/kestrova/preferences.json");
     options.credentials = std::make_unique<InMemoryCredentialStore>();
     return std::make_unique<AppServices>(std::move(options));
+}
+
+void settleRequests(AppServices& services) {
+    // The pages first, so that none starts another request meanwhile.
+    testing::waitFor(services.router.replaceAll({}));
+    services.ntfy.stopListening();
+    QDeadlineTimer backstop(kBackstopMs);
+    const auto underWay = [] {
+        const QList<QNetworkReply*> replies = networkAccess().findChildren<QNetworkReply*>();
+        return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* reply) { return !reply->isFinished(); });
+    };
+    // A request on its way to the network (its token being read) has no reply yet: quiet means
+    // several turns of the event loop without one.
+    for (int quiet = 0; quiet < 20 && !backstop.hasExpired();) {
+        QTest::qWait(5);
+        // An opening of the link still under way waits on its own signal, which a link that goes
+        // first never sends.
+        quiet = underWay() || services.webSocket.status() == ConnectionStatus::connecting ? 0 : quiet + 1;
+    }
 }
 
 InMemoryCredentialStore& credentialsOf(const AppServices& services) {

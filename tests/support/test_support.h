@@ -14,6 +14,7 @@
 
 namespace kestrova {
 class AppServices;
+class Clock;
 class InMemoryCredentialStore;
 }  // namespace kestrova
 
@@ -74,7 +75,12 @@ bool servicesRequired();
 
 // Fresh services for one test: the preferences in "<folder>/kestrova/preferences.json" (as the app
 // keeps them under its config folder), an in-memory credential store, the heroes' file that ships.
-std::unique_ptr<AppServices> makeServices(const QString& folder);
+// `linkClock` drives the real-time link's timers (the system clock when none).
+std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock = nullptr);
+// Lets the requests that views left under way finish (the lobby's entry, say) before `services`
+// go: a task still waiting on a reply when the program ends is never freed. Empties the router
+// first and stops the push stream, which never ends by itself.
+void settleRequests(AppServices& services);
 // The in-memory credential store of services from makeServices.
 InMemoryCredentialStore& credentialsOf(const AppServices& services);
 

@@ -13,6 +13,7 @@
 #include "fake_live_client.h"
 #include "manual_clock.h"
 #include "match_script.h"
+#include "router/placeholder_page.h"
 #include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
@@ -241,6 +242,10 @@ private Q_SLOTS:
         installMatchRoutes(backend(), _script);
         _feeds = std::make_shared<FakeFeeds>();
         _log = std::make_unique<LogCapture>();
+        // The lobby beneath would answer the match's frames too: the page alone here.
+        router().setPageBuilder(LobbyRoute::kName, [](const RouteData& data) {
+            return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
+        });
         _world.showApp(true);
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
         testing::waitFor(services().webSocket.connect(_world.demo().token));

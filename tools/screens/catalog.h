@@ -80,6 +80,7 @@ std::vector<Screen> battleScreens();
 std::vector<Screen> friendsScreens();
 std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
+std::vector<Screen> lobbyScreens();
 
 std::vector<Screen> allScreens();
 

@@ -32,17 +32,18 @@ int main(int argc, char* argv[]) {
     // Its own preferences and keyring, and the fake back end as the back end.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    kestrova::AppServices::Options options;
-    options.preferencesFile = config.filePath(QStringLiteral("preferences.json"));
-    options.credentials = std::make_unique<kestrova::InMemoryCredentialStore>();
-    kestrova::AppServices services(std::move(options));
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
     backend.start();
     kestrova::AppConfig settings = kestrova::AppConfig::current();
     settings.apiBaseUrl = backend.baseUrl();
     settings.pushUrl = backend.pushUrl();
+    settings.webSocketUrl = backend.webSocketUrl();
     kestrova::AppConfig::override(settings);
+    kestrova::AppServices::Options options;
+    options.preferencesFile = config.filePath(QStringLiteral("preferences.json"));
+    options.credentials = std::make_unique<kestrova::InMemoryCredentialStore>();
+    kestrova::AppServices services(std::move(options));
 
     kestrova::screens::Renderer renderer(parser.value(outOption), services, backend, demo);
     kestrova::testing::waitFor(services.heroes.prefetch());

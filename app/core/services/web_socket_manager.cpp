@@ -15,6 +15,13 @@
 
 namespace kestrova {
 
+// Tells one caller of `connect` that its opening attempt is over.
+class AttemptWaiter : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void over();
+};
+
 namespace {
 constexpr std::chrono::seconds kHeartbeat{30};
 constexpr std::chrono::seconds kAnswerWindow{10};
@@ -55,7 +62,12 @@ QCoro::Task<> WebSocketManager::connect(QString newToken) {
     open();
     if (_status != ConnectionStatus::connecting)
         co_return;
-    co_await qCoro(this, &WebSocketManager::attemptOver, std::chrono::milliseconds(-1));
+    // The wait is held by an object of its own: a link that goes during an opening (its window
+    // closing) still ends the wait, a turn later, instead of leaving it for ever.
+    auto* waiter = new AttemptWaiter();
+    QObject::connect(this, &WebSocketManager::attemptOver, waiter, &AttemptWaiter::over, Qt::DirectConnection);
+    co_await qCoro(waiter, &AttemptWaiter::over, std::chrono::milliseconds(-1));
+    waiter->deleteLater();
 }
 
 void WebSocketManager::open() {
@@ -182,6 +194,15 @@ void WebSocketManager::sendPendingMessages() {
     }
 }
 
+bool WebSocketManager::isReconnectPending() const {
+    return _reconnectTimer && _reconnectTimer->isActive();
+}
+
+void WebSocketManager::reconnectLater() {
+    if (_status == ConnectionStatus::disconnected)
+        startReconnect();
+}
+
 void WebSocketManager::startReconnect() {
     if (!_shouldReconnect)
         return;
@@ -263,3 +284,5 @@ QMetaObject::Connection WebSocketManager::listen(QObject* receiver, std::functio
 }
 
 }  // namespace kestrova
+
+#include "web_socket_manager.moc"

@@ -67,6 +67,12 @@ public:
 
     int pendingCount() const { return int(_pendingMessages.size()); }
 
+    // Whether an attempt waits on the back-off.
+    bool isReconnectPending() const;
+    // An opening that failed arms nothing by itself: this arms the next attempt after the back-off
+    // delay, unless one is waiting already, the link is up or nobody asked for it (`connect`).
+    void reconnectLater();
+
 Q_SIGNALS:
     // Once for each change of status.
     void changed();

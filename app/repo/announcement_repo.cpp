@@ -1,0 +1,17 @@
+#include "repo/announcement_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/announcement.h"
+#include "models/decode_error.h"
+
+namespace kestrova {
+
+QCoro::Task<std::vector<Announcement>> AnnouncementRepository::getActiveAnnouncements() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/announcements/active/")));
+    if (!reply.isJson || !reply.data.is_object() || !reply.data.contains("results"))
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The announcements reply has no \"results\""));
+    co_return recordsFromJson<Announcement>(reply.data["results"]);
+}
+
+}  // namespace kestrova

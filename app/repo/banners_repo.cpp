@@ -1,0 +1,17 @@
+#include "repo/banners_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/banner.h"
+#include "models/decode_error.h"
+
+namespace kestrova {
+
+QCoro::Task<std::vector<Banner>> BannersRepository::getAllBanners() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/banners/")));
+    if (!reply.isJson || !reply.data.is_object() || !reply.data.contains("results"))
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The banners reply has no \"results\""));
+    co_return recordsFromJson<Banner>(reply.data["results"]);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,130 @@
+#include "ui/lobby/lobby_rules.h"
+
+#include "models/api/account.h"
+#include "models/api/steam_gamer_name.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace kestrova::lobby {
+
+bool isAccountLinked(const QString& game, const std::optional<Account>& account,
+                     const std::optional<SteamGamerName>& steam) {
+    if (game == kLeagueOfLegends)
+        return account && account->gamerName().has_value();
+    if (game == kCounterStrike)
+        return steam && steam->counterStrikeAdditionalData().has_value();
+    return false;
+}
+
+bool isUnfinished(const Json& match) {
+    if (!match.is_object())
+        return false;
+    const auto found = match.find("is_game_finished");
+    return found != match.end() && found->is_boolean() && !found->get<bool>();
+}
+
+QString battleButtonLabel(const std::vector<Json>& matches, BattleStatus status, const QString& game,
+                          bool accountLinked) {
+    for (const Json& match : matches)
+        if (isUnfinished(match))
+            return QStringLiteral("CONTINUAR");
+    if (status == BattleStatus::validating)
+        return QStringLiteral("VALIDANDO");
+    if (status == BattleStatus::connecting)
+        return QStringLiteral("ENTRANDO");
+    if (!game.isEmpty() && !accountLinked)
+        return QStringLiteral("VINCULAR");
+    return QStringLiteral("COMPETIR");
+}
+
+QString onlineUsersText(qint64 onlineUsers) {
+    return QString::number(onlineUsers) + QStringLiteral(" jogadores online");
+}
+
+QString queueTimeText(qint64 seconds) {
+    const qint64 minutes = seconds / 60;
+    qint64 rest = seconds % 60;
+    if (rest < 0)
+        rest += 60;
+    return QString::number(minutes) + QLatin1Char(':') + QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString gameDisplayName(const std::optional<QString>& game) {
+    if (!game)
+        return QStringLiteral("o jogo");
+    const QString value = game->toUpper().trimmed();
+    if (value == kLeagueOfLegends)
+        return QStringLiteral("League of Legends");
+    if (value == kCounterStrike)
+        return QStringLiteral("Counter Strike 2");
+    return *game;
+}
+
+namespace {
+
+// The first player object whose "is_me" is `me`.
+const Json* sideOf(const Json& match, bool me) {
+    if (!match.is_object())
+        return nullptr;
+    const auto players = match.find("players");
+    if (players == match.end() || !players->is_array())
+        return nullptr;
+    for (const Json& player : *players) {
+        if (!player.is_object())
+            continue;
+        const auto isMe = player.find("is_me");
+        if (isMe != player.end() && isMe->is_boolean() && isMe->get<bool>() == me)
+            return &player;
+    }
+    return nullptr;
+}
+
+double scoreOf(const Json* player) {
+    if (player == nullptr)
+        return 0;
+    const auto score = player->find("score");
+    if (score == player->end() || !score->is_number())
+        return 0;
+    const double value = score->get<double>();
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace
+
+OngoingBattle ongoingBattleOf(const Json& match) {
+    const Json* player = sideOf(match, true);
+    const Json* opponent = sideOf(match, false);
+    OngoingBattle battle;
+    battle.opponentName = QStringLiteral("Oponente");
+    if (opponent != nullptr) {
+        const auto name = opponent->find("username");
+        if (name != opponent->end() && name->is_string())
+            battle.opponentName = jsonText(*name);
+    }
+    battle.playerScore = scoreOf(player);
+    battle.opponentScore = scoreOf(opponent);
+    return battle;
+}
+
+ScoreSplit scoreSplit(double playerScore, double opponentScore) {
+    const double total = playerScore + opponentScore;
+    if (total == 0 || !std::isfinite(total))
+        return {};
+    ScoreSplit split;
+    split.playerWeight = int(std::trunc(playerScore / total * 100));
+    split.opponentWeight = int(std::trunc(opponentScore / total * 100));
+    split.marker = std::clamp(playerScore / total, 0.0, 1.0);
+    return split;
+}
+
+QString gameImage(const QString& game) {
+    if (game == kLeagueOfLegends)
+        return QStringLiteral(":/assets/images/lol-logo.png");
+    if (game == kCounterStrike)
+        return QStringLiteral(":/assets/images/counter-strike-2.png");
+    throw std::invalid_argument(("Game " + game + " not found in available games").toStdString());
+}
+
+}  // namespace kestrova::lobby

@@ -1,0 +1,446 @@
+#include "ui/lobby/lobby_views.h"
+
+#include "app_router.h"
+#include "core/clock.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "theme/borders/custom_border.h"
+#include "theme/curves.h"
+#include "theme/fonts.h"
+#include "theme/gradients.h"
+#include "theme/standard_icons.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/lobby/lobby_rules.h"
+#include "ui/lobby/lobby_style.h"
+#include "widgets/animated_value.h"
+#include "widgets/text_label.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+namespace kestrova {
+
+namespace style = lobby_style;
+
+namespace {
+
+const QList<QPointF> kBoxOutline{{0, 0}, {1, 0}, {1, 0.7}, {0.95, 1}, {0, 1}};
+const QList<QPointF> kPlayerPlate{{0.036, 0}, {1, 0}, {1, 1}, {0.0973, 1}, {0, 0.2951}};
+const QList<QPointF> kOpponentPlate{{0, 0}, {0.964, 0}, {1, 0.2951}, {0.9027, 1}, {0, 1}};
+const QList<QPointF> kVsOutline{{0.075, 0}, {0.915, 0}, {1, 0.2}, {0.8, 1}, {0.2, 1}, {0, 0.25}};
+
+void plate(QPainter& painter, const QRectF& box, const QList<QPointF>& outline, const LinearGradient& fill,
+           const LinearGradient& side) {
+    const VantorAuraCustomBorder border(outline, BorderSide::solid(palette::white, 2), std::nullopt, side);
+    painter.save();
+    painter.fillPath(border.outerPath(box), QBrush(fill.shaderFor(box)));
+    painter.restore();
+    border.paint(painter, box);
+}
+
+QString wholeScore(double score) {
+    return QString::number(qint64(std::trunc(score)));
+}
+
+// The largest banner picture taken (far above any banner).
+constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
+// --- OngoingBattleBox ----------------------------------------------------------------------------
+
+OngoingBattleBox::OngoingBattleBox(QString username, double opponentScore, double playerScore, QWidget* parent)
+    : QWidget(parent), _username(std::move(username)), _opponentScore(opponentScore), _playerScore(playerScore) {
+    setObjectName(QStringLiteral("ongoingBattleBox"));
+    setFixedSize(style::kBoxSize);
+}
+
+QSize OngoingBattleBox::sizeHint() const {
+    return style::kBoxSize;
+}
+
+void OngoingBattleBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = rect();
+    const VantorAuraCustomBorder frame(kBoxOutline, BorderSide::solid(style::boxSide(), 1), style::boxFill);
+    frame.paint(painter, box);
+
+    painter.setFont(style::plain(14).font());
+    painter.setPen(style::text);
+    painter.drawText(QRectF(12, 6, box.width() - 24, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Batalha em andamento"));
+
+    // The score row: the player's plate, 14 px, the opponent's with the name above it, "VS" between.
+    const QRectF row(12, 32, box.width() - 24, 36);
+    const QRectF mine(row.left(), row.top() + 4, style::kPlayerPlate.width(), style::kPlayerPlate.height());
+    const QRectF theirs(mine.right() + 14, row.top() + 3, style::kOpponentPlate.width(),
+                        style::kOpponentPlate.height());
+    plate(painter, mine, kPlayerPlate, playerScoreBackgroundGradient(), playerScoreGradient());
+    plate(painter, theirs, kOpponentPlate, opponentScoreBackgroundGradient(), opponentScoreGradient());
+    const QFont score = appFont(font_families::teko, 27, 700);
+    painter.setFont(score);
+    painter.setPen(style::text);
+    painter.drawText(mine.adjusted(0, 0, -style::kVsBadge.width() / 2.0, 0), Qt::AlignCenter, wholeScore(_playerScore));
+    painter.drawText(theirs.adjusted(style::kVsBadge.width() / 2.0, 0, 0, 0), Qt::AlignCenter,
+                     wholeScore(_opponentScore));
+    const QFont nameFont = style::plain(14, 700).font();
+    painter.setFont(nameFont);
+    painter.setPen(style::opponentName);
+    const QRectF nameBox(theirs.left() + 29, theirs.top() - 14 - 4, theirs.width() - 29, 16);
+    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(nameFont).elidedText(_username, Qt::ElideRight, nameBox.width()));
+
+    const QRectF vs((mine.right() + theirs.left()) / 2 - style::kVsBadge.width() / 2.0,
+                    row.bottom() - style::kVsBadge.height(), style::kVsBadge.width(), style::kVsBadge.height());
+    const VantorAuraCustomBorder badge(kVsOutline, BorderSide::solid(palette::white, 2), style::vsFill, vsGradient());
+    badge.paint(painter, vs);
+    painter.setFont(appFont(font_families::teko, 22, 700));
+    painter.setPen(style::text);
+    painter.drawText(vs, Qt::AlignCenter, QStringLiteral("VS"));
+
+    // The share bar and its marker.
+    const lobby::ScoreSplit split = lobby::scoreSplit(_playerScore, _opponentScore);
+    const QRectF bar(18, box.height() - 20 - 7, box.width() - 36, 7);
+    const int playerWeight = std::max(0, split.playerWeight);
+    const int opponentWeight = std::max(0, split.opponentWeight);
+    const qreal total = std::max(1, playerWeight + opponentWeight);
+    const qreal playerWidth = bar.width() * playerWeight / total;
+    painter.fillRect(QRectF(bar.left(), bar.top(), playerWidth, bar.height()), style::playerBar);
+    painter.fillRect(QRectF(bar.left() + playerWidth, bar.top(), bar.width() - playerWidth, bar.height()),
+                     style::opponentBar);
+    const qreal markerX = bar.left() + bar.width() * split.marker;
+    painter.fillRect(QRectF(markerX - 1, bar.center().y() - 4.5, 2, 9), style::marker);
+}
+
+// --- GameItemCard --------------------------------------------------------------------------------
+
+GameItemCard::GameItemCard(const QString& imagePath, bool selected, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent),
+      _image(imagePath),
+      _selected(selected),
+      _onTap(std::move(onTap)),
+      _fade(new AnimatedValue(selected ? 1 : style::kIdleCardOpacity, 150, easingCurve(Curve::linear), this)) {
+    setFixedSize(style::kGameCard);
+    setCursor(Qt::PointingHandCursor);
+    connect(_fade, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+}
+
+qreal GameItemCard::opacity() const {
+    return _fade->value();
+}
+
+QSize GameItemCard::sizeHint() const {
+    return style::kGameCard;
+}
+
+void GameItemCard::enterEvent(QEnterEvent*) {
+    _hovered = true;
+    _fade->animateTo(1);
+}
+
+void GameItemCard::leaveEvent(QEvent*) {
+    _hovered = false;
+    _fade->animateTo(_selected ? 1 : style::kIdleCardOpacity);
+}
+
+void GameItemCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+        guarded(QStringLiteral("game card"), [&] { _onTap(); });
+}
+
+void GameItemCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(_fade->value());
+    if (_image.isNull())
+        return;
+    // Cover the card, centred.
+    const QSizeF scaled = QSizeF(_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF source((scaled.width() - width()) / 2 * _image.width() / scaled.width(),
+                        (scaled.height() - height()) / 2 * _image.height() / scaled.height(),
+                        width() * _image.width() / scaled.width(), height() * _image.height() / scaled.height());
+    painter.drawPixmap(QRectF(rect()), _image, source);
+}
+
+// --- GameListDrawer ------------------------------------------------------------------------------
+
+GameListDrawer::GameListDrawer(QString& currentGame, std::function<void()> save, std::function<void()> onSelect,
+                               QWidget* parent)
+    : QWidget(parent), _currentGame(currentGame), _save(std::move(save)), _onSelect(std::move(onSelect)) {
+    setObjectName(QStringLiteral("gameListDrawer"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(64, 24, 64, 24);
+    column->setSpacing(16);
+    column->addWidget(textLabel(QStringLiteral("Escolha um campo de batalha"), style::plain(16)));
+    _row = new QWidget(this);
+    auto* row = new QHBoxLayout(_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(style::kGameCardGap);
+    row->addStretch();
+    column->addWidget(_row);
+    column->addStretch();
+    rebuild();
+}
+
+GameItemCard* GameListDrawer::card(const QString& game) const {
+    for (const auto& [value, card] : _cards)
+        if (value == game)
+            return card;
+    return nullptr;
+}
+
+void GameListDrawer::selectGame(const QString& game) {
+    _currentGame = game;
+    rebuild();
+    if (_save)
+        _save();
+    if (_onSelect)
+        _onSelect();
+}
+
+void GameListDrawer::rebuild() {
+    auto* row = static_cast<QHBoxLayout*>(_row->layout());
+    for (auto& [value, card] : _cards)
+        card->deleteLater();
+    _cards.clear();
+    const std::pair<QString, QString> games[] = {
+        {lobby::kLeagueOfLegends, QStringLiteral(":/assets/images/lol-card-game.png")},
+        {lobby::kCounterStrike, QStringLiteral(":/assets/images/counter-strike-card-game.png")},
+    };
+    int at = 0;
+    for (const auto& [value, image] : games) {
+        const QString game = value;
+        auto* card = new GameItemCard(
+            image, _currentGame == game, [this, game] { selectGame(game); }, _row);
+        card->setObjectName(QStringLiteral("gameCard_") + game);
+        row->insertWidget(at++, card);
+        _cards.emplace_back(game, card);
+    }
+}
+
+// --- BannerCarousel ------------------------------------------------------------------------------
+
+BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)> onOpen, QWidget* parent)
+    : QWidget(parent),
+      _clock(clock),
+      _onOpen(std::move(onOpen)),
+      _slide(new AnimatedValue(0, style::kBannerSlideMs, easingCurve(Curve::fastOutSlowIn), this)) {
+    setObjectName(QStringLiteral("bannerCarousel"));
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    connect(_slide, &AnimatedValue::changed, this, [this] {
+        // Past the last banner the first one shows again: back to its own place once there.
+        if (!_slide->isRunning() && !_banners.empty() && _slide->value() >= qreal(_banners.size()))
+            _slide->jumpTo(0);
+        update();
+    });
+}
+
+BannerCarousel::~BannerCarousel() {
+    for (Picture& picture : _pictures)
+        if (picture.reply)
+            picture.reply->abort();
+}
+
+QSize BannerCarousel::sizeHint() const {
+    return QSize(style::kBannerSize.width(), style::kBannerSize.height() + style::kBannerDotsTop + style::kBannerDot);
+}
+
+void BannerCarousel::setBanners(std::vector<Banner> banners) {
+    for (Picture& picture : _pictures)
+        if (picture.reply)
+            picture.reply->abort();
+    _banners = std::move(banners);
+    _pictures.assign(_banners.size(), Picture());
+    _current = 0;
+    _slide->jumpTo(0);
+    for (int i = 0; i < int(_banners.size()); ++i)
+        load(i);
+    _advance.reset();
+    if (_banners.size() > 1)
+        _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+    update();
+}
+
+void BannerCarousel::advance() {
+    if (_banners.size() < 2)
+        return;
+    const int next = _current + 1;
+    _current = next % int(_banners.size());
+    _slide->animateTo(next);
+    Q_EMIT currentChanged(_current);
+}
+
+void BannerCarousel::showBanner(int index) {
+    if (index < 0 || index >= int(_banners.size()))
+        return;
+    _current = index;
+    _slide->animateTo(index);
+    Q_EMIT currentChanged(_current);
+}
+
+bool BannerCarousel::isLoaded(int index) const {
+    if (index < 0 || index >= int(_pictures.size()))
+        return false;
+    const Picture& picture = _pictures[std::size_t(index)];
+    return !picture.image.isNull() || picture.failed || !_banners[std::size_t(index)].backgroundImage() ||
+           _banners[std::size_t(index)].backgroundImage()->isEmpty();
+}
+
+void BannerCarousel::setPicture(int index, const QPixmap& image) {
+    if (index < 0 || index >= int(_pictures.size()))
+        return;
+    Picture& picture = _pictures[std::size_t(index)];
+    if (picture.reply)
+        picture.reply->abort();
+    picture.image = image;
+    picture.failed = image.isNull();
+    update();
+}
+
+void BannerCarousel::load(int index) {
+    const std::optional<QString>& address = _banners[std::size_t(index)].backgroundImage();
+    if (!address || address->isEmpty())
+        return;
+    const QUrl url(*address);
+    Picture& picture = _pictures[std::size_t(index)];
+    // Pictures come from the web only; no file or other scheme is read.
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        picture.failed = true;
+        return;
+    }
+    if (_network == nullptr)
+        _network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = _network->get(request);
+    picture.reply = reply;
+    const Banner banner = _banners[std::size_t(index)];
+    auto current = [this, index, banner]() -> Picture* {
+        if (index >= int(_banners.size()) || !(_banners[std::size_t(index)] == banner))
+            return nullptr;
+        return &_pictures[std::size_t(index)];
+    };
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, current](qint64 received, qint64 total) {
+        Picture* picture = current();
+        if (picture == nullptr || picture->reply != reply)
+            return;
+        if (received > kMaxPictureBytes || total > kMaxPictureBytes) {
+            reply->abort();
+            return;
+        }
+        picture->progress = total > 0 ? qreal(received) / total : -1;
+        update();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, current] {
+        reply->deleteLater();
+        Picture* picture = current();
+        if (picture == nullptr || picture->reply != reply)
+            return;
+        picture->reply = nullptr;
+        QPixmap image;
+        if (reply->error() == QNetworkReply::NoError)
+            image.loadFromData(reply->read(kMaxPictureBytes));
+        picture->image = image;
+        picture->failed = image.isNull();
+        if (picture->failed)
+            logLine(QStringLiteral("Banner picture not loaded: ") + reply->errorString());
+        update();
+    });
+}
+
+QRectF BannerCarousel::dotRect(int index) const {
+    const int count = int(_banners.size());
+    const qreal width = count * style::kBannerDot + std::max(0, count - 1) * style::kBannerDotGap;
+    const qreal left = (this->width() - width) / 2 + index * (style::kBannerDot + style::kBannerDotGap);
+    return QRectF(left, style::kBannerSize.height() + style::kBannerDotsTop, style::kBannerDot, style::kBannerDot);
+}
+
+void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box) {
+    const Picture& picture = _pictures[std::size_t(index)];
+    const std::optional<QString>& address = _banners[std::size_t(index)].backgroundImage();
+    if (!address || address->isEmpty()) {
+        paintStandardIcon(painter, QRectF(box.center() - QPointF(20, 20), QSizeF(40, 40)), StandardIcon::visibilityOff,
+                          style::missingPicture());
+        return;
+    }
+    if (!picture.image.isNull()) {
+        const QSizeF scaled = QSizeF(picture.image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        painter.save();
+        painter.setClipRect(box);
+        painter.drawPixmap(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled),
+                           picture.image, QRectF(picture.image.rect()));
+        painter.restore();
+        return;
+    }
+    if (picture.failed) {
+        paintStandardIcon(painter, QRectF(box.center() - QPointF(16, 16), QSizeF(32, 32)), StandardIcon::closeRounded,
+                          style::brokenPicture);
+        return;
+    }
+    // Loading: a ring, filled as far as the size is known.
+    painter.save();
+    painter.setPen(QPen(palette::accentGreen, 2));
+    const QRectF ring(box.center() - QPointF(14, 14), QSizeF(28, 28));
+    const int span = picture.progress < 0 ? 90 * 16 : int(360 * 16 * picture.progress);
+    painter.drawArc(ring, 90 * 16, -span);
+    painter.restore();
+}
+
+void BannerCarousel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int count = int(_banners.size());
+    const QRectF view(QPointF(0, 0), QSizeF(style::kBannerSize));
+    if (count > 0) {
+        painter.save();
+        painter.setClipRect(view);
+        const qreal position = _slide->value();
+        const int first = int(std::floor(position));
+        for (int i = first; i <= first + 1; ++i) {
+            const qreal left = (i - position) * view.width();
+            if (left >= view.width() || left <= -view.width())
+                continue;
+            paintBanner(painter, ((i % count) + count) % count, view.translated(left, 0));
+        }
+        painter.restore();
+    }
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        painter.setBrush(i == _current ? style::dotActive : style::dotIdle());
+        painter.drawRoundedRect(dotRect(i), 2, 2);
+    }
+}
+
+void BannerCarousel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF at = event->position();
+    for (int i = 0; i < int(_banners.size()); ++i) {
+        if (dotRect(i).adjusted(-1, -2, 1, 2).contains(at)) {
+            showBanner(i);
+            return;
+        }
+    }
+    if (_banners.empty() || !QRectF(QPointF(0, 0), QSizeF(style::kBannerSize)).contains(at))
+        return;
+    const std::optional<QString>& link = _banners[std::size_t(_current)].deeplink();
+    const QString path = link && !link->isEmpty() ? *link : AppRouter::dashboardPath(LobbyRoute::kName);
+    if (_onOpen)
+        guarded(QStringLiteral("banner"), [&] { _onOpen(path); });
+}
+
+}  // namespace kestrova

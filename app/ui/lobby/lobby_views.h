@@ -1,0 +1,136 @@
+#pragma once
+
+#include "models/api/banner.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace kestrova {
+
+class AnimatedValue;
+class Clock;
+class ClockTimer;
+
+// One battle of the player's still under way: both scores on their plates, the opponent's name,
+// "VS" and the share bar.
+class OngoingBattleBox : public QWidget {
+    Q_OBJECT
+public:
+    OngoingBattleBox(QString username, double opponentScore, double playerScore, QWidget* parent = nullptr);
+    const QString& username() const { return _username; }
+    double opponentScore() const { return _opponentScore; }
+    double playerScore() const { return _playerScore; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _username;
+    double _opponentScore;
+    double _playerScore;
+};
+
+// One game's card in the chooser: full opacity when selected or under the pointer.
+class GameItemCard : public QWidget {
+    Q_OBJECT
+public:
+    GameItemCard(const QString& imagePath, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
+    bool isSelected() const { return _selected; }
+    bool isHovered() const { return _hovered; }
+    qreal opacity() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap _image;
+    bool _selected;
+    bool _hovered = false;
+    std::function<void()> _onTap;
+    AnimatedValue* _fade;
+};
+
+// The game chooser: a card per game; a press stores the game as the current one and saves the
+// settings, then calls `onSelect`.
+class GameListDrawer : public QWidget {
+    Q_OBJECT
+public:
+    // `currentGame` is the setting the cards read and write; `save` writes the settings.
+    GameListDrawer(QString& currentGame, std::function<void()> save, std::function<void()> onSelect,
+                   QWidget* parent = nullptr);
+    GameItemCard* card(const QString& game) const;
+    void selectGame(const QString& game);
+
+private:
+    void rebuild();
+
+    QString& _currentGame;
+    std::function<void()> _save;
+    std::function<void()> _onSelect;
+    QWidget* _row = nullptr;
+    std::vector<std::pair<QString, GameItemCard*>> _cards;
+};
+
+// The lobby's banners: one at a time, moving on by itself, with a dot per banner under it.
+class BannerCarousel : public QWidget {
+    Q_OBJECT
+public:
+    // `onOpen` gets a pressed banner's link (the lobby's own path when it has none).
+    BannerCarousel(Clock& clock, std::function<void(const QString&)> onOpen, QWidget* parent = nullptr);
+    ~BannerCarousel() override;
+
+    void setBanners(std::vector<Banner> banners);
+    const std::vector<Banner>& banners() const { return _banners; }
+    int currentIndex() const { return _current; }
+    // Slides to a banner, as a press of its dot does.
+    void showBanner(int index);
+    // The picture of a banner has loaded (or failed): tests and pictures wait on it.
+    bool isLoaded(int index) const;
+    // A banner's picture, ready (the pictures of the screens put theirs in directly).
+    void setPicture(int index, const QPixmap& picture);
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void currentChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Picture {
+        QPixmap image;
+        bool failed = false;
+        qreal progress = -1;  // -1 while the total size is unknown
+        QPointer<QNetworkReply> reply;
+    };
+    void load(int index);
+    void advance();
+    QRectF dotRect(int index) const;
+    void paintBanner(QPainter& painter, int index, const QRectF& box);
+
+    Clock& _clock;
+    std::function<void(const QString&)> _onOpen;
+    std::vector<Banner> _banners;
+    std::vector<Picture> _pictures;
+    int _current = 0;
+    AnimatedValue* _slide;  // the shown position, in banners from the first
+    std::unique_ptr<ClockTimer> _advance;
+    QNetworkAccessManager* _network = nullptr;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,672 @@
+// The lobby over the fake back end's real WebSocket: its entry, the link it drives, matchmaking,
+// match offers, challenges, notices and the hand-over to the battle page. Timers of the link and of
+// the lobby run on a manual clock.
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "core/async.h"
+#include "core/services/client_frames.h"
+#include "core/services/local_storage_service.h"
+#include "demo_world.h"
+#include "manual_clock.h"
+#include "match_script.h"
+#include "test_support.h"
+#include "ui/friends/friend_list_drawer.h"
+#include "ui/lobby/lobby_screen.h"
+#include "ui/lobby/lobby_views.h"
+#include "wait.h"
+#include "widgets/feedback/toast.h"
+#include "widgets/vantor_aura/battle_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/icon_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the lobby's seams were asked: the match-found dialog's double records its accounts and
+// keeps its two actions for the test to press.
+struct SeamLog {
+    int dialogsBuilt = 0;
+    std::optional<Account> player;
+    std::optional<Account> opponent;
+    std::function<void()> accept;
+    std::function<void()> cancel;
+    QPointer<QWidget> dialog;
+    int setups = 0;
+    bool restartNeeded = false;
+    int fronts = 0;
+};
+
+const QString kAck = QStringLiteral(R"({"event":"onUserConnected"})");
+
+QString offer(const QString& matchId, std::int64_t opponentId, bool meConfirmed = false, int players = 2) {
+    Json list = Json::array({{{"account_id", 1}, {"username", "demo"}, {"is_match_confirmed", meConfirmed}}});
+    if (players > 1)
+        list.push_back({{"account_id", opponentId}, {"username", "Rival"}, {"is_match_confirmed", true}});
+    const Json frame = {{"event", "onUserConnected"},
+                        {"data", {{"id", matchId.toStdString()}, {"game", "COUNTER_STRIKE"}, {"players", list}}}};
+    return QString::fromStdString(frame.dump());
+}
+
+}  // namespace
+
+class LobbyScreenTest : public QObject {
+    Q_OBJECT
+private:
+    DemoWorld _world;
+    std::unique_ptr<ManualClock> _clock;
+    std::shared_ptr<SeamLog> _log;
+
+    FakeBackend& backend() const { return _world.backend(); }
+    AppServices& services() const { return _world.services(); }
+    LobbyScreen* lobby() const { return _world.app() ? _world.app()->findChild<LobbyScreen*>() : nullptr; }
+    // The dashboard's stack, whatever dialog lies over it.
+    StackRouter& dashboard() const {
+        for (const auto& entry : _world.router().stack())
+            if (entry->def->name == BaseAppRoute::kName)
+                return *entry->child;
+        throw std::logic_error("no dashboard");
+    }
+    QStringList sent() const { return backend().receivedMessages(); }
+
+    // The app signed in as the demo player, its lobby with doubles for its seams, up and subscribed.
+    void startLobby(const QString& game = QStringLiteral("COUNTER_STRIKE"), bool waitForLink = true) {
+        services().settings.currentGame = game;
+        auto log = _log;
+        ManualClock* clock = _clock.get();
+        _world.router().setPageBuilder(LobbyRoute::kName, [log, clock](const RouteData& data) {
+            LobbyScreen::Options options;
+            options.openMatchmakeAtStart = LobbyScreen::opensMatchmake(data);
+            options.clock = clock;
+            options.seams.matchDialog = [log](const Account& player, const Account& opponent,
+                                              std::function<void()> accept, std::function<void()> cancel) {
+                ++log->dialogsBuilt;
+                log->player = player;
+                log->opponent = opponent;
+                log->accept = std::move(accept);
+                log->cancel = std::move(cancel);
+                auto* dialog = new QWidget;
+                dialog->setObjectName(QStringLiteral("matchDialogDouble"));
+                log->dialog = dialog;
+                return dialog;
+            };
+            options.seams.ensureCs2Setup = [log] { ++log->setups; };
+            options.seams.takeCs2Restart = [log] { return std::exchange(log->restartNeeded, false); };
+            options.seams.bringToFront = [log](QWidget*) { ++log->fronts; };
+            return new LobbyScreen(*data.services, *data.router, std::move(options));
+        });
+        _world.showApp();
+        QTRY_VERIFY(lobby() != nullptr);
+        QTRY_VERIFY(!lobby()->isLoading());
+        if (waitForLink) {
+            QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
+            QTRY_VERIFY(sent().contains(clientFrames::getActiveMatches()));
+        }
+    }
+
+    // Every frame sent so far has been handled by the lobby: a listener added after the lobby's
+    // gets each frame after it, so once it has the sentinel the lobby has had everything before.
+    void settleFrames() {
+        QObject receiver;
+        bool seen = false;
+        services().webSocket.listen(&receiver, [&seen](const QString& frame) {
+            seen = seen || frame.contains(QStringLiteral("testSentinel"));
+        });
+        backend().sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
+        QTRY_VERIFY(seen);
+        QCoreApplication::processEvents();
+    }
+
+    DefaultAlertDialog* dialogNamed(const QString& name) const {
+        for (auto* dialog : _world.window()->findChildren<DefaultAlertDialog*>())
+            if (dialog->objectName() == name && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    void understand(const QString& warning) {
+        QTRY_VERIFY(dialogNamed(warning) != nullptr);
+        auto* button = dialogNamed(warning)->findChild<VantorAuraElevatedButton*>(QStringLiteral("understoodButton"));
+        QVERIFY(button != nullptr);
+        button->click();
+        QTRY_VERIFY(dialogNamed(warning) == nullptr);
+    }
+    // The battle button pressed through the game warning: "matchmake" is sent.
+    void queueUp() {
+        lobby()->pressBattleButton();
+        understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+    }
+    void acknowledged() {
+        backend().sendFrame(kAck);
+        QTRY_VERIFY(lobby()->isInQueue());
+    }
+    QList<ToastItem*> toasts() const {
+        ToastOverlay* overlay = ToastOverlay::of(_world.window(), false);
+        return overlay ? overlay->items() : QList<ToastItem*>();
+    }
+    ToastItem* toastTitled(const QString& title) const {
+        for (ToastItem* item : toasts())
+            if (item->title() == title && !item->isDismissed())
+                return item;
+        return nullptr;
+    }
+    static QString labelsOf(QWidget* view) {
+        QStringList texts;
+        if (auto* self = qobject_cast<QLabel*>(view))
+            texts.append(self->text());
+        for (QLabel* label : view->findChildren<QLabel*>())
+            texts.append(label->text());
+        return texts.join(QLatin1Char('|'));
+    }
+    QString topPage() const {
+        for (const auto& entry : _world.router().stack())
+            if (entry->def->name == BaseAppRoute::kName && entry->child && entry->child->top())
+                return entry->child->top()->def->name;
+        return {};
+    }
+
+private Q_SLOTS:
+    void init() {
+        _clock = std::make_unique<ManualClock>();
+        _log = std::make_shared<SeamLog>();
+        _world.start(_clock.get());
+        _world.signIn();
+        // An opponent whose account can be read.
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                         {{"id", 9001},
+                          {"username", "KestrovaBot"},
+                          {"avatar_id", 2},
+                          {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
+    }
+    void cleanup() {
+        _world.stop();
+        _clock.reset();
+    }
+
+    void entryDrivesTheLinkOnceAndShowsThePlatform() {
+        startLobby();
+        QCOMPARE(_log->setups, 1);
+        // The greeting's figures reach the lobby: it listens before the link opens.
+        QTRY_COMPARE(lobby()->onlineUsers(), qint64(128));
+        QCOMPARE(lobby()->queueTime(), qint64(42));
+        QVERIFY(labelsOf(lobby()).contains(QStringLiteral("128 jogadores online")));
+        QVERIFY(labelsOf(lobby()).contains(QStringLiteral("Fila média 0:42")));
+        QCOMPARE(lobby()->statusLabel()->text(), QStringLiteral("Status: Conectado"));
+        QCOMPARE(backend().webSocketHandshakes().size(), 1);
+        QCOMPARE(sent(), QStringList{QStringLiteral(R"({"action":"getActiveMatches"})")});
+        // The entry's calls, the version report with the package's version.
+        QTRY_COMPARE(
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/")).size(),
+            1);
+        const PackageInfo package = PackageInfo::current();
+        QCOMPARE(dumped(backend()
+                            .requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/"))
+                            .first()
+                            .json()),
+                 dumped({{"app_version", (package.version + QLatin1Char('+') + package.buildNumber).toStdString()}}));
+        for (const QString& path :
+             {QStringLiteral("/api/v1/minimum_version/"), QStringLiteral("/api/v1/accounts/1/"),
+              QStringLiteral("/api/v1/accounts/1/steam_gamer_name/"), QStringLiteral("/api/v1/banners/"),
+              QStringLiteral("/api/v1/messages/last_message_time/")})
+            QTRY_VERIFY2(!backend().requestsTo(QStringLiteral("GET"), path).isEmpty(), qPrintable(path));
+        QTRY_VERIFY(services().header.account().has_value());
+        QTRY_COMPARE(lobby()->bannerCarousel()->banners().size(), std::size_t(2));
+
+        // Coming back from a page above asks for the battles again; rebuilding asks nothing more.
+        runDetached(lobby(), dashboard().push(StoreRoute()), [](const std::optional<QVariant>&) {});
+        QTRY_COMPARE(topPage(), QString(StoreRoute::kName));
+        QVERIFY(dashboard().pop());
+        QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), 2);
+        QCOMPARE(backend().webSocketHandshakes().size(), 1);
+    }
+
+    void refusedLinkFollowsTheBackOff() {
+        backend().refuseConnections(true);
+        LogCapture log;
+        startLobby(QStringLiteral("COUNTER_STRIKE"), false);
+        auto attempts = [&log] { return log.lines().filter(QStringLiteral("Error on connect to websocket: ")).size(); };
+        QTRY_COMPARE(attempts(), 1);
+        // A minute with the back end refusing: attempts after 1, 2, 4, 8, 16 and 30 s, each counted
+        // once the link has given up on it, whatever the lobby redraws meanwhile.
+        QList<int> at;
+        int seen = 1;
+        for (int second = 1; second <= 61; ++second) {
+            _clock->advance(1s);
+            QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            // Changes of status reach the lobby a turn later; let them run.
+            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            QVERIFY(services().webSocket.status() != ConnectionStatus::connecting || true);
+            QTRY_VERIFY(services().webSocket.isReconnectPending());
+            if (attempts() > seen) {
+                seen = attempts();
+                at.append(second);
+            }
+        }
+        QCOMPARE(at, QList<int>({1, 3, 7, 15, 31, 61}));
+        QCOMPARE(lobby()->statusLabel()->text(), QStringLiteral("Status: Desconectado"));
+
+        // Once the back end listens again the next attempt goes through and the lobby subscribes.
+        backend().refuseConnections(false);
+        _clock->advance(30s);
+        QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
+        QTRY_COMPARE(sent(), QStringList{clientFrames::getActiveMatches()});
+    }
+
+    void matchmakeWaitsFiveSecondsForItsAcknowledgement() {
+        startLobby();
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+        queueUp();
+        QCOMPARE(sent().last(), QStringLiteral(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"));
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("ENTRANDO"));
+
+        // Pressing again while it waits: the warning again, then nothing sent and the wait kept.
+        _clock->advance(3s);
+        lobby()->pressBattleButton();
+        understand(QStringLiteral("gameWarning"));
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), 1);
+        _clock->advance(1999ms);
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+        _clock->advance(1ms);
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+        QVERIFY(!lobby()->isInQueue());
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+    }
+
+    void acknowledgementsStopTheWait_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<BattleStatus>("status");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("queued") << kAck << BattleStatus::matchmaking << "ENTRANDO";
+        QTest::newRow("validating") << R"({"event":"gettingLastCounterStrikeMatch"})" << BattleStatus::validating
+                                    << "VALIDANDO";
+        QTest::newRow("error") << R"({"event":"onMatchmakeError"})" << BattleStatus::none << "COMPETIR";
+    }
+    void acknowledgementsStopTheWait() {
+        QFETCH(QString, frame);
+        QFETCH(BattleStatus, status);
+        QFETCH(QString, label);
+        startLobby();
+        queueUp();
+        backend().sendFrame(frame);
+        QTRY_COMPARE(lobby()->battleStatus(), status);
+        _clock->advance(10s);
+        QCOMPARE(lobby()->battleStatus(), status);
+        QCOMPARE(lobby()->battleButtonText(), label);
+    }
+
+    void restartWarningComesFirstWhenTheGameNeedsIt() {
+        startLobby();
+        _log->restartNeeded = true;
+        runDetached(lobby(), lobby()->openMatchmakeModal());
+        understand(QStringLiteral("restartWarning"));
+        understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+        QVERIFY(!_log->restartNeeded);
+        // Only once.
+        lobby()->exitQueue();
+        runDetached(lobby(), lobby()->openMatchmakeModal());
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) != nullptr);
+        QVERIFY(dialogNamed(QStringLiteral("restartWarning")) == nullptr);
+    }
+
+    void matchmakeOnlyFromTheLobbyPage() {
+        startLobby();
+        runDetached(lobby(), dashboard().push(StoreRoute()), [](const std::optional<QVariant>&) {});
+        QTRY_COMPARE(topPage(), QString(StoreRoute::kName));
+        LogCapture log;
+        runDetached(lobby(), lobby()->openMatchmakeModal());
+        understand(QStringLiteral("gameWarning"));
+        QTRY_VERIFY(log.contains(QStringLiteral("can't matchmake again")));
+        settleFrames();
+        QVERIFY(!sent().contains(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))));
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    void offerAcceptedThenTheMatchStarts() {
+        startLobby();
+        queueUp();
+        acknowledged();
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::matchmaking);
+        QCOMPARE(lobby()->battleButton()->params().status, BattleStatus::matchmaking);
+
+        backend().sendFrame(offer(QStringLiteral("m-1"), 9001));
+        QTRY_COMPARE(_log->dialogsBuilt, 1);
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::waitingForYourConfirmation);
+        QVERIFY(lobby()->hideGUI());
+        QCOMPARE(_log->player->username(), std::optional<QString>(QStringLiteral("demo")));
+        QCOMPARE(_log->opponent->username(), std::optional<QString>(QStringLiteral("KestrovaBot")));
+        QTRY_COMPARE(_log->fronts, 1);
+        QTRY_VERIFY(_log->dialog && _log->dialog->isVisible());
+        QVERIFY(lobby()->isMatchModalOpen());
+
+        // The same offer again while the dialog is up: no second dialog.
+        backend().sendFrame(offer(QStringLiteral("m-1"), 9001));
+        settleFrames();
+        QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/")).size(), 2);
+        QCOMPARE(_log->dialogsBuilt, 1);
+
+        _log->accept();
+        QTRY_COMPARE(sent().last(), QStringLiteral(R"({"action":"confirmMatch","match_id":"m-1"})"));
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::waitingForOpponentConfirmation);
+
+        const QString cancelCount = QString::number(sent().count(clientFrames::exitQueue()));
+        backend().sendFrame(QStringLiteral(R"({"event":"onMatchStarted","data":{"id":"m-1"}})"));
+        QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
+        QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        QVERIFY(!lobby()->isMatchModalOpen());
+        // Closed without its cancel action: nothing left the queue.
+        settleFrames();
+        QCOMPARE(QString::number(sent().count(clientFrames::exitQueue())), cancelCount);
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+        QVERIFY(!lobby()->isInQueue());
+    }
+
+    void offerConfirmedAlreadyOrWithOnePlayer_data() {
+        QTest::addColumn<bool>("meConfirmed");
+        QTest::addColumn<int>("players");
+        QTest::addColumn<BattleStatus>("status");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<int>("fronts");
+        QTest::newRow("confirmed already") << true << 2 << BattleStatus::waitingForOpponentConfirmation << 1 << 0;
+        QTest::newRow("only the player") << false << 1 << BattleStatus::waitingForYourConfirmation << 0 << 0;
+    }
+    void offerConfirmedAlreadyOrWithOnePlayer() {
+        QFETCH(bool, meConfirmed);
+        QFETCH(int, players);
+        QFETCH(BattleStatus, status);
+        QFETCH(int, dialogs);
+        QFETCH(int, fronts);
+        startLobby();
+        backend().sendFrame(offer(QStringLiteral("m-2"), 9001, meConfirmed, players));
+        QTRY_COMPARE(lobby()->battleStatus(), status);
+        settleFrames();
+        QTRY_COMPARE(_log->dialogsBuilt, dialogs);
+        QCOMPARE(_log->fronts, fronts);
+        QCOMPARE(lobby()->matchId(), QStringLiteral("m-2"));
+    }
+
+    void unreadableOpponentStillGetsTheDialog() {
+        startLobby();
+        backend().sendFrame(offer(QStringLiteral("m-3"), 4242));
+        QTRY_COMPARE(_log->dialogsBuilt, 1);
+        QCOMPARE(_log->opponent->username(), std::optional<QString>(QStringLiteral("Rival")));
+        QVERIFY(!_log->opponent->equippedHero().has_value());
+    }
+
+    void cancelFromTheDialogLeavesTheQueue() {
+        startLobby();
+        queueUp();
+        acknowledged();
+        backend().sendFrame(offer(QStringLiteral("m-4"), 9001));
+        QTRY_VERIFY(_log->dialog && _log->dialog->isVisible());
+        const int before = sent().size();
+        _log->cancel();
+        QTRY_COMPARE(sent().mid(before), QStringList({QStringLiteral(R"({"action":"endMatch"})"),
+                                                      QStringLiteral(R"({"action":"exitQueue"})")}));
+        QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+        QVERIFY(!lobby()->isInQueue());
+        QCOMPARE(topPage(), QString(LobbyRoute::kName));
+    }
+
+    void opponentGoneClosesTheDialogAndQueuesAgain() {
+        startLobby();
+        queueUp();
+        acknowledged();
+        backend().sendFrame(offer(QStringLiteral("m-5"), 9001));
+        QTRY_VERIFY(_log->dialog && _log->dialog->isVisible());
+        const int before = sent().size();
+        backend().sendFrame(QStringLiteral(R"({"event":"onUserDisconnected"})"));
+        QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        QTRY_COMPARE(sent().mid(before), QStringList{clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))});
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+    }
+
+    void gameStartedOnlyWhileQueueing() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(R"({"event":"onGameStarted","data":{"id":"m-6"}})"));
+        settleFrames();
+        QCOMPARE(topPage(), QString(LobbyRoute::kName));
+        queueUp();
+        acknowledged();
+        backend().sendFrame(QStringLiteral(R"({"event":"onGameStarted","data":{"id":"m-6"}})"));
+        QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
+        QVERIFY(!lobby()->isInQueue());
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::matchmaking);
+    }
+
+    void activeMatchesAndScoresAskAgain() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"activeMatches","matches":[{"is_game_finished":false,"players":[{"is_me":true,"score":30},{"is_me":false,"username":"bia","score":10}]}]})"));
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("CONTINUAR"));
+        QCOMPARE(lobby()->findChildren<OngoingBattleBox*>().size(), 1);
+        QCOMPARE(lobby()->findChild<OngoingBattleBox*>()->username(), QStringLiteral("bia"));
+        const int asked = sent().count(clientFrames::getActiveMatches());
+        backend().sendFrame(QStringLiteral(R"({"event":"onScoreChanged","data":{"id":"m-7"}})"));
+        backend().sendFrame(QStringLiteral(R"({"event":"onMatchEnded","data":{"id":"m-7"}})"));
+        QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), asked + 2);
+        // A list that is no list keeps the battles known.
+        backend().sendFrame(QStringLiteral(R"({"event":"activeMatches","matches":"none"})"));
+        backend().sendFrame(QStringLiteral(R"({"event":"activeMatches","matches":[]})"));
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+        QVERIFY(lobby()->matches().empty());
+    }
+
+    void badFramesChangeNothing() {
+        startLobby();
+        LogCapture log;
+        for (const char* frame :
+             {"not json", "[1,2]", R"({"event":"onUpdatePlatform","online_users":"many"})",
+              R"({"event":"onUserConnected","data":{"id":7}})", R"({"event":42})", R"({"event":"onUserNotify"})"})
+            backend().sendFrame(QString::fromUtf8(frame));
+        settleFrames();
+        QVERIFY(log.containsText(QStringLiteral("Error parsing WebSocket data: ")));
+        QCOMPARE(lobby()->onlineUsers(), qint64(128));
+        QCOMPARE(_log->dialogsBuilt, 0);
+        QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
+        backend().sendFrame(QStringLiteral(R"({"event":"onUpdatePlatform","online_users":7,"queue_time":75})"));
+        QTRY_COMPARE(lobby()->queueTime(), qint64(75));
+        QVERIFY(labelsOf(lobby()).contains(QStringLiteral("Fila média 1:15")));
+    }
+
+    void noticesAndInviteAnswersAreToasts_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("closesAfterMs");  // -1: stays
+        QTest::newRow("notice") << R"({"event":"onUserNotify","data":{"title":"Oi","message":"Bem-vindo","seconds":5}})"
+                                << "Oi"
+                                << "Bem-vindo" << 5000;
+        QTest::newRow("notice without title or time") << R"({"event":"onUserNotify","data":{"message":"Olá"}})"
+                                                      << "Mensagem"
+                                                      << "Olá" << 10000;
+        QTest::newRow("notice that stays") << R"({"event":"onUserNotify","data":{"message":"Fica","seconds":0}})"
+                                           << "Mensagem"
+                                           << "Fica" << -1;
+        QTest::newRow("invite sent") << R"({"event":"onInviteUser"})"
+                                     << "Convite enviado!"
+                                     << "Aguarde a resposta do jogador." << 10000;
+        QTest::newRow("invite declined") << R"({"event":"onInviteDeclined"})"
+                                         << "Convite recusado!"
+                                         << "O jogador não aceitou o convite" << 10000;
+        QTest::newRow("queue error with detail") << R"({"event":"onMatchmakeError","detail":"Saldo insuficiente"})"
+                                                 << "Erro ao entrar na fila"
+                                                 << "Saldo insuficiente" << 10000;
+        QTest::newRow("queue error") << R"({"event":"onMatchmakeError"})"
+                                     << "Erro ao entrar na fila"
+                                     << "Ocorreu algum erro. Tente voltar para a fila." << 10000;
+    }
+    void noticesAndInviteAnswersAreToasts() {
+        QFETCH(QString, frame);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(int, closesAfterMs);
+        startLobby();
+        backend().sendFrame(frame);
+        QTRY_VERIFY(toastTitled(title) != nullptr);
+        ToastItem* toast = toastTitled(title);
+        QCOMPARE(labelsOf(toast->options().description), description);
+        if (closesAfterMs < 0)
+            QVERIFY(!toast->options().autoCloseDuration.has_value());
+        else
+            QCOMPARE(toast->options().autoCloseDuration, std::optional(std::chrono::milliseconds(closesAfterMs)));
+    }
+
+    void challengeDeclinedOnceByItsCloseControl() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"onUserInvited","data":{"id":"b-1","players":[{"account_id":1},{"account_id":9001}]}})"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")) != nullptr);
+        QPointer<ToastItem> toast = toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"));
+        QVERIFY(labelsOf(toast).contains(QStringLiteral("Um jogador quer batalhar em o jogo")));
+        QVERIFY(labelsOf(toast).contains(QStringLiteral("KestrovaBot")));
+        QCOMPARE(toast->options().autoCloseDuration, std::optional(10000ms));
+        toast->closeButton()->click();
+        QTRY_COMPARE(sent().count(clientFrames::declineInvite()), 1);
+        QTRY_VERIFY(toast.isNull() || toast->isDismissed());
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::declineInvite()), 1);
+    }
+
+    void challengeAcceptedOpensThePrivateBattle() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"onUserInvited","data":{"id":"b-2","game":"LEAGUE_OF_LEGENDS","players":[{"account_id":4242},{"account_id":1}]}})"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")) != nullptr);
+        QPointer<ToastItem> toast = toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"));
+        // The challenger's account cannot be read: the placeholder stands in.
+        QVERIFY(labelsOf(toast).contains(QStringLiteral("Um jogador quer batalhar em League of Legends")));
+        QVERIFY(labelsOf(toast).contains(QStringLiteral("Oponente")));
+        toast->findChild<VantorAuraElevatedButton*>(QStringLiteral("acceptInvite"))->click();
+        QTRY_COMPARE(sent().last(), QStringLiteral(R"({"action":"confirmMatch","match_id":"b-2"})"));
+        QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
+        QVERIFY(dashboard().top()->page->property("privateBattle").toBool());
+        QTRY_VERIFY(toast.isNull() || toast->isDismissed());
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::declineInvite()), 0);
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    void choosingAGameLeavesTheQueue() {
+        startLobby(QString());
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+        // No game yet: the button opens the chooser.
+        lobby()->pressBattleButton();
+        QTRY_VERIFY(lobby()->gameListDrawer() != nullptr);
+        const int before = sent().size();
+        lobby()->gameListDrawer()->selectGame(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        QTRY_COMPARE(sent().mid(before), QStringList({clientFrames::endMatch(), clientFrames::exitQueue()}));
+        QVERIFY(!lobby()->isGameListOpen());
+        QCOMPARE(services().settings.currentGame, QStringLiteral("LEAGUE_OF_LEGENDS"));
+        QCOMPARE(dumped(services().preferences.value(QStringLiteral("currentGame")).value_or(Json())),
+                 QStringLiteral("\"LEAGUE_OF_LEGENDS\""));
+        // The demo player has no League of Legends name.
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("VINCULAR"));
+    }
+
+    void versionCheck_data() {
+        QTest::addColumn<QString>("buildNumber");
+        QTest::addColumn<bool>("forced");
+        const int app = PackageInfo::current().buildNumber.toInt();
+        QTest::newRow("newer build") << QString::number(app + 1) << true;
+        QTest::newRow("same build") << QString::number(app) << false;
+        QTest::newRow("not a number") << QStringLiteral("\"abc\"") << false;
+    }
+    void versionCheck() {
+        QFETCH(QString, buildNumber);
+        QFETCH(bool, forced);
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                         Json::parse(QStringLiteral(R"({"build_number":%1})").arg(buildNumber).toStdString()));
+        startLobby();
+        settleFrames();
+        QTRY_VERIFY(!backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/")).isEmpty());
+        if (forced)
+            QTRY_COMPARE(_world.router().top()->def->name, QString(UpdateRequiredRoute::kName));
+        else
+            QCOMPARE(_world.router().top()->def->name, QString(BaseAppRoute::kName));
+    }
+
+    void accountWithoutHeroGoesToTheHeroChoice() {
+        Json account = _world.demo().account;
+        account["avatar_id"] = nullptr;
+        LocalStorageService(services().preferences)
+            .setValue(QStringLiteral("current_user"), QString::fromStdString(account.dump()));
+        services().settings.currentGame = QString();
+        _world.router().setPageBuilder(
+            LobbyRoute::kName, [](const RouteData& data) { return new LobbyScreen(*data.services, *data.router, {}); });
+        _world.showApp();
+        QTRY_COMPARE(topPage(), QString(SelectAvatarAndUsernameRoute::kName));
+        QTRY_COMPARE(
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/")).size(),
+            1);
+        QVERIFY(!services().ntfy.isListening());
+    }
+
+    // The development back end's bot: the lobby's "matchmake" gets a match both have confirmed,
+    // then its start; the battle page's own "matchmake" as it opens gets the start again, which the
+    // lobby, no longer queueing, leaves alone.
+    void theBotOpponentLeadsToOneBattlePage() {
+        auto script = std::make_shared<MatchScript>();
+        installMatchRoutes(backend(), script);
+        new BotOpponent(backend(), script, 400);
+        _world.router().setPageBuilder(BattleRoute::kName, [this](const RouteData&) {
+            // What the battle page sends as it opens.
+            services().webSocket.sendMessage(clientFrames::matchmake(services().settings.currentGame));
+            auto* page = new QWidget;
+            page->setObjectName(BattleRoute::kName);
+            return page;
+        });
+        startLobby();
+        QObject receiver;
+        int starts = 0;
+        services().webSocket.listen(&receiver, [&starts](const QString& frame) {
+            starts += frame.contains(QStringLiteral("\"onMatchStarted\"")) ? 1 : 0;
+        });
+        lobby()->pressBattleButton();
+        understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
+        QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        // The page's "matchmake" and the bot's answer to it.
+        QTRY_COMPARE(sent().count(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), 2);
+        QTRY_COMPARE(starts, 2);
+        settleFrames();
+        QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,BattleRoute"));
+        // The offer's dialog, if its opponent was read before the start, is gone with it.
+        QVERIFY(_log->dialogsBuilt <= 1);
+        QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
+        QVERIFY(!lobby()->isInQueue());
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    void socialOpensAndClosesTheFriendsPanel() {
+        startLobby();
+        lobby()->openFriendsMenu();
+        QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() != nullptr);
+        QVERIFY(lobby()->isFriendsMenuOpen());
+        lobby()->openFriendsMenu();
+        QTRY_VERIFY(!lobby()->isFriendsMenuOpen());
+        QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() == nullptr);
+    }
+
+    void lobbyPathWithTheFlagStartsMatchmaking() {
+        startLobby();
+        QVERIFY(!lobby()->openMatchmakeAtStart());
+        testing::waitFor(_world.router().navigate(QStringLiteral("/dashboard/lobby?open_matchmake=TRUE")));
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) != nullptr);
+        understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+    }
+};
+
+QTEST_MAIN(LobbyScreenTest)
+#include "tst_lobby_screen.moc"

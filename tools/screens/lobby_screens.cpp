@@ -1,0 +1,142 @@
+#include "canvas.h"
+#include "catalog.h"
+
+#include "app.h"
+#include "app_services.h"
+#include "core/clock.h"
+#include "manual_clock.h"
+#include "ui/lobby/lobby_screen.h"
+#include "ui/lobby/lobby_style.h"
+#include "ui/lobby/lobby_views.h"
+#include "widgets/vantor_aura/battle_button.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace kestrova::screens {
+
+namespace {
+
+const QString kTwoPlayers =
+    QStringLiteral(R"({"event":"onUserConnected","data":{"id":"m-77","game":"COUNTER_STRIKE","players":[)"
+                   R"({"account_id":1,"username":"demo","is_match_confirmed":false},)"
+                   R"({"account_id":9001,"username":"KestrovaBot","is_match_confirmed":true}]}})");
+const QString kOngoing =
+    QStringLiteral(R"({"event":"activeMatches","matches":[)"
+                   R"({"is_game_finished":false,"players":[{"is_me":true,"username":"demo","score":30},)"
+                   R"({"is_me":false,"username":"Ravena_do_Sul","score":10}]},)"
+                   R"({"is_game_finished":true,"players":[{"is_me":true,"username":"demo","score":0},)"
+                   R"({"is_me":false,"username":"Tupã","score":0}]}]})");
+
+// The lobby signed in as the demo player with `game` chosen; `then` acts on its page.
+void lobbyPage(Renderer& renderer, const QString& name, const QString& game,
+               const std::function<void(App&, LobbyScreen&)>& then = {}) {
+    renderer.services().settings.currentGame = game;
+    renderApp(
+        renderer, name, true,
+        [&renderer, then](App& app) {
+            auto* lobby = app.findChild<LobbyScreen*>();
+            if (lobby == nullptr)
+                return;
+            for (int i = 0; i < 40 && lobby->bannerCarousel()->banners().size() > 0 &&
+                            !(lobby->bannerCarousel()->isLoaded(0) && lobby->bannerCarousel()->isLoaded(1));
+                 ++i)
+                Renderer::settle(50);
+            // The platform's figures, as the back end sends them now and then.
+            renderer.backend().sendFrame(
+                QStringLiteral(R"({"event":"onUpdatePlatform","online_users":128,"queue_time":75})"));
+            if (then)
+                then(app, *lobby);
+            Renderer::settle(600);
+            lobby->finishAnimations();
+        },
+        300);
+    renderer.services().settings.currentGame.clear();
+}
+
+// The battle button alone on the app's background, at rest, under the pointer and queueing.
+void battleButtons(Renderer& renderer) {
+    static testing::ManualClock clock;
+    auto* canvas = new Canvas([](QPainter& painter) {
+        caption(painter, {24, 30}, QStringLiteral("em repouso"));
+        caption(painter, {24, 250}, QStringLiteral("com o ponteiro"));
+        caption(painter, {24, 470}, QStringLiteral("na fila (01:05)"));
+    });
+    auto make = [&](BattleStatus status, int top) {
+        auto* button = new VantorAuraBattleButton({.onPressed = [] {},
+                                                   .onCancel = [] {},
+                                                   .status = BattleStatus::none,
+                                                   .label = QStringLiteral("COMPETIR"),
+                                                   .labelStyle = lobby_style::battleLabel()},
+                                                  clock, canvas);
+        button->move(40, top);
+        if (status == BattleStatus::matchmaking) {
+            auto params = button->params();
+            params.status = status;
+            button->setParams(params);
+            clock.advance(std::chrono::seconds(65));
+        }
+        return button;
+    };
+    make(BattleStatus::none, 40);
+    VantorAuraBattleButton* hovered = make(BattleStatus::none, 260);
+    VantorAuraBattleButton* queued = make(BattleStatus::matchmaking, 480);
+    canvas->setAttribute(Qt::WA_DontShowOnScreen);
+    canvas->resize(560, 720);
+    canvas->show();
+    const QPointF centre = VantorAuraBattleButton::faceRect().center();
+    QMouseEvent move(QEvent::MouseMove, centre, hovered->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(hovered, &move);
+    Renderer::settle(100);
+    hovered->finishAnimations();
+    queued->finishAnimations();
+    Renderer::settle(50);
+    renderer.saveWindow(QStringLiteral("lobby/battle_button"), canvas);
+    delete canvas;
+}
+
+}  // namespace
+
+std::vector<Screen> lobbyScreens() {
+    return {
+        {QStringLiteral("lobby/idle"), [](Renderer& r) { lobbyPage(r, QStringLiteral("lobby/idle"), QString()); }},
+        {QStringLiteral("lobby/matchmaking"),
+         [](Renderer& r) {
+             lobbyPage(r, QStringLiteral("lobby/matchmaking"), QStringLiteral("COUNTER_STRIKE"),
+                       [&r](App&, LobbyScreen&) {
+                           r.backend().sendFrame(QStringLiteral(R"({"event":"onUserConnected"})"));
+                           Renderer::settle(300);
+                       });
+         }},
+        {QStringLiteral("lobby/match_found"),
+         [](Renderer& r) {
+             lobbyPage(r, QStringLiteral("lobby/match_found"), QStringLiteral("COUNTER_STRIKE"),
+                       [&r](App&, LobbyScreen&) {
+                           r.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                                              {{"id", 9001},
+                                               {"username", "KestrovaBot"},
+                                               {"avatar_id", 2},
+                                               {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
+                           r.backend().sendFrame(kTwoPlayers);
+                           Renderer::settle(600);
+                       });
+         }},
+        {QStringLiteral("lobby/ongoing_and_banners"),
+         [](Renderer& r) {
+             lobbyPage(r, QStringLiteral("lobby/ongoing_and_banners"), QStringLiteral("LEAGUE_OF_LEGENDS"),
+                       [&r](App&, LobbyScreen&) {
+                           r.backend().sendFrame(kOngoing);
+                           Renderer::settle(300);
+                       });
+         }},
+        {QStringLiteral("lobby/game_chooser"),
+         [](Renderer& r) {
+             lobbyPage(r, QStringLiteral("lobby/game_chooser"), QStringLiteral("LEAGUE_OF_LEGENDS"),
+                       [](App&, LobbyScreen& lobby) { lobby.openGameTab(); });
+         }},
+        {QStringLiteral("lobby/battle_button"), [](Renderer& r) { battleButtons(r); }},
+    };
+}
+
+}  // namespace kestrova::screens
