@@ -176,5 +176,7 @@ DemoSession installDemoRoutes(FakeBackend& backend);
 class DemoAccounts;
 // Sign-in, registration and password recovery over the run's accounts (part of installDemoRoutes).
 void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The choice of a battle's extra mission (part of installDemoRoutes).
+void installDemoMissionRoutes(FakeBackend& backend);
 
 }  // namespace kestrova::testing
