@@ -14,6 +14,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 
@@ -337,8 +338,8 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     auto* pill = new QWidget;
     pill->setObjectName(QStringLiteral("timePill"));
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(
-        QStringLiteral("#timePill { background: %1; border-radius: 14px; }").arg(styleSheetColor(style::pillFill())));
+    pill->setStyleSheet(QStringLiteral("QWidget#timePill { background: %1; border-radius: 12px; }")
+                            .arg(styleSheetColor(style::pillFill())));
     auto* pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(12, 4, 12, 4);
     pillRow->setSpacing(6);
@@ -473,6 +474,7 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    useThinScrollBar(scroll);
     column->addWidget(scroll, 1);
 
     // Footer: the reward of the choice, and the two ways out.
