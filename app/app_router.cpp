@@ -35,6 +35,7 @@ const PageBuilders& screenPages() {
         addSignInPages(all);
         addSettingsPages(all);
         addDashboardPages(all);
+        addBattlePages(all);
         addLolPages(all);
         return all;
     }();

@@ -26,6 +26,7 @@ private:
 void addSignInPages(PageBuilders& pages);
 void addSettingsPages(PageBuilders& pages);
 void addDashboardPages(PageBuilders& pages);
+void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
 
 // The main window's router and its route table.

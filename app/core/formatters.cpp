@@ -32,6 +32,15 @@ QString coinToBRL(qint64 coins) {
         .arg(cents, 2, 10, QLatin1Char('0'));
 }
 
+QString centsToBRL(qint64 cents) {
+    const bool negative = cents < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    return QStringLiteral("%1%2,%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
 DateTime toDateTime(const QString& text) {
     const auto invalid = [] { return std::invalid_argument("Data inválida"); };
     const QStringList parts = text.split(QLatin1Char('/'));

@@ -14,6 +14,8 @@ std::optional<QString> emailIsValid(const QString& text);
 // Coins as money text without currency sign: 0.05 per coin, two decimals, decimal comma, no
 // grouping ("617,25" for 12345). Computed in whole cents.
 QString coinToBRL(qint64 coins);
+// Whole cents as money text without currency sign: "12,50" for 1250. No grouping.
+QString centsToBRL(qint64 cents);
 
 // A battle score as the shortest decimal text that reads back as the same number, always with a
 // fraction part: "0.0", "12.0", "135.452".

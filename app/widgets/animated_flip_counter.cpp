@@ -19,9 +19,12 @@ int digitCount(qreal value) {
 }  // namespace
 
 AnimatedFlipCounter::AnimatedFlipCounter(TextStyle style, QWidget* parent)
+    : AnimatedFlipCounter(std::move(style), kRollMs, parent) {}
+
+AnimatedFlipCounter::AnimatedFlipCounter(TextStyle style, int rollMs, QWidget* parent)
     : QWidget(parent),
       _style(std::move(style)),
-      _value(new AnimatedValue(0, kRollMs, QEasingCurve(QEasingCurve::Linear), this)) {
+      _value(new AnimatedValue(0, rollMs, QEasingCurve(QEasingCurve::Linear), this)) {
     connect(_value, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 

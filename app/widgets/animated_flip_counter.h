@@ -14,6 +14,8 @@ class AnimatedFlipCounter : public QWidget {
     Q_OBJECT
 public:
     explicit AnimatedFlipCounter(TextStyle style, QWidget* parent = nullptr);
+    // Rolls to each new value in `rollMs` instead.
+    AnimatedFlipCounter(TextStyle style, int rollMs, QWidget* parent = nullptr);
 
     void setValue(qint64 value);
     qint64 value() const { return _target; }

@@ -1,6 +1,7 @@
 // The local development back end: the fake back end with demo data, as a program.
 #include "fake_backend.h"
 #include "fake_live_client.h"
+#include "match_script.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,6 +45,10 @@ int main(int argc, char* argv[]) {
 
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
+    // Battles against a bot that accepts any stake and plays a fixed score.
+    auto match = std::make_shared<kestrova::testing::MatchScript>();
+    kestrova::testing::installMatchRoutes(backend, match);
+    new kestrova::testing::BotOpponent(backend, match);
     if (parser.isSet(dataOption)) {
         QFile file(parser.value(dataOption));
         const std::optional<kestrova::Json> data =

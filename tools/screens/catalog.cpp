@@ -43,7 +43,8 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
-                       &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &missionScreens})
+                       &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
+                       &missionScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

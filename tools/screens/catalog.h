@@ -76,6 +76,7 @@ std::vector<Screen> accountScreens();
 std::vector<Screen> overlayScreens();
 std::vector<Screen> battleViewScreens();
 std::vector<Screen> lolScreens();
+std::vector<Screen> battleScreens();
 std::vector<Screen> missionScreens();
 
 std::vector<Screen> allScreens();

@@ -5,7 +5,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "models/decode_error.h"
-#include "repo/mission_accept.h"
+#include "repo/mission_repo.h"
 #include "theme/borders/dialog_border.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/missions/extra_mission_style.h"
@@ -310,8 +310,10 @@ ExtraMissionOffer readOffer(const Json& offer) {
 
 ExtraMissionPopup::ExtraMissionPopup(ApiClientFactory& api, QString battleId, qint64 coins, const Json& offer,
                                      std::function<void()> close, Clock& clock, QWidget* parent)
-    : QWidget(parent), _api(api), _battleId(std::move(battleId)), _close(std::move(close)), _offer(readOffer(offer)) {
+    : QWidget(parent), _battleId(std::move(battleId)), _close(std::move(close)), _offer(readOffer(offer)) {
     setObjectName(QStringLiteral("extraMissionPopup"));
+    // Its own client, whose failures are also shown for the dialog.
+    _missionRepository = std::make_unique<MissionRepository>(api, this, true);
     _timer = clock.periodic(std::chrono::seconds(1), [this] { tick(); });
     if (!_offer.hasMissions()) {
         // Closed before anything shows; after the opener has put it up, so that it can be popped.
@@ -622,7 +624,7 @@ QCoro::Task<> ExtraMissionPopup::sendChoice() {
     const qint64 stake = *_offer.selectedStake();
     const Liveness alive = _lifeline.liveness();
     try {
-        co_await acceptExtraMission(_api, this, true, _battleId, missionId, stake);
+        co_await _missionRepository->acceptMission(_battleId, missionId, stake);
     } catch (const CustomApiError& error) {
         if (!alive || _closed)
             co_return;
@@ -636,6 +638,14 @@ QCoro::Task<> ExtraMissionPopup::sendChoice() {
         co_return;
     _isAccepting = false;
     finish();
+}
+
+std::function<QWidget*(QString, qint64, Json, std::function<void()>)> extraMissionsDialog(ApiClientFactory& api,
+                                                                                          Clock* clock) {
+    return [&api, clock](QString battleId, qint64 coins, Json offer, std::function<void()> close) -> QWidget* {
+        return new ExtraMissionPopup(api, std::move(battleId), coins, offer, std::move(close),
+                                     clock ? *clock : Clock::system());
+    };
 }
 
 }  // namespace kestrova

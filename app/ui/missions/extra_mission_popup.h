@@ -20,6 +20,7 @@ class QStackedWidget;
 namespace kestrova {
 
 class ApiClientFactory;
+class MissionRepository;
 class VantorAuraElevatedButton;
 
 // The extra missions offered for a battle at its game start: the player picks a stake (a preset
@@ -68,7 +69,7 @@ private:
     void finish();
     QCoro::Task<> sendChoice();
 
-    ApiClientFactory& _api;
+    std::unique_ptr<MissionRepository> _missionRepository;
     QString _battleId;
     std::function<void()> _close;
     ExtraMissionOffer _offer;
@@ -90,5 +91,10 @@ private:
     VantorAuraElevatedButton* _accept = nullptr;
     QStackedWidget* _acceptSlot = nullptr;
 };
+
+// The battle page's maker of the dialog: the battle's id, the player's coins, the offer and what
+// closes it. The countdown runs on `clock`, the system's when none.
+std::function<QWidget*(QString battleId, qint64 coins, Json offer, std::function<void()> close)> extraMissionsDialog(
+    ApiClientFactory& api, Clock* clock = nullptr);
 
 }  // namespace kestrova

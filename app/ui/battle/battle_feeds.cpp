@@ -1,0 +1,75 @@
+#include "ui/battle/battle_feeds.h"
+
+#include "app_services.h"
+#include "core/calculator.h"
+#include "core/services/cs2_gsi_manager.h"
+#include "core/services/gsi_local_server.h"
+#include "repo/league_client_api_repo.h"
+
+#include <stdexcept>
+
+namespace kestrova {
+
+namespace {
+
+class UnavailableServer : public BattleFeeds::Cs2Server {
+public:
+    QCoro::Task<bool> start() override { co_return false; }
+    void stop() override {}
+};
+
+class UnavailableFeeds : public BattleFeeds {
+public:
+    QCoro::Task<Cs2Credentials> cs2Credentials() override { co_return Cs2Credentials(); }
+    std::unique_ptr<Cs2Server> cs2Server(int, QString, QString, WebSocketManager&) override {
+        return std::make_unique<UnavailableServer>();
+    }
+    QCoro::Task<LiveGame> readLiveGame() override {
+        throw std::runtime_error("League of Legends live client not available");
+        co_return LiveGame();
+    }
+};
+
+class GameStateServer : public BattleFeeds::Cs2Server {
+public:
+    GameStateServer(int port, QString token, QString matchId, WebSocketManager& link)
+        : _server(port, std::move(token), std::move(matchId), link) {}
+    QCoro::Task<bool> start() override { co_return _server.start(); }
+    void stop() override { _server.stop(); }
+
+private:
+    GsiLocalServer _server;
+};
+
+class AppFeeds : public BattleFeeds {
+public:
+    explicit AppFeeds(AppServices& services) : _services(services) {}
+    QCoro::Task<Cs2Credentials> cs2Credentials() override {
+        const GsiCredentials saved = co_await CS2GsiManager::getSavedCredentials(_services.preferences);
+        co_return Cs2Credentials{saved.port, saved.token};
+    }
+    std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) override {
+        return std::make_unique<GameStateServer>(port, std::move(token), std::move(matchId), link);
+    }
+    QCoro::Task<LiveGame> readLiveGame() override {
+        LeagueClientApiRepository liveClient(_services.api, nullptr);
+        LOLGameData data = co_await liveClient.getAccount();
+        const QString score = Calculator(data).score();
+        co_return LiveGame{std::move(data), score};
+    }
+
+private:
+    AppServices& _services;
+};
+
+}  // namespace
+
+std::shared_ptr<BattleFeeds> appBattleFeeds(AppServices& services) {
+    return std::make_shared<AppFeeds>(services);
+}
+
+std::shared_ptr<BattleFeeds> unavailableBattleFeeds() {
+    return std::make_shared<UnavailableFeeds>();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/json.h"
+#include "core/lifeline.h"
+#include "models/api/account.h"
+#include "models/api/avatar.h"
+#include "models/battle/battle_player.h"
+#include "models/battle/in_battle.h"
+#include "models/event_data.h"
+#include "ui/battle/battle_feeds.h"
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestrova {
+
+class AppServices;
+
+// What a battle asks of the page that shows it: navigation, dialogs and the window.
+class BattleHost {
+public:
+    virtual ~BattleHost() = default;
+    // Removes the battle page.
+    virtual void closePage() = 0;
+    // Puts the battle history in the battle page's place.
+    virtual void showBattleList() = 0;
+    // The extra-missions offer; completes when the player is done with it.
+    virtual QCoro::Task<> showExtraMissions(QString battleId, qint64 coins, Json offer) = 0;
+    // The result; `onClose` runs when the player closes it, then the page goes to the lobby.
+    virtual void showResult(QString publicId, std::function<void()> onClose) = 0;
+    // "INICIE SUA PARTIDA": not waited for.
+    virtual void showStartDialog() = 0;
+    virtual void showRemake() = 0;
+    // The main window shown and focused.
+    virtual void bringWindowToFront() = 0;
+    // The main window destroyed, which ends the program.
+    virtual void destroyWindow() = 0;
+};
+
+// One battle from the player's entry until the result: follows the server's events on the
+// real-time link, confirms, negotiates the stake, starts the game and its feeds, forwards the
+// scores and ends with the result. Every timer and every wait belongs to it: once it is gone,
+// nothing more is sent.
+class BattleSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Status {
+        none,
+        connecting,
+        connected,
+        matchmaking,
+        fetchingMatch,
+        waitingForOpponent,
+        waitingForYourConfirmation,
+        waitingForOpponentConfirmation,
+        raising,
+        waitingForOpponentsRaise,
+        endingRaise,
+        gameStarted,
+        exitingMatch,
+        surrender,
+    };
+
+    struct Params {
+        bool privateBattle = false;
+        std::optional<QString> specificMatchId;
+    };
+
+    // A countdown shown on the stake panel: whole seconds left.
+    struct StakeCountdown {
+        int seconds = 0;
+        int remaining = 0;
+    };
+
+    // Fixed figures of the stake negotiation, in coins and seconds.
+    static constexpr qint64 kStakeStep = 50;
+    static constexpr qint64 kStakeFloor = 100;
+    static constexpr int kDecisionSeconds = 30;
+    static constexpr int kStartSeconds = 10;
+    static constexpr int kConfirmSeconds = 30;
+    static constexpr int kMatchSeconds = 3600;
+
+    static inline const QString kSuggestHeader = QStringLiteral("DESEJA SUGERIR UM NOVO VALOR PARA A COMPETIÇÃO?");
+    static inline const QString kWaitingHeader = QStringLiteral("AGUARDANDO OPONENTE");
+    static inline const QString kNewValueHeader = QStringLiteral("NOVO VALOR SUGERIDO");
+    static inline const QString kSendingHeader = QStringLiteral("ENVIANDO");
+    static inline const QString kStartingHeader = QStringLiteral("INICIANDO A COMPETIÇÃO...");
+
+    // `parent`, the page, is where failed requests are shown.
+    BattleSession(AppServices& services, Params params, BattleHost& host, std::shared_ptr<BattleFeeds> feeds,
+                  std::shared_ptr<OverlayHooks> overlay, Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~BattleSession() override;
+
+    // The entry: reads the avatars and the account, then joins the link and asks for the match.
+    void start();
+
+    // Every server frame of the link.
+    void digestMessage(const QString& frame);
+
+    // The player's actions.
+    void surrender();
+    void setVantorStake();
+    void refuseVantorStake();
+    void setAnotherVantorStake();
+    void lowerStake();
+    void raiseStake();
+    // The window is being closed during the battle.
+    void onWindowClose();
+
+    Status status() const { return _status; }
+    bool raising() const;
+    const QString& game() const { return _game; }
+    const QString& matchId() const { return _matchId; }
+    const std::optional<Account>& account() const { return _account; }
+    const std::optional<BattlePlayer>& myPlayer() const { return _myPlayer; }
+    const std::optional<BattlePlayer>& opponent() const { return _opponent; }
+    const std::optional<Account>& opponentAccount() const { return _opponentAccount; }
+    const std::optional<QString>& opponentImage() const { return _opponentImage; }
+    const std::optional<QString>& opponentArtboard() const { return _opponentArtboard; }
+    bool showMetrics() const { return _showMetrics; }
+    bool isWinner() const { return _isWinner; }
+    bool isLoser() const { return _isLoser; }
+    bool hasCs2Server() const { return _gsiServer != nullptr; }
+    bool isPollingLiveGame() const { return _lolPollTimer != nullptr; }
+    bool isMatchTimerRunning() const { return _matchTimer != nullptr; }
+    bool isConfirmCountdownRunning() const { return _confirmTimer != nullptr; }
+    int confirmRemaining() const { return _confirmRemaining; }
+
+    // The stake negotiation.
+    qint64 stakeValue() const { return _stakeValue; }
+    qint64 minimumStake() const { return _minimumStake; }
+    bool isEditingStake() const { return _isEditingStake; }
+    const QString& stakeHeader() const { return _stakeHeader; }
+    const std::optional<StakeCountdown>& stakeCountdown() const { return _stakeCountdown; }
+    qint64 balance() const;
+    // The balance rounded down to a multiple of the step.
+    qint64 balanceCeiling() const;
+    // Which controls the panel offers and whether they act.
+    bool canRefuse() const;
+    bool canChangeValue() const;  // "Alterar valor" is there
+    bool changeValueEnabled() const;
+    bool canLower() const;
+    bool acceptEnabled() const;
+
+    // The figures of a stake: money in whole cents, prize in gems and in cents.
+    static qint64 stakeCents(qint64 coins);
+    static qint64 prizeGems(qint64 coins);
+    static qint64 prizeCents(qint64 coins);
+
+Q_SIGNALS:
+    // Anything shown changed.
+    void changed();
+
+private:
+    // Where failed requests are shown: the page, when the session has one.
+    QObject* context();
+    QCoro::Task<> fetchAvatars();
+    QCoro::Task<> fetchAccount();
+    void connectToWebsocket();
+    void matchmake();
+    void send(const QString& frame);
+    void dispatch(const QString& event, const Json& frame, const Json& data);
+    void setPlayers(const std::vector<BattlePlayer>& players);
+    QCoro::Task<> setOpponent(std::vector<BattlePlayer> players);
+    void onUserConnected(const Json& frame);
+    void onUserDisconnected();
+    void onMatchStarted(const Json& data);
+    void startEndingRaise(const Json& data);
+    void onGameStarted(const Json& data);
+    QCoro::Task<> startGame(InBattle match);
+    QCoro::Task<> offerExtraMissions(InBattle match);
+    QCoro::Task<> startCs2();
+    void onGameEnded(const InBattle& match);
+    QCoro::Task<> onMatchEnded(Json data);
+    void startConfirmCountdown();
+    void stopTimer();
+    void exitMatch();
+    void cleanupGsiIntegration();
+    void startLolPoll();
+    QCoro::Task<> pollLiveGame();
+    void startMatchTimer();
+    void setStakeCountdown(int seconds, std::function<void()> onEnd);
+    void clearStakeCountdown();
+    void setStatus(Status status);
+    void notify();
+
+    AppServices& _services;
+    const Params _params;
+    BattleHost& _host;
+    std::shared_ptr<BattleFeeds> _feeds;
+    std::shared_ptr<OverlayHooks> _overlay;
+    Clock& _clock;
+    Lifeline _lifeline{this};
+
+    Status _status = Status::none;
+    QString _game = QStringLiteral("COUNTER_STRIKE");
+    QString _matchId;
+    std::optional<Account> _account;
+    std::optional<BattlePlayer> _myPlayer;
+    std::optional<BattlePlayer> _opponent;
+    std::optional<Account> _opponentAccount;
+    std::optional<QString> _opponentImage;
+    std::optional<QString> _opponentArtboard;
+    std::vector<Avatar> _avatars;
+    bool _subscribed = false;
+    std::unique_ptr<ClockTimer> _confirmTimer;
+    int _confirmTicks = 0;
+    int _confirmRemaining = 0;
+    std::unique_ptr<ClockTimer> _rematchTimer;
+    std::unique_ptr<ClockTimer> _lolPollTimer;
+    bool _pollRunning = false;
+    std::unique_ptr<ClockTimer> _matchTimer;
+    bool _gameStartHandled = false;
+    std::optional<EventData> _lastEvent;
+    bool _matchTimerStarted = false;
+    std::optional<DateTime> _lolStartedAt;
+    std::optional<DateTime> _matchEndsAt;
+    bool _showMetrics = false;
+    bool _isWinner = false;
+    bool _isLoser = false;
+    std::shared_ptr<BattleFeeds::Cs2Server> _gsiServer;
+
+    qint64 _stakeValue = kStakeFloor;
+    qint64 _minimumStake = kStakeFloor;
+    bool _isEditingStake = false;
+    QString _stakeHeader = kSuggestHeader;
+    std::optional<StakeCountdown> _stakeCountdown;
+    std::function<void()> _stakeCountdownEnd;
+    std::unique_ptr<ClockTimer> _stakeTimer;
+};
+
+QString toString(BattleSession::Status status);
+
+}  // namespace kestrova

@@ -1,0 +1,131 @@
+// The battle and mission reads over real HTTP against the fake back end: the addresses, the
+// replies that decode and the ones that do not, and the ids that must never reach a path.
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/app_config.h"
+#include "fake_backend.h"
+#include "match_script.h"
+#include "models/api/battle.h"
+#include "models/api/extra_missions.h"
+#include "models/decode_error.h"
+#include "repo/battle_repo.h"
+#include "repo/mission_repo.h"
+#include "test_support.h"
+#include "wait.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+class BattleReposTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<FakeBackend> _backend;
+    std::unique_ptr<AppServices> _services;
+
+private Q_SLOTS:
+    void init() {
+        _services = makeServices(_config.path());
+        _backend = std::make_unique<FakeBackend>();
+        _backend->start();
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = _backend->baseUrl();
+        AppConfig::override(config);
+    }
+    void cleanup() {
+        _services.reset();
+        _backend.reset();
+    }
+
+    void retrieveReadsTheFinishedBattle() {
+        auto script = std::make_shared<MatchScript>();
+        script->me.score = 80.5;
+        script->opponent.score = 12;
+        installMatchRoutes(*_backend, script);
+        BattleRepository battles(_services->api, nullptr);
+        const Battle battle = testing::waitFor(battles.retrieve(QStringLiteral("b-7f3a")));
+        QCOMPARE(battle.publicId(), QStringLiteral("b-7f3a"));
+        QCOMPARE(battle.scores()->size(), std::size_t(2));
+        QCOMPARE(battle.scores()->at(0).json()["score"].get<double>(), 80.5);
+        QCOMPARE(_backend->requests().last().path, QStringLiteral("/api/v1/battles/b-7f3a/"));
+    }
+
+    // An empty id, or one that would climb the path, is no battle's address at all.
+    void idsMakeOneAddress_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("path");  // empty: refused without a request
+        QTest::newRow("plain") << "abc"
+                               << "/api/v1/battles/abc/";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("dot dot") << ".."
+                                 << "";
+    }
+    void idsMakeOneAddress() {
+        QFETCH(QString, id);
+        QFETCH(QString, path);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/"), [](const RecordedRequest&) {
+            return FakeReply::json({{"public_id", "x"}});
+        });
+        BattleRepository battles(_services->api, nullptr);
+        if (path.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, testing::waitFor(battles.retrieve(id)));
+            QVERIFY(_backend->requests().isEmpty());
+            return;
+        }
+        testing::waitFor(battles.retrieve(id));
+        QCOMPARE(_backend->requests().size(), 1);
+        QCOMPARE(_backend->requests().first().path, path);
+    }
+
+    void failedReadsArriveAsTheirErrors() {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/"), {{"detail", "Nada."}}, 404);
+        BattleRepository battles(_services->api, nullptr);
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(battles.retrieve(QStringLiteral("b"))));
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/"), Json::array());
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(battles.retrieve(QStringLiteral("b"))));
+    }
+
+    void missionOffers_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("missions");  // -1: a decode error
+        QTest::addColumn<int>("lives");
+        QTest::newRow("no body") << QByteArray() << QByteArray("application/json") << 0 << 3;
+        QTest::newRow("empty object") << QByteArray("{}") << QByteArray("application/json") << 0 << 3;
+        QTest::newRow("an offer") << QByteArray(R"({"stake_coins":{"min":20,"max":100},"lives":2,)"
+                                                R"("missions":[{"id":5,"name":"Vença","multiplier":"1.5"}]})")
+                                  << QByteArray("application/json") << 1 << 2;
+        QTest::newRow("a list") << QByteArray("[]") << QByteArray("application/json") << -1 << 0;
+        QTest::newRow("not JSON") << QByteArray("oops") << QByteArray("text/html") << -1 << 0;
+    }
+    void missionOffers() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, missions);
+        QFETCH(int, lives);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/mission/"),
+                     [body, contentType](const RecordedRequest&) { return FakeReply::text(body, 200, contentType); });
+        MissionRepository repository(_services->api, nullptr, true);
+        if (missions < 0) {
+            QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(repository.getMissions(QStringLiteral("b-1"))));
+            return;
+        }
+        const ExtraMission offer = testing::waitFor(repository.getMissions(QStringLiteral("b-1")));
+        QCOMPARE(int(offer.missions().size()), missions);
+        QCOMPARE(offer.lives(), lives);
+        QCOMPARE(_backend->requests().last().path, QStringLiteral("/api/v1/battles/b-1/mission/"));
+    }
+
+    void missionsOfNoBattleAreNotAsked() {
+        MissionRepository repository(_services->api, nullptr, true);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, testing::waitFor(repository.getMissions(QString())));
+        QVERIFY(_backend->requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(BattleReposTest)
+#include "tst_battle_repos.moc"

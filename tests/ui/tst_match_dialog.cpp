@@ -1,0 +1,152 @@
+// The match-found dialog over a clock the test moves: what it shows and allows at each second,
+// with and without the player's acceptance, and that it cancels once and only when it ends.
+#include "app_services.h"
+#include "manual_clock.h"
+#include "test_support.h"
+#include "theme/fonts.h"
+#include "ui/battle/match_dialog.h"
+#include "widgets/animated_flip_counter.h"
+#include "widgets/text_link_button.h"
+#include "widgets/vantor_aura/buttons/alt_elevated_button.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+Account account(const char* username, std::optional<QString> artboard) {
+    Json json = {{"id", 1}, {"username", username}};
+    if (artboard)
+        json["equipped_hero"] = {{"id", 2}, {"hero", {{"id", 3}, {"artboard_name", artboard->toStdString()}}}};
+    return Account::fromJson(json);
+}
+
+}  // namespace
+
+class MatchDialogTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<AppServices> _services;
+    ManualClock _clock;
+    int _accepts = 0;
+    int _cancels = 0;
+
+    std::unique_ptr<MatchDialog> makeDialog() {
+        MatchDialog::Params params{.playerAccount = account("demo", QStringLiteral("Guardian")),
+                                   .opponentAccount = account("rival", std::nullopt),
+                                   .onAccept = [this] { ++_accepts; },
+                                   .onCancel = [this] { ++_cancels; },
+                                   .clock = &_clock};
+        auto dialog = std::make_unique<MatchDialog>(_services->heroes, params);
+        dialog->resize(1280, 768);
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        loadAppFonts();
+        _services = makeServices(_dir.path());
+    }
+    void init() {
+        _accepts = 0;
+        _cancels = 0;
+    }
+
+    // After `elapsed` seconds (the ticks so far), with or without acceptance a second in.
+    void timing_data() {
+        QTest::addColumn<bool>("acceptFirst");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("acceptEnabled");
+        QTest::addColumn<bool>("cancelEnabled");
+        QTest::addColumn<int>("cancels");
+        QTest::addColumn<QString>("label");
+        const QString accept = QStringLiteral("ACEITAR");
+        const QString waiting = QStringLiteral("AGUARDANDO OPONENTE");
+        QTest::newRow("at once") << false << 0 << 30 << true << true << 0 << accept;
+        QTest::newRow("1 s") << false << 1 << 29 << true << true << 0 << accept;
+        QTest::newRow("28 s: 2 left") << false << 28 << 2 << true << true << 0 << accept;
+        QTest::newRow("29 s: the last second") << false << 29 << 1 << false << false << 0 << accept;
+        QTest::newRow("30 s: cancelled") << false << 30 << 0 << false << false << 1 << accept;
+        QTest::newRow("45 s: still once") << false << 45 << 0 << false << false << 1 << accept;
+        QTest::newRow("accepted, 10 s") << true << 10 << 20 << false << true << 0 << waiting;
+        QTest::newRow("accepted, last second") << true << 29 << 1 << false << false << 0 << waiting;
+        QTest::newRow("accepted, 30 s: cancelled anyway") << true << 30 << 0 << false << false << 1 << waiting;
+    }
+    void timing() {
+        QFETCH(bool, acceptFirst);
+        QFETCH(int, elapsed);
+        QFETCH(int, shown);
+        QFETCH(bool, acceptEnabled);
+        QFETCH(bool, cancelEnabled);
+        QFETCH(int, cancels);
+        QFETCH(QString, label);
+        auto dialog = makeDialog();
+        if (acceptFirst) {
+            _clock.advance(1s);
+            dialog->accept();
+            QCOMPARE(_accepts, 1);
+            _clock.advance(std::chrono::seconds(elapsed - 1));
+        } else {
+            _clock.advance(std::chrono::seconds(elapsed));
+        }
+        QCOMPARE(dialog->shownSeconds(), shown);
+        QCOMPARE(dialog->counter()->value(), shown);
+        QCOMPARE(dialog->acceptButton()->isEnabled(), acceptEnabled);
+        QCOMPARE(bool(dialog->acceptButton()->params().onPressed), acceptEnabled);
+        QCOMPARE(dialog->cancelButton()->isEnabled(), cancelEnabled);
+        QCOMPARE(dialog->acceptButton()->params().text, label);
+        QCOMPARE(_cancels, cancels);
+        QCOMPARE(dialog->isCounting(), cancels == 0);
+    }
+
+    void acceptingWidensTheButtonAndKeepsCancel() {
+        auto dialog = makeDialog();
+        dialog->show();
+        QCOMPARE(dialog->acceptSlotWidth(), 340);
+        _clock.advance(20s);
+        QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+        QCOMPARE(_accepts, 1);
+        QVERIFY(dialog->isAccepted());
+        QTRY_COMPARE(dialog->acceptSlotWidth(), 480);
+        QCOMPARE(dialog->acceptButton()->width(), 480);
+        // A second press does nothing: the button no longer acts.
+        QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+        QCOMPARE(_accepts, 1);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCOMPARE(_cancels, 1);
+    }
+
+    void closedEarlyNeverCancels() {
+        auto dialog = makeDialog();
+        _clock.advance(5s);
+        dialog.reset();
+        QCOMPARE(_clock.activeTimers(), 0);
+        _clock.advance(60s);
+        QCOMPARE(_cancels, 0);
+    }
+
+    void artboards_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("artboard");
+        QTest::newRow("equipped") << R"({"id":1,"equipped_hero":{"id":2,"hero":{"id":3,"artboard_name":"Guardian"}}})"
+                                  << "Guardian";
+        QTest::newRow("no hero") << R"({"id":1})"
+                                 << "Placeholder";
+        QTest::newRow("hero without record") << R"({"id":1,"equipped_hero":{"id":2,"hero":null}})"
+                                             << "Placeholder";
+    }
+    void artboards() {
+        QFETCH(QString, json);
+        QFETCH(QString, artboard);
+        QCOMPARE(MatchDialog::artboardOf(Account::fromJson(*parseJson(json))), artboard);
+    }
+};
+
+QTEST_MAIN(MatchDialogTest)
+#include "tst_match_dialog.moc"
