@@ -18,8 +18,8 @@
 #include "test_support.h"
 #include "theme/fonts.h"
 #include "ui/battle/battle_screen.h"
-#include "ui/missions/extra_mission_popup.h"
 #include "ui/battle/stake_panel.h"
+#include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
@@ -847,10 +847,11 @@ private Q_SLOTS:
     // The app's own dialog: the player's choice reaches the back end, then the game goes on.
     void extraMissionChoiceBeforeTheFeeds() {
         _realOffer = true;
-        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"),
-                         {{"stake_coins", {{"min", 20}, {"max", 100}}},
-                          {"missions", Json::array({{{"id", 5}, {"name", "Vença"}, {"metric", "victory"},
-                                                     {"multiplier", "1.5"}}})}});
+        backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"),
+            {{"stake_coins", {{"min", 20}, {"max", 100}}},
+             {"missions",
+              Json::array({{{"id", 5}, {"name", "Vença"}, {"metric", "victory"}, {"multiplier", "1.5"}}})}});
         startedAndMatchmaking();
         _script->me.stake = _script->opponent.stake = 100;
         deliver(_script->gameStarted());
@@ -861,7 +862,8 @@ private Q_SLOTS:
         QCOMPARE(_feeds->server->starts, 0);
         popup->acceptMission();
         QTRY_VERIFY(_world.app()->findChild<ExtraMissionPopup*>() == nullptr);
-        const auto sent = backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"));
+        const auto sent =
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body, QByteArray(R"({"mission":5,"stake_coins":60})"));
         pressDialog(QStringLiteral("noticeDialog"));
