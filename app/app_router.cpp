@@ -37,6 +37,7 @@ const PageBuilders& screenPages() {
         addDashboardPages(all);
         addBattlePages(all);
         addLolPages(all);
+        addBattleHistoryPages(all);
         return all;
     }();
     return pages;

@@ -28,6 +28,7 @@ void addSettingsPages(PageBuilders& pages);
 void addDashboardPages(PageBuilders& pages);
 void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
+void addBattleHistoryPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

@@ -3,6 +3,7 @@
 #include "core/api/back_end.h"
 #include "core/api/path.h"
 #include "models/api/battle.h"
+#include "models/api/battle_summary.h"
 #include "models/decode_error.h"
 
 #include <stdexcept>
@@ -17,6 +18,24 @@ QCoro::Task<Battle> BattleRepository::retrieve(QString publicId) {
     if (!reply.isJson || !reply.data.is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battle is not a JSON object"));
     co_return Battle::fromJson(reply.data);
+}
+
+QCoro::Task<std::vector<Battle>> BattleRepository::list() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/")));
+    if (!reply.isJson || !reply.data.is_object())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page is not a JSON object"));
+    const auto results = reply.data.find("results");
+    if (results == reply.data.end() || !results->is_array())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page has no results list"));
+    co_return recordsFromJson<Battle>(*results);
+}
+
+QCoro::Task<BattleSummary> BattleRepository::getSummary() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/summary/")));
+    if (!reply.isJson || !reply.data.is_object())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battle summary is not a JSON object"));
+    co_return BattleSummary::fromJson(reply.data);
 }
 
 }  // namespace kestrova

@@ -14,6 +14,20 @@ void paintStandardIcon(QPainter& painter, const QRectF& rect, StandardIcon icon,
     painter.translate(rect.center() - QPointF(side / 2, side / 2));
     painter.scale(side / 24, side / 24);
     switch (icon) {
+        case StandardIcon::refresh: {
+            // A circular arrow, open at the top right where its head points on.
+            QPen pen(color, 2);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawArc(QRectF(5, 5, 14, 14), 40 * 16, 290 * 16);
+            QPainterPath head;
+            head.moveTo(19.5, 3.5);
+            head.lineTo(19.5, 10);
+            head.lineTo(13, 10);
+            head.closeSubpath();
+            painter.fillPath(head, color);
+            break;
+        }
         case StandardIcon::minus:
             painter.fillRect(QRectF(5, 11, 14, 2), color);
             break;

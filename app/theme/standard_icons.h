@@ -9,7 +9,17 @@ namespace kestrova {
 
 // The few plain line glyphs the design uses beside VantorAuraIcons (a minus, a cross, a back arrow,
 // an eye, a person, the TikTok mark), drawn on a 24-unit grid scaled to the box.
-enum class StandardIcon { minus, close, closeRounded, arrowBack, visibility, visibilityOff, personOutline, tiktok };
+enum class StandardIcon {
+    minus,
+    close,
+    closeRounded,
+    arrowBack,
+    visibility,
+    visibilityOff,
+    personOutline,
+    tiktok,
+    refresh
+};
 
 // Paints `icon` in `color` into `rect` (kept square and centred).
 void paintStandardIcon(QPainter& painter, const QRectF& rect, StandardIcon icon, const QColor& color);

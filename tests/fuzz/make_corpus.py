@@ -174,6 +174,23 @@ def realtime_frame():
     target.seed("too-deep-data", dumps({"event": "onUserConnected", "data": json.loads(nested_objects(TOO_DEEP))}))
 
 
+def online_users():
+    target = Target("online_users")
+    answer = {"event": "onlineUsers", "logged_users": [{"username": "bia", "is_in_match": False},
+                                                        {"username": "ana", "is_in_match": True},
+                                                        {"username": "ana", "is_in_match": False},
+                                                        {"username": "ninguem", "is_in_match": True}]}
+    target.seed("answer", dumps(answer))
+    target.seed("nobody", dumps({"event": "onlineUsers", "logged_users": []}))
+    target.seed("no-is-in-match", dumps({"event": "onlineUsers", "logged_users": [{"username": "ana"}]}))
+    target.seed("users-not-a-list", dumps({"event": "onlineUsers", "logged_users": {"ana": True}}))
+    target.seed("other-event", '{"event":"onUpdatePlatform","online_users":3,"queue_time":40}')
+    target.seed("not-object", '["onlineUsers"]')
+    many = [{"username": f"u{i}", "is_in_match": i % 2 == 0} for i in range(LARGE // 40)]
+    target.seed("many-users", dumps({"event": "onlineUsers", "logged_users": many + [{"username": "zé", "is_in_match": False}]}))
+    target.seed("deep-user", dumps({"event": "onlineUsers", "logged_users": [json.loads(nested_objects(DEPTH))]}))
+
+
 def push_line():
     target = Target("push_line")
     lines = {
@@ -284,7 +301,7 @@ def lol_score():
 
 
 if __name__ == "__main__":
-    for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, push_line, appcast,
+    for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
                  instance_message, router_path, gsi_post, lol_score]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())

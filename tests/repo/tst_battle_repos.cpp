@@ -1,11 +1,12 @@
-// The battle and mission reads over real HTTP against the fake back end: the addresses, the
-// replies that decode and the ones that do not, and the ids that must never reach a path.
+// The battle and mission reads over real HTTP (the history's list and summary too) against the fake back end: the
+// addresses, the replies that decode and the ones that do not, and the ids that must never reach a path.
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
 #include "match_script.h"
 #include "models/api/battle.h"
+#include "models/api/battle_summary.h"
 #include "models/api/extra_missions.h"
 #include "models/decode_error.h"
 #include "repo/battle_repo.h"
@@ -19,12 +20,32 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
+namespace {
+
+template <typename T>
+CustomApiError failureOf(QCoro::Task<T> task) {
+    try {
+        testing::waitFor(std::move(task));
+    } catch (const CustomApiError& error) {
+        return error;
+    }
+    throw std::runtime_error("the call did not fail");
+}
+
+}  // namespace
+
 class BattleReposTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir _config;
     std::unique_ptr<FakeBackend> _backend;
     std::unique_ptr<AppServices> _services;
+    QObject _page;
+
+    const RecordedRequest& only() const {
+        [&] { QCOMPARE(_backend->requests().size(), 1); }();
+        return _backend->requests().first();
+    }
 
 private Q_SLOTS:
     void init() {
@@ -124,6 +145,39 @@ private Q_SLOTS:
         MissionRepository repository(_services->api, nullptr, true);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, testing::waitFor(repository.getMissions(QString())));
         QVERIFY(_backend->requests().isEmpty());
+    }
+
+    // --- the list and the summary of the history ---
+
+    void listBattlesReadsTheFirstPageOnly() {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"),
+                         {{"count", 40},
+                          {"next", "/api/v1/battles/?page=2"},
+                          {"results", Json::array({{{"public_id", "b1"}, {"score", 150}}, {{"public_id", "b2"}}})}});
+        const std::vector<Battle> battles = testing::waitFor(BattleRepository(_services->api, &_page).list());
+        QCOMPARE(battles.size(), std::size_t(2));
+        QCOMPARE(battles[0].publicId(), QStringLiteral("b1"));
+        QCOMPARE(battles[0].score(), 150.0);
+        QVERIFY(only().query.isEmpty());
+    }
+
+    void listBattlesWithoutResultsIsADecodeError() {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), {{"count", 0}});
+        QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(BattleRepository(_services->api, &_page).list()));
+    }
+
+    void summaryAndFailuresShowTheSnackBar() {
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"),
+                         {{"battles_count", 3}, {"victories", 2}, {"score", 10.5}, {"win_rate", 66.67}});
+        const BattleSummary summary = testing::waitFor(BattleRepository(_services->api, &_page).getSummary());
+        QCOMPARE(summary.winRate(), 66.67);
+        QCOMPARE(summary.battlesCount(), 3);
+
+        RecordingErrorPresenter presenter;
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), {{"detail", "Sem acesso."}}, 403);
+        const CustomApiError error = failureOf(BattleRepository(_services->api, &_page).list());
+        QCOMPARE(error.message, QStringLiteral("Você não tem permissão para esta ação"));
+        QCOMPARE(presenter.presented.size(), 1);
     }
 };
 

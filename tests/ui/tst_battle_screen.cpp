@@ -18,6 +18,7 @@
 #include "test_support.h"
 #include "theme/fonts.h"
 #include "ui/battle/battle_screen.h"
+#include "ui/battle/battle_view.h"
 #include "ui/battle/stake_panel.h"
 #include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
@@ -200,7 +201,13 @@ private:
     }
     void pressDialog(const QString& name) {
         QTRY_VERIFY(dialogNamed(name) != nullptr);
-        dialogNamed(name)->findChild<QAbstractButton*>(QStringLiteral("noticeButton"))->click();
+        // Each dialog's one way on: the placeholders' button, "ENTENDI" or "INICIE UMA NOVA PARTIDA".
+        for (const char* button : {"noticeButton", "understood", "restart"}) {
+            if (auto* found = dialogNamed(name)->findChild<QAbstractButton*>(QLatin1String(button))) {
+                found->click();
+                break;
+            }
+        }
         QTRY_VERIFY(dialogNamed(name) == nullptr);
     }
     void pressButton(QWidget* button) {
@@ -220,7 +227,7 @@ private:
         QCOMPARE(toString(session().status()), toString(Status::endingRaise));
         _clock.advance(10s);
         QCOMPARE(toString(session().status()), toString(Status::gameStarted));
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
     }
 
 private Q_SLOTS:
@@ -258,7 +265,7 @@ private Q_SLOTS:
         openBattle();
         expectFrames({frame(R"({"action":"matchmake","game":"COUNTER_STRIKE"})")});
         QCOMPARE(toString(session().status()), toString(Status::matchmaking));
-        QCOMPARE(_screen->statusLabel()->text(), QStringLiteral("Procurando um oponente..."));
+        QCOMPARE(BattleScreen::viewStateOf(session()).stage, BattleViewState::Stage::waiting);
 
         deliver(_script->userConnected());
         QCOMPARE(toString(session().status()), toString(Status::waitingForYourConfirmation));
@@ -299,7 +306,7 @@ private Q_SLOTS:
         _clock.advance(1s);
         QCOMPARE(toString(session().status()), toString(Status::gameStarted));
         // No missions on offer: the start dialog, then the feeds.
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
         QTRY_COMPARE(_feeds->server->starts, 1);
         QCOMPARE(_feeds->server->port, 31234);
         QCOMPARE(_feeds->server->matchId, _script->matchId);
@@ -311,8 +318,11 @@ private Q_SLOTS:
         _script->me.score = 15;
         _script->opponent.score = 10;
         deliver(_script->scoreChanged());
-        QCOMPARE(_screen->scoreLabel()->text(), QStringLiteral("15.0  x  10.0"));
-        QCOMPARE(_screen->detailLabel()->text(), QStringLiteral("Você e seu oponente estão em partida."));
+        const BattleViewState drawn = BattleScreen::viewStateOf(session());
+        QCOMPARE(drawn.myPlayer->score(), 15.0);
+        QCOMPARE(drawn.opponent->score(), 10.0);
+        QCOMPARE(_screen->findChild<QLabel*>(QStringLiteral("messageText"))->text(),
+                 QStringLiteral("Você e seu oponente estão em partida."));
 
         _script->me.finished = true;
         deliver(_script->gameEnded());
@@ -359,7 +369,7 @@ private Q_SLOTS:
         deliver(_script->gameStarted());
         _clock.advance(10s);
         QCOMPARE(toString(session().status()), toString(Status::gameStarted));
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
         QVERIFY(!session().hasCs2Server());
 
         // A score each time the last event changes, as the live client's text.
@@ -639,7 +649,7 @@ private Q_SLOTS:
             _clock.advance(1s);
         }
         QCOMPARE(toString(session().status()), toString(Status::gameStarted));
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
         QTRY_COMPARE(_feeds->server->starts, 1);
         _clock.advance(15s);
         QCOMPARE(_feeds->server->starts, 1);
@@ -821,7 +831,7 @@ private Q_SLOTS:
         QCOMPARE(session().opponentImage(), QStringLiteral("assets/avatars/bot.gif"));
         _clock.advance(5s);
         QCOMPARE(_feeds->reads, 0);
-        QVERIFY(dialogNamed(QStringLiteral("noticeDialog")) == nullptr);
+        QVERIFY(dialogNamed(QStringLiteral("gameStartDialog")) == nullptr);
         QCOMPARE(_feeds->server->starts, 0);
     }
 
@@ -840,7 +850,7 @@ private Q_SLOTS:
         QCOMPARE(session().myPlayer()->score(), 4.0);
         QCOMPARE(_feeds->server->starts, 0);
         pressDialog(QStringLiteral("extraMissionsDialog"));
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
         QTRY_COMPARE(_feeds->server->starts, 1);
     }
 
@@ -875,10 +885,10 @@ private Q_SLOTS:
         playToGameStart();
         QTRY_COMPARE(_feeds->server->starts, 1);
         _screen->openSurrenderModal();
-        QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirm")) != nullptr);
-        auto* confirm = _world.app()->findChild<QAbstractButton*>(QStringLiteral("confirm"));
+        QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender")) != nullptr);
+        auto* confirm = _world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender"));
         confirm->click();
-        QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirm")) == nullptr);
+        QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender")) == nullptr);
         QTRY_COMPARE(toString(session().status()), toString(Status::surrender));
         QCOMPARE(_feeds->server->stops, 1);
         QVERIFY(_screen);
@@ -891,9 +901,9 @@ private Q_SLOTS:
         startedAndMatchmaking();
         deliver(_script->userConnected());
         deliver(_script->remake(900));
-        QVERIFY(dialogNamed(QStringLiteral("noticeDialog")) == nullptr);
+        QVERIFY(dialogNamed(QStringLiteral("remakeDialog")) == nullptr);
         deliver(_script->remake(1));
-        QTRY_VERIFY(dialogNamed(QStringLiteral("noticeDialog")) != nullptr);
+        QTRY_VERIFY(dialogNamed(QStringLiteral("remakeDialog")) != nullptr);
     }
 
     // --- the end ----------------------------------------------------------------------------
@@ -906,7 +916,8 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogNamed(QStringLiteral("battleResultDialog")) != nullptr);
         QVERIFY(!session().isWinner());
         QVERIFY(session().isLoser());
-        QCOMPARE(_screen->detailLabel()->text(), QStringLiteral("Derrota!"));
+        QVERIFY(_screen->view()->state().isLoser);
+        QVERIFY(!_screen->view()->state().isWinner);
     }
 
     // A failed read of the finished battle is shown by the repository, and the page still leaves

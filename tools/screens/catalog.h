@@ -77,6 +77,8 @@ std::vector<Screen> overlayScreens();
 std::vector<Screen> battleViewScreens();
 std::vector<Screen> lolScreens();
 std::vector<Screen> battleScreens();
+std::vector<Screen> friendsScreens();
+std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> missionScreens();
 
 std::vector<Screen> allScreens();

@@ -2,6 +2,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "ui/battle/battle_screen.h"
+#include "ui/battle_history/battle_result_screen.h"
 #include "ui/missions/extra_mission_popup.h"
 
 #include <QVariant>
@@ -21,6 +22,11 @@ void addBattlePages(PageBuilders& pages) {
             params.specificMatchId.reset();
         BattleScreen::Options options;
         options.feeds = appBattleFeeds(*data.services);
+        // The result over the battle page: a clear barrier, and only its close button ends it.
+        AppServices& services = *data.services;
+        options.dialogs.result = [&services](QString publicId, std::function<void()> done) -> QWidget* {
+            return new BattleResultScreen(services, std::move(publicId), std::move(done));
+        };
         options.dialogs.extraMissions = extraMissionsDialog(data.services->api);
         return new BattleScreen(*data.services, *data.router, params, options);
     });

@@ -6,26 +6,26 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-
 namespace kestrova {
 
 class AppServices;
+class BattleOverlay;
+class BattleView;
 class StackRouter;
 class StakePanel;
-class VantorAuraElevatedButton;
 class WindowManager;
+struct BattleViewState;
 
-// The battle page: the session of one battle and, for now, a plain view of where it stands (every
-// state as text, both players and their scores) with the stake panel while the stake is open.
+// The battle page: the session of one battle, drawn by its view, with the stake panel while the
+// stake is open and the overlay window fed from it.
 class BattleScreen : public QWidget, private BattleHost {
     Q_OBJECT
 public:
     using Status = BattleSession::Status;
 
     struct Options {
-        std::shared_ptr<BattleFeeds> feeds;  // none: the feeds are not available
-        std::shared_ptr<OverlayHooks> overlay;
+        std::shared_ptr<BattleFeeds> feeds;     // none: the feeds are not available
+        std::shared_ptr<OverlayHooks> overlay;  // none: the overlay window
         BattleDialogs dialogs = BattleDialogs::placeholders();
         Clock* clock = nullptr;  // the system clock when none
     };
@@ -37,13 +37,10 @@ public:
 
     BattleSession& session() const { return *_session; }
     StakePanel* stakePanel() const { return _stakePanel; }
-    QLabel* statusLabel() const { return _status; }
-    QLabel* detailLabel() const { return _detail; }
-    QLabel* scoreLabel() const { return _scores; }
-    VantorAuraElevatedButton* surrenderButton() const { return _surrender; }
+    BattleView* view() const { return _view; }
 
-    // What the page says of a state.
-    static QString statusText(Status status);
+    // What the view draws of a session.
+    static BattleViewState viewStateOf(const BattleSession& session);
 
     // The surrender question; a yes gives up the battle.
     void openSurrenderModal();
@@ -63,22 +60,23 @@ private:
     void destroyWindow() override;
 
     void refresh();
+    // The overlay window's side of this battle, once the page stands in a window.
+    BattleOverlay* overlay();
     // Navigation leaves this page, and the session with it: never from inside the session's own
     // handling, always on the next turn of the event loop.
     void later(const QString& where, std::function<void()> action);
-    void pushNotice(const QString& title, const QString& text, const QString& button);
 
     AppServices& _services;
     StackRouter& _router;
     BattleDialogs _dialogs;
     QPointer<WindowManager> _windowManager;
     BattleSession* _session;
-    QLabel* _status;
-    QLabel* _detail;
-    QLabel* _players;
-    QLabel* _scores;
+    BattleOverlay* _overlay = nullptr;
+    bool _disposing = false;
+    bool _started = false;
+    bool _metricsShownBySession = false;
+    BattleView* _view;
     StakePanel* _stakePanel;
-    VantorAuraElevatedButton* _surrender;
 };
 
 }  // namespace kestrova

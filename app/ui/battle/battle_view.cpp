@@ -809,7 +809,8 @@ void BattleView::arrange() {
         _stakePanel->setGeometry(QRectF((w - panel.width()) / 2.0, hiddenTop + (shownTop - hiddenTop) * raising,
                                         panel.width(), panel.height())
                                      .toRect());
-        _stakePanel->setVisible(raising > 0);
+        // Usable from the moment the negotiation starts, while it still rises into place.
+        _stakePanel->setVisible(_raising->target() > 0 || raising > 0);
     }
 
     _veil->setGeometry(rect());

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/lifeline.h"
+#include "models/api/account.h"
+#include "models/api/battle.h"
+#include "repo/battle_repo.h"
+#include "theme/colors.h"
+#include "ui/battle_history/battle_texts.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kestrova {
+
+class AppServices;
+class VantorAuraSquaredIconButton;
+class TextLinkButton;
+
+// What lies around the result dialog: from the history a dim barrier that closes it when
+// clicked; from the battle page a clear one that does nothing.
+struct ResultBarrier {
+    QColor color = palette::transparent;
+    bool closes = false;
+};
+
+// One finished battle: the outcome, both players' scores, the score by metric and the gems won
+// from the battle and from the extra mission, with details on hover. It covers the window it is
+// shown in: a dialog layer of the router, or the page of its route.
+class BattleResultScreen : public QWidget {
+    Q_OBJECT
+public:
+    using Barrier = ResultBarrier;
+    static Barrier historyBarrier();
+
+    // `onClose` runs instead of the dialog's own closing on the close button.
+    BattleResultScreen(AppServices& services, QString publicId, std::function<void()> onClose = {},
+                       Barrier barrier = {}, QWidget* parent = nullptr);
+    ~BattleResultScreen() override;
+
+    const QString& publicId() const { return _publicId; }
+    bool isLoading() const { return _loading; }
+    const std::optional<Battle>& battle() const { return _battle; }
+    QString title() const;
+    // The reward under the pointer (0 the extra mission, 1 the battle) and where the pointer is,
+    // in this view's coordinates; none hides the details.
+    void hoverReward(std::optional<int> index, QPoint position = {});
+    std::optional<int> hoveredReward() const { return _hovered; }
+    QWidget* tooltip() const { return _tooltip; }
+    QWidget* panel() const { return _panel; }
+    VantorAuraSquaredIconButton* closeButton() const { return _close; }
+    TextLinkButton* helpButton() const { return _help; }
+
+    // Runs the close button's action.
+    void close();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QCoro::Task<> fetchAccount();
+    QCoro::Task<> fetchBattle();
+    void closeDialog();
+    // After the click that asks for it is over: what it runs may take this view away.
+    void later(const QString& where, std::function<void()> action);
+    void showHelp();
+    void rebuild();
+    void place();
+    QWidget* buildScoreHeader(const battle_texts::Sides& sides);
+    QWidget* buildMetrics(const battle_texts::Sides& sides);
+    QWidget* buildRewards();
+    QWidget* buildRewardContainer(const QString& label, qint64 amount, int index);
+    void buildTooltip();
+    void buildMatchTooltip(QVBoxLayout* column);
+    void buildExtraMissionTooltip(QVBoxLayout* column);
+
+    AppServices& _services;
+    const QString _publicId;
+    std::function<void()> _onClose;
+    Barrier _barrier;
+    Lifeline _life{this};
+    BattleRepository _battleRepo;
+    std::optional<Account> _account;
+    std::optional<Battle> _battle;
+    bool _loading = false;
+    std::optional<int> _hovered;
+    QPoint _tooltipPosition;
+
+    QWidget* _panel;
+    QWidget* _body = nullptr;
+    QWidget* _tooltip = nullptr;
+    VantorAuraSquaredIconButton* _close;
+    TextLinkButton* _help = nullptr;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "theme/text_style.h"
+#include "theme/vantor_aura/text_style.h"
+
+#include <QPoint>
+#include <QSize>
+
+// The look of the battle result dialog.
+namespace kestrova::battle_result_style {
+
+inline constexpr QSize kDialog(590, 600);
+inline constexpr QSize kScoreBox(208, 72);
+inline constexpr int kScoreGap = 28;
+inline constexpr int kScoreMark = 104;
+inline constexpr int kMetricsHeight = 373;
+inline constexpr int kMetricsMinHeight = 120;
+inline constexpr int kWindowMargin = 56;  // the least room above and below the dialog, its close button included
+inline constexpr QSize kTooltip(240, 140);
+inline constexpr int kTooltipLift = 10;  // between the tooltip's bottom edge and the pointer
+// The close button's centre from the dialog's top-right corner: 238 right of and 321 above the
+// centre of the designed 590 x 600 dialog.
+inline constexpr QPoint kCloseFromCorner(238 - 295, 300 - 321);
+
+inline constexpr QColor historyBarrier = palette::background;  // at kHistoryBarrierAlpha
+inline constexpr int kHistoryBarrierAlpha = 100;
+inline constexpr QColor divider = palette::white;  // at kDividerAlpha
+inline constexpr int kDividerAlpha = 128;
+inline constexpr QColor myName = palette::mint;
+inline constexpr QColor opponentName = palette::opponentName;
+inline constexpr QColor metricLabel = palette::mutedIcon;
+inline constexpr QColor rewardsFrame = palette::accentGreen;
+inline constexpr QColor gem = palette::gemPink;
+inline constexpr QColor coin = palette::goldYellow;
+inline constexpr QColor done = palette::mint;
+inline constexpr QColor notDone = feedback_colors::deepError;
+inline constexpr QColor tooltipFill = palette::headerBar;
+inline constexpr QColor tooltipFrame = palette::opponentName;
+
+inline TextStyle title() {
+    return tekoTextStyle().withSize(32).withWeight(600).withColor(palette::white);
+}
+inline QFont scoreFont() {
+    return appFont(font_families::teko, 140, 700);
+}
+inline TextStyle nameHead(const QColor& color) {
+    return TextStyle{QString(), 18, 600, color};
+}
+inline TextStyle metricHead() {
+    return TextStyle{QString(), 18, 600, palette::white};
+}
+inline TextStyle cell(const QColor& color) {
+    return TextStyle{QString(), 15, 500, color};
+}
+inline TextStyle rewardAmount() {
+    return tekoTextStyle().withSize(24).withWeight(600).withColor(palette::white);
+}
+inline TextStyle rewardLabel() {
+    return tekoTextStyle().withSize(16).withWeight(500).withColor(palette::white);
+}
+inline TextStyle stripLabel() {
+    return tekoTextStyle().withSize(16).withWeight(600).withColor(rewardsFrame);
+}
+inline TextStyle hint() {
+    return TextStyle{QString(), 11, 400, palette::mutedIcon};
+}
+inline TextStyle tooltipTitle() {
+    return tekoTextStyle().withSize(20).withWeight(600).withColor(palette::white);
+}
+inline TextStyle tooltipLine(const QColor& color = palette::white) {
+    return TextStyle{QString(), 13, 500, color};
+}
+inline TextStyle tooltipNote() {
+    return TextStyle{QString(), 11, 400, palette::mutedIcon};
+}
+inline TextStyle helpLink() {
+    return TextStyle{QString(), 14, 500, palette::white};
+}
+
+}  // namespace kestrova::battle_result_style
