@@ -876,7 +876,7 @@ private Q_SLOTS:
             backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body, QByteArray(R"({"mission":5,"stake_coins":60})"));
-        pressDialog(QStringLiteral("noticeDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
         QTRY_COMPARE(_feeds->server->starts, 1);
     }
 
