@@ -1,9 +1,12 @@
 #include "app_router.h"
 
+#include "core/async.h"
 #include "router/auth_guard.h"
 #include "router/placeholder_page.h"
 
 #include <QMetaType>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -38,6 +41,7 @@ const PageBuilders& screenPages() {
         addBattlePages(all);
         addLolPages(all);
         addBattleHistoryPages(all);
+        addStorePages(all);
         return all;
     }();
     return pages;
@@ -108,8 +112,17 @@ PageBuilder steamAccountPage() {
 PageBuilder checkoutPage() {
     return [](const RouteData& data) {
         const auto* args = data.argsAs<CheckoutRouteArgs>();
-        if (args == nullptr)
-            throw NavigationError("CheckoutRoute needs its CheckoutRouteArgs");
+        if (args == nullptr) {
+            // Without its order there is nothing to pay: the lobby takes the page's place.
+            auto* page = new QWidget;
+            page->setObjectName(CheckoutRoute::kName);
+            QTimer::singleShot(0, page, [router = QPointer<StackRouter>(data.router)] {
+                if (router)
+                    runDetached(router, router->replaceAll(std::vector<PageRouteInfo>{LobbyRoute()}),
+                                QStringLiteral("checkout without order"));
+            });
+            return page;
+        }
         return withRouteValues(pageFor(CheckoutRoute::kName)(data), {{"orderId", args->orderId}});
     };
 }

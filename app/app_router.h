@@ -29,6 +29,7 @@ void addDashboardPages(PageBuilders& pages);
 void addBattlePages(PageBuilders& pages);
 void addLolPages(PageBuilders& pages);
 void addBattleHistoryPages(PageBuilders& pages);
+void addStorePages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

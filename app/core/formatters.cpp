@@ -1,5 +1,7 @@
 #include "core/formatters.h"
 
+#include "core/money.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -21,24 +23,11 @@ std::optional<QString> emailIsValid(const QString& text) {
 }
 
 QString coinToBRL(qint64 coins) {
-    // One coin is 5 cents; 20 coins make one real. Division keeps the full range safe.
-    const bool negative = coins < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(coins) : quint64(coins);
-    const quint64 reais = magnitude / 20;
-    const quint64 cents = (magnitude % 20) * 5;
-    return QStringLiteral("%1%2,%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(reais)
-        .arg(cents, 2, 10, QLatin1Char('0'));
+    return Money::coinsText(coins);
 }
 
 QString centsToBRL(qint64 cents) {
-    const bool negative = cents < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1%2,%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return Money::fromCents(cents).text();
 }
 
 DateTime toDateTime(const QString& text) {

@@ -105,6 +105,27 @@ QString decimalTextRef(const double& value) {
     return decimalText(value);
 }
 
+// Money.
+void readMoney(const Json& value, Money& out, const Where& where) {
+    if (!value.is_number() && !value.is_string())
+        throwWrongType(where, "a number", value);
+    const std::optional<Money> amount = Money::fromJson(value);
+    if (!amount)
+        throw DecodeError(value.is_string() ? DecodeError::Kind::WrongType : DecodeError::Kind::OutOfRange,
+                          located(where, value.is_string() ? QStringLiteral("not an amount of money")
+                                                           : QStringLiteral("amount out of range")));
+    out = *amount;
+}
+Json writeMoney(const Money& value) {
+    return value.toJson();
+}
+std::size_t hashMoney(const Money& value) {
+    return hashInteger(value.cents());
+}
+QString moneyText(const Money& value) {
+    return value.text();
+}
+
 // Texts.
 void readText(const Json& value, QString& out, const Where& where) {
     if (!value.is_string())
@@ -276,6 +297,7 @@ std::size_t mixHash(std::size_t seed, std::size_t value) {
 
 const Codec<std::int64_t> integer{&readInteger, &writeInteger, &same<std::int64_t>, &hashIntegerRef, &integerText};
 const Codec<double> decimal{&readDecimal, &writeDecimal, &decimalsEqualRef, &hashDecimalRef, &decimalTextRef};
+const Codec<Money> money{&readMoney, &writeMoney, &same<Money>, &hashMoney, &moneyText};
 const Codec<QString> text{&readText, &writeText, &same<QString>, &hashText, &textText};
 const Codec<bool> flag{&readFlag, &writeFlag, &same<bool>, &hashFlag, &flagText};
 const Codec<DateTime> dateTime{&readDateTime, &writeDateTime, &same<DateTime>, &hashDateTime, &textOfValue<DateTime>};
@@ -302,6 +324,7 @@ template class ValueField<bool, bool>;
 template class ValueField<std::optional<bool>, bool>;
 template class ValueField<DateTime, DateTime>;
 template class ValueField<std::optional<DateTime>, DateTime>;
+template class ValueField<std::optional<Money>, Money>;
 template class ValueField<std::optional<RawJson>, RawJson>;
 template class ValueField<std::optional<std::vector<RawJson>>, std::vector<RawJson>>;
 template class ValueField<std::nullptr_t, std::nullptr_t>;

@@ -4,6 +4,7 @@
 // where each field list lives, so that the templates here are not compiled in every user.
 
 #include "core/date_time.h"
+#include "core/money.h"
 #include "enums/enum_traits.h"
 #include "models/decode_error.h"
 #include "models/raw_json.h"
@@ -49,6 +50,7 @@ extern const Codec<double> decimal;        // any JSON number
 extern const Codec<QString> text;          // JSON strings only
 extern const Codec<bool> flag;             // JSON true or false only
 extern const Codec<DateTime> dateTime;     // ISO-8601 text
+extern const Codec<Money> money;           // a JSON number or numeric text, in whole cents
 extern const Codec<std::nullptr_t> none;   // a key that always carries null
 
 // The special rules.
@@ -211,6 +213,8 @@ const Codec<T>& defaultCodec() {
         return flag;
     else if constexpr (std::is_same_v<T, DateTime>)
         return dateTime;
+    else if constexpr (std::is_same_v<T, Money>)
+        return money;
     else if constexpr (std::is_same_v<T, std::nullptr_t>)
         return none;
     else if constexpr (std::is_enum_v<T>)
@@ -350,6 +354,7 @@ extern template class ValueField<bool, bool>;
 extern template class ValueField<std::optional<bool>, bool>;
 extern template class ValueField<DateTime, DateTime>;
 extern template class ValueField<std::optional<DateTime>, DateTime>;
+extern template class ValueField<std::optional<Money>, Money>;
 extern template class ValueField<std::optional<RawJson>, RawJson>;
 extern template class ValueField<std::optional<std::vector<RawJson>>, std::vector<RawJson>>;
 extern template class ValueField<std::nullptr_t, std::nullptr_t>;

@@ -416,8 +416,9 @@ private Q_SLOTS:
         QVERIFY(!router.pop());
         QCOMPARE(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"));
 
-        // Arguments that only live in memory cannot come from a path.
-        QVERIFY_THROWS_EXCEPTION(NavigationError, testing::waitFor(router.navigate(QStringLiteral("/dashboard/checkout"))));
+        // The checkout's order lives only in memory: reached by its path, the lobby takes its place.
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard/checkout")));
+        QTRY_COMPARE_WITH_TIMEOUT(router.describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute]"), 30000);
     }
 
     void observersHearEveryChange() {

@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_store.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -175,6 +176,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoBattleHistoryRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
+    new DemoStore(backend, state->accounts);
     return session;
 }
 

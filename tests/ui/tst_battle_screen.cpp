@@ -389,8 +389,9 @@ private Q_SLOTS:
         deliver(_script->matchEnded(false));
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/battles"));
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/battles//")).size(), 0);
-        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size(),
-                 accountReads + 1);
+        // The history page may read the account too, for its own header.
+        QTRY_VERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size() >=
+                    accountReads + 1);
         expectFrames({
             frame(R"({"action":"matchmake","match_id":"m-lol"})"),
             frame(R"({"action":"setVantorStake","value":100,"match_id":"m-lol"})"),

@@ -5,11 +5,13 @@
 #include "demo_world.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
+#include "theme/gradients.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/battle/battle_view.h"
 #include "widgets/vantor_aura/buttons/shelf_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -134,6 +136,28 @@ private Q_SLOTS:
                                 "seguintes métricas:"));
         QCOMPARE(battle_view::stillImage(QStringLiteral("avatars/a.gif.gif")), QStringLiteral("avatars/a.png.gif"));
         QCOMPARE(gameStartText(QStringLiteral("VALORANT")), QString());
+    }
+
+    void positionBadges_data() {
+        QTest::addColumn<std::optional<std::int64_t>>("position");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("outline");  // 1 gold, 2 silver, 3 copper, 0 the battle rank's
+        const QString copper = QStringLiteral("assets/images/rebranding/Copper_Badge.png");
+        QTest::newRow("first") << std::optional<std::int64_t>(1) << "assets/images/rebranding/Gold_Badge.png" << 1;
+        QTest::newRow("second") << std::optional<std::int64_t>(2) << "assets/images/rebranding/Silver_Badge.png" << 2;
+        QTest::newRow("third") << std::optional<std::int64_t>(3) << copper << 3;
+        QTest::newRow("fourth") << std::optional<std::int64_t>(4) << copper << 0;
+        QTest::newRow("none") << std::optional<std::int64_t>() << copper << 0;
+    }
+    void positionBadges() {
+        QFETCH(std::optional<std::int64_t>, position);
+        QFETCH(QString, picture);
+        QFETCH(int, outline);
+        QCOMPARE(battle_view::positionBadge(position), picture);
+        const LinearGradient* expected[] = {&battleRankGradient(), &goldGradient(), &silverGradient(),
+                                            &copperGradient()};
+        QVERIFY(&battle_view::positionGradient(position) == expected[outline]);
+        QVERIFY(QFile::exists(QStringLiteral(":/") + picture));
     }
 
     void eachStageShowsItsParts() {

@@ -159,6 +159,27 @@ private Q_SLOTS:
         QVERIFY(!_battle->getOverlayWindow());
     }
 
+    // The battle answers "overlayReady" alone; any other call from the overlay's channel is ignored.
+    void theBattleActsOnlyOnOverlayReady() {
+        MultiWindowService::setEntryPoint(&startNothing);
+        const WindowController window =
+            _main->service<MultiWindowService>()->createWindow(QStringLiteral(R"({"type":"overlay"})"));
+        WindowEngine* overlay = WindowEngine::find(window.windowId());
+        QStringList heard;
+        WindowChannel channel(*overlay, QStringLiteral("overlay_channel"));
+        channel.setMethodCallHandler([&heard](const QString& method, const Json&) {
+            heard.append(method);
+            return Json();
+        });
+        testing::waitFor(channel.invokeMethod(QStringLiteral("updateScore"), {{"playerScore", 1}}));
+        testing::waitFor(channel.invokeMethod(QStringLiteral("hello")));
+        QTest::qWait(50);
+        QCOMPARE(heard, QStringList());
+        testing::waitFor(channel.invokeMethod(QStringLiteral("overlayReady")));
+        QTRY_COMPARE(heard, QStringList{QStringLiteral("updateScore")});
+        overlay->window()->close();
+    }
+
     void theOverlayKeepsOnlyItsFourValues() {
         MultiWindowService::setEntryPoint(&startWithTestServices);
         QWidget window;

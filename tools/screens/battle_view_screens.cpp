@@ -1,5 +1,7 @@
 #include "catalog.h"
 
+#include "app.h"
+#include "app_router.h"
 #include "app_services.h"
 #include "ui/battle/battle_view.h"
 
@@ -73,6 +75,32 @@ std::vector<Screen> battleViewScreens() {
              BattleViewState state = playing();
              state.game = QStringLiteral("LEAGUE_OF_LEGENDS");
              battle(r, QStringLiteral("battle_view/metrics_lol"), state, true);
+         }},
+        {QStringLiteral("battle_view/metrics_cs2"),
+         [](Renderer& r) { battle(r, QStringLiteral("battle_view/metrics_cs2"), playing(), true); }},
+        {QStringLiteral("battle_view/both_finished"),
+         [](Renderer& r) {
+             BattleViewState state = playing();
+             state.game = QStringLiteral("LEAGUE_OF_LEGENDS");
+             state.myPlayer = player(88.125, true, true);
+             state.opponent = player(91.5, true, true);
+             battle(r, QStringLiteral("battle_view/both_finished"), state);
+         }},
+        {QStringLiteral("battle_view/surrender_dialog"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("battle_view/surrender_dialog"), true,
+                       [](App& app) { openSurrenderModal(app.services().router.root(), {}); });
+         }},
+        {QStringLiteral("battle_view/remake_dialog"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("battle_view/remake_dialog"), true,
+                       [](App& app) { openRemakeModal(app.services().router.root(), {}); });
+         }},
+        {QStringLiteral("battle_view/game_start_dialog"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("battle_view/game_start_dialog"), true, [](App& app) {
+                 showGameStartDialog(app.services().router.root(), QStringLiteral("LEAGUE_OF_LEGENDS"));
+             });
          }},
         {QStringLiteral("battle_view/finished_mine"),
          [](Renderer& r) {

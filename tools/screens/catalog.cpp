@@ -44,7 +44,7 @@ std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
-                       &friendsScreens, &battleHistoryScreens, &missionScreens})
+                       &friendsScreens, &battleHistoryScreens, &storeScreens, &missionScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money.h"
 #include "models/record.h"
 
 #include <QString>
@@ -12,8 +13,8 @@ namespace kestrova {
 struct GemPackFields {
     std::optional<std::int64_t> id;
     std::optional<std::int64_t> amount;  // coins in the pack
-    std::optional<double> price;         // reais
-    std::optional<double> fullPrice;
+    std::optional<Money> price;
+    std::optional<Money> fullPrice;
     std::optional<std::int64_t> discount;
     std::optional<bool> bestChoice;
     std::optional<QString> imageUrl;

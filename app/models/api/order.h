@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "models/raw_json.h"
+#include "core/money.h"
 #include "models/record.h"
 
 #include <QString>
@@ -12,9 +13,9 @@ namespace kestrova {
 
 struct OrderFields {
     std::optional<QString> publicId;
-    std::optional<double> total;
-    std::optional<double> totalToPay;
-    std::optional<double> discounts;
+    std::optional<Money> total;
+    std::optional<Money> totalToPay;
+    std::optional<Money> discounts;
     std::optional<QString> couponName;
     std::optional<DateTime> paymentExpirationDatetime;
     std::optional<QString> qrCodeBase64;  // the PIX QR code picture, Base64

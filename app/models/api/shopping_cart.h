@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "models/raw_json.h"
+#include "core/money.h"
 #include "models/record.h"
 
 #include <QString>
@@ -15,8 +16,8 @@ struct ShoppingCartFields {
     std::optional<std::int64_t> id;
     std::optional<DateTime> createdAt;
     std::optional<DateTime> updatedAt;
-    std::optional<double> total;       // reais, before the coupon
-    std::optional<double> totalToPay;  // reais, after the coupon
+    std::optional<Money> total;       // before the coupon
+    std::optional<Money> totalToPay;  // after the coupon
     std::optional<RawJson> items;      // the cart lines as they came, one object per unit of a pack
     std::optional<QString> couponName;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/money.h"
 #include "models/record.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace kestrova {
 struct TransactionFields {
     std::optional<QString> publicId;
     std::optional<DateTime> createdAt;
-    std::optional<double> value;
+    std::optional<Money> value;
     std::optional<QString> type;
     std::optional<QString> typeDisplay;
     std::optional<QString> status;

@@ -47,7 +47,12 @@ BattleOverlay::~BattleOverlay() {
 void BattleOverlay::registerChannel() {
     _registered = true;
     WindowChannel(_engine, kChannel)
-        .setMethodCallHandler([self = QPointer<BattleOverlay>(this)](const QString&, const Json&) -> Json {
+        .setMethodCallHandler([self = QPointer<BattleOverlay>(this)](const QString& method, const Json&) -> Json {
+            // The overlay says only that it is ready; nothing else it could send is acted on.
+            if (method != QLatin1String("overlayReady")) {
+                logLine(QStringLiteral("Ignored overlay call: ") + method);
+                return Json();
+            }
             return self ? self->overlayWindowHandler() : Json();
         });
 }

@@ -11,6 +11,7 @@
 #include "ui/battle/battle_view_style.h"
 #include "widgets/animated_value.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/remote_picture.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/text_label.h"
@@ -144,6 +145,24 @@ QString metricsIntro(const QString& game) {
            QStringLiteral(" a partir das seguintes métricas:");
 }
 
+const LinearGradient& positionGradient(std::optional<std::int64_t> position) {
+    if (position == 1)
+        return goldGradient();
+    if (position == 2)
+        return silverGradient();
+    if (position == 3)
+        return copperGradient();
+    return battleRankGradient();
+}
+
+QString positionBadge(std::optional<std::int64_t> position) {
+    if (position == 1)
+        return QStringLiteral("assets/images/rebranding/Gold_Badge.png");
+    if (position == 2)
+        return QStringLiteral("assets/images/rebranding/Silver_Badge.png");
+    return QStringLiteral("assets/images/rebranding/Copper_Badge.png");
+}
+
 QString stillImage(const QString& image) {
     QString still = image;
     const qsizetype at = still.indexOf(QStringLiteral(".gif"));
@@ -192,27 +211,11 @@ void drawFitted(QPainter& painter, const QRectF& box, const QString& text, qreal
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-const LinearGradient& positionGradient(std::optional<std::int64_t> position) {
-    if (position == 1)
-        return goldGradient();
-    if (position == 2)
-        return silverGradient();
-    if (position == 3)
-        return copperGradient();
-    return battleRankGradient();
-}
-
-QString positionBadge(std::optional<std::int64_t> position) {
-    if (position == 1)
-        return QStringLiteral("assets/images/rebranding/Gold_Badge.png");
-    if (position == 2)
-        return QStringLiteral("assets/images/rebranding/Silver_Badge.png");
-    return QStringLiteral("assets/images/rebranding/Copper_Badge.png");
-}
-
 VantorAuraElevatedButton* darkButton(const QString& label, qreal fontSize, std::optional<char32_t> glyph,
-                                     std::function<void()> onPressed, QColor colour = style::darkButton) {
+                                     std::function<void()> onPressed, QColor colour = style::darkButton,
+                                     std::optional<QSize> size = std::nullopt) {
     VantorAuraElevatedButton::Params params;
+    params.size = size;
     params.onPressed = std::move(onPressed);
     params.color = colour;
     params.contrastColor = palette::white;
@@ -284,7 +287,7 @@ private:
         painter.fillPath(pill, fill);
         painter.save();
         painter.translate(badge.topLeft());
-        GradientBorderPainter(positionGradient(position), 1, BorderShape::roundedSquare, 100)
+        GradientBorderPainter(battle_view::positionGradient(position), 1, BorderShape::roundedSquare, 100)
             .paint(painter, badge.size());
         painter.restore();
         const QString number = position ? QString::number(*position) : QStringLiteral("-");
@@ -292,7 +295,8 @@ private:
         const qreal numberWidth = QFontMetricsF(numberFont).horizontalAdvance(number);
         const qreal contentWidth = 20 + 4 + numberWidth;
         const qreal startX = badge.center().x() - contentWidth / 2;
-        painter.drawPixmap(QRectF(startX, badge.center().y() - 10, 20, 20), asset(positionBadge(position)), QRectF());
+        painter.drawPixmap(QRectF(startX, badge.center().y() - 10, 20, 20), asset(battle_view::positionBadge(position)),
+                           QRectF());
         painter.setFont(numberFont);
         painter.setPen(colour);
         painter.drawText(QRectF(startX + 24, badge.top(), numberWidth + 2, badge.height()), Qt::AlignVCenter, number);
@@ -740,16 +744,8 @@ void BattleView::rebuildHeroes() {
         if (animated) {
             view = new StoreSkinRive(_services.heroes, {name, true, QStringLiteral("State Machine 1"), {}}, this);
         } else {
-            auto* label = new QLabel(this);
-            QPixmap still = asset(name);
-            if (!still.isNull()) {
-                still = still.scaledToHeight(style::kStillHeroHeight, Qt::SmoothTransformation);
-                if (mirrored)
-                    still = QPixmap::fromImage(still.toImage().mirrored(true, false));
-            }
-            label->setPixmap(still);
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            view = label;
+            // A bundled asset or an address from the back end; anything else stays empty.
+            view = new RemotePicture(name, style::kStillHeroHeight, mirrored, this);
         }
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         view->stackUnder(_bottomBar);
@@ -936,7 +932,8 @@ namespace {
 QWidget* dialogTitle(const QString& text) {
     auto* title = new QWidget;
     auto* column = new QVBoxLayout(title);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room above for the frame's close mark, which would otherwise sit on the title.
+    column->setContentsMargins(0, 40, 0, 0);
     column->setSpacing(8);
     column->addWidget(new VantorAuraDivider(withAlpha(palette::white, 50)));
     column->addWidget(textLabel(text, style::text(20, 600), {.alignment = Qt::AlignCenter}));
@@ -984,7 +981,7 @@ DefaultAlertDialog* battleDialog(qreal width, const QString& title, const QStrin
     params.showCloseButton = true;
     // The close mark is shown but does nothing.
     params.onClose = onClose ? onClose : [] {};
-    params.padding = QMargins(24, 32, 24, 32);
+    params.padding = QMargins(24, 8, 24, 32);
     params.title = dialogTitle(title);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -1006,9 +1003,12 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     const std::function<void()> close = popper(root, holder);
     auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
+    auto* buttons = new QVBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
+    // One above the other across the dialog's width: side by side, half of it is too narrow for
+    // the glyph and the label at their size.
+    const QSize half(322 - 48, 44);
     auto* confirm = darkButton(
         QStringLiteral("ABANDONAR"), 20, VantorAuraIcons::leave,
         [surrender = std::move(surrender), close] {
@@ -1016,9 +1016,9 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
                 surrender();
             close();
         },
-        feedback_colors::deepError);
+        feedback_colors::deepError, half);
     confirm->setObjectName(QStringLiteral("confirmSurrender"));
-    auto* cancel = darkButton(QStringLiteral("CANCELAR"), 20, std::nullopt, close);
+    auto* cancel = darkButton(QStringLiteral("CANCELAR"), 20, std::nullopt, close, style::darkButton, half);
     cancel->setObjectName(QStringLiteral("cancelSurrender"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
@@ -1035,7 +1035,9 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
 void openRemakeModal(StackRouter& root, std::function<void()> surrender) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     const std::function<void()> close = popper(root, holder);
-    auto* restart = darkButton(QStringLiteral("INICIE UMA NOVA PARTIDA"), 20, std::nullopt, close);
+    const QSize full(320 - 48, 44);
+    auto* restart =
+        darkButton(QStringLiteral("INICIE UMA NOVA PARTIDA"), 20, std::nullopt, close, style::darkButton, full);
     restart->setObjectName(QStringLiteral("restart"));
     auto* either = textLabel(QStringLiteral("ou"), style::text(14), {.alignment = Qt::AlignCenter});
     // The remake dialog is gone before the surrender dialog comes: never both at once.
@@ -1046,9 +1048,8 @@ void openRemakeModal(StackRouter& root, std::function<void()> surrender) {
                 root.popPage(*holder);
             QTimer::singleShot(0, &root, [&root, surrender] { openSurrenderModal(root, surrender); });
         },
-        feedback_colors::deepError);
+        feedback_colors::deepError, QSize(full.width(), 40));
     abandon->setObjectName(QStringLiteral("remakeAbandon"));
-    abandon->setFixedHeight(40);
     auto* dialog = battleDialog(
         320, QStringLiteral("REMAKE"),
         QStringLiteral(

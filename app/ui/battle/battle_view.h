@@ -2,6 +2,7 @@
 
 #include "models/api/account.h"
 #include "models/battle/battle_player.h"
+#include "theme/gradient.h"
 
 #include <QList>
 #include <QPointer>
@@ -58,6 +59,9 @@ bool canCompete(const BattleViewState& state);
 qint64 prizeInGems(qint64 stake);
 const QList<GameMetric>& metricsOf(const QString& game);
 QString metricsIntro(const QString& game);
+// A ranking position's outline and badge picture.
+const LinearGradient& positionGradient(std::optional<std::int64_t> position);
+QString positionBadge(std::optional<std::int64_t> position);
 // The still picture of an avatar image: its first ".gif" as ".png".
 QString stillImage(const QString& image);
 }  // namespace battle_view

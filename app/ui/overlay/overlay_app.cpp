@@ -118,8 +118,10 @@ void OverlayApp::registerChannel() {
 }
 
 Json OverlayApp::handle(const QString& method, const Json& arguments) {
-    if (method != QLatin1String("updateScore") || !arguments.is_object())
+    if (method != QLatin1String("updateScore") || !arguments.is_object()) {
+        logLine(QStringLiteral("Ignored overlay call: ") + method);
         return Json();
+    }
     for (auto& [key, value] : _scoreData.items()) {
         const auto given = arguments.find(key);
         if (given == arguments.end())

@@ -1,0 +1,17 @@
+#include "repo/gem_pack_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/gem_pack.h"
+#include "repo/economy_reply.h"
+
+namespace kestrova {
+
+GemPackRepository::GemPackRepository(ApiClientFactory& api, QPointer<QObject> context)
+    : _api(api), _context(std::move(context)) {}
+
+QCoro::Task<std::vector<GemPack>> GemPackRepository::getGemPacks() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/gem_packs/")));
+    co_return economy_reply::results<GemPack>(reply);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,39 @@
+#include "repo/hero_repo.h"
+
+#include "core/api/back_end.h"
+#include "core/api/path.h"
+#include "models/api/account_hero.h"
+#include "models/api/hero.h"
+#include "repo/economy_reply.h"
+
+namespace kestrova {
+
+HeroRepository::HeroRepository(ApiClientFactory& api, QPointer<QObject> context, bool showErrors)
+    : _api(api), _context(std::move(context)), _showErrors(showErrors) {}
+
+QCoro::Task<std::vector<Hero>> HeroRepository::getStoreHeroes() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/store/")));
+    co_return economy_reply::list<Hero>(reply);
+}
+
+QCoro::Task<std::vector<AccountHero>> HeroRepository::getInventory() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/inventory/")));
+    co_return economy_reply::list<AccountHero>(reply);
+}
+
+QCoro::Task<> HeroRepository::buyHero(QString currency, qint64 heroId) {
+    const Json body = {{"currency", currency.toStdString()}};
+    HttpRequest request =
+        sendRequest("POST", QStringLiteral("/heroes/") + pathSegment(heroId) + QStringLiteral("/buy/"), body);
+    co_await callBackEnd(_api, _context, _showErrors, std::move(request));
+}
+
+QCoro::Task<> HeroRepository::equipHero(qint64 entryId) {
+    HttpRequest request = economy_reply::bodiless(
+        "POST", QStringLiteral("/inventory/") + pathSegment(entryId) + QStringLiteral("/equip/"));
+    co_await callBackEnd(_api, _context, _showErrors, std::move(request));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,103 @@
+#include "repo/shopping_cart_repo.h"
+
+#include "core/api/back_end.h"
+#include "core/api/path.h"
+#include "models/api/bank.h"
+#include "models/api/cash_out.h"
+#include "models/api/coupon.h"
+#include "models/api/gem_pack.h"
+#include "models/api/order.h"
+#include "models/api/shopping_cart.h"
+#include "models/api/transaction.h"
+#include "repo/economy_reply.h"
+
+#include <stdexcept>
+
+namespace kestrova {
+
+namespace {
+
+QString cartItemPath(qint64 packId) {
+    return QStringLiteral("/shopping_cart/item/") + pathSegment(packId) + QLatin1Char('/');
+}
+
+}  // namespace
+
+ShoppingCartRepository::ShoppingCartRepository(ApiClientFactory& api, QPointer<QObject> context)
+    : _api(api), _context(std::move(context)) {}
+
+QCoro::Task<ShoppingCart> ShoppingCartRepository::retrieveShoppingCart() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/shopping_cart/")));
+    const bool emptyText = reply.isJson && reply.data.is_string() && reply.data.get_ref<const std::string&>().empty();
+    if (economy_reply::isEmpty(reply) || emptyText)
+        co_return ShoppingCart();
+    co_return economy_reply::record<ShoppingCart>(reply);
+}
+
+QCoro::Task<ShoppingCart> ShoppingCartRepository::addItem(GemPack pack) {
+    if (!pack.id())
+        throw std::invalid_argument("The pack has no id");
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("PATCH", cartItemPath(*pack.id())));
+    if (economy_reply::isEmpty(reply))
+        co_return ShoppingCart();
+    co_return economy_reply::record<ShoppingCart>(reply);
+}
+
+QCoro::Task<ShoppingCart> ShoppingCartRepository::removeItem(qint64 packId) {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("DELETE", cartItemPath(packId)));
+    if (economy_reply::isEmpty(reply) || economy_reply::isText(reply))
+        co_return ShoppingCart();
+    co_return economy_reply::record<ShoppingCart>(reply);
+}
+
+QCoro::Task<ShoppingCart> ShoppingCartRepository::applyCoupon(QString code) {
+    const Coupon coupon({.name = code});
+    const HttpResponse reply = co_await callBackEnd(
+        _api, _context, false, sendRequest("PATCH", QStringLiteral("/shopping_cart/coupon/"), coupon.toJson()));
+    co_return economy_reply::record<ShoppingCart>(reply);
+}
+
+QCoro::Task<Order> ShoppingCartRepository::createOrder() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("POST", QStringLiteral("/orders/")));
+    co_return economy_reply::record<Order>(reply);
+}
+
+QCoro::Task<Order> ShoppingCartRepository::getOrder(QString publicId) {
+    HttpRequest request = getRequest(QStringLiteral("/orders/") + pathSegment(publicId) + QLatin1Char('/'));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    co_return economy_reply::record<Order>(reply);
+}
+
+QCoro::Task<std::vector<Transaction>> ShoppingCartRepository::listTransactions() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/transactions/")));
+    co_return economy_reply::results<Transaction>(reply);
+}
+
+QCoro::Task<std::vector<Bank>> ShoppingCartRepository::listBanks() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/bank_records/")));
+    co_return economy_reply::list<Bank>(reply);
+}
+
+QCoro::Task<Money> ShoppingCartRepository::calculateGems(qint64 gemAmount) {
+    HttpRequest request = getRequest(QStringLiteral("/gems_value/"),
+                                     queryParam(QStringLiteral("gem_amount"), QString::number(gemAmount)));
+    const HttpResponse reply = co_await callBackEnd(_api, _context, false, std::move(request));
+    const Json& object = economy_reply::object(reply);
+    const auto found = object.find("gems_value");
+    if (found == object.end() || found->is_null())
+        throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("The reply has no \"gems_value\""));
+    const std::optional<Money> value = Money::fromJson(*found);
+    if (!value)
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("\"gems_value\" is not an amount of money"));
+    co_return *value;
+}
+
+QCoro::Task<> ShoppingCartRepository::withdraw(CashOut cashOut) {
+    co_await callBackEnd(_api, _context, false, sendRequest("POST", QStringLiteral("/cash_out/"), cashOut.toJson()));
+}
+
+}  // namespace kestrova

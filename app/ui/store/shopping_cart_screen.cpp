@@ -1,0 +1,243 @@
+#include "ui/store/shopping_cart_screen.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/log.h"
+#include "core/text_input_formatter.h"
+#include "models/api/order.h"
+#include "models/decode_error.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/store/store_style.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/form_field.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/screen_action.h"
+#include "widgets/text_label.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/shiny_button.h"
+#include "widgets/vantor_aura/divider.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = store_style;
+
+// "R$" beside an amount, the two as separate texts.
+QWidget* amountRow(const QString& title, QLabel*& amount) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(textLabel(title, style::label()));
+    layout->addStretch(1);
+    layout->addWidget(textLabel(QStringLiteral("R$"), style::label()));
+    amount = textLabel(Money().text(), style::value());
+    layout->addWidget(amount);
+    return row;
+}
+
+}  // namespace
+
+ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router), _shoppingCartRepository(services.api, this) {
+    setObjectName(QStringLiteral("ShoppingCartRoute"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(16);
+
+    auto* head = new QHBoxLayout;
+    VantorAuraShiningIconButton::Params back;
+    back.icon = ButtonIcon::of(VantorAuraIcons::back);
+    back.glowColor = style::glow;
+    back.onPressed = [this] { _router.pop(); };
+    head->addWidget(new VantorAuraShiningIconButton(back));
+    head->addWidget(textLabel(QStringLiteral("Resumo da compra"), style::pageTitle()));
+    head->addStretch(1);
+    column->addLayout(head);
+
+    auto* coinsRow = new QHBoxLayout;
+    auto* picture = new QLabel;
+    picture->setPixmap(QPixmap(QStringLiteral(":/assets/images/coins.png"))
+                           .scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    coinsRow->addWidget(picture);
+    auto* coinsColumn = new QVBoxLayout;
+    coinsColumn->addWidget(textLabel(QStringLiteral("Moedas"), style::label()));
+    _coins = textLabel(QStringLiteral("0"), style::value());
+    coinsColumn->addWidget(_coins);
+    coinsRow->addLayout(coinsColumn);
+    coinsRow->addStretch(1);
+    coinsRow->addWidget(textLabel(QStringLiteral("R$"), style::label()));
+    _price = textLabel(Money().text(), style::value());
+    coinsRow->addWidget(_price);
+    column->addLayout(coinsRow);
+    column->addWidget(new VantorAuraDivider(style::divider));
+
+    column->addWidget(textLabel(QStringLiteral("Cupom"), style::label()));
+    _coupon = new TextEditingController(QString(), this);
+    VantorAuraTextField::Params field;
+    field.hintText = QStringLiteral("Insira seu cupom");
+    field.controller = _coupon;
+    field.inputFormatters = {std::make_shared<UpperCaseTextFormatter>()};
+    field.validator = [this](const QString&) -> std::optional<QString> {
+        const auto found = _fieldErrors.constFind(QStringLiteral("coupon"));
+        if (found == _fieldErrors.constEnd())
+            return std::nullopt;
+        return *found;
+    };
+    auto* couponBox = new QWidget;
+    auto* couponGrid = new QGridLayout(couponBox);
+    couponGrid->setContentsMargins(0, 0, 0, 0);
+    _couponField = new VantorAuraTextField(field);
+    _couponField->setObjectName(QStringLiteral("coupon"));
+    couponGrid->addWidget(_couponField, 0, 0);
+    VantorAuraShiningIconButton::Params apply;
+    apply.icon = ButtonIcon::of(VantorAuraIcons::confirm);
+    apply.glowColor = style::glow;
+    apply.onPressed = [this] { runDetached(this, applyCoupon(), QStringLiteral("coupon")); };
+    _apply = new VantorAuraShiningIconButton(apply);
+    _apply->setObjectName(QStringLiteral("applyCoupon"));
+    couponGrid->addWidget(_apply, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    column->addWidget(couponBox);
+
+    column->addWidget(amountRow(QStringLiteral("Descontos"), _discount));
+    column->addWidget(amountRow(QStringLiteral("Total"), _total));
+
+    VantorAuraElevatedButton::Params pay;
+    pay.child = QStringLiteral("PAGAR");
+    pay.color = style::packInCart;
+    pay.contrastColor = style::onPackInCart;
+    pay.icon = ButtonIcon::of(VantorAuraIcons::confirm);
+    pay.onPressed = [this] { runDetached(this, createOrder(), QStringLiteral("order")); };
+    _pay = new VantorAuraElevatedButton(pay);
+    _pay->setObjectName(QStringLiteral("pay"));
+    column->addWidget(_pay);
+    _payAction = new ScreenAction(this);
+    _payAction->bindButton(_pay, QStringLiteral("PAGAR"));
+
+    SlicedCornerContainer::Params panel;
+    panel.title = QStringLiteral("Carrinho");
+    panel.child = content;
+    panel.outlinePoints = style::cartOutline();
+    panel.width = style::kPanelWidth;
+    panel.padding = QMargins(32, 32, 32, 32);
+    panel.backgroundColor = style::panel;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(style::kPageMargin);
+    outer->addWidget(new SlicedCornerContainer(panel), 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+
+    runDetached(this, fetchShoppingCart(), QStringLiteral("cart"));
+}
+
+QString ShoppingCartScreen::coinsText() const {
+    return _coins->text();
+}
+QString ShoppingCartScreen::priceText() const {
+    return _price->text();
+}
+QString ShoppingCartScreen::discountText() const {
+    return _discount->text();
+}
+QString ShoppingCartScreen::totalText() const {
+    return _total->text();
+}
+
+QCoro::Task<> ShoppingCartScreen::fetchShoppingCart() {
+    const Liveness alive = _life.liveness();
+    try {
+        const ShoppingCart cart = co_await _shoppingCartRepository.retrieveShoppingCart();
+        if (!alive)
+            co_return;
+        applyCart(cart);
+        _coupon->setText(_cart ? _cart->couponName().value_or(QString()) : QString());
+    } catch (const CustomApiError&) {
+    }
+}
+
+void ShoppingCartScreen::applyCart(const ShoppingCart& cart) {
+    try {
+        _contents = CartContents(cart);
+    } catch (const DecodeError& error) {
+        logLine(QStringLiteral("Carrinho ilegível: ") + error.message());
+        throwUnexpectedErrorSnackBar(this);
+        return;
+    }
+    _cart = cart;
+    showCart();
+}
+
+void ShoppingCartScreen::showCart() {
+    _coins->setText(QString::number(_contents.coinAmount()));
+    _price->setText(_contents.price().text());
+    _discount->setText(_contents.discount().text());
+    _total->setText(_contents.totalToPay().text());
+    Q_EMIT updated();
+}
+
+QCoro::Task<> ShoppingCartScreen::applyCoupon() {
+    if (_applying)
+        co_return;
+    _fieldErrors.clear();
+    if (!validateForm(_couponField))
+        co_return;
+    _fieldErrors.clear();
+    const QString code = _coupon->text();
+    const Liveness alive = _life.liveness();
+    _applying = true;
+    _apply->setEnabled(false);
+    std::optional<ShoppingCart> cart;
+    std::optional<CustomApiError> refusal;
+    try {
+        cart = co_await _shoppingCartRepository.applyCoupon(code);
+    } catch (const CustomApiError& error) {
+        refusal = error;
+    } catch (...) {
+        if (alive) {
+            _applying = false;
+            _apply->setEnabled(true);
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    _applying = false;
+    _apply->setEnabled(true);
+    if (refusal) {
+        throwSnackBar(this, refusal->detail.value_or(refusal->message), style::couponFailed);
+        co_return;
+    }
+    throwSnackBar(this, QStringLiteral("Cupom aplicado"), style::couponApplied);
+    applyCart(*cart);
+    _fieldErrors.clear();
+}
+
+QCoro::Task<> ShoppingCartScreen::createOrder() {
+    const std::optional<ApiOutcome<Order>> outcome = co_await _payAction->run(_shoppingCartRepository.createOrder());
+    if (!outcome || !outcome->value)
+        co_return;
+    const Order& order = *outcome->value;
+    if (!order.publicId() || order.publicId()->isEmpty()) {
+        _payAction->showUnexpectedFailure();
+        throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("The order has no public_id"));
+    }
+    const Liveness alive = _life.liveness();
+    try {
+        std::vector<PageRouteInfo> stack{LobbyRoute(), CheckoutRoute(*order.publicId())};
+        co_await _router.replaceAll(std::move(stack));
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("Não foi possível abrir o pagamento: ") + QString::fromUtf8(error.what()));
+    }
+    if (alive)
+        _payAction->setBusy(false);
+}
+
+}  // namespace kestrova
