@@ -63,7 +63,6 @@ inline constexpr QColor activeTabMarker = argb(0xFF07F679);  // marker under the
 inline constexpr QColor white = argb(0xFFFFFFFF);
 inline constexpr QColor black = argb(0xFF000000);
 inline constexpr QColor transparent = argb(0x00000000);
-inline constexpr QColor linkCyan = argb(0xFF38DBFF);        // the guided tour's chat-server link
 }  // namespace palette
 
 // The colours that give a snack bar or toast its meaning.
