@@ -24,4 +24,13 @@ QCoro::Task<ExtraMission> MissionRepository::getMissions(QString battleId) {
     co_return ExtraMission::fromJson(reply.data);
 }
 
+QCoro::Task<> MissionRepository::acceptMission(QString battleId, qint64 missionId, qint64 stake) {
+    if (battleId.isEmpty())
+        throw std::invalid_argument("An extra mission is accepted for a battle's id, and this one is empty");
+    const Json body = {{"mission", missionId}, {"stake_coins", stake}};
+    HttpRequest request =
+        sendRequest("POST", QStringLiteral("/battles/") + pathSegment(battleId) + QStringLiteral("/mission/"), body);
+    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+}
+
 }  // namespace kestrova

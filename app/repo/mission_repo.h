@@ -21,6 +21,8 @@ public:
     // The offer of a battle: no body or an empty object is the empty offer (three lives, no
     // missions, no stake limits); a body that is not an object is a DecodeError.
     QCoro::Task<ExtraMission> getMissions(QString battleId);
+    // The player's choice: the mission and the stake in coins. The reply's body is not read.
+    QCoro::Task<> acceptMission(QString battleId, qint64 missionId, qint64 stake);
 
 private:
     ApiClientFactory& _api;

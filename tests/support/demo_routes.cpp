@@ -174,6 +174,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
+    // --- the choice of an extra mission (demo_mission_routes.cpp) ---
+    installDemoMissionRoutes(backend);
     new DemoStore(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);

@@ -182,5 +182,7 @@ void installDemoFriendsRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
 void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The lobby's routes (part of installDemoRoutes).
 void installDemoLobbyRoutes(FakeBackend& backend);
+// The choice of a battle's extra mission (part of installDemoRoutes).
+void installDemoMissionRoutes(FakeBackend& backend);
 
 }  // namespace kestrova::testing

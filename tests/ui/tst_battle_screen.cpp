@@ -21,6 +21,7 @@
 #include "ui/battle/battle_screen.h"
 #include "ui/battle/battle_view.h"
 #include "ui/battle/stake_panel.h"
+#include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
@@ -136,6 +137,7 @@ private:
     QPointer<BattleScreen> _screen;
     int _syncs = 0;
     std::unique_ptr<LogCapture> _log;
+    bool _realOffer = false;  // the app's extra-missions dialog in place of the notice
 
     AppServices& services() const { return _world.services(); }
     FakeBackend& backend() const { return _world.backend(); }
@@ -152,6 +154,8 @@ private:
             BattleScreen::Options options;
             options.feeds = realFeeds ? appBattleFeeds(*data.services) : _feeds;
             options.clock = &_clock;
+            if (_realOffer)
+                options.dialogs.extraMissions = extraMissionsDialog(data.services->api, &_clock);
             auto* screen = new BattleScreen(*data.services, *data.router, params, options);
             _screen = screen;
             return screen;
@@ -257,6 +261,7 @@ private Q_SLOTS:
         _feeds.reset();
         _log.reset();
         _syncs = 0;
+        _realOffer = false;
     }
 
     // --- whole matches ---------------------------------------------------------------------
@@ -851,6 +856,32 @@ private Q_SLOTS:
         QCOMPARE(session().myPlayer()->score(), 4.0);
         QCOMPARE(_feeds->server->starts, 0);
         pressDialog(QStringLiteral("extraMissionsDialog"));
+        pressDialog(QStringLiteral("gameStartDialog"));
+        QTRY_COMPARE(_feeds->server->starts, 1);
+    }
+
+    // The app's own dialog: the player's choice reaches the back end, then the game goes on.
+    void extraMissionChoiceBeforeTheFeeds() {
+        _realOffer = true;
+        backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"),
+            {{"stake_coins", {{"min", 20}, {"max", 100}}},
+             {"missions",
+              Json::array({{{"id", 5}, {"name", "Vença"}, {"metric", "victory"}, {"multiplier", "1.5"}}})}});
+        startedAndMatchmaking();
+        _script->me.stake = _script->opponent.stake = 100;
+        deliver(_script->gameStarted());
+        QTRY_VERIFY(_world.app()->findChild<ExtraMissionPopup*>() != nullptr);
+        auto* popup = _world.app()->findChild<ExtraMissionPopup*>();
+        popup->choosePreset(1);
+        popup->chooseMission(0);
+        QCOMPARE(_feeds->server->starts, 0);
+        popup->acceptMission();
+        QTRY_VERIFY(_world.app()->findChild<ExtraMissionPopup*>() == nullptr);
+        const auto sent =
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/battles/b-7f3a/mission/"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().body, QByteArray(R"({"mission":5,"stake_coins":60})"));
         pressDialog(QStringLiteral("gameStartDialog"));
         QTRY_COMPARE(_feeds->server->starts, 1);
     }

@@ -44,7 +44,8 @@ std::vector<Screen> allScreens() {
     std::vector<Screen> screens;
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
-                       &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens})
+                       &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
+                       &missionScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

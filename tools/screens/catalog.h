@@ -81,6 +81,7 @@ std::vector<Screen> friendsScreens();
 std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
 std::vector<Screen> lobbyScreens();
+std::vector<Screen> missionScreens();
 
 std::vector<Screen> allScreens();
 

@@ -1,7 +1,9 @@
 // The pages of the battle area.
 #include "app_router.h"
+#include "app_services.h"
 #include "ui/battle/battle_screen.h"
 #include "ui/battle_history/battle_result_screen.h"
+#include "ui/missions/extra_mission_popup.h"
 
 #include <QVariant>
 
@@ -25,6 +27,7 @@ void addBattlePages(PageBuilders& pages) {
         options.dialogs.result = [&services](QString publicId, std::function<void()> done) -> QWidget* {
             return new BattleResultScreen(services, std::move(publicId), std::move(done));
         };
+        options.dialogs.extraMissions = extraMissionsDialog(data.services->api);
         return new BattleScreen(*data.services, *data.router, params, options);
     });
 }

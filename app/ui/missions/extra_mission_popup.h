@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/json.h"
+#include "core/lifeline.h"
+#include "ui/missions/extra_mission_offer.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace kestrova {
+
+class ApiClientFactory;
+class MissionRepository;
+class VantorAuraElevatedButton;
+
+// The extra missions offered for a battle at its game start: the player picks a stake (a preset
+// or a typed one) and a mission, and accepts, or lets the offer go. It sends the choice itself and
+// closes by "agora não", a successful acceptance, the end of its five-minute countdown, or at
+// once when the offer holds no mission; `close` runs once then (the opener pops it).
+class ExtraMissionPopup : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kOfferSeconds = 300;
+
+    // `offer` is the offer as the ExtraMission writer gives it; `coins` the player's balance.
+    ExtraMissionPopup(ApiClientFactory& api, QString battleId, qint64 coins, const Json& offer,
+                      std::function<void()> close, Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    ~ExtraMissionPopup() override;
+
+    const ExtraMissionOffer& offer() const { return _offer; }
+    int remainingSeconds() const { return _remainingSeconds; }
+    bool isAccepting() const { return _isAccepting; }
+    bool isClosed() const { return _closed; }
+    QRect panelRect() const;
+
+    // What the player's taps do.
+    void choosePreset(int index);
+    void focusTypedStake();
+    void chooseMission(int index);
+    void acceptMission();
+    void dismiss();
+
+Q_SIGNALS:
+    void closed();
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class StakeBox;
+    class MissionRow;
+    class TierLine;
+
+    void buildViews(qint64 coins);
+    void tick();
+    void refresh();
+    void finish();
+    QCoro::Task<> sendChoice();
+
+    std::unique_ptr<MissionRepository> _missionRepository;
+    QString _battleId;
+    std::function<void()> _close;
+    ExtraMissionOffer _offer;
+    std::unique_ptr<ClockTimer> _timer;
+    int _remainingSeconds = kOfferSeconds;
+    bool _isAccepting = false;
+    bool _closed = false;
+    Lifeline _lifeline{this};
+
+    QWidget* _panel = nullptr;
+    QLabel* _time = nullptr;
+    QLabel* _stakeError = nullptr;
+    QLineEdit* _stakeField = nullptr;
+    StakeBox* _typedBox = nullptr;
+    QList<StakeBox*> _presetBoxes;
+    QList<MissionRow*> _rows;
+    QLabel* _footerGems = nullptr;
+    QLabel* _footerMoney = nullptr;
+    VantorAuraElevatedButton* _accept = nullptr;
+    QStackedWidget* _acceptSlot = nullptr;
+};
+
+// The battle page's maker of the dialog: the battle's id, the player's coins, the offer and what
+// closes it. The countdown runs on `clock`, the system's when none.
+std::function<QWidget*(QString battleId, qint64 coins, Json offer, std::function<void()> close)> extraMissionsDialog(
+    ApiClientFactory& api, Clock* clock = nullptr);
+
+}  // namespace kestrova
