@@ -1,5 +1,7 @@
 #include "ui/lobby/lobby_views.h"
 
+#include "widgets/remote_picture.h"
+
 #include "app_router.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
@@ -316,8 +318,8 @@ void BannerCarousel::load(int index) {
         return;
     const QUrl url(*address);
     Picture& picture = _pictures[std::size_t(index)];
-    // Pictures come from the web only; no file or other scheme is read.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+    // https only (http on loopback, for the development back end); no file or other scheme is read.
+    if (!RemotePicture::isFetchable(*address)) {
         picture.failed = true;
         return;
     }
