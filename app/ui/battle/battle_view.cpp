@@ -11,6 +11,7 @@
 #include "ui/battle/battle_view_style.h"
 #include "widgets/animated_value.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/custom_paints/score_paint.h"
 #include "widgets/remote_picture.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/rive/store_skin_rive.h"
@@ -200,17 +201,6 @@ void drawShape(QPainter& painter, const QRectF& box, const QList<QPointF>& outli
     painter.restore();
 }
 
-// Text centred in `box` at `size`, smaller when it would not fit.
-void drawFitted(QPainter& painter, const QRectF& box, const QString& text, qreal size) {
-    QFont font = appFont(font_families::teko, size, 700);
-    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    if (width > box.width() && width > 0)
-        font.setPixelSize(std::max(1, int(size * box.width() / width)));
-    painter.setFont(font);
-    painter.setPen(palette::white);
-    painter.drawText(box, Qt::AlignCenter, text);
-}
-
 VantorAuraElevatedButton* darkButton(const QString& label, qreal fontSize, std::optional<char32_t> glyph,
                                      std::function<void()> onPressed, QColor colour = style::darkButton,
                                      std::optional<QSize> size = std::nullopt) {
@@ -343,18 +333,20 @@ public:
         const QRectF mine(centre - cardsWidth / 2, 0, style::kScoreCard.width(), style::kScoreCard.height());
         const QRectF theirs(centre + style::kScoreCardGap / 2.0, 0, style::kScoreCard.width(),
                             style::kScoreCard.height());
-        card(painter, mine, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient());
-        card(painter, theirs, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient());
-        drawFitted(painter, mine.adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0), scoreText(_mine),
-                   style::kScoreSize);
-        drawFitted(painter, theirs.adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0), scoreText(_theirs),
-                   style::kScoreSize);
+        drawScoreCard(painter, mine, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
+                      style::kScoreCardSide, 4);
+        drawScoreCard(painter, theirs, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
+                      style::kScoreCardSide, 4);
+        drawFittedScore(painter, mine.adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0), scoreText(_mine),
+                        style::kScoreSize, palette::white);
+        drawFittedScore(painter, theirs.adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0),
+                        scoreText(_theirs), style::kScoreSize, palette::white);
 
         const QRectF vs(centre - style::kVs.width() / 2.0, height() - style::kVsBottom - style::kVs.height(),
                         style::kVs.width(), style::kVs.height());
         VantorAuraCustomBorder(style::kVsOutline, BorderSide::solid(palette::white, 4), style::vsFill, vsGradient(), 4)
             .paint(painter, vs);
-        drawFitted(painter, vs, QStringLiteral("VS"), style::kVsSize);
+        drawFittedScore(painter, vs, QStringLiteral("VS"), style::kVsSize, palette::white);
 
         // The bar: the two shares beside the divider.
         const QRectF bar(centre - style::kBar.width() / 2.0, height() - style::kBar.height(), style::kBar.width(),
@@ -379,13 +371,6 @@ public:
     }
 
 private:
-    static void card(QPainter& painter, const QRectF& box, const QList<QPointF>& outline, const LinearGradient& fill,
-                     const LinearGradient& side) {
-        drawShape(painter, box, outline, QBrush(fill.shaderFor(box)), 4);
-        VantorAuraCustomBorder(outline, BorderSide::solid(palette::white, style::kScoreCardSide), std::nullopt, side, 4)
-            .paint(painter, box);
-    }
-
     double _mine = 0;
     double _theirs = 0;
     std::pair<int, int> _shares{1, 1};

@@ -747,18 +747,24 @@ QCoro::Task<> LobbyScreen::goToLinkGameAccount() {
     co_await fetchAccount();
     if (!alive || !_account || !_account->id())
         co_return;
-    try {
-        const SteamGamerName steam = co_await _accountRepository.getSteamGamerName(*_account->id());
-        if (!alive)
-            co_return;
-        _steamGamerName = steam;
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Steam record not read: ") + errorText(error));
-    }
+    co_await fetchSteamGamerName();
     if (!alive)
         co_return;
     refresh();
     co_await fetchLastMessageDateTime();
+}
+
+QCoro::Task<> LobbyScreen::fetchSteamGamerName() {
+    if (!_account || !_account->id())
+        co_return;
+    const Liveness alive = _life.liveness();
+    try {
+        const SteamGamerName steam = co_await _accountRepository.getSteamGamerName(*_account->id());
+        if (alive)
+            _steamGamerName = steam;
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("Steam record not read: ") + errorText(error));
+    }
 }
 
 void LobbyScreen::setBattleButtonText() {
@@ -865,18 +871,9 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         co_await fetchAccount();
         if (!alive)
             co_return;
-        if (_account && _account->id()) {
-            try {
-                const SteamGamerName steam = co_await _accountRepository.getSteamGamerName(*_account->id());
-                if (!alive)
-                    co_return;
-                _steamGamerName = steam;
-            } catch (const std::exception& error) {
-                logLine(QStringLiteral("Steam record not read: ") + errorText(error));
-            }
-            if (!alive)
-                co_return;
-        }
+        co_await fetchSteamGamerName();
+        if (!alive)
+            co_return;
         _services.header.setAccount(_account);
         if (_account && _account->id()) {
             const QString topic = QStringLiteral("kestrova_u_") + QString::number(*_account->id());

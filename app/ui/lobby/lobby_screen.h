@@ -143,6 +143,8 @@ private:
     QCoro::Task<> checkAppVersion();
     QCoro::Task<> fetchLocalAccount();
     QCoro::Task<> fetchAccount();
+    // The account's Steam record, when the account has an id; a failure is only logged.
+    QCoro::Task<> fetchSteamGamerName();
     QCoro::Task<> fetchLastMessageDateTime();
     QCoro::Task<> fetchBanners();
     QCoro::Task<> showTourAndAnnouncements();

@@ -10,6 +10,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/overlay/overlay_style.h"
 #include "widgets/animated_value.h"
+#include "widgets/custom_paints/score_paint.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -63,28 +64,6 @@ void drawName(QPainter& painter, const QRectF& box, const QString& text, const Q
         painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
     painter.restore();
-}
-
-// Centred in `box` at `size`, smaller when it would not fit.
-void drawFitted(QPainter& painter, const QRectF& box, const QString& text, qreal size) {
-    QFont font = appFont(font_families::teko, size, 700);
-    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    if (width > box.width() && width > 0)
-        font.setPixelSize(std::max(1, int(size * box.width() / width)));
-    painter.setFont(font);
-    painter.setPen(style::scoreText);
-    painter.drawText(box, Qt::AlignCenter, text);
-}
-
-void drawCard(QPainter& painter, const QRectF& box, const QList<QPointF>& outline, const LinearGradient& fill,
-              const LinearGradient& side) {
-    const VantorAuraCustomBorder card(outline, BorderSide::solid(palette::white, style::kCardSide), std::nullopt, side,
-                                      style::kCardRadius);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(card.outerPath(box), QBrush(fill.shaderFor(box)));
-    painter.restore();
-    card.paint(painter, box);
 }
 
 }  // namespace
@@ -184,17 +163,21 @@ void OverlayApp::paintEvent(QPaintEvent*) {
     const QRectF row(left, style::kScoreRowTop, right - left, style::kScoreRowHeight);
     const QRectF mineBox(row.left(), row.top(), row.width() / 2, row.height());
     const QRectF theirsBox(row.center().x(), row.top(), row.width() / 2, row.height());
-    drawCard(painter, mineBox, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient());
-    drawCard(painter, theirsBox, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient());
+    drawScoreCard(painter, mineBox, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
+                  style::kCardSide, style::kCardRadius);
+    drawScoreCard(painter, theirsBox, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
+                  style::kCardSide, style::kCardRadius);
     const qreal inner = style::kVsWidth / 2;
-    drawFitted(painter, mineBox.adjusted(0, 0, -inner, 0), scoreText(myScore()), style::kScoreSize);
-    drawFitted(painter, theirsBox.adjusted(inner, 0, 0, 0), scoreText(opponentScore()), style::kScoreSize);
+    drawFittedScore(painter, mineBox.adjusted(0, 0, -inner, 0), scoreText(myScore()), style::kScoreSize,
+                    style::scoreText);
+    drawFittedScore(painter, theirsBox.adjusted(inner, 0, 0, 0), scoreText(opponentScore()), style::kScoreSize,
+                    style::scoreText);
 
     const QRectF vsBox(centre - style::kVsWidth / 2, row.top(), style::kVsWidth, row.height());
     const VantorAuraCustomBorder vs(style::kVsOutline, BorderSide::solid(palette::white, 1), style::vsFill,
                                     vsGradient(), style::kVsRadius);
     vs.paint(painter, vsBox);
-    drawFitted(painter, vsBox, QStringLiteral("VS"), style::kVsSize);
+    drawFittedScore(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
 
     // The bar: caps at both ends, the shares between them, the mark where the scores meet.
     const qreal barLeft = row.left() + style::kBarInset;

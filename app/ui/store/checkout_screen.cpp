@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "models/api/account.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
@@ -42,21 +43,7 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
       _clock(clock != nullptr ? *clock : Clock::system()),
       _shoppingCartRepository(services.api, this) {
     setObjectName(QStringLiteral("CheckoutRoute"));
-    auto* content = new QWidget;
-    auto* page = new QVBoxLayout(content);
-    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it.
-    page->setContentsMargins(0, 40, 0, 0);
-    page->setSpacing(16);
-
-    auto* head = new QHBoxLayout;
-    VantorAuraShiningIconButton::Params back;
-    back.icon = ButtonIcon::of(VantorAuraIcons::back);
-    back.glowColor = style::glow;
-    back.onPressed = [this] { _router.pop(); };
-    head->addWidget(new VantorAuraShiningIconButton(back));
-    head->addWidget(textLabel(QStringLiteral("Pagamento"), style::pageTitle()));
-    head->addStretch(1);
-    page->addLayout(head);
+    QVBoxLayout* page = cartFrame(this, QStringLiteral("Pagamento"), [this] { _router.pop(); });
 
     auto* columnBox = new QWidget;
     columnBox->setFixedWidth(style::kCheckoutColumn);
@@ -135,18 +122,6 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
     auto* toLobby = new VantorAuraElevatedButton(lobby);
     toLobby->setObjectName(QStringLiteral("toLobby"));
     page->addWidget(toLobby, 0, Qt::AlignRight);
-
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Carrinho");
-    panel.child = content;
-    panel.outlinePoints = style::cartOutline();
-    panel.width = style::kPanelWidth;
-    panel.padding = QMargins(32, 32, 32, 32);
-    panel.backgroundColor = style::panel;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(style::kPageMargin);
-    outer->addWidget(new SlicedCornerContainer(panel), 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
 
     runDetached(this, fetchOrder(), QStringLiteral("order"));
 }

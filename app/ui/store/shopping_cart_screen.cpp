@@ -9,6 +9,7 @@
 #include "models/api/order.h"
 #include "models/decode_error.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
@@ -50,21 +51,7 @@ QWidget* amountRow(const QString& title, QLabel*& amount) {
 ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent), _services(services), _router(router), _shoppingCartRepository(services.api, this) {
     setObjectName(QStringLiteral("ShoppingCartRoute"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it.
-    column->setContentsMargins(0, 40, 0, 0);
-    column->setSpacing(16);
-
-    auto* head = new QHBoxLayout;
-    VantorAuraShiningIconButton::Params back;
-    back.icon = ButtonIcon::of(VantorAuraIcons::back);
-    back.glowColor = style::glow;
-    back.onPressed = [this] { _router.pop(); };
-    head->addWidget(new VantorAuraShiningIconButton(back));
-    head->addWidget(textLabel(QStringLiteral("Resumo da compra"), style::pageTitle()));
-    head->addStretch(1);
-    column->addLayout(head);
+    QVBoxLayout* column = cartFrame(this, QStringLiteral("Resumo da compra"), [this] { _router.pop(); });
 
     auto* coinsRow = new QHBoxLayout;
     auto* picture = new QLabel;
@@ -124,18 +111,6 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
     column->addWidget(_pay);
     _payAction = new ScreenAction(this);
     _payAction->bindButton(_pay, QStringLiteral("PAGAR"));
-
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Carrinho");
-    panel.child = content;
-    panel.outlinePoints = style::cartOutline();
-    panel.width = style::kPanelWidth;
-    panel.padding = QMargins(32, 32, 32, 32);
-    panel.backgroundColor = style::panel;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(style::kPageMargin);
-    outer->addWidget(new SlicedCornerContainer(panel), 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
 
     runDetached(this, fetchShoppingCart(), QStringLiteral("cart"));
 }
