@@ -289,8 +289,8 @@ private Q_SLOTS:
                                {"updated_at", "2026-12-01T09:30:00.000000Z"}});
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/announcements/active/"),
                          {{"count", announcements}, {"results", results}});
-        if (shownBefore)
-            services().preferences.setValue(QStringLiteral("hasShownTour"), true);
+        if (!shownBefore)
+            services().preferences.remove(QStringLiteral("hasShownTour"));
         _log->editorial = true;
         startLobby();
         const QString path = QStringLiteral("/api/v1/announcements/active/");

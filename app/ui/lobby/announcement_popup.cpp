@@ -35,7 +35,7 @@ const VantorAuraCustomBorder& cardShape() {
     return shape;
 }
 
-// A page: the announcement's picture centred over the card's whole height, clipped to the card.
+// A page: the announcement's picture over the card's whole height, clipped to the card.
 class AnnouncementPage : public QWidget {
 public:
     explicit AnnouncementPage(const Announcement& announcement) {
@@ -44,8 +44,6 @@ public:
             return;
         _picture = new RemotePicture(address, style::kCard.height(), false, this);
         _picture->setObjectName(QStringLiteral("announcementPicture"));
-        connect(_picture, &RemotePicture::loaded, this,
-                [this] { guarded(QStringLiteral("announcement"), [this] { place(); }); });
     }
 
 protected:
@@ -53,10 +51,9 @@ protected:
 
 private:
     void place() {
-        if (_picture == nullptr)
-            return;
-        const QSize size = _picture->sizeHint().isValid() ? _picture->sizeHint() : QSize(0, height());
-        _picture->setGeometry(QRect(QPoint((width() - size.width()) / 2, 0), size));
+        // The picture stands centred on the page's lower edge, as high as the card.
+        if (_picture != nullptr)
+            _picture->setGeometry(rect());
     }
 
     RemotePicture* _picture = nullptr;

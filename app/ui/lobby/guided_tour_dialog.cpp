@@ -29,7 +29,8 @@ const QString kWelcomeText = QStringLiteral(
     "Isso significa que maioria das funcionalidades ainda não foram implementadas e que ao longo do tempo "
     "faremos atualizações com mudanças e novidades. <br>Além disso é provável que você encontre erros/bugs "
     "durante a utilização, mas não se preocupe! Estaremos disponíveis no nosso "
-    "<a href=\"discord\">Discord</a> para dar todo o suporte à você. <br><br>Assista a seguir um tutorial "
+    "<a href=\"discord\" style=\"color: %1\">Discord</a> para dar todo o suporte à você. <br><br>Assista a seguir um "
+    "tutorial "
     "explicativo das principais funcionalidades.");
 
 void paintContainer(QPainter& painter, const QRect& box) {
@@ -211,10 +212,13 @@ void GuidedTourDialog::placeViews() {
     const QRect area(QPoint(0, 0), panel.size());
     const QSize buttons = _next->sizeHint();
     const int buttonsTop = area.height() - style::kButtonsBottom - buttons.height();
-    _previous->setGeometry(QRect(QPoint(qMin(style::kButtonsSide, area.width() / 2 - buttons.width()), buttonsTop),
-                                 _previous->sizeHint()));
-    _next->setGeometry(QRect(
-        QPoint(qMax(area.width() - style::kButtonsSide, area.width() / 2) - buttons.width(), buttonsTop), buttons));
+    // In a panel narrower than the design's the two keep a gap between them.
+    const QSize previous = _previous->sizeHint();
+    const int previousLeft = qMin(style::kButtonsSide, area.width() / 2 - style::kButtonsGap - previous.width());
+    const int nextLeft =
+        qMax(area.width() - style::kButtonsSide - buttons.width(), area.width() / 2 + style::kButtonsGap);
+    _previous->setGeometry(QRect(QPoint(previousLeft, buttonsTop), previous));
+    _next->setGeometry(QRect(QPoint(nextLeft, buttonsTop), buttons));
     const QRect room = QRect(0, 0, area.width(), buttonsTop)
                            .marginsRemoved(QMargins(style::kVideoMargin, style::kVideoMargin, style::kVideoMargin,
                                                     style::kVideoMargin));

@@ -22,7 +22,8 @@ inline constexpr int kWelcomeSideMargin = 52;
 inline constexpr int kVideoMargin = 5;
 inline constexpr int kButtonsBottom = 20;
 inline constexpr int kButtonsSide = 470;
-inline constexpr QSize kTourButton(150, 44);
+inline constexpr QSize kTourButton(120, 40);
+inline constexpr int kButtonsGap = 8;
 inline constexpr int kSpinner = 40;
 
 inline constexpr QSize kCard(880, 520);
