@@ -910,6 +910,9 @@ private Q_SLOTS:
         QVERIFY(dialogNamed(QStringLiteral("remakeDialog")) == nullptr);
         deliver(_script->remake(1));
         QTRY_VERIFY(dialogNamed(QStringLiteral("remakeDialog")) != nullptr);
+        // "INICIE UMA NOVA PARTIDA" closes it and leaves the battle as it was.
+        pressDialog(QStringLiteral("remakeDialog"));
+        QCOMPARE(toString(session().status()), toString(Status::waitingForYourConfirmation));
     }
 
     // --- the end ----------------------------------------------------------------------------
