@@ -23,7 +23,7 @@
 
 namespace kestrova {
 
-namespace style = guided_tour_style;
+namespace tour_style = guided_tour_style;
 
 namespace {
 
@@ -31,7 +31,7 @@ const VantorAuraCustomBorder& cardShape() {
     static const VantorAuraCustomBorder shape(
         {QPointF(0.025, 0), QPointF(0.939, 0), QPointF(0.963, 0.019), QPointF(1, 0.019), QPointF(1, 0.957),
          QPointF(0.974, 1), QPointF(0.045, 1), QPointF(0.023, 0.982), QPointF(0, 0.982), QPointF(0, 0.042)},
-        BorderSide::solid(style::cardOutline, style::kCardOutline), style::cardFill);
+        BorderSide::solid(tour_style::cardOutline, tour_style::kCardOutline), tour_style::cardFill);
     return shape;
 }
 
@@ -42,7 +42,7 @@ public:
         const QString address = announcement.imageUrl().value_or(QString());
         if (address.isEmpty())
             return;
-        _picture = new RemotePicture(address, style::kCard.height(), false, this);
+        _picture = new RemotePicture(address, tour_style::kCard.height(), false, this);
         _picture->setObjectName(QStringLiteral("announcementPicture"));
     }
 
@@ -63,11 +63,11 @@ private:
 class ArrowButton : public QAbstractButton {
 public:
     ArrowButton(char32_t glyph, QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(style::kArrow);
+        setFixedSize(tour_style::kArrow);
         setCursor(Qt::PointingHandCursor);
-        auto* icon = new IconView(glyph, 32, style::text, this);
+        auto* icon = new IconView(glyph, 32, tour_style::text, this);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->setGeometry(QRect(QPoint(0, (style::kArrow.height() - 32) / 2), QSize(32, 32)));
+        icon->setGeometry(QRect(QPoint(0, (tour_style::kArrow.height() - 32) / 2), QSize(32, 32)));
     }
 
 protected:
@@ -75,8 +75,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), style::kArrowRadius, style::kArrowRadius);
-        painter.fillPath(path, style::arrowBox());
+        path.addRoundedRect(QRectF(rect()), tour_style::kArrowRadius, tour_style::kArrowRadius);
+        painter.fillPath(path, tour_style::arrowBox());
     }
 };
 
@@ -87,7 +87,7 @@ class AnnouncementPopup::Dot : public QAbstractButton {
 public:
     Dot(const AnnouncementPopup& popup, int index, QWidget* parent)
         : QAbstractButton(parent), _popup(popup), _index(index) {
-        setFixedSize(style::kDot, style::kDot);
+        setFixedSize(tour_style::kDot, tour_style::kDot);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -96,7 +96,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(_popup.currentIndex() == _index ? style::dotActive : style::dotIdle());
+        painter.setBrush(_popup.currentIndex() == _index ? tour_style::dotActive : tour_style::dotIdle());
         painter.drawEllipse(QRectF(rect()));
     }
 
@@ -111,7 +111,7 @@ AnnouncementPopup::AnnouncementPopup(AppRouter& router, std::vector<Announcement
       _router(router),
       _announcements(std::move(announcements)),
       _close(std::move(close)),
-      _backdrop(blurredBackdrop(page, style::kPopupBlur)) {
+      _backdrop(blurredBackdrop(page, tour_style::kPopupBlur)) {
     setObjectName(QStringLiteral("announcementPopup"));
     _pages = new QStackedWidget(this);
     _pages->setObjectName(QStringLiteral("announcementPages"));
@@ -119,7 +119,7 @@ AnnouncementPopup::AnnouncementPopup(AppRouter& router, std::vector<Announcement
         _pages->addWidget(new AnnouncementPage(announcement));
 
     VantorAuraAltElevatedButton::Params more;
-    more.size = style::kMoreButton;
+    more.size = tour_style::kMoreButton;
     more.text = QStringLiteral("SAIBA MAIS");
     more.onPressed = [this] { later([this] { openDeeplink(); }); };
     _more = new VantorAuraAltElevatedButton(std::move(more), this);
@@ -205,8 +205,8 @@ void AnnouncementPopup::finish() {
 }
 
 QRect AnnouncementPopup::cardRect() const {
-    return QRect(rect().center() - QPoint(style::kCard.width() / 2, style::kCard.height() / 2) + QPoint(1, 1),
-                 style::kCard);
+    return QRect(rect().center() - QPoint(tour_style::kCard.width() / 2, tour_style::kCard.height() / 2) + QPoint(1, 1),
+                 tour_style::kCard);
 }
 
 void AnnouncementPopup::placeViews() {
@@ -217,20 +217,21 @@ void AnnouncementPopup::placeViews() {
         QRegion(cardShape().outerPath(QRectF(0, 0, card.width(), card.height())).toFillPolygon().toPolygon()));
     const QSize more = _more->sizeHint();
     _more->setGeometry(QRect(
-        QPoint(card.center().x() - more.width() / 2 + 1,
-               card.bottom() + 1 - style::kMoreButtonBottom - more.height() / 2 - style::kMoreButton.height() / 2),
+        QPoint(card.center().x() - more.width() / 2 + 1, card.bottom() + 1 - tour_style::kMoreButtonBottom -
+                                                             more.height() / 2 - tour_style::kMoreButton.height() / 2),
         more));
     const QSize close = _closeButton->sizeHint();
-    _closeButton->setGeometry(QRect(QPoint(width() - style::kCloseSide - close.width(), style::kCloseTop), close));
+    _closeButton->setGeometry(
+        QRect(QPoint(width() - tour_style::kCloseSide - close.width(), tour_style::kCloseTop), close));
     if (_left != nullptr) {
-        const int top = (height() - style::kArrow.height()) / 2;
-        _left->move(style::kArrowSide, top);
-        _right->move(width() - style::kArrowSide - style::kArrow.width(), top);
-        const int rowWidth = count() * style::kDot + (count() - 1) * style::kDotGap;
+        const int top = (height() - tour_style::kArrow.height()) / 2;
+        _left->move(tour_style::kArrowSide, top);
+        _right->move(width() - tour_style::kArrowSide - tour_style::kArrow.width(), top);
+        const int rowWidth = count() * tour_style::kDot + (count() - 1) * tour_style::kDotGap;
         int left = (width() - rowWidth) / 2;
         for (QWidget* dot : std::as_const(_dots)) {
-            dot->move(left, height() - style::kDotsBottom - style::kDot);
-            left += style::kDot + style::kDotGap;
+            dot->move(left, height() - tour_style::kDotsBottom - tour_style::kDot);
+            left += tour_style::kDot + tour_style::kDotGap;
         }
     }
 }
@@ -246,7 +247,7 @@ void AnnouncementPopup::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(rect()), _backdrop);
     }
-    painter.fillRect(rect(), style::veil());
+    painter.fillRect(rect(), tour_style::veil());
     cardShape().paint(painter, QRectF(cardRect()));
 }
 

@@ -20,7 +20,7 @@
 
 namespace kestrova {
 
-namespace style = guided_tour_style;
+namespace tour_style = guided_tour_style;
 
 namespace {
 
@@ -56,7 +56,7 @@ QImage blurredBackdrop(QWidget* page, qreal sigma) {
 }
 
 GuidedTourDialog::GuidedTourDialog(QWidget* page, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), _close(std::move(close)), _backdrop(blurredBackdrop(page, style::kTourBlur)) {
+    : QWidget(parent), _close(std::move(close)), _backdrop(blurredBackdrop(page, tour_style::kTourBlur)) {
     setObjectName(QStringLiteral("guidedTourDialog"));
     _welcome = buildWelcome();
     _videoPage = buildVideoPage();
@@ -89,11 +89,11 @@ QWidget* GuidedTourDialog::buildWelcome() {
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setSpacing(20);
     leftColumn->addStretch(1);
-    leftColumn->addWidget(textLabel(QStringLiteral("Tutorial"), style::title(), {.alignment = Qt::AlignCenter}));
+    leftColumn->addWidget(textLabel(QStringLiteral("Tutorial"), tour_style::title(), {.alignment = Qt::AlignCenter}));
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("logo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo.png"))
-                        .scaledToHeight(style::kLogoHeight, Qt::SmoothTransformation));
+                        .scaledToHeight(tour_style::kLogoHeight, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     leftColumn->addWidget(logo);
     leftColumn->addStretch(1);
@@ -102,13 +102,13 @@ QWidget* GuidedTourDialog::buildWelcome() {
     auto* right = new QWidget;
     right->setObjectName(QStringLiteral("welcomePanel"));
     auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(style::kWelcomeSideMargin, 0, style::kWelcomeSideMargin, 0);
+    rightColumn->setContentsMargins(tour_style::kWelcomeSideMargin, 0, tour_style::kWelcomeSideMargin, 0);
     rightColumn->setSpacing(0);
     rightColumn->addStretch(1);
-    rightColumn->addWidget(textLabel(QStringLiteral("Seja bem-vindo!"), style::plain(18, 700)));
+    rightColumn->addWidget(textLabel(QStringLiteral("Seja bem-vindo!"), tour_style::plain(18, 700)));
     rightColumn->addSpacing(12);
-    auto* text =
-        textLabel(kWelcomeText, style::plain(14), {.wordWrap = true, .format = Qt::RichText, .linkColor = style::link});
+    auto* text = textLabel(kWelcomeText, tour_style::plain(14),
+                           {.wordWrap = true, .format = Qt::RichText, .linkColor = tour_style::link});
     text->setObjectName(QStringLiteral("welcomeText"));
     text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     // Whether the browser opened is not the tour's concern.
@@ -116,7 +116,7 @@ QWidget* GuidedTourDialog::buildWelcome() {
             [](const QString&) { guarded(QStringLiteral("support link"), [] { openDiscord(); }); });
     rightColumn->addWidget(text);
     rightColumn->addSpacing(32);
-    auto* start = mainButton(QStringLiteral("Começar"), QSize(0, style::kTourButton.height()),
+    auto* start = mainButton(QStringLiteral("Começar"), QSize(0, tour_style::kTourButton.height()),
                              [this] { later([this] { onNext(); }); });
     start->setObjectName(QStringLiteral("start"));
     start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -130,14 +130,15 @@ QWidget* GuidedTourDialog::buildWelcome() {
 QWidget* GuidedTourDialog::buildVideoPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("videoPage"));
-    _spinner = new CircularProgressIndicator(style::kSpinner, 3, style::spinner, page);
+    _spinner = new CircularProgressIndicator(tour_style::kSpinner, 3, tour_style::spinner, page);
     _spinner->setObjectName(QStringLiteral("videoSpinner"));
     _previous = mainButton(
-        QStringLiteral("Anterior"), style::kTourButton, [this] { later([this] { onPrevious(); }); }, std::nullopt,
+        QStringLiteral("Anterior"), tour_style::kTourButton, [this] { later([this] { onPrevious(); }); }, std::nullopt,
         page);
     _previous->setObjectName(QStringLiteral("previous"));
     _next = mainButton(
-        QStringLiteral("Próximo"), style::kTourButton, [this] { later([this] { onNext(); }); }, std::nullopt, page);
+        QStringLiteral("Próximo"), tour_style::kTourButton, [this] { later([this] { onNext(); }); }, std::nullopt,
+        page);
     _next->setObjectName(QStringLiteral("next"));
     return page;
 }
@@ -199,8 +200,8 @@ void GuidedTourDialog::updateVideo() {
 }
 
 QRect GuidedTourDialog::panelRect() const {
-    const QRect room = rect().marginsRemoved(style::kDialogMargins);
-    const QSize wanted = _currentStep == 0 ? style::kWelcomePanel : style::kVideoPanel;
+    const QRect room = rect().marginsRemoved(tour_style::kDialogMargins);
+    const QSize wanted = _currentStep == 0 ? tour_style::kWelcomePanel : tour_style::kVideoPanel;
     const QSize size = wanted.boundedTo(room.size());
     return QRect(room.center() - QPoint(size.width() / 2, size.height() / 2), size);
 }
@@ -211,19 +212,20 @@ void GuidedTourDialog::placeViews() {
     _videoPage->setGeometry(panel);
     const QRect area(QPoint(0, 0), panel.size());
     const QSize buttons = _next->sizeHint();
-    const int buttonsTop = area.height() - style::kButtonsBottom - buttons.height();
+    const int buttonsTop = area.height() - tour_style::kButtonsBottom - buttons.height();
     // In a panel narrower than the design's the two keep a gap between them.
     const QSize previous = _previous->sizeHint();
-    const int previousLeft = qMin(style::kButtonsSide, area.width() / 2 - style::kButtonsGap - previous.width());
+    const int previousLeft =
+        qMin(tour_style::kButtonsSide, area.width() / 2 - tour_style::kButtonsGap - previous.width());
     const int nextLeft =
-        qMax(area.width() - style::kButtonsSide - buttons.width(), area.width() / 2 + style::kButtonsGap);
+        qMax(area.width() - tour_style::kButtonsSide - buttons.width(), area.width() / 2 + tour_style::kButtonsGap);
     _previous->setGeometry(QRect(QPoint(previousLeft, buttonsTop), previous));
     _next->setGeometry(QRect(QPoint(nextLeft, buttonsTop), buttons));
     const QRect room = QRect(0, 0, area.width(), buttonsTop)
-                           .marginsRemoved(QMargins(style::kVideoMargin, style::kVideoMargin, style::kVideoMargin,
-                                                    style::kVideoMargin));
-    _spinner->setGeometry(QRect(room.center() - QPoint(style::kSpinner / 2, style::kSpinner / 2),
-                                QSize(style::kSpinner, style::kSpinner)));
+                           .marginsRemoved(QMargins(tour_style::kVideoMargin, tour_style::kVideoMargin,
+                                                    tour_style::kVideoMargin, tour_style::kVideoMargin));
+    _spinner->setGeometry(QRect(room.center() - QPoint(tour_style::kSpinner / 2, tour_style::kSpinner / 2),
+                                QSize(tour_style::kSpinner, tour_style::kSpinner)));
     if (_videoController) {
         const QSize own = _videoController->videoSize();
         const QSize shape = own.isEmpty() ? QSize(1, 1) : own;
@@ -244,7 +246,7 @@ void GuidedTourDialog::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(rect()), _backdrop);
     }
-    painter.fillRect(rect(), style::veil());
+    painter.fillRect(rect(), tour_style::veil());
     const QRect panel = panelRect();
     paintContainer(painter, panel);
     if (_currentStep == 0) {
