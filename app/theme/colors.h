@@ -52,6 +52,7 @@ inline constexpr QColor positionPill = argb(0xF21E2328);     // top of a battle 
 inline constexpr QColor gemGlow = argb(0xFFFE74F5);          // the gem balance's glow
 inline constexpr QColor headerGlowStart = argb(0x00100030);  // the header bar's outline, where it fades out
 inline constexpr QColor linkBlue = argb(0xFF2196F3);         // links in running text
+inline constexpr QColor tourLink = argb(0xFF38DBFF);         // the support link of the guided tour
 inline constexpr QColor buyBlue = argb(0xFF1F8CF9);          // a pack for sale, the store banner's buy button
 inline constexpr QColor closeRed = argb(0xFFF44336);         // hover of the window's close control
 inline constexpr QColor disabledIcon = argb(0x61000000);     // icons of a disabled button

@@ -24,7 +24,7 @@ void VideoAsset::startPlayer() {
     _player = new QMediaPlayer(this);
     _sink = new QVideoSink(this);
     _player->setVideoSink(_sink);
-    _player->setLoops(QMediaPlayer::Infinite);
+    _player->setLoops(_playOnce ? QMediaPlayer::Once : QMediaPlayer::Infinite);
     // Pictures come from the player's own threads: they are shown on the event loop.
     connect(
         _sink, &QVideoSink::videoFrameChanged, this,

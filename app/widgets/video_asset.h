@@ -23,6 +23,9 @@ public:
     ~VideoAsset() override;
 
     const QString& path() const { return _path; }
+    // Plays the video once and keeps its last picture, instead of from the start again; set before
+    // it is shown.
+    void setPlayOnce(bool once) { _playOnce = once; }
     // None until the video starts, and always when the asset is missing.
     QMediaPlayer* player() const { return _player; }
     bool isInitialized() const { return !_videoSize.isEmpty(); }
@@ -51,6 +54,7 @@ private:
 
     QString _path;
     bool _playable = false;
+    bool _playOnce = false;
     bool _startScheduled = false;
     int _fadeChecks = 0;
     QMediaPlayer* _player = nullptr;

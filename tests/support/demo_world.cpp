@@ -72,6 +72,8 @@ AppRouter& DemoWorld::router() const {
 void DemoWorld::signIn() const {
     LocalStorageService(_services->preferences)
         .setValue(QStringLiteral("current_user"), QString::fromStdString(_demo.account.dump()));
+    // The demo player has seen the guided tour: the lobby opens without it.
+    _services->preferences.setValue(QStringLiteral("hasShownTour"), true);
     kestrova::testing::waitFor(_services->credentials->write(QStringLiteral("token"), _demo.token));
 }
 

@@ -39,7 +39,8 @@ public:
     AppRouter& router() const;
     const DemoSession& demo() const { return _demo; }
 
-    // The demo player as signed in on an earlier run: the stored account and its token.
+    // The demo player as signed in on an earlier run: the stored account and its token, the guided
+    // tour seen.
     void signIn() const;
     // A new run of the program: services anew over the same preferences file, with `credentials`
     // (an empty in-memory store when none). Whatever was shown goes first.

@@ -24,11 +24,22 @@
 #include <QLabel>
 #include <QTest>
 
+#include <qcoro6/qcoro/qcorosignal.h>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
 namespace {
+
+// What a double waits on until the test opens it.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
 
 // What the lobby's seams were asked: the match-found dialog's double records its accounts and
 // keeps its two actions for the test to press.
@@ -42,7 +53,23 @@ struct SeamLog {
     int setups = 0;
     bool restartNeeded = false;
     int fronts = 0;
+    // With the tour's and the announcements' doubles: each shows until its gate opens.
+    bool editorial = false;
+    int tours = 0;
+    std::unique_ptr<Gate> tourGate;
+    std::vector<std::vector<Announcement>> popups;
+    std::unique_ptr<Gate> popupGate;
 };
+
+std::unique_ptr<Gate> gate() {
+    return std::make_unique<Gate>();
+}
+
+// Completes when `gate` opens.
+QCoro::Task<> untilOpen(QPointer<Gate> gate) {
+    if (gate)
+        co_await qCoro(gate.data(), &Gate::opened);
+}
 
 const QString kAck = QStringLiteral(R"({"event":"onUserConnected"})");
 
@@ -100,6 +127,18 @@ private:
             options.seams.ensureCs2Setup = [log] { ++log->setups; };
             options.seams.takeCs2Restart = [log] { return std::exchange(log->restartNeeded, false); };
             options.seams.bringToFront = [log](QWidget*) { ++log->fronts; };
+            if (log->editorial) {
+                options.seams.guidedTour = [log](QWidget*) {
+                    ++log->tours;
+                    log->tourGate = gate();
+                    return untilOpen(log->tourGate.get());
+                };
+                options.seams.announcements = [log](QWidget*, std::vector<Announcement> list) {
+                    log->popups.push_back(std::move(list));
+                    log->popupGate = gate();
+                    return untilOpen(log->popupGate.get());
+                };
+            }
             return new LobbyScreen(*data.services, *data.router, std::move(options));
         });
         _world.showApp();
@@ -225,6 +264,66 @@ private Q_SLOTS:
         QVERIFY(dashboard().pop());
         QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), 2);
         QCOMPARE(backend().webSocketHandshakes().size(), 1);
+    }
+
+    void tourOnceThenAnnouncements_data() {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<int>("announcements");
+
+        QTest::newRow("first start, two announcements") << false << 2;
+        QTest::newRow("first start, no announcements") << false << 0;
+        QTest::newRow("tour already seen") << true << 1;
+    }
+    void tourOnceThenAnnouncements() {
+        QFETCH(bool, shownBefore);
+        QFETCH(int, announcements);
+
+        Json results = Json::array();
+        for (int i = 1; i <= announcements; ++i)
+            results.push_back({{"id", i},
+                               {"title", "Novidade"},
+                               {"image_url", nullptr},
+                               {"deeplink", "/dashboard/store"},
+                               {"is_active", true},
+                               {"created_at", "2026-12-01T09:30:00.000000Z"},
+                               {"updated_at", "2026-12-01T09:30:00.000000Z"}});
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/announcements/active/"),
+                         {{"count", announcements}, {"results", results}});
+        if (!shownBefore)
+            services().preferences.remove(QStringLiteral("hasShownTour"));
+        _log->editorial = true;
+        startLobby();
+        const QString path = QStringLiteral("/api/v1/announcements/active/");
+        if (!shownBefore) {
+            QTRY_COMPARE(_log->tours, 1);
+            // While the tour shows, nothing is stored and the announcements wait.
+            QVERIFY(!services().preferences.value(QStringLiteral("hasShownTour")).has_value());
+            settleFrames();
+            QVERIFY(backend().requestsTo(QStringLiteral("GET"), path).isEmpty());
+            QVERIFY(_log->popups.empty());
+            _log->tourGate->open();
+            QTRY_VERIFY(services().preferences.value(QStringLiteral("hasShownTour")) == std::optional<Json>(true));
+        }
+        QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), path).size(), 1);
+        if (announcements > 0) {
+            QTRY_COMPARE(_log->popups.size(), std::size_t(1));
+            QCOMPARE(int(_log->popups.front().size()), announcements);
+            QCOMPARE(_log->popups.front().front().id(), std::optional<std::int64_t>(1));
+            _log->popupGate->open();
+        } else {
+            settleFrames();
+            QVERIFY(_log->popups.empty());
+        }
+        QCOMPARE(_log->tours, shownBefore ? 0 : 1);
+
+        // The next lobby, with the tour seen, goes straight to the announcements.
+        _world.showApp();
+        QTRY_VERIFY(lobby() != nullptr);
+        QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), path).size(), 2);
+        QCOMPARE(_log->tours, shownBefore ? 0 : 1);
+        QTRY_COMPARE(int(_log->popups.size()), announcements > 0 ? 2 : 0);
+        if (_log->popupGate)
+            _log->popupGate->open();
     }
 
     void refusedLinkFollowsTheBackOff() {

@@ -147,6 +147,8 @@ private Q_SLOTS:
 
     void init() {
         _world.start();
+        // The player saw the guided tour on an earlier run: the lobby is the end of these flows.
+        _world.services().preferences.setValue(QStringLiteral("hasShownTour"), true);
         _clock = std::make_unique<ManualClock>();
         AccountRepository::setIdentitySessionPoll(
             {.clock = _clock.get(), .interval = 2000ms, .limit = std::chrono::minutes(10)});

@@ -3,8 +3,11 @@
 
 #include "app.h"
 #include "app_services.h"
+#include "core/async.h"
 #include "core/clock.h"
 #include "manual_clock.h"
+#include "ui/lobby/announcement_popup.h"
+#include "ui/lobby/guided_tour_dialog.h"
 #include "ui/lobby/lobby_screen.h"
 #include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
@@ -96,6 +99,44 @@ void battleButtons(Renderer& renderer) {
     delete canvas;
 }
 
+// The guided tour over the lobby, moved on `steps` times.
+void tour(Renderer& renderer, const QString& name, int steps) {
+    lobbyPage(renderer, name, QString(), [steps](App& app, LobbyScreen& lobby) {
+        runDetached(&app, appLobbySeams(app.services()).guidedTour(lobby.window()), QStringLiteral("tour"));
+        Renderer::settle(300);
+        auto* dialog = lobby.window()->findChild<GuidedTourDialog*>();
+        if (dialog == nullptr)
+            return;
+        for (int i = 0; i < steps; ++i)
+            dialog->onNext();
+        // The clip's first pictures, where a media back end plays it.
+        Renderer::settle(1500);
+    });
+}
+
+// The announcements over the lobby (pictures from the fake back end), on page `page`.
+void announcements(Renderer& renderer, const QString& name, int count, int page) {
+    lobbyPage(renderer, name, QString(), [&renderer, count, page](App& app, LobbyScreen& lobby) {
+        std::vector<Announcement> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(Announcement::fromJson(
+                {{"id", i + 1},
+                 {"title", "Novidade"},
+                 {"image_url", (renderer.backend().baseUrl() + QStringLiteral("/media/banners/%1.png").arg(i % 2 + 1))
+                                   .toStdString()},
+                 {"deeplink", "/dashboard/store"},
+                 {"is_active", true},
+                 {"created_at", "2026-12-01T09:30:00.000000Z"},
+                 {"updated_at", "2026-12-01T09:30:00.000000Z"}}));
+        runDetached(&app, appLobbySeams(app.services()).announcements(lobby.window(), std::move(list)),
+                    QStringLiteral("announcements"));
+        Renderer::settle(300);
+        if (auto* popup = lobby.window()->findChild<AnnouncementPopup*>())
+            popup->goToPage(page);
+        Renderer::settle(900);
+    });
+}
+
 }  // namespace
 
 std::vector<Screen> lobbyScreens() {
@@ -136,6 +177,15 @@ std::vector<Screen> lobbyScreens() {
                        [](App&, LobbyScreen& lobby) { lobby.openGameTab(); });
          }},
         {QStringLiteral("lobby/battle_button"), [](Renderer& r) { battleButtons(r); }},
+        {QStringLiteral("lobby/tour_welcome"), [](Renderer& r) { tour(r, QStringLiteral("lobby/tour_welcome"), 0); }},
+        {QStringLiteral("lobby/tour_first_video"),
+         [](Renderer& r) { tour(r, QStringLiteral("lobby/tour_first_video"), 1); }},
+        {QStringLiteral("lobby/tour_last_video"),
+         [](Renderer& r) { tour(r, QStringLiteral("lobby/tour_last_video"), 3); }},
+        {QStringLiteral("lobby/announcements_one"),
+         [](Renderer& r) { announcements(r, QStringLiteral("lobby/announcements_one"), 1, 0); }},
+        {QStringLiteral("lobby/announcements_three"),
+         [](Renderer& r) { announcements(r, QStringLiteral("lobby/announcements_three"), 3, 1); }},
     };
 }
 

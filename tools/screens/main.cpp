@@ -44,6 +44,8 @@ int main(int argc, char* argv[]) {
     options.preferencesFile = config.filePath(QStringLiteral("preferences.json"));
     options.credentials = std::make_unique<kestrova::InMemoryCredentialStore>();
     kestrova::AppServices services(std::move(options));
+    // The guided tour has its own pictures; the lobby's are taken without it.
+    services.preferences.setValue(QStringLiteral("hasShownTour"), true);
 
     kestrova::screens::Renderer renderer(parser.value(outOption), services, backend, demo);
     kestrova::testing::waitFor(services.heroes.prefetch());

@@ -956,7 +956,7 @@ QCoro::Task<> LobbyScreen::showTourAndAnnouncements() {
     const std::optional<Json> shown = _services.preferences.value(kHasShownTour);
     const bool tourShown = shown && shown->is_boolean() && shown->get<bool>();
     if (!tourShown && _seams.guidedTour) {
-        QCoro::Task<> tour = _seams.guidedTour();
+        QCoro::Task<> tour = _seams.guidedTour(window());
         co_await std::move(tour);
         if (!alive)
             co_return;
@@ -973,7 +973,7 @@ QCoro::Task<> LobbyScreen::showTourAndAnnouncements() {
     }
     if (!alive || announcements.empty() || !_seams.announcements || !isVisible())
         co_return;
-    QCoro::Task<> popup = _seams.announcements(std::move(announcements));
+    QCoro::Task<> popup = _seams.announcements(window(), std::move(announcements));
     co_await std::move(popup);
 }
 

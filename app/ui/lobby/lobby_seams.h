@@ -27,11 +27,11 @@ struct LobbySeams {
     std::function<void()> ensureCs2Setup;
     // Whether that set-up chose a new port and token since it was last asked; asking clears it.
     std::function<bool()> takeCs2Restart;
-    // Shows the guided tour; completes when it closes. Empty: there is no tour, and the lobby
-    // does not mark it as shown.
-    std::function<QCoro::Task<>()> guidedTour;
-    // Shows the active announcements (at least one); completes when the pop-up closes.
-    std::function<QCoro::Task<>(std::vector<Announcement>)> announcements;
+    // Shows the guided tour over `page` (the lobby); completes when it closes. Empty: there is no
+    // tour, and the lobby does not mark it as shown.
+    std::function<QCoro::Task<>(QWidget* page)> guidedTour;
+    // Shows the active announcements (at least one) over `page`; completes when the pop-up closes.
+    std::function<QCoro::Task<>(QWidget* page, std::vector<Announcement>)> announcements;
     // Brings the main window to the front, as a match offer does.
     std::function<void(QWidget* window)> bringToFront;
 };
