@@ -945,7 +945,8 @@ private Q_SLOTS:
     void withoutAnAccountNothingIsJoined() {
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), {{"detail", "Erro."}}, 500);
         openBattle();
-        QTRY_VERIFY2(!_world.snackTexts().isEmpty(), qPrintable(router().currentPath()));
+        // The repository shows the failure, then the session logs it and stops there.
+        QTRY_VERIFY(_log->contains(QStringLiteral("Ops, tivemos um erro")));
         QCOMPARE(toString(session().status()), toString(Status::none));
         QCOMPARE(backend().receivedMessages(), QStringList());
     }

@@ -790,8 +790,9 @@ void BattleView::arrange() {
         _stakePanel->setGeometry(QRectF((w - panel.width()) / 2.0, hiddenTop + (shownTop - hiddenTop) * raising,
                                         panel.width(), panel.height())
                                      .toRect());
-        // Usable from the moment the negotiation starts, while it still rises into place.
-        _stakePanel->setVisible(_raising->target() > 0 || raising > 0);
+        // Usable from the moment the negotiation starts, while it still rises into place, and gone
+        // with it: a panel on its way out takes no more clicks.
+        _stakePanel->setVisible(_raising->target() > 0);
     }
 
     _veil->setGeometry(rect());
