@@ -243,11 +243,7 @@ void AnnouncementPopup::resizeEvent(QResizeEvent*) {
 void AnnouncementPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!_backdrop.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), _backdrop);
-    }
-    painter.fillRect(rect(), tour_style::veil());
+    paintBackdrop(painter, rect(), _backdrop);
     cardShape().paint(painter, QRectF(cardRect()));
 }
 

@@ -55,6 +55,14 @@ QImage blurredBackdrop(QWidget* page, qreal sigma) {
     return small;
 }
 
+void paintBackdrop(QPainter& painter, const QRect& rect, const QImage& backdrop) {
+    if (!backdrop.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect), backdrop);
+    }
+    painter.fillRect(rect, tour_style::veil());
+}
+
 GuidedTourDialog::GuidedTourDialog(QWidget* page, std::function<void()> close, QWidget* parent)
     : QWidget(parent), _close(std::move(close)), _backdrop(blurredBackdrop(page, tour_style::kTourBlur)) {
     setObjectName(QStringLiteral("guidedTourDialog"));
@@ -242,11 +250,7 @@ void GuidedTourDialog::resizeEvent(QResizeEvent*) {
 void GuidedTourDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!_backdrop.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), _backdrop);
-    }
-    painter.fillRect(rect(), tour_style::veil());
+    paintBackdrop(painter, rect(), _backdrop);
     const QRect panel = panelRect();
     paintContainer(painter, panel);
     if (_currentStep == 0) {

@@ -10,6 +10,8 @@
 
 class QLabel;
 
+class QPainter;
+
 namespace kestrova {
 
 class CircularProgressIndicator;
@@ -69,5 +71,7 @@ private:
 
 // `page` grabbed and blurred by `sigma`, for a dialog to draw beneath itself; empty without a page.
 QImage blurredBackdrop(QWidget* page, qreal sigma);
+// Paints that backdrop over `rect` and darkens it with the dialogs' veil.
+void paintBackdrop(QPainter& painter, const QRect& rect, const QImage& backdrop);
 
 }  // namespace kestrova
