@@ -1,6 +1,7 @@
 // The development back end's battle pass: the season, the pass with its levels, rewards and
 // missions, and each account's progress, claims and purchase of the paid track.
 #include "demo_accounts.h"
+#include "demo_battle_pass.h"
 #include "fake_backend.h"
 
 #include <QBuffer>
@@ -167,9 +168,11 @@ FakeReply picture(bool decorator) {
 
 void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts) {
     using namespace demo_pass;
+    auto* switches = new DemoBattlePass(backend);
     auto state = std::make_shared<PassState>();
     state->accounts = std::move(accounts);
     const auto caller = [state](const RecordedRequest& request) { return state->accounts->byAuthorization(request); };
+    const auto failing = [switches] { return switches->failReads; };
 
     backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/"),
                    {{"id", 4},
@@ -180,12 +183,16 @@ void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
                     {"ranking", Json::array()},
                     {"logged_user", nullptr}});
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/"),
-               [state, caller, &backend](const RecordedRequest& request) {
+               [state, caller, &backend, failing](const RecordedRequest& request) {
+                   if (failing())
+                       return FakeReply::json({{"detail", "Erro interno."}}, 500);
                    const DemoAccounts::Entry* entry = caller(request);
                    return entry ? FakeReply::json(passJson(backend.baseUrl(), state->of(*entry))) : notSignedIn();
                });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/rewards/"),
-               [state, caller](const RecordedRequest& request) {
+               [state, caller, failing](const RecordedRequest& request) {
+                   if (failing())
+                       return FakeReply::json({{"detail", "Erro interno."}}, 500);
                    const DemoAccounts::Entry* entry = caller(request);
                    if (!entry)
                        return notSignedIn();
@@ -195,13 +202,17 @@ void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
                    return FakeReply::json(rewards);
                });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/missions/"),
-               [caller](const RecordedRequest& request) {
+               [caller, failing](const RecordedRequest& request) {
+                   if (failing())
+                       return FakeReply::json({{"detail", "Erro interno."}}, 500);
                    return caller(request) ? FakeReply::json(missionsJson()) : notSignedIn();
                });
     // A claim credits coins and gems at once; a hero goes to the inventory, which this back end
     // does not keep.
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/seasons/current/pass/rewards/:id/claim/"),
-               [state, caller](const RecordedRequest& request) {
+               [state, caller, switches](const RecordedRequest& request) {
+                   if (switches->stallClaims)
+                       return FakeReply::stalled(FakeReply::Stall::BeforeHeaders);
                    DemoAccounts::Entry* entry = caller(request);
                    if (!entry)
                        return notSignedIn();
