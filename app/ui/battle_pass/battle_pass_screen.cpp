@@ -330,7 +330,7 @@ BattlePassScreen::~BattlePassScreen() {
 }
 
 RewardItem* BattlePassScreen::rewardItem(qint64 rewardId) const {
-    return findChild<RewardItem*>(QStringLiteral("reward%1").arg(rewardId));
+    return _body != nullptr ? _body->findChild<RewardItem*>(QStringLiteral("reward%1").arg(rewardId)) : nullptr;
 }
 
 std::vector<std::optional<BattlePassReward>> BattlePassScreen::freeRow(const BattlePass& pass,
@@ -667,7 +667,10 @@ void BattlePassScreen::rebuild() {
     }
     if (_body != nullptr) {
         delete layout()->replaceWidget(_body, next);
+        // Later: a tile of the old view may be the one whose click got us here. Out of the page
+        // at once, so that nothing finds it meanwhile.
         _body->hide();
+        _body->setParent(nullptr);
         _body->deleteLater();
     } else {
         layout()->addWidget(next);
