@@ -28,7 +28,7 @@ inline constexpr QSize kMissionsCollapsed(286, 182);
 inline constexpr QSize kMissionsExpanded(400, 620);
 inline constexpr int kMissionsMs = 300;
 inline constexpr int kMissionsMargin = 24;
-inline constexpr QSize kOffer(440, 226);
+inline constexpr QSize kOffer(440, 240);
 inline constexpr QSize kOfferButton(220, 48);
 inline constexpr int kDialogWidth = 820;
 inline constexpr int kPreview = 240;
@@ -37,7 +37,7 @@ inline constexpr char32_t kCollapsedGlyph = 59487;
 inline constexpr char32_t kExpandedGlyph = 59491;
 
 inline TextStyle passName() {
-    return {.family = font_families::teko, .size = 36, .weight = 600, .color = palette::white, .height = 1.0};
+    return {.family = font_families::teko, .size = 36, .weight = 600, .color = palette::white};
 }
 inline TextStyle passLine() {
     TextStyle style = vantorAura().bodyMedium;
