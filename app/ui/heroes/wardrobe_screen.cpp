@@ -57,10 +57,12 @@ public:
     InventoryItemCustom(RiveAssetCache& heroes, const AccountHero& entry, bool selected, bool unsaved, bool equipped,
                         std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), _selected(selected), _unsaved(unsaved), _equipped(equipped), _onTap(std::move(onTap)) {
-        setFixedSize(style::kTile, style::kTile);
+        // A 250 tile fitted into its square cell of the three-column grid.
+        const int cell = (style::kPanelWidth - 2 * style::kPanelSide - 2 * style::kTileGap) / 3;
+        setFixedSize(std::min(cell, int(style::kTile)), std::min(cell, int(style::kTile)));
         setCursor(Qt::PointingHandCursor);
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setContentsMargins(8, 8, 8, 8);
         const std::optional<Hero>& hero = entry.hero();
         if (hero && hero->artboardName()) {
             auto* skin = new StoreSkinRive(heroes, {.artboardName = *hero->artboardName(), .active = false});
@@ -138,6 +140,7 @@ WardrobeScreen::WardrobeScreen(AppServices& services, StackRouter& router, QWidg
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
