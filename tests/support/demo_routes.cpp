@@ -1,5 +1,6 @@
 #include "demo_accounts.h"
 #include "demo_store.h"
+#include "demo_ranking.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -177,6 +178,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
     new DemoStore(backend, state->accounts);
+    new DemoRanking(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     return session;

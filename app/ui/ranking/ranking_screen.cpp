@@ -260,15 +260,25 @@ void clear(QLayout* layout) {
     }
 }
 
+// What the log keeps of a failure.
+QString failureDetail(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
+}
+
+// The player's words for a failure.
 QString failureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const CustomApiError& error) {
         return error.detail.value_or(error.message);
-    } catch (const DecodeError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+    } catch (const DecodeError&) {
+        return QStringLiteral("resposta inválida do servidor");
     } catch (...) {
         return QStringLiteral("Erro desconhecido");
     }
@@ -331,14 +341,20 @@ QCoro::Task<> RankingScreen::loadRankingData() {
         _season = std::move(season);
         _battlePass = std::move(pass);
         _rankingRows = std::move(rows);
-    } catch (...) {
+    } catch (const CustomApiError&) {
         failure = std::current_exception();
+    } catch (const DecodeError&) {
+        failure = std::current_exception();
+    } catch (...) {
+        // Neither a refusal nor a bad reply: ours to hear about, and still the player's error view.
+        failure = std::current_exception();
+        reportException(failure, QStringLiteral("season ranking"));
     }
     if (!alive)
         co_return;
     if (failure) {
         _errorText = QStringLiteral("Erro ao carregar ranking: ") + failureText(failure);
-        logLine(*_errorText);
+        logLine(*_errorText + QStringLiteral(" (") + failureDetail(failure) + QLatin1Char(')'));
     }
     _isLoading = false;
     rebuild();
@@ -376,7 +392,8 @@ QWidget* RankingScreen::header() {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("seasonHeader"));
     auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Below the panel's title.
+    line->setContentsMargins(0, 48, 0, 0);
     line->setSpacing(24);
 
     auto* passBox = new QWidget;

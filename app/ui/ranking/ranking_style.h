@@ -70,6 +70,7 @@ inline constexpr QSize kJoinButton(180, 44);
 inline constexpr QSize kDialogButton(180, 40);
 inline constexpr QColor tournamentOutline = palette::white;
 inline constexpr QColor headerFill = palette::containerFill;
+inline constexpr QColor page = palette::background;
 inline constexpr QColor tournamentError = feedback_colors::formError;
 
 inline TextStyle tournamentName() {
@@ -82,7 +83,7 @@ inline TextStyle standing() {
     return TextStyle{QString(), 16, 500, palette::white};
 }
 inline TextStyle dialogTitle() {
-    return tekoTextStyle().withSize(32).withWeight(700).withColor(palette::white);
+    return tekoTextStyle().withSize(28).withWeight(700).withColor(palette::white);
 }
 inline TextStyle dialogText() {
     return TextStyle{QString(), 16, 500, palette::white};

@@ -192,7 +192,8 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     heads->setFixedHeight(style::kTableRow);
     QHBoxLayout* headLine = tableLine(heads);
     headLine->addWidget(textLabel(QStringLiteral("CLASSIFICAÇÃO"), style::head()), 3);
-    headLine->addWidget(textLabel(QStringLiteral("PONTOS"), style::head(), {.alignment = Qt::AlignRight}), 1);
+    headLine->addWidget(
+        textLabel(QStringLiteral("PONTOS"), style::head(), {.alignment = Qt::AlignRight | Qt::AlignVCenter}), 1);
     tableColumn->addWidget(heads);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
@@ -304,8 +305,11 @@ QCoro::Task<> TournamentScreen::askToJoin() {
     params.showCloseButton = true;
     params.onClose = [answer] { answer(false); };
     params.padding = QMargins(32, 40, 32, 32);
-    params.title = textLabel(QStringLiteral("Deseja participar dessa torneio?"), style::dialogTitle(),
-                             {.wordWrap = true, .alignment = Qt::AlignCenter});
+    QLabel* title = textLabel(QStringLiteral("Deseja participar dessa torneio?"), style::dialogTitle(),
+                              {.wordWrap = true, .alignment = Qt::AlignCenter});
+    // Clear of the close mark, which shares the title's row.
+    title->setContentsMargins(36, 0, 36, 0);
+    params.title = title;
     params.content = textLabel(QStringLiteral("Taxa de participação: gratuita."), style::dialogText(),
                                {.wordWrap = true, .alignment = Qt::AlignCenter});
     params.actions = {actions};
@@ -371,11 +375,17 @@ void TournamentScreen::rebuildTable() {
         name->setObjectName(QStringLiteral("username"));
         line->addWidget(name, 3);
         QLabel* score = textLabel(player.score() ? scoreText(*player.score()) : QStringLiteral("-"), style::standing(),
-                                  {.alignment = Qt::AlignRight});
+                                  {.alignment = Qt::AlignRight | Qt::AlignVCenter});
         score->setObjectName(QStringLiteral("score"));
         line->addWidget(score, 1);
         _rows->addWidget(row);
     }
+}
+
+void TournamentScreen::paintEvent(QPaintEvent*) {
+    // A page of its own over the whole window: nothing beneath shows through.
+    QPainter painter(this);
+    painter.fillRect(rect(), style::page);
 }
 
 void TournamentScreen::leave() {

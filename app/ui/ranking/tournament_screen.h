@@ -47,6 +47,9 @@ public:
     static constexpr int kHeaderTall = 175;
     static constexpr int kHeaderShort = 125;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Both reads, neither waiting for the other.
     void startReads();
