@@ -45,6 +45,7 @@ const PageBuilders& screenPages() {
         addLobbyPages(all);
         addHeroPages(all);
         addBattlePassPages(all);
+        addRankingPages(all);
         return all;
     }();
     return pages;

@@ -33,6 +33,7 @@ void addStorePages(PageBuilders& pages);
 void addLobbyPages(PageBuilders& pages);
 void addHeroPages(PageBuilders& pages);
 void addBattlePassPages(PageBuilders& pages);
+void addRankingPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

@@ -1,5 +1,6 @@
 #include "demo_accounts.h"
 #include "demo_store.h"
+#include "demo_ranking.h"
 #include "fake_backend.h"
 
 #include <QDateTime>
@@ -180,6 +181,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     // --- the battle pass (demo_battle_pass_routes.cpp) ---
     installDemoBattlePassRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
+    new DemoRanking(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---

@@ -50,6 +50,8 @@ std::vector<Screen> allScreens() {
                        &battlePassScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
+    for (Screen& screen : rankingScreens())
+        screens.push_back(std::move(screen));
     return screens;
 }
 

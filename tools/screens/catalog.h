@@ -84,6 +84,7 @@ std::vector<Screen> storeScreens();
 std::vector<Screen> lobbyScreens();
 std::vector<Screen> missionScreens();
 std::vector<Screen> battlePassScreens();
+std::vector<Screen> rankingScreens();
 
 std::vector<Screen> allScreens();
 

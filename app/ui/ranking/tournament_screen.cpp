@@ -1,0 +1,402 @@
+#include "ui/ranking/tournament_screen.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/error_sink.h"
+#include "core/formatters.h"
+#include "core/log.h"
+#include "router/stack_router.h"
+#include "theme/standard_icons.h"
+#include "ui/ranking/ranking_style.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/screen_action.h"
+#include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = ranking_style;
+
+// The round back button: an arrow in a white ring.
+class RoundBackButton : public QAbstractButton {
+public:
+    RoundBackButton() {
+        setObjectName(QStringLiteral("tournamentBack"));
+        setFixedSize(style::kBackButton, style::kBackButton);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = style::kBackRing / 2.0;
+        painter.setPen(QPen(palette::white, style::kBackRing));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+        const qreal icon = width() / 2.0;
+        paintStandardIcon(painter, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon),
+                          StandardIcon::arrowBack, palette::white);
+    }
+};
+
+// The standings' frame: a white outline around the heads and the rows.
+class OutlinedBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const qreal inset = style::kTableOutline / 2.0;
+        painter.setPen(QPen(style::tournamentOutline, style::kTableOutline));
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+};
+
+class HeaderBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), style::headerFill);
+    }
+};
+
+// The join question: besides its buttons and its close mark, a click beside it closes it.
+class JoinDialog : public DefaultAlertDialog {
+public:
+    JoinDialog(Params params, std::function<void()> onOutside)
+        : DefaultAlertDialog(std::move(params)), _onOutside(std::move(onOutside)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        DefaultAlertDialog::mousePressEvent(event);
+        if (!surface()->geometry().contains(event->position().toPoint()))
+            _onOutside();
+    }
+
+private:
+    std::function<void()> _onOutside;
+};
+
+QString rankText(const TournamentPlayer& player) {
+    return (player.rank() ? QString::number(*player.rank()) : QStringLiteral("-")) + QLatin1Char('.');
+}
+
+QHBoxLayout* tableLine(QWidget* owner) {
+    auto* line = new QHBoxLayout(owner);
+    line->setContentsMargins(24, 0, 24, 0);
+    line->setSpacing(12);
+    return line;
+}
+
+}  // namespace
+
+TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, qint64 tournamentId, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _router(router),
+      _tournamentId(tournamentId),
+      _tournamentRepository(services.api, QPointer<QObject>(this)),
+      _action(new ScreenAction(this)) {
+    setObjectName(TournamentRoute::kName);
+    _views = new QStackedLayout(this);
+
+    // Nothing read yet: a way back, the waiting text, and a retry once a read has failed.
+    _loadingView = new QWidget;
+    _loadingView->setObjectName(QStringLiteral("tournamentLoading"));
+    auto* waiting = new QVBoxLayout(_loadingView);
+    waiting->setContentsMargins(32, 32, 32, 32);
+    auto* loadingBack = new RoundBackButton;
+    connect(loadingBack, &QAbstractButton::clicked, this, [this] { leave(); });
+    waiting->addWidget(loadingBack, 0, Qt::AlignLeft | Qt::AlignTop);
+    waiting->addStretch(1);
+    waiting->addWidget(textLabel(QStringLiteral("Carregando..."), style::status(), {.alignment = Qt::AlignCenter}));
+    QPointer<TournamentScreen> self(this);
+    auto* retry = mainButton(QStringLiteral("Tentar novamente"), QSize(220, 44), [self] {
+        if (self)
+            self->startReads();
+    });
+    retry->setObjectName(QStringLiteral("retry"));
+    _retry = retry;
+    waiting->addSpacing(16);
+    waiting->addWidget(retry, 0, Qt::AlignHCenter);
+    waiting->addStretch(1);
+    _views->addWidget(_loadingView);
+
+    _page = new QWidget;
+    _page->setObjectName(QStringLiteral("tournamentPage"));
+    auto* pageColumn = new QVBoxLayout(_page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+
+    _header = new HeaderBox;
+    _header->setObjectName(QStringLiteral("tournamentHeader"));
+    _header->setFixedHeight(kHeaderTall);
+    auto* headerGrid = new QVBoxLayout(_header);
+    headerGrid->setContentsMargins(32, 24, 32, 16);
+    auto* top = new QHBoxLayout;
+    auto* back = new RoundBackButton;
+    connect(back, &QAbstractButton::clicked, this, [this] { leave(); });
+    top->addWidget(back, 0, Qt::AlignTop);
+    top->addStretch(1);
+    _name = textLabel(QString(), style::tournamentName(), {.alignment = Qt::AlignRight, .format = Qt::PlainText});
+    _name->setObjectName(QStringLiteral("tournamentName"));
+    top->addWidget(_name, 0, Qt::AlignTop);
+    headerGrid->addLayout(top);
+    headerGrid->addStretch(1);
+    _joinButton = mainButton(QStringLiteral("Participar"), style::kJoinButton, [self] {
+        if (self)
+            runDetached(self, self->askToJoin(), QStringLiteral("tournament join"));
+    });
+    _joinButton->setObjectName(QStringLiteral("join"));
+    _action->bindButton(_joinButton, QStringLiteral("Carregando"));
+    headerGrid->addWidget(_joinButton, 0, Qt::AlignRight);
+    pageColumn->addWidget(_header);
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("standings"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBar(_scroll);
+    _scroll->setAttribute(Qt::WA_TranslucentBackground);
+    _scroll->viewport()->setAutoFillBackground(false);
+    auto* scrolled = new QWidget;
+    auto* scrolledColumn = new QVBoxLayout(scrolled);
+    scrolledColumn->setContentsMargins(32, 24, 32, 24);
+    auto* table = new OutlinedBox;
+    table->setObjectName(QStringLiteral("standingsTable"));
+    auto* tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    auto* heads = new QWidget;
+    heads->setFixedHeight(style::kTableRow);
+    QHBoxLayout* headLine = tableLine(heads);
+    headLine->addWidget(textLabel(QStringLiteral("CLASSIFICAÇÃO"), style::head()), 3);
+    headLine->addWidget(
+        textLabel(QStringLiteral("PONTOS"), style::head(), {.alignment = Qt::AlignRight | Qt::AlignVCenter}), 1);
+    tableColumn->addWidget(heads);
+    auto* rowsView = new QWidget;
+    _rows = new QVBoxLayout(rowsView);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    tableColumn->addWidget(rowsView);
+    scrolledColumn->addWidget(table);
+    scrolledColumn->addStretch(1);
+    _scroll->setWidget(scrolled);
+    scrolled->setAutoFillBackground(false);  // the scroll area turned it on
+    pageColumn->addWidget(_scroll, 1);
+    // The header gives up height as the standings scroll, down to its short form.
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { _header->setFixedHeight(std::max(kHeaderShort, kHeaderTall - value)); });
+    _views->addWidget(_page);
+
+    refreshView();
+    rebuildTable();
+    startReads();
+}
+
+TournamentScreen::~TournamentScreen() = default;
+
+bool TournamentScreen::isJoining() const {
+    return _action->isBusy();
+}
+
+void TournamentScreen::startReads() {
+    runDetached(this, fetchTournament(), QStringLiteral("tournament"));
+    runDetached(this, fetchTournamentRanking(), QStringLiteral("tournament ranking"));
+}
+
+QCoro::Task<> TournamentScreen::fetchTournament() {
+    const Liveness alive = _life.liveness();
+    _isLoading = true;
+    refreshView();
+    std::exception_ptr failure;
+    bool failed = false;
+    try {
+        Tournament tournament = co_await _tournamentRepository.get(_tournamentId);
+        if (alive)
+            _tournament = std::move(tournament);
+    } catch (const CustomApiError& error) {
+        failed = true;
+        logLine(QString::fromUtf8(error.what()));
+        if (alive)
+            throwSnackBar(this, error.message, style::tournamentError, palette::white);
+    } catch (...) {
+        failed = true;
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _isLoading = false;
+        _readFailed = failed;
+        refreshView();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> TournamentScreen::fetchTournamentRanking() {
+    const Liveness alive = _life.liveness();
+    try {
+        std::vector<TournamentPlayer> players = co_await _tournamentRepository.ranking(_tournamentId);
+        if (!alive)
+            co_return;
+        _tournamentPlayers = std::move(players);
+        rebuildTable();
+    } catch (const CustomApiError& error) {
+        // The client's snack bar has said it; the table keeps its rows.
+        logLine(QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> TournamentScreen::askToJoin() {
+    if (isJoining())
+        co_return;
+    const Liveness alive = _life.liveness();
+    StackRouter& root = _services.router;
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    // Each answer acts after its click: the router takes the dialog away at once.
+    const auto answer = [&root, holder](bool yes) {
+        QTimer::singleShot(0, &root, [&root, holder, yes] {
+            if (*holder)
+                root.popPage(*holder, QVariant(yes));
+        });
+    };
+
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    VantorAuraElevatedButton::Params no;
+    no.onPressed = [answer] { answer(false); };
+    no.color = palette::errorRed;
+    no.contrastColor = palette::white;
+    no.child = QStringLiteral("Não");
+    no.size = style::kDialogButton;
+    auto* noButton = new VantorAuraElevatedButton(no);
+    noButton->setObjectName(QStringLiteral("no"));
+    VantorAuraElevatedButton* yesButton =
+        mainButton(QStringLiteral("Sim"), style::kDialogButton, [answer] { answer(true); });
+    yesButton->setObjectName(QStringLiteral("yes"));
+    row->addWidget(noButton);
+    row->addWidget(yesButton);
+
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(style::kDialogWidth, 0);
+    params.showCloseButton = true;
+    params.onClose = [answer] { answer(false); };
+    params.padding = QMargins(32, 40, 32, 32);
+    QLabel* title = textLabel(QStringLiteral("Deseja participar dessa torneio?"), style::dialogTitle(),
+                              {.wordWrap = true, .alignment = Qt::AlignCenter});
+    // Clear of the close mark, which shares the title's row.
+    title->setContentsMargins(36, 0, 36, 0);
+    params.title = title;
+    params.content = textLabel(QStringLiteral("Taxa de participação: gratuita."), style::dialogText(),
+                               {.wordWrap = true, .alignment = Qt::AlignCenter});
+    params.actions = {actions};
+    auto* dialog = new JoinDialog(params, [answer] { answer(false); });
+    dialog->setObjectName(QStringLiteral("joinDialog"));
+    *holder = dialog;
+
+    const std::optional<QVariant> result = co_await root.pushDialog(dialog);
+    if (!alive || !result || !result->toBool())
+        co_return;
+    co_await joinTournament();
+}
+
+QCoro::Task<> TournamentScreen::joinTournament() {
+    const Liveness alive = _life.liveness();
+    std::exception_ptr failure;
+    try {
+        // A refusal has been shown by the client's snack bar and needs nothing more here.
+        co_await _action->run(_tournamentRepository.join(_tournamentId));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _action->setBusy(false);
+        // Whatever the answer, the back end says whether the player is in now.
+        startReads();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TournamentScreen::refreshView() {
+    if (_isLoading || !_tournament) {
+        _retry->setVisible(!_isLoading && _readFailed);
+        _views->setCurrentWidget(_loadingView);
+        return;
+    }
+    _name->setText(_tournament->name().value_or(QStringLiteral("Torneio")));
+    // Only a tournament that says the player is out offers the entry.
+    _joinButton->setVisible(_tournament->hasJoined() == std::optional<bool>(false));
+    _views->setCurrentWidget(_page);
+}
+
+void TournamentScreen::rebuildTable() {
+    while (QLayoutItem* item = _rows->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int i = 0; i < int(_tournamentPlayers.size()); ++i) {
+        const TournamentPlayer& player = _tournamentPlayers[i];
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("standingRow%1").arg(i));
+        row->setFixedHeight(style::kTableRow);
+        QHBoxLayout* line = tableLine(row);
+        QLabel* rank = textLabel(rankText(player), style::rank());
+        rank->setObjectName(QStringLiteral("rank"));
+        line->addWidget(rank);
+        QLabel* name =
+            textLabel(player.username().value_or(QStringLiteral("-")), style::standing(), {.format = Qt::PlainText});
+        name->setObjectName(QStringLiteral("username"));
+        line->addWidget(name, 3);
+        QLabel* score = textLabel(player.score() ? scoreText(*player.score()) : QStringLiteral("-"), style::standing(),
+                                  {.alignment = Qt::AlignRight | Qt::AlignVCenter});
+        score->setObjectName(QStringLiteral("score"));
+        line->addWidget(score, 1);
+        _rows->addWidget(row);
+    }
+}
+
+void TournamentScreen::paintEvent(QPaintEvent*) {
+    // A page of its own over the whole window: nothing beneath shows through.
+    QPainter painter(this);
+    painter.fillRect(rect(), style::page);
+}
+
+void TournamentScreen::leave() {
+    // After the click: the router may delete the page at once.
+    QPointer<TournamentScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        guarded(QStringLiteral("tournament back"), [&] {
+            if (self)
+                self->_router.popPage(self);
+        });
+    });
+}
+
+}  // namespace kestrova

@@ -1,0 +1,111 @@
+#include "catalog.h"
+
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "demo_ranking.h"
+#include "ui/ranking/tournament_screen.h"
+#include "wait.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kestrova::screens {
+
+namespace {
+
+using testing::DemoRanking;
+using testing::FakeReply;
+
+// The season ranking in the app with `game` chosen; `prepare` sets up the back end first.
+// With `scrollToEnd`, the table shows its last rows.
+void rankingPage(Renderer& renderer, const QString& name, const QString& game,
+                 const std::function<void(DemoRanking&)>& prepare = {}, bool scrollToEnd = false) {
+    DemoRanking* ranking = DemoRanking::of(renderer.backend());
+    if (ranking == nullptr)
+        return;
+    if (prepare)
+        prepare(*ranking);
+    AppServices& services = renderer.services();
+    const QString before = services.settings.currentGame;
+    services.settings.currentGame = game;
+    renderApp(
+        renderer, name, true,
+        [scrollToEnd](App& app) {
+            testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(RankingRoute::kName)));
+            if (!scrollToEnd)
+                return;
+            Renderer::settle(1200);
+            if (auto* rows = app.findChild<QScrollArea*>(QStringLiteral("rankingRows")))
+                rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+        },
+        1500);
+    services.settings.currentGame = before;
+    ranking->playerInTop = false;
+    ranking->seasonReply.reset();
+    ranking->joined.clear();
+}
+
+// The tournament page; with `join`, after answering yes to its question.
+void tournamentPage(Renderer& renderer, const QString& name, bool join, bool question = false) {
+    DemoRanking* ranking = DemoRanking::of(renderer.backend());
+    if (ranking == nullptr)
+        return;
+    renderApp(
+        renderer, name, true,
+        [join, question](App& app) {
+            AppServices& services = app.services();
+            runDetached(&app, services.router.push(TournamentRoute()), [](const std::optional<QVariant>&) {});
+            Renderer::settle(1200);
+            auto* page = app.findChild<TournamentScreen*>();
+            if (page == nullptr || (!join && !question))
+                return;
+            if (auto* button = page->findChild<QAbstractButton*>(QStringLiteral("join")))
+                button->click();
+            Renderer::settle(600);
+            if (question)
+                return;
+            if (auto* yes = app.window()->findChild<QAbstractButton*>(QStringLiteral("yes")))
+                yes->click();
+        },
+        1500);
+    ranking->joined.clear();
+}
+
+}  // namespace
+
+std::vector<Screen> rankingScreens() {
+    const QString lol = QStringLiteral("LEAGUE_OF_LEGENDS");
+    return {
+        {QStringLiteral("ranking/other_game"),
+         [](Renderer& r) { rankingPage(r, QStringLiteral("ranking/other_game"), QStringLiteral("COUNTER_STRIKE")); }},
+        {QStringLiteral("ranking/loading"),
+         [lol](Renderer& r) {
+             rankingPage(r, QStringLiteral("ranking/loading"), lol, [](DemoRanking& ranking) {
+                 ranking.seasonReply = FakeReply::stalled(FakeReply::Stall::BeforeHeaders);
+             });
+         }},
+        {QStringLiteral("ranking/player_outside_top"),
+         [lol](Renderer& r) { rankingPage(r, QStringLiteral("ranking/player_outside_top"), lol, {}, true); }},
+        {QStringLiteral("ranking/player_inside_top"),
+         [lol](Renderer& r) {
+             rankingPage(r, QStringLiteral("ranking/player_inside_top"), lol,
+                         [](DemoRanking& ranking) { ranking.playerInTop = true; });
+         }},
+        {QStringLiteral("ranking/error"),
+         [lol](Renderer& r) {
+             rankingPage(r, QStringLiteral("ranking/error"), lol, [](DemoRanking& ranking) {
+                 ranking.seasonReply = FakeReply::json({{"detail", "Temporada indisponível no momento."}}, 503);
+             });
+         }},
+        {QStringLiteral("ranking/tournament_not_joined"),
+         [](Renderer& r) { tournamentPage(r, QStringLiteral("ranking/tournament_not_joined"), false); }},
+        {QStringLiteral("ranking/tournament_question"),
+         [](Renderer& r) { tournamentPage(r, QStringLiteral("ranking/tournament_question"), false, true); }},
+        {QStringLiteral("ranking/tournament_joined"),
+         [](Renderer& r) { tournamentPage(r, QStringLiteral("ranking/tournament_joined"), true); }},
+    };
+}
+
+}  // namespace kestrova::screens
