@@ -174,6 +174,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
+    installDemoLeagueRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
     new DemoStore(backend, state->accounts);

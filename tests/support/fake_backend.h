@@ -184,5 +184,7 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
 void installDemoLobbyRoutes(FakeBackend& backend);
 // The choice of a battle's extra mission (part of installDemoRoutes).
 void installDemoMissionRoutes(FakeBackend& backend);
+// The leagues, their owners' create, update and publish, and the league FAQ (demo_league_routes.cpp).
+void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing
