@@ -71,7 +71,7 @@ QLabel* fieldLabel(const QString& text, bool required) {
     const QString star =
         required ? QStringLiteral("<span style=\"color:%1\">* </span>").arg(style::required.name()) : QString();
     auto* label = textLabel(star + text.toHtmlEscaped(), style::fieldLabel(), {.format = Qt::RichText});
-    label->setMinimumWidth(180);
+    label->setMinimumWidth(110);
     return label;
 }
 
@@ -94,6 +94,8 @@ QRadioButton* radio(const QString& text) {
     button->setFont(style::fieldValue().font());
     QPalette colours = button->palette();
     colours.setColor(QPalette::WindowText, palette::white);
+    colours.setColor(QPalette::Base, style::fieldFill);
+    colours.setColor(QPalette::Text, palette::accentGreen);
     button->setPalette(colours);
     return button;
 }
@@ -338,7 +340,7 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
 
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 24);
-    page->setSpacing(40);
+    page->setSpacing(32);
 
     // Left: back, title and the two steps.
     auto* left = new QVBoxLayout;
@@ -369,7 +371,7 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
     stepRow(QStringLiteral("Configurações"), _configStepIcon, _configStep, QStringLiteral("configStep"));
     stepRow(QStringLiteral("Revisão"), _reviewStepIcon, _reviewStep, QStringLiteral("reviewStep"));
     left->addStretch(1);
-    page->addLayout(left, 3);
+    page->addLayout(left, 2);
 
     // Right: the form and the picture box, the actions under them.
     auto* right = new QVBoxLayout;
@@ -382,19 +384,19 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
     useThinScrollBar(scroll);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* formAndPicture = new QWidget;
-    auto* formLine = new QHBoxLayout(formAndPicture);
-    formLine->setContentsMargins(0, 0, 12, 0);
+    QWidget* form = buildForm();
+    form->setContentsMargins(0, 0, 12, 0);
+    scroll->setWidget(form);
+    form->setAutoFillBackground(false);
+    auto* formLine = new QHBoxLayout;
     formLine->setSpacing(32);
-    formLine->addWidget(buildForm(), 1);
+    formLine->addWidget(scroll, 1);
     auto* pictureColumn = new QVBoxLayout;
     pictureColumn->addWidget(fieldLabel(QStringLiteral("Inserir imagem"), true));
     pictureColumn->addWidget(new DragDropImage(_options.pickImage));
     pictureColumn->addStretch(1);
     formLine->addLayout(pictureColumn);
-    scroll->setWidget(formAndPicture);
-    formAndPicture->setAutoFillBackground(false);
-    right->addWidget(scroll, 1);
+    right->addLayout(formLine, 1);
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
@@ -412,7 +414,7 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
         QStringLiteral("publishButton"));
     actions->addWidget(_publish);
     right->addLayout(actions);
-    page->addLayout(right, 7);
+    page->addLayout(right, 8);
 
     refreshTypeControls();
     refreshActions();

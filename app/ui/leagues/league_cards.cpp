@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace kestrova {
 
@@ -74,7 +75,10 @@ public:
     ElidedText(const QString& text, const TextStyle& textStyle, int lines) : _lines(lines) {
         applyTextStyle(this, textStyle, {.format = Qt::PlainText});
         setText(text);
-        setFixedHeight(fontMetrics().lineSpacing() * lines);
+        setFont(textStyle.font());
+        // Display faces carry a tall line gap; the lines sit as close as the letters allow.
+        _lineHeight = qCeil(textStyle.size * 1.05);
+        setFixedHeight(_lineHeight * lines);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
 
@@ -83,7 +87,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::WindowText));
-        const QFontMetrics metrics = fontMetrics();
+        const QFontMetrics metrics(font());
         const int width = contentsRect().width();
         // Words fill the lines; the last line takes the rest, cut with an ellipsis.
         QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -103,13 +107,14 @@ protected:
                 }
                 current = metrics.elidedText(current, Qt::ElideRight, width);
             }
-            painter.drawText(QRect(0, y, width, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, current);
-            y += metrics.lineSpacing();
+            painter.drawText(QRect(0, y, width, _lineHeight), Qt::AlignLeft | Qt::AlignVCenter, current);
+            y += _lineHeight;
         }
     }
 
 private:
     int _lines;
+    int _lineHeight = 0;
 };
 
 QWidget* statusBadge(const League& league, qreal size) {
@@ -249,7 +254,7 @@ HighlightLeagueCard::HighlightLeagueCard(League league, std::function<void()> on
     line->setSpacing(16);
 
     auto* left = new QVBoxLayout;
-    left->setSpacing(6);
+    left->setSpacing(2);
     left->addStretch(1);
     left->addWidget(picture(kGameIcon, style::kHighlightGameIcon));
     auto* name = new ElidedText(_league.name().value_or(QString()).toUpper(), style::highlightName(), 2);

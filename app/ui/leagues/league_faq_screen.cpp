@@ -107,7 +107,8 @@ LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
 
     auto* panes = new QWidget;
     auto* line = new QHBoxLayout(panes);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Clear of the panel's title.
+    line->setContentsMargins(0, 48, 0, 0);
     line->setSpacing(32);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("questionList"));

@@ -61,13 +61,14 @@ QCheckBox* inertBox(const QString& text, bool ticked) {
     auto* box = new QCheckBox(text);
     box->setChecked(ticked);
     box->setFont(style::filterOption().font());
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: palette(window-text); }"));
     QObject::connect(box, &QCheckBox::toggled, box, [box, ticked](bool) {
         const QSignalBlocker block(box);
         box->setChecked(ticked);
     });
     QPalette colours = box->palette();
     colours.setColor(QPalette::WindowText, palette::white);
+    colours.setColor(QPalette::ButtonText, palette::white);
+    colours.setColor(QPalette::Text, style::ticked);
     colours.setColor(QPalette::Highlight, style::ticked);
     colours.setColor(QPalette::Base, palette::background);
     box->setPalette(colours);
@@ -119,7 +120,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     scroll->viewport()->setAutoFillBackground(false);
     _content = new QWidget;
     auto* column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, 0, 12, 24);
+    column->setContentsMargins(0, 40, 12, 24);
     column->setSpacing(24);
 
     _highlightHeading = textLabel(QStringLiteral("DESTAQUES"), style::heading(), {.alignment = Qt::AlignHCenter});
