@@ -38,6 +38,8 @@ public:
     bool isLoadingLeagues() const { return _isLoadingLeagues; }
     bool isLoadingAccount() const { return _isLoadingAccount; }
     bool showFilters() const { return _showFilters; }
+    // A delayed load waits to start.
+    bool isReloadPending() const { return _debounce && _debounce->isActive(); }
     void toggleFilters();
 
     // Loads the list with `search`; a reply that a later load overtook is dropped.
