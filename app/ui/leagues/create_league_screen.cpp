@@ -775,11 +775,14 @@ QCoro::Task<> CreateLeagueScreen::save(bool create) {
     refreshActions();
     std::exception_ptr failure;
     try {
-        League sent = _currentLeague;
-        League stored =
-            co_await (create ? _leagueRepository.create(std::move(sent)) : _leagueRepository.update(std::move(sent)));
+        // One await per request: a task chosen by a conditional would be moved while it runs.
+        std::optional<League> stored;
+        if (create)
+            stored = co_await _leagueRepository.create(_currentLeague);
+        else
+            stored = co_await _leagueRepository.update(_currentLeague);
         if (alive) {
-            _currentLeague = std::move(stored);
+            _currentLeague = std::move(*stored);
             if (!create)
                 throwSnackBar(window(), QStringLiteral("Liga atualizada"), feedback_colors::success);
         }
