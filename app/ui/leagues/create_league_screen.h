@@ -140,7 +140,6 @@ private:
     std::optional<Account> _currentUser;
     League _currentLeague;
     bool _isSaving = false;
-    bool _publishing = false;
     league_rules::LeagueForm _form;
     QHash<QString, QString> _fieldErrors;
 
