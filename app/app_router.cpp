@@ -46,6 +46,7 @@ const PageBuilders& screenPages() {
         addHeroPages(all);
         addBattlePassPages(all);
         addRankingPages(all);
+        addLeaguePages(all);
         return all;
     }();
     return pages;

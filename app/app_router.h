@@ -34,6 +34,7 @@ void addLobbyPages(PageBuilders& pages);
 void addHeroPages(PageBuilders& pages);
 void addBattlePassPages(PageBuilders& pages);
 void addRankingPages(PageBuilders& pages);
+void addLeaguePages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

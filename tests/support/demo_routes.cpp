@@ -176,6 +176,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
+    installDemoLeagueRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
     // --- the battle pass (demo_battle_pass_routes.cpp) ---

@@ -190,5 +190,7 @@ void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
 Json demoAvatars();
 // The battle pass and its season (part of installDemoRoutes).
 void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The leagues, their owners' create, update and publish, and the league FAQ (demo_league_routes.cpp).
+void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

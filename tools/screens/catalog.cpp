@@ -41,17 +41,33 @@ void Renderer::saveWindow(const QString& name, QWidget* window) {
 }
 
 std::vector<Screen> allScreens() {
+    // One line per area: a new area adds its own line.
+    using Group = std::vector<Screen> (*)();
+    static constexpr Group groups[] = {
+        &shellScreens,
+        &galleryScreens,
+        &routerScreens,
+        &designScreens,
+        &settingsScreens,
+        &accountScreens,
+        &overlayScreens,
+        &lolScreens,
+        &battleViewScreens,
+        &battleScreens,
+        &friendsScreens,
+        &battleHistoryScreens,
+        &storeScreens,
+        &lobbyScreens,
+        &heroesScreens,
+        &missionScreens,
+        &battlePassScreens,
+        &rankingScreens,
+        &leagueScreens,
+    };
     std::vector<Screen> screens;
-    for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
-                       &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
-                       &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
-                       &heroesScreens,
-                       &missionScreens,
-                       &battlePassScreens})
+    for (Group group : groups)
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
-    for (Screen& screen : rankingScreens())
-        screens.push_back(std::move(screen));
     return screens;
 }
 

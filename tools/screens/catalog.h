@@ -85,6 +85,7 @@ std::vector<Screen> lobbyScreens();
 std::vector<Screen> missionScreens();
 std::vector<Screen> battlePassScreens();
 std::vector<Screen> rankingScreens();
+std::vector<Screen> leagueScreens();
 
 std::vector<Screen> allScreens();
 

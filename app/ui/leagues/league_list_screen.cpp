@@ -1,0 +1,391 @@
+#include "ui/leagues/league_list_screen.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "router/stack_router.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/leagues/league_cards.h"
+#include "ui/leagues/league_list_style.h"
+#include "ui/leagues/league_rules.h"
+#include "widgets/circular_progress_indicator.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/glyph_view.h"
+#include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = league_list_style;
+
+void clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* filterHeading(const QString& title, char32_t glyph) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 8, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new GlyphView(glyph, 18, palette::white));
+    line->addWidget(textLabel(title, style::filterHeading()));
+    line->addStretch(1);
+    return row;
+}
+
+// A tick box that shows its first state and keeps it: the filters are not wired to the list yet.
+QCheckBox* inertBox(const QString& text, bool ticked) {
+    auto* box = new QCheckBox(text);
+    box->setChecked(ticked);
+    box->setFont(style::filterOption().font());
+    QObject::connect(box, &QCheckBox::toggled, box, [box, ticked](bool) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+    });
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::WindowText, palette::white);
+    colours.setColor(QPalette::ButtonText, palette::white);
+    colours.setColor(QPalette::Text, style::ticked);
+    colours.setColor(QPalette::Highlight, style::ticked);
+    colours.setColor(QPalette::Base, palette::background);
+    box->setPalette(colours);
+    return box;
+}
+
+QSlider* inertSlider() {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    QObject::connect(slider, &QSlider::valueChanged, slider, [slider](int) {
+        const QSignalBlocker block(slider);
+        slider->setValue(50);
+    });
+    return slider;
+}
+
+}  // namespace
+
+LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, Clock* clock, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _router(router),
+      _clock(clock != nullptr ? *clock : Clock::system()),
+      _leagueRepository(services.api, QPointer<QObject>(this)),
+      _accountRepository(services.api, QPointer<QObject>(this), true) {
+    setObjectName(LeagueListRoute::kName);
+
+    auto* body = new QWidget;
+    _states = new QStackedLayout(body);
+
+    _loading = new QWidget;
+    auto* loadingBox = new QVBoxLayout(_loading);
+    loadingBox->addWidget(new CircularProgressIndicator(40, 4, palette::accentGreen), 0, Qt::AlignCenter);
+    _states->addWidget(_loading);
+
+    _empty = textLabel(QStringLiteral("Nenhuma liga encontrada"), style::empty(), {.alignment = Qt::AlignCenter});
+    _empty->setObjectName(QStringLiteral("emptyLeagues"));
+    _states->addWidget(_empty);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("leagueScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    useThinScrollBar(scroll);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    _content = new QWidget;
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 40, 12, 24);
+    column->setSpacing(24);
+
+    _highlightHeading = textLabel(QStringLiteral("DESTAQUES"), style::heading(), {.alignment = Qt::AlignHCenter});
+    _highlightHeading->setObjectName(QStringLiteral("highlightsHeading"));
+    column->addWidget(_highlightHeading);
+    _highlightGrid = new QGridLayout;
+    _highlightGrid->setSpacing(style::kGridGap);
+    column->addLayout(_highlightGrid);
+
+    // "TODAS AS LIGAS" centred between the left area and the filter toggle.
+    _othersHeader = new QWidget;
+    _othersHeader->setObjectName(QStringLiteral("othersHeader"));
+    auto* header = new QHBoxLayout(_othersHeader);
+    header->setContentsMargins(0, 0, 0, 0);
+    _titleSpacer = new QWidget;
+    _titleSpacer->setFixedWidth(style::kToggleClosed);
+    header->addWidget(_titleSpacer);
+    auto* othersTitle = textLabel(QStringLiteral("TODAS AS LIGAS"), style::heading(), {.alignment = Qt::AlignCenter});
+    othersTitle->setObjectName(QStringLiteral("othersHeading"));
+    header->addWidget(othersTitle, 1);
+    _toggleArea = new QWidget;
+    _toggleArea->setFixedWidth(style::kToggleClosed);
+    auto* toggleLine = new QHBoxLayout(_toggleArea);
+    toggleLine->setContentsMargins(0, 0, 0, 0);
+    _filterLabel = textLabel(QStringLiteral("FILTROS"), style::heading());
+    _filterLabel->hide();
+    toggleLine->addWidget(_filterLabel);
+    toggleLine->addStretch(1);
+    auto* toggle = new QToolButton;
+    toggle->setObjectName(QStringLiteral("filterToggle"));
+    toggle->setToolTip(QStringLiteral("Filtrar"));
+    toggle->setAutoRaise(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setFixedSize(48, 48);
+    auto* toggleGlyph = new QHBoxLayout(toggle);
+    toggleGlyph->setContentsMargins(0, 0, 0, 0);
+    auto* glyph = new GlyphView(VantorAuraIcons::filter, 24, palette::white);
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toggleGlyph->addWidget(glyph, 0, Qt::AlignCenter);
+    connect(toggle, &QToolButton::clicked, this,
+            [this] { guarded(QStringLiteral("league filters"), [this] { toggleFilters(); }); });
+    toggleLine->addWidget(toggle);
+    header->addWidget(_toggleArea);
+    column->addWidget(_othersHeader);
+
+    _othersRow = new QWidget;
+    auto* othersLine = new QHBoxLayout(_othersRow);
+    othersLine->setContentsMargins(0, 0, 0, 0);
+    othersLine->setSpacing(style::kGridGap);
+    _cardGrid = new QGridLayout;
+    _cardGrid->setHorizontalSpacing(style::kGridGap);
+    _cardGrid->setVerticalSpacing(style::kCardRowGap);
+    othersLine->addLayout(_cardGrid, 1);
+    _filters = filterPanel();
+    othersLine->addWidget(_filters, 0, Qt::AlignTop);
+    column->addWidget(_othersRow);
+    column->addStretch(1);
+    scroll->setWidget(_content);
+    _content->setAutoFillBackground(false);
+    _states->addWidget(scroll);
+
+    SlicedCornerContainer::Params panel;
+    panel.title = QStringLiteral("LIGAS");
+    panel.child = body;
+    panel.outlinePoints = style::kOutline;
+    panel.width = SlicedCornerContainer::infinity;
+    panel.margin = style::kPanelMargin;
+    panel.padding = style::kPanelPadding;
+    panel.backgroundColor = style::panel;
+    auto* frame = new SlicedCornerContainer(panel);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(frame);
+
+    rebuild();
+    runDetached(this, fetchAccount(), QStringLiteral("league list account"));
+    runDetached(this, fetchLeagues(), QStringLiteral("league list"));
+}
+
+LeagueListScreen::~LeagueListScreen() = default;
+
+QWidget* LeagueListScreen::filterPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("filterPanel"));
+    panel->setFixedWidth(style::kFilterPanelWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 0, 0, 0);
+    column->setSpacing(8);
+    const auto group = [column](const QString& title, char32_t glyph, const QStringList& options) {
+        column->addWidget(filterHeading(title, glyph));
+        for (int i = 0; i < options.size(); ++i)
+            column->addWidget(inertBox(options[i], i == 0));
+    };
+    group(QStringLiteral("Status"), VantorAuraIcons::liveStatus,
+          {QStringLiteral("Em andamento"), QStringLiteral("Futuras"), QStringLiteral("Encerradas")});
+    group(QStringLiteral("Jogo"), VantorAuraIcons::games,
+          {QStringLiteral("League of Legends"), QStringLiteral("Valorant"), QStringLiteral("Counter Strike 2"),
+           QStringLiteral("PUBG"), QStringLiteral("TeamFight Tatics")});
+    group(QStringLiteral("Tipo"), VantorAuraIcons::prize, {QStringLiteral("Daily"), QStringLiteral("Series")});
+    group(QStringLiteral("Criada por"), VantorAuraIcons::createdBy,
+          {QStringLiteral("Kestrova"), QStringLiteral("Influencers"), QStringLiteral("Comunidade")});
+    column->addWidget(filterHeading(QStringLiteral("Prêmio"), VantorAuraIcons::prize));
+    column->addWidget(inertSlider());
+    column->addWidget(filterHeading(QStringLiteral("Tipo"), VantorAuraIcons::prize));
+    column->addWidget(inertSlider());
+    auto* clearButton = new QPushButton(QStringLiteral("limpar filtros"));
+    clearButton->setObjectName(QStringLiteral("clearFilters"));
+    clearButton->setFlat(true);
+    clearButton->setCursor(Qt::PointingHandCursor);
+    clearButton->setFont(style::filterOption().font());
+    auto* clearLine = new QHBoxLayout;
+    clearLine->addWidget(new GlyphView(VantorAuraIcons::remove, 16, palette::white));
+    clearLine->addWidget(clearButton);
+    clearLine->addStretch(1);
+    column->addLayout(clearLine);
+    column->addStretch(1);
+    panel->hide();
+    return panel;
+}
+
+void LeagueListScreen::toggleFilters() {
+    _showFilters = !_showFilters;
+    _filters->setVisible(_showFilters);
+    _filterLabel->setVisible(_showFilters);
+    _toggleArea->setFixedWidth(_showFilters ? style::kFilterPanelWidth : style::kToggleClosed);
+    _titleSpacer->setFixedWidth(_showFilters ? 0 : style::kToggleClosed);
+    rebuildGrid();
+}
+
+QCoro::Task<> LeagueListScreen::fetchAccount() {
+    const Liveness alive = _life.liveness();
+    _isLoadingAccount = true;
+    rebuild();
+    std::exception_ptr failure;
+    try {
+        SessionManagerService& session = _services.session;
+        std::optional<Account> stored = co_await session.getCurrentUser();
+        if (alive && stored) {
+            _currentUser = stored;
+            if (stored->id()) {
+                Account fresh = co_await _accountRepository.getAccount(*stored->id());
+                if (alive) {
+                    co_await session.setUser(fresh);
+                    if (alive)
+                        _currentUser = std::move(fresh);
+                }
+            }
+        }
+    } catch (const CustomApiError& error) {
+        // The account repository has shown it; the list does not depend on it.
+        logLine(QString::fromUtf8(error.what()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _isLoadingAccount = false;
+        rebuild();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> LeagueListScreen::fetchLeagues(QString search) {
+    const Liveness alive = _life.liveness();
+    const quint64 load = ++_latestLoad;
+    _isLoadingLeagues = true;
+    rebuild();
+    std::exception_ptr failure;
+    try {
+        LeagueResponse response = co_await _leagueRepository.list(_typeFilter, search, _statusFilter);
+        if (alive && load == _latestLoad) {
+            _leagues = std::move(response.results);
+            league_rules::LeagueSplit split = league_rules::splitLeagues(_leagues);
+            _highlightLeagues = std::move(split.highlights);
+            _otherLeagues = std::move(split.others);
+        }
+    } catch (const CustomApiError& error) {
+        if (alive && load == _latestLoad)
+            throwSnackBar(this, error.detail.value_or(QStringLiteral("erro inesperado")), feedback_colors::formError);
+    } catch (...) {
+        // A reply that cannot be read keeps the lists; the player still gets an answer.
+        if (alive && load == _latestLoad)
+            throwUnexpectedErrorSnackBar(this);
+        failure = std::current_exception();
+    }
+    // An overtaken load leaves the flag to the latest one.
+    if (alive && load == _latestLoad) {
+        _isLoadingLeagues = false;
+        rebuild();
+        Q_EMIT leaguesLoaded();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void LeagueListScreen::onSearchChanged(const QString& search) {
+    if (_debounce)
+        _debounce->cancel();
+    QPointer<LeagueListScreen> self(this);
+    _debounce = _clock.singleShot(kSearchDebounce, [self, search] {
+        if (self)
+            runDetached(self, self->fetchLeagues(search), QStringLiteral("league list"));
+    });
+}
+
+void LeagueListScreen::goToLeagueDetailsScreen(const League& league) {
+    if (!league.id())
+        return;
+    const int id = int(*league.id());
+    auto open = [](QPointer<LeagueListScreen> self, StackRouter& router, int leagueId) -> QCoro::Task<> {
+        const LeagueRoute route(leagueId);
+        co_await router.push(route);
+        if (self)
+            self->onSearchChanged(self->_searchText);
+    };
+    runDetached(this, open(QPointer<LeagueListScreen>(this), _router, id), QStringLiteral("league page"));
+}
+
+void LeagueListScreen::goToCreateLeagueScreen(const League& league) {
+    auto open = [](QPointer<LeagueListScreen> self, StackRouter& router, League edited) -> QCoro::Task<> {
+        const CreateLeagueRoute route(std::move(edited));
+        co_await router.push(route);
+        if (self)
+            co_await self->fetchLeagues();
+    };
+    runDetached(this, open(QPointer<LeagueListScreen>(this), _router.root(), league), QStringLiteral("league form"));
+}
+
+void LeagueListScreen::rebuild() {
+    if (_isLoadingAccount || _isLoadingLeagues) {
+        _states->setCurrentWidget(_loading);
+        return;
+    }
+    if (_leagues.empty()) {
+        _states->setCurrentWidget(_empty);
+        return;
+    }
+    clear(_highlightGrid);
+    _highlightHeading->setVisible(!_highlightLeagues.empty());
+    for (int i = 0; i < int(_highlightLeagues.size()); ++i) {
+        const League league = _highlightLeagues[i];
+        auto* card = new HighlightLeagueCard(league, [this, league] { goToLeagueDetailsScreen(league); });
+        _highlightGrid->addWidget(card, i / 2, i % 2);
+    }
+    _highlightGrid->setColumnStretch(0, 1);
+    _highlightGrid->setColumnStretch(1, 1);
+    const bool others = !_otherLeagues.empty();
+    _othersHeader->setVisible(others);
+    _othersRow->setVisible(others);
+    rebuildGrid();
+    _states->setCurrentIndex(2);
+}
+
+void LeagueListScreen::rebuildGrid() {
+    clear(_cardGrid);
+    const int columns = _showFilters ? kColumnsWithFilters : kColumns;
+    for (int c = 0; c < kColumns; ++c)
+        _cardGrid->setColumnStretch(c, c < columns ? 1 : 0);
+    for (int i = 0; i < int(_otherLeagues.size()); ++i) {
+        const League league = _otherLeagues[i];
+        auto* card = new LeagueCard(
+            league, _currentUser, [this, league] { goToCreateLeagueScreen(league); },
+            [this, league] { goToLeagueDetailsScreen(league); });
+        _cardGrid->addWidget(card, i / columns, i % columns);
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "theme/league_colors.h"
+#include "theme/text_style.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPointF>
+
+// The look of the league list and its cards.
+namespace kestrova::league_list_style {
+
+inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
+inline constexpr QMargins kPanelPadding(32, 32, 32, 24);
+inline const QList<QPointF> kOutline{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
+inline constexpr int kHighlightHeight = 320;
+inline constexpr int kCardHeight = 481;
+inline constexpr int kGridGap = 24;
+inline constexpr int kCardRowGap = 48;
+inline constexpr int kFilterPanelWidth = 300;
+inline constexpr int kToggleClosed = 48;
+inline constexpr int kCoverHeight = 200;
+inline constexpr int kCut = 42;
+inline constexpr int kInfoIcon = 20;
+inline constexpr int kGameIcon = 32;
+inline constexpr int kHighlightGameIcon = 36;
+inline constexpr int kButtonHeight = 44;
+inline constexpr int kSnackDurationMs = 4000;
+
+inline constexpr QColor panel = league_colors::listPanel;
+inline constexpr QColor cardFill = league_colors::cardFill;
+inline constexpr QColor cardStroke = palette::slate;
+inline constexpr QColor badgeBox = league_colors::badgeBox;
+inline constexpr QColor ticked = league_colors::ticked;
+
+inline TextStyle heading() {
+    return TextStyle{font_families::teko, 32, 600, palette::white};
+}
+inline TextStyle badge(qreal size) {
+    return TextStyle{font_families::teko, size, 700, palette::mint};
+}
+inline TextStyle cardName() {
+    return TextStyle{font_families::teko, 24, 700, palette::white};
+}
+inline TextStyle highlightName() {
+    return TextStyle{font_families::teko, 44, 700, palette::white};
+}
+inline TextStyle cardType() {
+    return TextStyle{font_families::teko, 18, 600, palette::mint};
+}
+inline TextStyle highlightType() {
+    return TextStyle{font_families::proximaNova, 16, 900, palette::mint};
+}
+inline TextStyle byOwner() {
+    return TextStyle{font_families::proximaNova, 16, 500, palette::white};
+}
+inline TextStyle value() {
+    return TextStyle{font_families::teko, 20, 600, palette::white};
+}
+inline TextStyle label() {
+    return TextStyle{font_families::proximaNova, 14, 600, withAlpha(palette::white, 204)};
+}
+inline TextStyle empty() {
+    return TextStyle{QString(), 16, 500, palette::white};
+}
+inline TextStyle filterHeading() {
+    return TextStyle{font_families::proximaNova, 16, 700, palette::white};
+}
+inline TextStyle filterOption() {
+    return TextStyle{font_families::proximaNova, 14, 500, palette::white};
+}
+
+}  // namespace kestrova::league_list_style
