@@ -291,6 +291,16 @@ private Q_SLOTS:
         QVERIFY(screen->closeBuyButton()->isEnabled());
     }
 
+    // A hero without an id goes nowhere: no request, and the store is ready again.
+    void heroWithoutIdSendsNothing() {
+        StoreScreen* screen = openStore();
+        const qsizetype from = _world.backend().requests().size();
+        const Hero nameless(HeroFields{.name = QStringLiteral("Sem número"), .priceCoins = 10});
+        QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(screen->onBuyHero(nameless, QStringLiteral("coin"))));
+        QVERIFY(!screen->isBuying());
+        QVERIFY(storeRequests(from).isEmpty());
+    }
+
     // Leaving while the purchase runs: it completes at the back end, the store shows nothing more.
     void leavingDuringThePurchase() {
         StoreScreen* screen = openStore();
