@@ -12,6 +12,7 @@
 #include "ui/heroes/heroes_style.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/animated_value.h"
+#include "widgets/battle_pass/currency_row.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/text_label.h"
@@ -120,6 +121,20 @@ QLinearGradient skinFade(QSizeF box) {
     fade.setColorAt(0, palette::white);
     fade.setColorAt(1, palette::transparent);
     return fade;
+}
+
+// The dialog's price: the shared currency row, or the icon and a dash when the hero has no price there.
+QWidget* dialogPrice(const QString& asset, const std::optional<std::int64_t>& price) {
+    if (!price) {
+        TextStyle dash = vantorAura().displayMedium;
+        dash.size = 24;
+        dash.color = palette::white;
+        return new PriceRow(asset, std::nullopt, dash, 24);
+    }
+    auto* row = new CurrencyRow(asset, *price);
+    row->counter()->setObjectName(QStringLiteral("amount"));
+    row->counter()->setMinimumWidth(row->counter()->sizeHint().width());
+    return row;
 }
 
 QString artboardOf(const Hero& hero) {
@@ -515,7 +530,7 @@ QCoro::Task<> StoreScreen::openBuyModal(Hero hero) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(8);
     auto* skin = new StoreSkinRive(_services.heroes, {.artboardName = artboardOf(hero), .active = false});
     skin->setObjectName(QStringLiteral("dialogSkin"));
     skin->setFixedSize(style::kDialogSkin, style::kDialogSkin);
@@ -525,13 +540,10 @@ QCoro::Task<> StoreScreen::openBuyModal(Hero hero) {
     side->addStretch(1);
     side->addWidget(textLabel(QStringLiteral("Adquirir herói"), style::dialogText()));
     auto* prices = new QHBoxLayout;
-    prices->setSpacing(8);
-    TextStyle counter = vantorAura().displayMedium;
-    counter.size = 24;
-    counter.color = palette::white;
-    auto* coins = new PriceRow(QStringLiteral("assets/images/coin.png"), hero.priceCoins(), counter, 24);
+    prices->setSpacing(4);
+    QWidget* coins = dialogPrice(QStringLiteral("assets/images/coin.png"), hero.priceCoins());
     coins->setObjectName(QStringLiteral("dialogCoinPrice"));
-    auto* gems = new PriceRow(QStringLiteral("assets/images/gems.png"), hero.priceGems(), counter, 24);
+    QWidget* gems = dialogPrice(QStringLiteral("assets/images/gems.png"), hero.priceGems());
     gems->setObjectName(QStringLiteral("dialogGemPrice"));
     prices->addWidget(coins);
     prices->addWidget(textLabel(QStringLiteral("ou"), style::dialogText()));
