@@ -208,7 +208,9 @@ private Q_SLOTS:
         QTest::newRow("settings") << "/dashboard/settings"
                                   << "kestrova::SettingsScreen";
         QTest::newRow("store") << "/dashboard/store"
-                               << "kestrova::PlaceholderPage";
+                               << "kestrova::StoreScreen";
+        QTest::newRow("gem statement") << AppRouter::pathTo({GemTransactionRoute::kName})
+                                       << "kestrova::PlaceholderPage";
     }
     void areasBuildTheirScreens() {
         QFETCH(QString, path);

@@ -103,6 +103,7 @@ void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
         demoHero(3, "Guardião", "EPIC", 900, 18000, "Guardian"),
         demoHero(4, "Aprendiz", "UNCOMMON", nullptr, 2500, "Villager"),
         demoHero(5, "Fênix", "LEGENDARY", 2500, nullptr, nullptr),
+        demoHero(6, "Sentinela", "RARE", 250, 1200, "Guardian"),
     });
 
     backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"), demoAvatars());

@@ -3,10 +3,17 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/async.h"
 #include "router/stack_router.h"
 #include "ui/heroes/select_avatar_and_username_screen.h"
+#include "ui/heroes/store_screen.h"
 #include "ui/heroes/wardrobe_screen.h"
 #include "wait.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kestrova::screens {
 
@@ -23,7 +30,7 @@ void heroChoice(Renderer& renderer, const QString& name, bool four, bool chosen)
         renderer.backend().onJson(
             QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/inventory/"),
             Json::array({pictureEntry(7, 3, "Guardião", "Guardian"), pictureEntry(8, 1, "Aldeão", "Villager"),
-                                  pictureEntry(9, 2, "Ronin", "Ronin"), pictureEntry(10, 4, "Aprendiz", "Villager")}));
+                         pictureEntry(9, 2, "Ronin", "Ronin"), pictureEntry(10, 4, "Aprendiz", "Villager")}));
     renderApp(
         renderer, name, true,
         [chosen](App& app) {
@@ -53,6 +60,31 @@ void wardrobe(Renderer& renderer, const QString& name, bool changed) {
         900);
 }
 
+// The hero store over the demo catalogue (every rarity, the player owning three), with one card
+// under the pointer; or the buy dialog of `dialogOf` (a place in the catalogue).
+void heroStore(Renderer& renderer, const QString& name, int dialogOf, int scrolledBy) {
+    renderApp(
+        renderer, name, true,
+        [dialogOf, scrolledBy](App& app) {
+            kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(StoreRoute::kName)));
+            Renderer::settle(600);
+            auto* screen = app.findChild<StoreScreen*>();
+            if (screen == nullptr)
+                return;
+            if (scrolledBy > 0)
+                if (auto* scroll = screen->findChild<QScrollArea*>())
+                    scroll->verticalScrollBar()->setValue(scrolledBy);
+            if (HeroStoreCard* card = screen->card(5); card != nullptr && dialogOf < 0) {
+                QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+                QApplication::sendEvent(card, &enter);
+                card->finishAnimation();
+            }
+            if (HeroStoreCard* card = screen->card(dialogOf); card != nullptr)
+                runDetached(screen, screen->openBuyModal(card->hero()), QStringLiteral("picture"));
+        },
+        900);
+}
+
 }  // namespace
 
 std::vector<Screen> heroesScreens() {
@@ -64,6 +96,13 @@ std::vector<Screen> heroesScreens() {
         {QStringLiteral("heroes/choice_nothing_chosen"),
          [](Renderer& r) { heroChoice(r, QStringLiteral("heroes/choice_nothing_chosen"), false, false); }},
         {QStringLiteral("heroes/wardrobe"), [](Renderer& r) { wardrobe(r, QStringLiteral("heroes/wardrobe"), false); }},
+        {QStringLiteral("heroes/store"), [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store"), -1, 0); }},
+        {QStringLiteral("heroes/store_cards"),
+         [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store_cards"), -1, 420); }},
+        {QStringLiteral("heroes/store_buy_dialog"),
+         [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store_buy_dialog"), 5, 0); }},
+        {QStringLiteral("heroes/store_buy_dialog_no_gems"),
+         [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store_buy_dialog_no_gems"), 3, 0); }},
         {QStringLiteral("heroes/wardrobe_changed"),
          [](Renderer& r) { wardrobe(r, QStringLiteral("heroes/wardrobe_changed"), true); }},
     };

@@ -1,0 +1,406 @@
+// The hero store against the fake back end: the cards, the buy dialog, the purchase's requests in
+// their order with their bodies, the header's balances after it, refusals and a catalogue that
+// fails.
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "demo_world.h"
+#include "models/api/account.h"
+#include "providers/header_provider.h"
+#include "theme/hero_colors.h"
+#include "theme/vantor_aura/theme.h"
+#include "ui/heroes/store_screen.h"
+#include "wait.h"
+#include "widgets/animated_flip_counter.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/rive/store_skin_rive.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+// The demo catalogue's places: the player owns the first three.
+constexpr int kNoGemPrice = 3;   // "Aprendiz", coins only
+constexpr int kNoCoinPrice = 4;  // "Fênix", gems only, no artboard
+constexpr int kAffordable = 5;   // "Sentinela", 250 gems or 1200 coins
+
+QString amountText(QWidget* price) {
+    QWidget* amount = price != nullptr ? price->findChild<QWidget*>(QStringLiteral("amount")) : nullptr;
+    if (auto* label = qobject_cast<QLabel*>(amount))
+        return label->text();
+    if (auto* counter = qobject_cast<AnimatedFlipCounter*>(amount))
+        return QString::number(counter->value());
+    return QStringLiteral("?");
+}
+
+}  // namespace
+
+class HeroStoreTest : public QObject {
+    Q_OBJECT
+private:
+    DemoWorld _world;
+
+    AppRouter& router() const { return _world.router(); }
+
+    StoreScreen* openStore() {
+        _world.signIn();
+        _world.showApp();
+        StoreScreen* screen = nullptr;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000);
+            testing::waitFor(router().navigate(AppRouter::dashboardPath(StoreRoute::kName)));
+            QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<StoreScreen*>()) != nullptr, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->account().has_value(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(storeReads() >= 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->card(0) != nullptr || screen->heroes().empty(), true, 30000);
+        }();
+        return screen;
+    }
+
+    int storeReads() const {
+        return int(_world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/")).size());
+    }
+
+    // The requests of the store's own calls from `from` on, in order.
+    QStringList storeRequests(qsizetype from) const {
+        QStringList seen;
+        const QList<RecordedRequest>& all = _world.backend().requests();
+        for (qsizetype i = from; i < all.size(); ++i) {
+            const RecordedRequest& request = all[i];
+            if (request.path.startsWith(QStringLiteral("/api/v1/heroes/")) ||
+                request.path == QStringLiteral("/api/v1/accounts/1/"))
+                seen.append(request.method + QLatin1Char(' ') + request.path);
+        }
+        return seen;
+    }
+
+    DefaultAlertDialog* openDialog(StoreScreen* screen, int index) {
+        click(screen->card(index)->button());
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(screen->buyDialog() != nullptr && screen->buyDialog()->isVisible(), 30000); }();
+        return screen->buyDialog();
+    }
+
+    static std::optional<std::int64_t> coins(const std::optional<Account>& account) {
+        return account ? account->coinAmount() : std::nullopt;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
+    void init() { _world.start(); }
+    void cleanup() { _world.stop(); }
+
+    // Every hero of the catalogue in its order; owned ones read "COMPRADO" and cannot be pressed; a
+    // missing price reads as a dash, never as a number.
+    void cardsFollowTheCatalogue() {
+        StoreScreen* screen = openStore();
+        QCOMPARE(int(screen->heroes().size()), 6);
+        const QStringList names{QStringLiteral("ALDEÃO"),   QStringLiteral("RONIN"), QStringLiteral("GUARDIÃO"),
+                                QStringLiteral("APRENDIZ"), QStringLiteral("FÊNIX"), QStringLiteral("SENTINELA")};
+        for (int i = 0; i < 6; ++i) {
+            HeroStoreCard* card = screen->card(i);
+            QVERIFY(card != nullptr);
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("name"))->text(), names[i]);
+            const bool owned = i < 3;
+            QCOMPARE(card->button()->params().child, owned ? QStringLiteral("COMPRADO") : QStringLiteral("COMPRAR"));
+            QCOMPARE(card->button()->isEnabled(), !owned);
+        }
+        QCOMPARE(amountText(screen->card(kNoGemPrice)->findChild<QWidget*>(QStringLiteral("gemPrice"))),
+                 QStringLiteral("—"));
+        QCOMPARE(amountText(screen->card(kNoGemPrice)->findChild<QWidget*>(QStringLiteral("coinPrice"))),
+                 QStringLiteral("2500"));
+        QCOMPARE(amountText(screen->card(kNoCoinPrice)->findChild<QWidget*>(QStringLiteral("coinPrice"))),
+                 QStringLiteral("—"));
+        QCOMPARE(screen->card(kNoCoinPrice)->skin()->params().artboardName, QStringLiteral("Placeholder"));
+        QCOMPARE(screen->card(kAffordable)->skin()->params().artboardName, QStringLiteral("Guardian"));
+        QVERIFY(!screen->card(0)->skin()->params().active);
+        QCOMPARE(storeReads(), 1);
+        QVERIFY(_world.snackTexts().isEmpty());
+    }
+
+    void rarityColours_data() {
+        QTest::addColumn<QString>("rarity");
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("common") << QStringLiteral("COMMON") << true << hero_colors::commonCard;
+        QTest::newRow("uncommon, the same grey") << QStringLiteral("UNCOMMON") << true << hero_colors::commonCard;
+        QTest::newRow("rare") << QStringLiteral("RARE") << true << hero_colors::rareCard;
+        QTest::newRow("epic") << QStringLiteral("EPIC") << true << hero_colors::epicCard;
+        QTest::newRow("legendary") << QStringLiteral("LEGENDARY") << true << hero_colors::legendaryCard;
+        QTest::newRow("unlisted") << QStringLiteral("MYTHIC") << false << QColor();
+        QTest::newRow("lower case is another text") << QStringLiteral("rare") << false << QColor();
+    }
+    void rarityColours() {
+        QFETCH(QString, rarity);
+        QFETCH(bool, coloured);
+        QFETCH(QColor, colour);
+        const std::optional<QColor> found = heroRarityColour(rarity);
+        QCOMPARE(found.has_value(), coloured);
+        if (coloured)
+            QCOMPARE(*found, colour);
+        QVERIFY(!heroRarityColour(std::nullopt));
+    }
+
+    void buying_data() {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<qint64>("coinCost");
+        QTest::addColumn<qint64>("gemCost");
+        QTest::newRow("coins") << QStringLiteral("coin") << qint64(1200) << qint64(0);
+        QTest::newRow("gems") << QStringLiteral("gem") << qint64(0) << qint64(250);
+    }
+    // The purchase with its currency, then the account read, then the list read again; the
+    // snack bar names the hero; the header shows what the back end charged; the card reads
+    // "COMPRADO"; every button of the dialog is disabled while the purchase runs.
+    void buying() {
+        QFETCH(QString, currency);
+        QFETCH(qint64, coinCost);
+        QFETCH(qint64, gemCost);
+        StoreScreen* screen = openStore();
+        const Account before = *screen->account();
+        DefaultAlertDialog* dialog = openDialog(screen, kAffordable);
+        QCOMPARE(screen->coinBuyButton()->params().child, QStringLiteral("COMPRAR COM\nMOEDAS (1200)"));
+        QCOMPARE(screen->gemBuyButton()->params().child, QStringLiteral("COMPRAR COM\nGEMAS (250)"));
+        QCOMPARE(amountText(dialog->findChild<QWidget*>(QStringLiteral("dialogCoinPrice"))), QStringLiteral("1200"));
+        QCOMPARE(amountText(dialog->findChild<QWidget*>(QStringLiteral("dialogGemPrice"))), QStringLiteral("250"));
+        QVERIFY(screen->coinBuyButton()->isEnabled());
+        QVERIFY(screen->gemBuyButton()->isEnabled());
+        const qsizetype from = _world.backend().requests().size();
+        QSignalSpy buying(screen, &StoreScreen::buyingChanged);
+        QPointer<DefaultAlertDialog> shown(dialog);
+
+        click(currency == QLatin1String("coin") ? screen->coinBuyButton() : screen->gemBuyButton());
+        QVERIFY(screen->isBuying());
+        QVERIFY(!screen->coinBuyButton()->isEnabled());
+        QVERIFY(!screen->gemBuyButton()->isEnabled());
+        QVERIFY(!screen->closeBuyButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull() || !shown->isVisible(), 30000);
+        QVERIFY(!screen->isBuying());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->card(kAffordable)->button()->params().child, QStringLiteral("COMPRADO"),
+                                  30000);
+        QVERIFY(!screen->card(kAffordable)->button()->isEnabled());
+        QCOMPARE(buying.size(), 2);
+
+        QCOMPARE(storeRequests(from),
+                 (QStringList{QStringLiteral("POST /api/v1/heroes/6/buy/"), QStringLiteral("GET /api/v1/accounts/1/"),
+                              QStringLiteral("GET /api/v1/heroes/store/")}));
+        const RecordedRequest bought =
+            _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/6/buy/")).first();
+        QVERIFY(bought.json() == Json({{"currency", currency.toStdString()}}));
+        const std::optional<Account>& header = _world.services().header.account();
+        QCOMPARE(coins(header), std::optional<std::int64_t>(*before.coinAmount() - coinCost));
+        QCOMPARE(header->gemAmount(), std::optional<std::int64_t>(*before.gemAmount() - gemCost));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Sentinela comprado com sucesso!")});
+    }
+
+    // The success snack bar comes first; the dialog stays open, its buttons disabled, until the
+    // account has been read, and the header follows only then.
+    void dialogClosesAfterTheAccountRead() {
+        StoreScreen* screen = openStore();
+        const std::optional<std::int64_t> before = coins(_world.services().header.account());
+        Json charged = _world.demo().account;
+        charged["coin_amount"] = 300;
+        const QByteArray body = QByteArray::fromStdString(charged.dump());
+        auto stream = std::make_shared<FakeStream>();
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"),
+                            [stream, body](const RecordedRequest&) {
+                                return FakeReply::streamed(stream, 200, "application/json", body.size());
+                            });
+        const qsizetype from = _world.backend().requests().size();
+        QPointer<DefaultAlertDialog> dialog(openDialog(screen, kAffordable));
+        click(screen->coinBuyButton());
+        QTRY_COMPARE_WITH_TIMEOUT(storeRequests(from).size(), 2, 30000);
+        SnackBarMessenger* messenger = SnackBarMessenger::of(screen->window(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(messenger != nullptr && messenger->current() != nullptr, 30000);
+        QCOMPARE(messenger->current()->text, QStringLiteral("Sentinela comprado com sucesso!"));
+        QCOMPARE(messenger->current()->background, feedback_colors::success);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!screen->coinBuyButton()->isEnabled());
+        QVERIFY(!screen->closeBuyButton()->isEnabled());
+        QCOMPARE(coins(_world.services().header.account()), before);
+        stream->write(body);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->isVisible(), 30000);
+        QCOMPARE(coins(_world.services().header.account()), std::optional<std::int64_t>(300));
+    }
+
+    void missingPrice_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("coinOffered");
+        QTest::newRow("no gem price") << kNoGemPrice << true;
+        QTest::newRow("no coin price") << kNoCoinPrice << false;
+    }
+    // A currency without a price shows a dash in its counter and its button, which cannot be
+    // pressed; the other currency can.
+    void missingPrice() {
+        QFETCH(int, index);
+        QFETCH(bool, coinOffered);
+        StoreScreen* screen = openStore();
+        DefaultAlertDialog* dialog = openDialog(screen, index);
+        VantorAuraElevatedButton* missing = coinOffered ? screen->gemBuyButton() : screen->coinBuyButton();
+        VantorAuraElevatedButton* offered = coinOffered ? screen->coinBuyButton() : screen->gemBuyButton();
+        QVERIFY(!missing->isEnabled());
+        QVERIFY(offered->isEnabled());
+        QVERIFY(missing->params().child.endsWith(QStringLiteral("(—)")));
+        QVERIFY(!offered->params().child.contains(QStringLiteral("—")));
+        QCOMPARE(amountText(dialog->findChild<QWidget*>(coinOffered ? QStringLiteral("dialogGemPrice")
+                                                                    : QStringLiteral("dialogCoinPrice"))),
+                 QStringLiteral("—"));
+        const qsizetype from = _world.backend().requests().size();
+        click(missing);
+        QTest::qWait(100);
+        QVERIFY(!screen->isBuying());
+        QVERIFY(storeRequests(from).isEmpty());
+        // Closing it: a new dialog of another hero follows that hero's prices.
+        click(screen->closeBuyButton());
+        QPointer<DefaultAlertDialog> closing(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(closing.isNull() || !closing->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->buyDialog() == nullptr, 30000);
+        openDialog(screen, kAffordable);
+        QVERIFY(screen->coinBuyButton()->isEnabled());
+        QVERIFY(screen->gemBuyButton()->isEnabled());
+    }
+
+    // Too few gems: sent anyway; the back end's refusal is the one snack bar, the dialog closes,
+    // and nothing is read again.
+    void refusedPurchase() {
+        StoreScreen* screen = openStore();
+        const std::optional<Account> header = _world.services().header.account();
+        QVERIFY(*screen->account()->gemAmount() < 2500);
+        QPointer<DefaultAlertDialog> dialog(openDialog(screen, kNoCoinPrice));
+        const qsizetype from = _world.backend().requests().size();
+        click(screen->gemBuyButton());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->isVisible(), 30000);
+        QVERIFY(!screen->isBuying());
+        QCOMPARE(storeRequests(from), QStringList{QStringLiteral("POST /api/v1/heroes/5/buy/")});
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente.")});
+        QCOMPARE(_world.services().header.account()->gemAmount(), header->gemAmount());
+        QCOMPARE(screen->card(kNoCoinPrice)->button()->params().child, QStringLiteral("COMPRAR"));
+        // Its buttons are ready again for the next try.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->buyDialog() == nullptr, 30000);
+        openDialog(screen, kNoCoinPrice);
+        QVERIFY(screen->gemBuyButton()->isEnabled());
+        QVERIFY(screen->closeBuyButton()->isEnabled());
+    }
+
+    // A hero without an id goes nowhere: no request, and the store is ready again.
+    void heroWithoutIdSendsNothing() {
+        StoreScreen* screen = openStore();
+        const qsizetype from = _world.backend().requests().size();
+        const Hero nameless(HeroFields{.name = QStringLiteral("Sem número"), .priceCoins = 10});
+        QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(screen->onBuyHero(nameless, QStringLiteral("coin"))));
+        QVERIFY(!screen->isBuying());
+        QVERIFY(storeRequests(from).isEmpty());
+    }
+
+    // Leaving while the purchase runs: it completes at the back end, the store shows nothing more.
+    void leavingDuringThePurchase() {
+        StoreScreen* screen = openStore();
+        auto stream = std::make_shared<FakeStream>();
+        const QByteArray body = "{}";
+        _world.backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"),
+                            [stream, body](const RecordedRequest&) {
+                                return FakeReply::streamed(stream, 201, "application/json", body.size());
+                            });
+        const std::optional<std::int64_t> before = coins(_world.services().header.account());
+        openDialog(screen, kAffordable);
+        click(screen->coinBuyButton());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/6/buy/")).size(), 1,
+            30000);
+        const qsizetype from = _world.backend().requests().size();
+        QPointer<StoreScreen> store(screen);
+        testing::waitFor(router().navigate(AppRouter::dashboardPath(LobbyRoute::kName)));
+        QTRY_VERIFY_WITH_TIMEOUT(store.isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            _world.app()->findChild<DefaultAlertDialog*>(QStringLiteral("buyHeroDialog")) == nullptr, 30000);
+        stream->write(body);
+        QTest::qWait(200);
+        QVERIFY(storeRequests(from).filter(QStringLiteral("accounts")).isEmpty());
+        QCOMPARE(coins(_world.services().header.account()), before);
+        QVERIFY(!_world.snackTexts().contains(QStringLiteral("Sentinela comprado com sucesso!")));
+    }
+
+    // A refused catalogue: the back end's text, then the store's own for 10 s; banner and heading
+    // stay, no cards.
+    void catalogueFails() {
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/"), [](const RecordedRequest&) {
+            return FakeReply::json({{"detail", "Fora do ar."}}, 503);
+        });
+        StoreScreen* screen = openStore();
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBarMessenger::of(screen->window(), false) != nullptr &&
+                                     SnackBarMessenger::of(screen->window(), false)->current() != nullptr,
+                                 30000);
+        QVERIFY(screen->heroes().empty());
+        QVERIFY(screen->card(0) == nullptr);
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("banner"))->isVisible());
+        const QStringList texts = _world.snackTexts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.first(), QStringLiteral("Fora do ar."));
+        QCOMPARE(texts.last(), QStringLiteral("Tivemos um problema ao listar os heróis. Tente novamente."));
+    }
+
+    void catalogueFailureLastsTenSeconds() {
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/"), [](const RecordedRequest&) {
+            return FakeReply::json(Json::array({1, 2}), 200);
+        });
+        StoreScreen* screen = openStore();
+        SnackBarMessenger* messenger = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (messenger = SnackBarMessenger::of(screen->window(), false)) != nullptr && messenger->current() != nullptr,
+            30000);
+        // A catalogue that cannot be read is told like a refused one.
+        QCOMPARE(messenger->current()->text,
+                 QStringLiteral("Tivemos um problema ao listar os heróis. Tente novamente."));
+        QCOMPARE(messenger->current()->duration, std::chrono::milliseconds(10000));
+        QCOMPARE(messenger->current()->background, feedback_colors::error);
+        QVERIFY(screen->card(0) == nullptr);
+    }
+
+    void emptyCatalogue() {
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/"), Json::array());
+        StoreScreen* screen = openStore();
+        QTRY_COMPARE_WITH_TIMEOUT(storeReads(), 1, 30000);
+        QTest::qWait(100);
+        QVERIFY(screen->card(0) == nullptr);
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("heading"))->isVisible());
+        QVERIFY(_world.snackTexts().isEmpty());
+    }
+
+    // The pointer on a card brings it to full opacity and the larger skin box; off it, back.
+    void hover() {
+        StoreScreen* screen = openStore();
+        HeroStoreCard* card = screen->card(kAffordable);
+        QCOMPARE(card->cardOpacity(), 0.8);
+        QCOMPARE(card->skinBox(), QRect(-80, -50, 420, 420));
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(card, &enter);
+        QCOMPARE(screen->hoveredHeroes(), QList<Hero>{screen->heroes()[kAffordable]});
+        card->finishAnimation();
+        QCOMPARE(card->cardOpacity(), 1.0);
+        QCOMPARE(card->skinBox(), QRect(-100, -100, 500, 500));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card, &leave);
+        QVERIFY(screen->hoveredHeroes().isEmpty());
+        card->finishAnimation();
+        QCOMPARE(card->cardOpacity(), 0.8);
+        QCOMPARE(card->skinBox(), QRect(-80, -50, 420, 420));
+    }
+
+    void bannerLeadsToTheCoinPacks() {
+        StoreScreen* screen = openStore();
+        click(screen->bannerButton());
+        QTRY_COMPARE_WITH_TIMEOUT(router().currentPath(), AppRouter::dashboardPath(CoinPurchaseRoute::kName), 30000);
+    }
+};
+
+QTEST_MAIN(HeroStoreTest)
+#include "tst_hero_store.moc"
