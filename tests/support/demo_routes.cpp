@@ -177,6 +177,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
     new DemoStore(backend, state->accounts);
+    installDemoWalletRoutes(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     return session;

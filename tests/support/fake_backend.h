@@ -184,5 +184,7 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
 void installDemoLobbyRoutes(FakeBackend& backend);
 // The choice of a battle's extra mission (part of installDemoRoutes).
 void installDemoMissionRoutes(FakeBackend& backend);
+// The wallet: statement, banks, gem quote, withdrawals and the gem converter (demo_wallet_routes.cpp).
+void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing
