@@ -209,15 +209,11 @@ void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
             return FakeReply::json({{"detail", "Requisição inválida."}}, 400);
         const std::optional<std::int64_t> gems = wholeNumber(body.value("gem_amount", Json()));
         if (!gems || *gems < kMinimumGems)
-            return FakeReply::json({{"gem_amount", Json::array({"O valor mínimo de saque é de 100 gemas."})},
-                                    {"detail", "O valor mínimo de saque é de 100 gemas."}},
-                                   400);
+            return FakeReply::json({{"gem_amount", Json::array({"O valor mínimo de saque é de 100 gemas."})}}, 400);
+        // Field errors alone, as the back end words them; a "detail" would hide them.
         const Json errors = withdrawalErrors(body);
-        if (!errors.empty()) {
-            Json reply = errors;
-            reply["detail"] = "Verifique os dados da transferência.";
-            return FakeReply::json(reply, 400);
-        }
+        if (!errors.empty())
+            return FakeReply::json(errors, 400);
         if (balanceOf(*entry, "gem_amount") < *gems)
             return FakeReply::json({{"detail", "Saldo insuficiente."}}, 400);
         const std::int64_t id = walletIdOf(*entry);

@@ -120,6 +120,11 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
       _gemConversionRepository(services.api, this),
       _gems(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("GemConversionRoute"));
+    // A page of its own over the dashboard: nothing of it shows through.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, style::converterPage);
+    setPalette(colours);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -179,9 +184,12 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     _steps = new QStackedLayout(stepsBox);
 
     auto* first = new QWidget;
-    auto* firstRow = new QHBoxLayout(first);
-    firstRow->setContentsMargins(0, 0, 0, 0);
+    auto* firstColumn = new QVBoxLayout(first);
+    firstColumn->setContentsMargins(0, 0, 0, 0);
+    auto* firstRow = new QHBoxLayout;
     firstRow->setSpacing(24);
+    firstColumn->addLayout(firstRow);
+    firstColumn->addStretch(1);
     AppTextField::Params field;
     field.label = QStringLiteral("Gemas");
     field.controller = _gems;
@@ -200,7 +208,10 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     _preview1->setObjectName(QStringLiteral("preview"));
     coins->addWidget(_preview1);
     coins->addStretch(1);
-    firstRow->addLayout(coins, 2);
+    auto* coinsBox = new QWidget;
+    coinsBox->setLayout(coins);
+    coins->setContentsMargins(0, 16, 0, 0);
+    firstRow->addWidget(coinsBox, 2, Qt::AlignTop);
     _steps->addWidget(first);
 
     auto* second = new QWidget;

@@ -119,7 +119,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, style::kContentTop, 0, 0);
     column->setSpacing(16);
 
     auto* top = new QHBoxLayout;
@@ -143,7 +143,6 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
         figures->setSpacing(0);
         counter = new AnimatedFlipCounter(style::counter(), style::kCounterRollMs);
         counter->setGrouping(false);
-        counter->setMinimumWidth(160);
         figures->addWidget(counter, 0, Qt::AlignLeft);
         figures->addWidget(textLabel(label, style::balanceLabel()));
         line->addLayout(figures);

@@ -32,9 +32,10 @@ inline constexpr int kBalancePicture = 50;
 inline constexpr int kCounterRollMs = 1200;
 inline constexpr int kIdColumn = 64;
 inline constexpr int kDateColumn = 200;
-inline constexpr int kDescriptionStretch = 3;
-inline constexpr int kValueStretch = 1;
-inline constexpr int kStatusStretch = 1;
+inline constexpr int kContentTop = 40;  // clear of the panel's title
+inline constexpr int kDescriptionStretch = 5;
+inline constexpr int kValueStretch = 2;
+inline constexpr int kStatusStretch = 3;
 inline constexpr int kCurrencyPicture = 24;
 inline constexpr int kRowHeight = 44;
 inline constexpr QSize kBalanceButton(180, 44);
@@ -69,7 +70,8 @@ inline TextStyle payLink() {
 
 // The withdrawal.
 inline constexpr int kAmountField = 120;
-inline constexpr int kFormWidth = 560;
+inline constexpr int kFormColumn = 500;
+inline constexpr int kFormGap = 64;
 inline constexpr int kKeyTypeWidth = 110;
 inline constexpr QSize kConfirmButton(200, 48);
 inline constexpr QSize kDialogSize(320, 300);
@@ -111,6 +113,7 @@ inline constexpr int kCardPadding = 24;
 inline constexpr int kStageIcon = 24;
 inline constexpr QSize kConverterButton(160, 48);
 inline constexpr QColor card = palette::fieldFill;
+inline constexpr QColor converterPage = palette::background;
 inline constexpr QColor converterPanel = palette::containerFill;
 inline constexpr QColor stageActive = palette::currentStage;
 inline constexpr QColor stageIdle = palette::mutedLabel;

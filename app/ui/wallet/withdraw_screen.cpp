@@ -179,10 +179,17 @@ QString WithdrawScreen::quoteText() const {
 }
 
 QWidget* WithdrawScreen::buildForm() {
+    // Two columns, so that the whole form shows at once: the amount, then the transfer data.
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, style::kContentTop, 0, 0);
+    columns->setSpacing(style::kFormGap);
+    auto* amountBox = new QWidget;
+    amountBox->setFixedWidth(style::kFormColumn);
+    auto* column = new QVBoxLayout(amountBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    columns->addWidget(amountBox, 0, Qt::AlignTop);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(16);
@@ -233,7 +240,14 @@ QWidget* WithdrawScreen::buildForm() {
     showQuote();
     column->addWidget(infoLine(QStringLiteral("O número mínimo de gemas para saque é 100.")));
 
-    column->addSpacing(8);
+    column->addStretch(1);
+    auto* transferBox = new QWidget;
+    transferBox->setFixedWidth(style::kFormColumn);
+    column = new QVBoxLayout(transferBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    columns->addWidget(transferBox, 0, Qt::AlignTop);
+    columns->addStretch(1);
     column->addWidget(textLabel(QStringLiteral("Dados da transferência"), style::pageTitle()));
 
     column->addWidget(textLabel(QStringLiteral("Nome completo"), style::fieldLabel()));
@@ -293,13 +307,7 @@ QWidget* WithdrawScreen::buildForm() {
     column->addWidget(_confirm, 0, Qt::AlignRight);
     column->addStretch(1);
 
-    auto* formBox = new QWidget;
-    auto* formColumn = new QHBoxLayout(formBox);
-    formColumn->setContentsMargins(0, 0, 0, 0);
-    content->setMaximumWidth(style::kFormWidth);
-    formColumn->addWidget(content);
-    formColumn->addStretch(1);
-
+    QWidget* formBox = content;
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
