@@ -221,7 +221,8 @@ QWidget* WithdrawScreen::buildForm() {
             return QString::fromUtf8(kRequired);
         if (text.toLongLong() < kMinimumGems) {
             throwSnackBar(this, QString::fromUtf8(kMinimum), style::minimumFailure);
-            return QString();
+            // Marked without words (the snack bar says it): an empty text would count as none.
+            return QStringLiteral(" ");
         }
         return std::nullopt;
     };
@@ -479,10 +480,14 @@ QCoro::Task<> WithdrawScreen::fetchBanks() {
 void WithdrawScreen::onAmountEdited(const QString& text) {
     // Each change starts the wait afresh; only the last amount typed is quoted.
     _quoteTimer.reset();
-    if (text.isEmpty())
-        return;
-    const qint64 amount = text.toLongLong();
     const int serial = ++_quoteSerial;
+    if (text.isEmpty()) {
+        // Nothing to quote: the last quote stays, and a reply still on its way changes nothing.
+        _quoteLoading = false;
+        showQuote();
+        return;
+    }
+    const qint64 amount = text.toLongLong();
     if (amount < kMinimumGems) {
         _quoteLoading = false;
         _quote = Money();
