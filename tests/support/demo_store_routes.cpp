@@ -189,16 +189,19 @@ Json DemoStore::orderTransactions(std::int64_t accountId) const {
             continue;
         const bool pending = order.status == QLatin1String("PENDING");
         const bool paid = order.status == QLatin1String("APPROVED");
-        rows.push_back({{"public_id", QStringLiteral("C%1").arg(order.publicId.section(QLatin1Char('-'), 1)).toStdString()},
-                        {"created_at", isoText(order.createdAt)},
-                        {"value", decimalText(order.toPayCents)},
-                        {"type", "PURCHASE"},
-                        {"type_display", "Compra de moedas"},
-                        {"status", order.status.toStdString()},
-                        {"status_display", pending ? "Aguardando pagamento" : paid ? "Aprovado" : "Recusado"},
-                        {"currency", "coin"},
-                        {"amount", order.coins},
-                        {"order__public_id", order.publicId.toStdString()}});
+        rows.push_back(
+            {{"public_id", QStringLiteral("C%1").arg(order.publicId.section(QLatin1Char('-'), 1)).toStdString()},
+             {"created_at", isoText(order.createdAt)},
+             {"value", decimalText(order.toPayCents)},
+             {"type", "PURCHASE"},
+             {"type_display", "Compra de moedas"},
+             {"status", order.status.toStdString()},
+             {"status_display", pending ? "Aguardando pagamento"
+                                : paid  ? "Aprovado"
+                                        : "Recusado"},
+             {"currency", "coin"},
+             {"amount", order.coins},
+             {"order__public_id", order.publicId.toStdString()}});
     }
     return rows;
 }

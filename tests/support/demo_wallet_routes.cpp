@@ -25,9 +25,9 @@ struct DemoBank {
 };
 
 const DemoBank kBanks[] = {
-    {1, "Banco do Brasil S.A."},     {33, "Banco Santander (Brasil) S.A."},
-    {77, "Banco Inter S.A."},        {104, "Caixa Econômica Federal"},
-    {237, "Banco Bradesco S.A."},    {260, "Nu Pagamentos S.A. - Instituição de Pagamento"},
+    {1, "Banco do Brasil S.A."},      {33, "Banco Santander (Brasil) S.A."},
+    {77, "Banco Inter S.A."},         {104, "Caixa Econômica Federal"},
+    {237, "Banco Bradesco S.A."},     {260, "Nu Pagamentos S.A. - Instituição de Pagamento"},
     {290, "PagSeguro Internet S.A."}, {341, "Itaú Unibanco S.A."},
 };
 
@@ -218,8 +218,8 @@ void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
             return FakeReply::json({{"detail", "Saldo insuficiente."}}, 400);
         const std::int64_t id = walletIdOf(*entry);
         entry->account["gem_amount"] = balanceOf(*entry, "gem_amount") - *gems;
-        state->add(id, state->row("CASH_OUT", "Saque via Pix", "IN_REVIEW", "Em análise", "gem", *gems,
-                                  *gems * kGemCents));
+        state->add(id,
+                   state->row("CASH_OUT", "Saque via Pix", "IN_REVIEW", "Em análise", "gem", *gems, *gems * kGemCents));
         const std::int64_t code = body["bank_code"].get<std::int64_t>();
         state->lastTransfer.insert(id, {{"gem_amount", *gems},
                                         {"full_name", body["full_name"]},
@@ -244,7 +244,7 @@ void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
                    entry->account["gem_amount"] = balanceOf(*entry, "gem_amount") - *gems;
                    entry->account["coin_amount"] = balanceOf(*entry, "coin_amount") + *gems * kCoinsPerGem;
                    state->add(walletIdOf(*entry), state->row("CONVERSION", "Conversão de gemas", "APPROVED", "Aprovado",
-                                                       "coin", *gems * kCoinsPerGem, 0));
+                                                             "coin", *gems * kCoinsPerGem, 0));
                    return FakeReply::json(entry->account);
                });
 }

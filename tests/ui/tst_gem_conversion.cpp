@@ -44,7 +44,8 @@ private:
 
     // The app with the converter over the lobby, its account read.
     GemConversionScreen* openConverter() {
-        router().setPageBuilder(LobbyRoute::kName, [](const RouteData&) { return new QLabel(QStringLiteral("lobby")); });
+        router().setPageBuilder(LobbyRoute::kName,
+                                [](const RouteData&) { return new QLabel(QStringLiteral("lobby")); });
         _world.showApp();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000); }();
         runDetached(_world.app(), router().push(GemConversionRoute()), [](std::optional<QVariant>) {});
@@ -149,17 +150,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("with a detail") << 400 << QByteArray(R"({"detail":"Saldo de gemas insuficiente."})")
                                        << "Saldo de gemas insuficiente.";
-        QTest::newRow("field errors only") << 400 << QByteArray(R"({"gems":["Informe um número válido."]})")
-                                           << "Erro inesperado";
+        QTest::newRow("field errors only")
+            << 400 << QByteArray(R"({"gems":["Informe um número válido."]})") << "Erro inesperado";
     }
     void refused() {
         QFETCH(int, status);
         QFETCH(QByteArray, reply);
         QFETCH(QString, text);
-        _world.backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/gem_converter/"),
-                            [status, reply](const RecordedRequest&) {
-                                return FakeReply::text(reply, status, "application/json");
-                            });
+        _world.backend().on(
+            QStringLiteral("POST"), QStringLiteral("/api/v1/gem_converter/"),
+            [status, reply](const RecordedRequest&) { return FakeReply::text(reply, status, "application/json"); });
         GemConversionScreen* screen = openConverter();
         QVERIFY(screen != nullptr);
         type(screen, QStringLiteral("5"));

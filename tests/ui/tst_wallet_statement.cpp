@@ -84,8 +84,7 @@ private:
     TransactionsScreen* openStatement(bool withVerification = true) {
         WalletSeams seams;
         if (withVerification)
-            seams.identityVerification = [this](QWidget*, Account, QString title,
-                                                QString text) -> QCoro::Task<bool> {
+            seams.identityVerification = [this](QWidget*, Account, QString title, QString text) -> QCoro::Task<bool> {
                 ++_verifications;
                 _verificationTitle = title;
                 _verificationText = text;
@@ -143,10 +142,14 @@ private Q_SLOTS:
     void formatDateTime_data() {
         QTest::addColumn<QString>("wire");
         QTest::addColumn<QString>("text");
-        QTest::newRow("afternoon, three hours back") << "2024-03-05T14:07:00Z" << "05/03/2024 11:07";
-        QTest::newRow("back into the last year") << "2024-01-01T02:30:00Z" << "31/12/2023 23:30";
-        QTest::newRow("with its own offset") << "2024-07-09T08:05:59+02:00" << "09/07/2024 03:05";
-        QTest::newRow("midnight local") << "2025-10-20T03:00:00.123456Z" << "20/10/2025 00:00";
+        QTest::newRow("afternoon, three hours back") << "2024-03-05T14:07:00Z"
+                                                     << "05/03/2024 11:07";
+        QTest::newRow("back into the last year") << "2024-01-01T02:30:00Z"
+                                                 << "31/12/2023 23:30";
+        QTest::newRow("with its own offset") << "2024-07-09T08:05:59+02:00"
+                                             << "09/07/2024 03:05";
+        QTest::newRow("midnight local") << "2025-10-20T03:00:00.123456Z"
+                                        << "20/10/2025 00:00";
     }
     void formatDateTime() {
         QFETCH(QString, wire);
@@ -187,11 +190,9 @@ private Q_SLOTS:
             row("A3", "2024-03-03T10:00:00Z", "APPROVED", "ped-0002", 100, "gem"),
             row("A4", "2024-03-02T10:00:00Z", "REFUSED", nullptr, nullptr, "ticket"),
         });
-        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/transactions/"),
-                                {{"count", 14},
-                                 {"next", "/api/v1/transactions/?page=2"},
-                                 {"previous", nullptr},
-                                 {"results", results}});
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/transactions/"),
+            {{"count", 14}, {"next", "/api/v1/transactions/?page=2"}, {"previous", nullptr}, {"results", results}});
         TransactionsScreen* screen = openStatement();
         QVERIFY(screen != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(rows(screen).size(), 4, 30000);

@@ -15,8 +15,8 @@
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_select_field.h"
-#include "widgets/form/select_search_dialog.h"
 #include "widgets/form/decorated_text_field.h"
+#include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
@@ -135,13 +135,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("CPF") << "CPF" << "12345678909" << "123.456.789-09" << "12345678909";
-        QTest::newRow("CPF takes digits only") << "CPF" << "1a2b3.4-5" << "123.45" << "12345";
-        QTest::newRow("CPF full") << "CPF" << "123456789099999" << "123.456.789-09" << "12345678909";
-        QTest::newRow("phone") << "PHONE_NUMBER" << "11987654321" << "(11) 98765-4321" << "11987654321";
-        QTest::newRow("e-mail as typed") << "EMAIL" << "Ana.B+pix@Mail.com" << "Ana.B+pix@Mail.com"
+        QTest::newRow("CPF") << "CPF"
+                             << "12345678909"
+                             << "123.456.789-09"
+                             << "12345678909";
+        QTest::newRow("CPF takes digits only") << "CPF"
+                                               << "1a2b3.4-5"
+                                               << "123.45"
+                                               << "12345";
+        QTest::newRow("CPF full") << "CPF"
+                                  << "123456789099999"
+                                  << "123.456.789-09"
+                                  << "12345678909";
+        QTest::newRow("phone") << "PHONE_NUMBER"
+                               << "11987654321"
+                               << "(11) 98765-4321"
+                               << "11987654321";
+        QTest::newRow("e-mail as typed") << "EMAIL"
+                                         << "Ana.B+pix@Mail.com"
+                                         << "Ana.B+pix@Mail.com"
                                          << "Ana.B+pix@Mail.com";
-        QTest::newRow("no type: letters and digits") << "" << "ab-C9!x" << "abC9x" << "abC9x";
+        QTest::newRow("no type: letters and digits") << ""
+                                                     << "ab-C9!x"
+                                                     << "abC9x"
+                                                     << "abC9x";
     }
     void keyMasks() {
         QFETCH(QString, keyType);

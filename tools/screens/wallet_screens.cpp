@@ -99,21 +99,22 @@ void withdrawalPage(Renderer& renderer, const QString& name) {
 }
 
 void conversionPage(Renderer& renderer, bool review) {
-    renderApp(renderer, review ? QStringLiteral("wallet/conversion_review") : QStringLiteral("wallet/conversion_amount"),
-              true, [review](App& app) {
-                  StackRouter& root = app.services().router;
-                  runDetached(&app, root.push(GemConversionRoute()), [](std::optional<QVariant>) {},
-                              QStringLiteral("converter"));
-                  auto* screen = walletChild<GemConversionScreen>(app);
-                  for (int i = 0; screen != nullptr && i < 100 && (screen->isLoading() || !screen->account()); ++i)
-                      Renderer::settle(50);
-                  if (screen == nullptr)
-                      return;
-                  screen->gems()->setText(QStringLiteral("25"));
-                  screen->convertGemsFeedback(QStringLiteral("25"));
-                  if (review)
-                      screen->goToRevision();
-              });
+    renderApp(
+        renderer, review ? QStringLiteral("wallet/conversion_review") : QStringLiteral("wallet/conversion_amount"),
+        true, [review](App& app) {
+            StackRouter& root = app.services().router;
+            runDetached(
+                &app, root.push(GemConversionRoute()), [](std::optional<QVariant>) {}, QStringLiteral("converter"));
+            auto* screen = walletChild<GemConversionScreen>(app);
+            for (int i = 0; screen != nullptr && i < 100 && (screen->isLoading() || !screen->account()); ++i)
+                Renderer::settle(50);
+            if (screen == nullptr)
+                return;
+            screen->gems()->setText(QStringLiteral("25"));
+            screen->convertGemsFeedback(QStringLiteral("25"));
+            if (review)
+                screen->goToRevision();
+        });
 }
 
 }  // namespace
@@ -121,12 +122,14 @@ void conversionPage(Renderer& renderer, bool review) {
 std::vector<Screen> walletScreens() {
     return {
         {QStringLiteral("wallet/statement"), [](Renderer& r) { statementPage(r); }},
-        {QStringLiteral("wallet/withdraw_empty"), [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_empty")); }},
+        {QStringLiteral("wallet/withdraw_empty"),
+         [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_empty")); }},
         {QStringLiteral("wallet/withdraw_filled"),
          [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_filled")); }},
         {QStringLiteral("wallet/withdraw_errors"),
          [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_errors")); }},
-        {QStringLiteral("wallet/withdraw_sent"), [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_sent")); }},
+        {QStringLiteral("wallet/withdraw_sent"),
+         [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_sent")); }},
         {QStringLiteral("wallet/conversion_amount"), [](Renderer& r) { conversionPage(r, false); }},
         {QStringLiteral("wallet/conversion_review"), [](Renderer& r) { conversionPage(r, true); }},
     };

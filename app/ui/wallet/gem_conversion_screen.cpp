@@ -34,9 +34,7 @@ namespace style = wallet_style;
 // A step's icon in one colour.
 class StageIcon : public QWidget {
 public:
-    explicit StageIcon(const QString& path) : _renderer(path) {
-        setFixedSize(style::kStageIcon, style::kStageIcon);
-    }
+    explicit StageIcon(const QString& path) : _renderer(path) { setFixedSize(style::kStageIcon, style::kStageIcon); }
     void setColor(const QColor& color) {
         _color = color;
         update();

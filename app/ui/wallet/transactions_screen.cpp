@@ -42,8 +42,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const VantorAuraCustomBorder border(style::balanceOutline(), BorderSide::solid(palette::white, 2),
-                                            std::nullopt, goldGradient());
+        const VantorAuraCustomBorder border(style::balanceOutline(), BorderSide::solid(palette::white, 2), std::nullopt,
+                                            goldGradient());
         border.paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
@@ -108,8 +108,7 @@ protected:
 
 }  // namespace
 
-TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& router, WalletSeams seams,
-                                       QWidget* parent)
+TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& router, WalletSeams seams, QWidget* parent)
     : QWidget(parent),
       _services(services),
       _router(router),
@@ -219,7 +218,8 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     page->addWidget(frame);
 
     runDetached(this, fetchTransactions(), QStringLiteral("transactions"));
-    runDetached(this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
+    runDetached(
+        this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
 }
 
 TransactionsScreen::~TransactionsScreen() = default;
@@ -283,7 +283,7 @@ QCoro::Task<bool> TransactionsScreen::fetchAccount() {
     }
     if (alive)
         Q_EMIT accountLoaded();
-    co_return read && alive;
+    co_return read&& alive;
 }
 
 void TransactionsScreen::showBalances() {
@@ -305,8 +305,7 @@ void TransactionsScreen::rebuildTable() {
         row->setFixedHeight(style::kRowHeight);
         QHBoxLayout* line = rowLine(row);
         const LabelOptions plain{.format = Qt::PlainText};
-        addCell(line, textLabel(transaction.publicId().value_or(QString()), style::cell(), plain), style::kIdColumn,
-                0);
+        addCell(line, textLabel(transaction.publicId().value_or(QString()), style::cell(), plain), style::kIdColumn, 0);
         addCell(line,
                 textLabel(transaction.createdAt() ? formatDateTime(*transaction.createdAt()) : QString(),
                           style::greyCell(), plain),
@@ -362,13 +361,15 @@ QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
     if (!alive)
         co_return;
     runDetached(this, fetchTransactions(), QStringLiteral("transactions"));
-    runDetached(this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
+    runDetached(
+        this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
 }
 
 QCoro::Task<> TransactionsScreen::goToWithdraw() {
     const Liveness alive = _life.liveness();
     const auto openWithdrawal = [this] {
-        runDetached(this, _router.push(WithdrawRoute()), [](std::optional<QVariant>) {}, QStringLiteral("withdrawal"));
+        runDetached(
+            this, _router.push(WithdrawRoute()), [](std::optional<QVariant>) {}, QStringLiteral("withdrawal"));
     };
     if (_account && _account->isKycApproved() == true) {
         openWithdrawal();

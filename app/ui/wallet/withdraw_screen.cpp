@@ -123,9 +123,12 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
     _pages->addWidget(_formPage);
 
     // A server's field error stands until its field is edited.
-    connect(_fullName, &TextEditingController::textChanged, this, [this] { clearServerError(QStringLiteral("full_name")); });
-    connect(_pixKey, &TextEditingController::textChanged, this, [this] { clearServerError(QStringLiteral("pix_key")); });
-    connect(_pixKeyType, &TextEditingController::textChanged, this, [this] { clearServerError(QStringLiteral("pix_key_type")); });
+    connect(_fullName, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("full_name")); });
+    connect(_pixKey, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("pix_key")); });
+    connect(_pixKeyType, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("pix_key_type")); });
     connect(_bank, &TextEditingController::textChanged, this, [this] {
         clearServerError(QStringLiteral("bank_code"));
         clearServerError(QStringLiteral("bank_name"));
@@ -301,9 +304,10 @@ QWidget* WithdrawScreen::buildForm() {
     column->addWidget(
         infoLine(QStringLiteral("O titular da conta de recebimento deve ser o mesmo do CPF da conta na KS.")));
     column->addSpacing(8);
-    _confirm = mainButton(QStringLiteral("CONFIRMAR"), style::kConfirmButton,
-                          [this] { runDetached(this, submit(), QStringLiteral("withdrawal")); },
-                          ButtonIcon::of(VantorAuraIcons::proceed));
+    _confirm = mainButton(
+        QStringLiteral("CONFIRMAR"), style::kConfirmButton,
+        [this] { runDetached(this, submit(), QStringLiteral("withdrawal")); },
+        ButtonIcon::of(VantorAuraIcons::proceed));
     _confirm->setObjectName(QStringLiteral("confirm"));
     column->addWidget(_confirm, 0, Qt::AlignRight);
     column->addStretch(1);
