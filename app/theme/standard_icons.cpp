@@ -28,6 +28,33 @@ void paintStandardIcon(QPainter& painter, const QRectF& rect, StandardIcon icon,
             painter.fillPath(head, color);
             break;
         }
+        case StandardIcon::brokenImage: {
+            // A picture frame torn along a zigzag, its two halves slightly apart.
+            QPen pen(color, 2);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            QPainterPath upper;
+            upper.moveTo(3, 13);
+            upper.lineTo(3, 3);
+            upper.lineTo(21, 3);
+            upper.lineTo(21, 10);
+            upper.lineTo(17, 7);
+            upper.lineTo(12, 11);
+            upper.lineTo(8, 8);
+            upper.lineTo(3, 13);
+            painter.drawPath(upper);
+            QPainterPath lower;
+            lower.moveTo(3, 17);
+            lower.lineTo(8, 12);
+            lower.lineTo(12, 15);
+            lower.lineTo(17, 11);
+            lower.lineTo(21, 14);
+            lower.lineTo(21, 21);
+            lower.lineTo(3, 21);
+            lower.closeSubpath();
+            painter.drawPath(lower);
+            break;
+        }
         case StandardIcon::minus:
             painter.fillRect(QRectF(5, 11, 14, 2), color);
             break;

@@ -8,7 +8,7 @@ class QPainter;
 namespace kestrova {
 
 // The few plain line glyphs the design uses beside VantorAuraIcons (a minus, a cross, a back arrow,
-// an eye, a person, the TikTok mark), drawn on a 24-unit grid scaled to the box.
+// an eye, a person, the TikTok mark, a torn picture), drawn on a 24-unit grid scaled to the box.
 enum class StandardIcon {
     minus,
     close,
@@ -18,7 +18,8 @@ enum class StandardIcon {
     visibilityOff,
     personOutline,
     tiktok,
-    refresh
+    refresh,
+    brokenImage
 };
 
 // Paints `icon` in `color` into `rect` (kept square and centred).

@@ -29,17 +29,31 @@ bool RemotePicture::isFetchable(const QString& name) {
 }
 
 RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* parent)
-    : QWidget(parent), _height(height), _mirrored(mirrored) {
+    : RemotePicture(std::move(name), height, mirrored, false, parent) {}
+
+RemotePicture* RemotePicture::covering(QString name, QWidget* parent) {
+    return new RemotePicture(std::move(name), 0, false, true, parent);
+}
+
+RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover, QWidget* parent)
+    : QWidget(parent), _height(height), _mirrored(mirrored), _cover(cover) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (name.isEmpty())
+        return;
     if (name.startsWith(QLatin1String("assets/"))) {
         // Inside the bundled assets only: the resource system has no way out of its own tree.
         const QString path = QStringLiteral(":/") + name;
         if (QFile::exists(path))
             show(QImage(path));
+        else
+            fail();
         return;
     }
-    if (!isFetchable(name))
+    if (!isFetchable(name)) {
+        fail();
         return;
+    }
+    _state = State::loading;
     _network = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(name)};
     request.setTransferTimeout(30'000);
@@ -52,6 +66,7 @@ RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* p
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
             logLine(QStringLiteral("Imagem não carregada: ") + reply->errorString());
+            fail();
             return;
         }
         show(QImage::fromData(reply->readAll()));
@@ -60,9 +75,24 @@ RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* p
 
 RemotePicture::~RemotePicture() = default;
 
+void RemotePicture::fail() {
+    _state = State::failed;
+    // Told later: the constructor's caller has not connected yet.
+    QMetaObject::invokeMethod(this, &RemotePicture::failed, Qt::QueuedConnection);
+}
+
 void RemotePicture::show(const QImage& image) {
-    if (image.isNull())
+    if (image.isNull()) {
+        fail();
         return;
+    }
+    _state = State::shown;
+    if (_cover) {
+        _source = image;
+        update();
+        Q_EMIT loaded();
+        return;
+    }
     QImage scaled = image.scaledToHeight(_height, Qt::SmoothTransformation);
     if (_mirrored)
         scaled = scaled.mirrored(true, false);
@@ -72,6 +102,17 @@ void RemotePicture::show(const QImage& image) {
 }
 
 void RemotePicture::paintEvent(QPaintEvent*) {
+    if (_cover && !_source.isNull()) {
+        if (width() <= 0 || height() <= 0)
+            return;
+        if (_picture.isNull() || _picture.deviceIndependentSize().toSize() != size()) {
+            const QImage scaled = _source.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            _picture = QPixmap::fromImage(
+                scaled.copy(QRect(QPoint((scaled.width() - width()) / 2, (scaled.height() - height()) / 2), size())));
+        }
+        QPainter(this).drawPixmap(0, 0, _picture);
+        return;
+    }
     if (_picture.isNull())
         return;
     QPainter painter(this);

@@ -12,13 +12,13 @@
 #include "ui/lobby/lobby_seams.h"
 #include "wait.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/remote_picture.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/video_asset.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTest>
 
 using namespace kestrova;
@@ -191,7 +191,12 @@ private Q_SLOTS:
         for (const QString& name : clicks)
             click(popup, name);
         QCOMPARE(popup->currentIndex(), index);
-        QCOMPARE(popup->findChild<QStackedWidget*>(QStringLiteral("announcementPages"))->currentIndex(), index);
+        // The page slides in and comes to rest in the card's window, alone.
+        QWidget* page = popup->shownPage();
+        QTRY_COMPARE(page->pos(), QPoint(0, 0));
+        QVERIFY(page->isVisible());
+        for (QWidget* other : page->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QCOMPARE(other->isVisible(), other == page);
         // Only the shown page's dot is green.
         if (count > 1) {
             for (int i = 0; i < count; ++i) {
@@ -206,6 +211,51 @@ private Q_SLOTS:
         click(popup, QStringLiteral("closeButton"));
         QTRY_VERIFY(*closed);
         QTRY_VERIFY(shown<AnnouncementPopup>() == nullptr);
+    }
+
+    void pagePictures_data() {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("broken");
+
+        QTest::newRow("no address: an empty page") << "" << false << false;
+        QTest::newRow("a picture") << "/media/banners/1.png" << true << false;
+        QTest::newRow("missing on the server") << "/media/none.png" << false << true;
+        QTest::newRow("not a picture") << "/api/v1/banners/" << false << true;
+        QTest::newRow("an address it may not fetch") << "http://example.com/a.png" << false << true;
+    }
+    void pagePictures() {
+        QFETCH(QString, image);
+        QFETCH(bool, loads);
+        QFETCH(bool, broken);
+
+        std::optional<QString> address;
+        if (!image.isEmpty())
+            address = image.startsWith(QLatin1Char('/')) ? _world.backend().baseUrl() + image : image;
+        std::vector<Announcement> list{announcement(1, QStringLiteral("/dashboard/store"), address)};
+        runDetached(&router(), appLobbySeams(_world.services()).announcements(_world.window(), std::move(list)), [] {});
+        QTRY_VERIFY(shown<AnnouncementPopup>() != nullptr);
+        QWidget* page = shown<AnnouncementPopup>()->shownPage();
+        auto* picture = page->findChild<RemotePicture*>();
+        QCOMPARE(picture != nullptr, !image.isEmpty());
+        if (picture == nullptr)
+            return;
+        QTRY_VERIFY(picture->state() != RemotePicture::State::loading);
+        auto* brokenIcon = page->findChild<QWidget*>(QStringLiteral("brokenPicture"));
+        auto* spinner = page->findChild<CircularProgressIndicator*>();
+        QTRY_COMPARE(brokenIcon->isVisible(), broken);
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(picture->state() == RemotePicture::State::shown, loads);
+        if (loads) {
+            // Covering the whole page, whatever the picture's own shape.
+            const QImage drawn = picture->grab().toImage();
+            QCOMPARE(drawn.size(), page->size());
+            QCOMPARE(drawn.pixelColor(2, 2).alpha(), 255);
+            QCOMPARE(drawn.pixelColor(drawn.width() - 3, drawn.height() - 3).alpha(), 255);
+        }
+        // "SAIBA MAIS" still works over a broken picture.
+        click(shown<AnnouncementPopup>(), QStringLiteral("moreButton"));
+        QTRY_COMPARE(router().currentPath(), AppRouter::dashboardPath(StoreRoute::kName));
     }
 
     void saibaMais_data() {

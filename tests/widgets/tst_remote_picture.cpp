@@ -37,6 +37,9 @@ private Q_SLOTS:
         QVERIFY(!RemotePicture(QStringLiteral("assets/images/rebranding/Gem_KS_Icon.png"), 20).picture().isNull());
         QVERIFY(RemotePicture(QStringLiteral("assets/../CMakeLists.txt"), 20).picture().isNull());
         QVERIFY(RemotePicture(QStringLiteral("/etc/hostname"), 20).picture().isNull());
+        // A name it may not read is a failure the view can show; no name is simply nothing.
+        QCOMPARE(RemotePicture(QStringLiteral("/etc/hostname"), 20).state(), RemotePicture::State::failed);
+        QCOMPARE(RemotePicture(QString(), 20).state(), RemotePicture::State::empty);
     }
 
     void anAddressIsFetchedWithoutCredentials() {
@@ -66,8 +69,10 @@ private Q_SLOTS:
             return FakeReply::text("<html>not a picture</html>", 200, "text/html");
         });
         RemotePicture picture(backend.baseUrl() + QStringLiteral("/media/b.png"), 32);
-        QTRY_COMPARE(backend.requests().size(), 1);
-        QTest::qWait(100);
+        QCOMPARE(picture.state(), RemotePicture::State::loading);
+        QSignalSpy failed(&picture, &RemotePicture::failed);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(picture.state(), RemotePicture::State::failed);
         QVERIFY(picture.picture().isNull());
     }
 };

@@ -114,15 +114,17 @@ void tour(Renderer& renderer, const QString& name, int steps) {
     });
 }
 
-// The announcements over the lobby (pictures from the fake back end), on page `page`.
-void announcements(Renderer& renderer, const QString& name, int count, int page) {
-    lobbyPage(renderer, name, QString(), [&renderer, count, page](App& app, LobbyScreen& lobby) {
+// The announcements over the lobby (pictures from the fake back end), on page `page`; `picture`
+// names another picture address on the back end for all of them.
+void announcements(Renderer& renderer, const QString& name, int count, int page, const QString& picture = {}) {
+    lobbyPage(renderer, name, QString(), [&renderer, count, page, picture](App& app, LobbyScreen& lobby) {
         std::vector<Announcement> list;
         for (int i = 0; i < count; ++i)
             list.push_back(Announcement::fromJson(
                 {{"id", i + 1},
                  {"title", "Novidade"},
-                 {"image_url", (renderer.backend().baseUrl() + QStringLiteral("/media/banners/%1.png").arg(i % 2 + 1))
+                 {"image_url", (renderer.backend().baseUrl() +
+                                (picture.isEmpty() ? QStringLiteral("/media/banners/%1.png").arg(i % 2 + 1) : picture))
                                    .toStdString()},
                  {"deeplink", "/dashboard/store"},
                  {"is_active", true},
@@ -186,6 +188,11 @@ std::vector<Screen> lobbyScreens() {
          [](Renderer& r) { announcements(r, QStringLiteral("lobby/announcements_one"), 1, 0); }},
         {QStringLiteral("lobby/announcements_three"),
          [](Renderer& r) { announcements(r, QStringLiteral("lobby/announcements_three"), 3, 1); }},
+        {QStringLiteral("lobby/announcements_broken_picture"),
+         [](Renderer& r) {
+             announcements(r, QStringLiteral("lobby/announcements_broken_picture"), 2, 0,
+                           QStringLiteral("/media/missing.png"));
+         }},
     };
 }
 

@@ -4,9 +4,11 @@
 #include "app_router.h"
 #include "core/error_sink.h"
 #include "theme/borders/custom_border.h"
+#include "theme/standard_icons.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/lobby/guided_tour_dialog.h"
 #include "ui/lobby/guided_tour_style.h"
+#include "widgets/circular_progress_indicator.h"
 #include "widgets/icon_view.h"
 #include "widgets/remote_picture.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
@@ -17,9 +19,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kestrova {
 
@@ -35,28 +37,42 @@ const VantorAuraCustomBorder& cardShape() {
     return shape;
 }
 
-// A page: the announcement's picture over the card's whole height, clipped to the card.
+// A page: the announcement's picture covering it, a spinner while it loads, a torn picture when it
+// cannot be shown; nothing without an address.
 class AnnouncementPage : public QWidget {
 public:
     explicit AnnouncementPage(const Announcement& announcement) {
         const QString address = announcement.imageUrl().value_or(QString());
         if (address.isEmpty())
             return;
-        _picture = new RemotePicture(address, tour_style::kCard.height(), false, this);
+        _picture = RemotePicture::covering(address, this);
         _picture->setObjectName(QStringLiteral("announcementPicture"));
+        _spinner = new CircularProgressIndicator(tour_style::kSpinner, 4, tour_style::spinner, this);
+        _broken = new IconView(StandardIcon::brokenImage, tour_style::kBrokenPicture, tour_style::text, this);
+        _broken->setObjectName(QStringLiteral("brokenPicture"));
+        connect(_picture, &RemotePicture::loaded, this, [this] { showState(); });
+        connect(_picture, &RemotePicture::failed, this, [this] { showState(); });
+        showState();
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
+    void resizeEvent(QResizeEvent*) override {
+        if (_picture == nullptr)
+            return;
+        _picture->setGeometry(rect());
+        _spinner->setGeometry(rect());
+        _broken->setGeometry(rect());
+    }
 
 private:
-    void place() {
-        // The picture stands centred on the page's lower edge, as high as the card.
-        if (_picture != nullptr)
-            _picture->setGeometry(rect());
+    void showState() {
+        _spinner->setVisible(_picture->state() == RemotePicture::State::loading);
+        _broken->setVisible(_picture->state() == RemotePicture::State::failed);
     }
 
     RemotePicture* _picture = nullptr;
+    CircularProgressIndicator* _spinner = nullptr;
+    IconView* _broken = nullptr;
 };
 
 // A translucent box with a white arrow.
@@ -81,6 +97,67 @@ protected:
 };
 
 }  // namespace
+
+// The pages side by side behind the card's window, one shown; a change slides the next one in.
+class AnnouncementPopup::Pages : public QWidget {
+public:
+    explicit Pages(QWidget* parent) : QWidget(parent) {
+        _slide.setDuration(tour_style::kPageSlideMs);
+        _slide.setEasingCurve(QEasingCurve::Linear);
+        _slide.setStartValue(0.0);
+        _slide.setEndValue(1.0);
+        connect(&_slide, &QVariantAnimation::valueChanged, this, [this] { place(); });
+        connect(&_slide, &QVariantAnimation::finished, this, [this] {
+            _leaving = -1;
+            place();
+        });
+    }
+
+    void add(QWidget* page) {
+        page->setParent(this);
+        _pages.append(page);
+        place();
+    }
+    int currentIndex() const { return _current; }
+    QWidget* currentPage() const { return _pages.value(_current); }
+
+    // `forward`: the new page comes in from the right.
+    void slideTo(int index, bool forward) {
+        _slide.stop();
+        _leaving = _current;
+        _current = index;
+        _forward = forward;
+        _slide.start();
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place() {
+        const qreal progress = _slide.state() == QAbstractAnimation::Running ? _slide.currentValue().toReal() : 1.0;
+        const int travel = qRound(width() * (1.0 - progress)) * (_forward ? 1 : -1);
+        for (int i = 0; i < _pages.size(); ++i) {
+            QWidget* page = _pages[i];
+            if (i == _current) {
+                page->setGeometry(rect().translated(travel, 0));
+                page->show();
+            } else if (i == _leaving) {
+                page->setGeometry(rect().translated(travel - (_forward ? width() : -width()), 0));
+                page->show();
+            } else {
+                page->hide();
+            }
+        }
+    }
+
+    QList<QWidget*> _pages;
+    int _current = 0;
+    int _leaving = -1;
+    bool _forward = true;
+    QVariantAnimation _slide;
+};
 
 // One page's dot; green for the page shown.
 class AnnouncementPopup::Dot : public QAbstractButton {
@@ -113,10 +190,10 @@ AnnouncementPopup::AnnouncementPopup(AppRouter& router, std::vector<Announcement
       _close(std::move(close)),
       _backdrop(blurredBackdrop(page, tour_style::kPopupBlur)) {
     setObjectName(QStringLiteral("announcementPopup"));
-    _pages = new QStackedWidget(this);
+    _pages = new Pages(this);
     _pages->setObjectName(QStringLiteral("announcementPages"));
     for (const Announcement& announcement : _announcements)
-        _pages->addWidget(new AnnouncementPage(announcement));
+        _pages->add(new AnnouncementPage(announcement));
 
     VantorAuraAltElevatedButton::Params more;
     more.size = tour_style::kMoreButton;
@@ -161,22 +238,30 @@ void AnnouncementPopup::later(std::function<void()> action) {
 void AnnouncementPopup::goToPage(int index) {
     if (_closed || index < 0 || index >= count() || index == _currentIndex)
         return;
+    slideTo(index, index > _currentIndex);
+}
+
+void AnnouncementPopup::slideTo(int index, bool forward) {
     _currentIndex = index;
-    _pages->setCurrentIndex(index);
+    _pages->slideTo(index, forward);
     for (QWidget* dot : std::as_const(_dots))
         dot->update();
     Q_EMIT pageChanged(index);
 }
 
+QWidget* AnnouncementPopup::shownPage() const {
+    return _pages->currentPage();
+}
+
 void AnnouncementPopup::nextPage() {
     // Around from the last page to the first, only when there is more than one.
     if (count() > 1)
-        goToPage((_currentIndex + 1) % count());
+        slideTo((_currentIndex + 1) % count(), true);
 }
 
 void AnnouncementPopup::previousPage() {
     if (count() > 1)
-        goToPage((_currentIndex + count() - 1) % count());
+        slideTo((_currentIndex + count() - 1) % count(), false);
 }
 
 void AnnouncementPopup::openDeeplink() {

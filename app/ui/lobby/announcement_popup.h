@@ -8,8 +8,6 @@
 #include <functional>
 #include <vector>
 
-class QStackedWidget;
-
 namespace kestrova {
 
 class AppRouter;
@@ -26,6 +24,8 @@ public:
 
     int currentIndex() const { return _currentIndex; }
     int count() const { return int(_announcements.size()); }
+    // The page view shown for `currentIndex`.
+    QWidget* shownPage() const;
     bool isClosed() const { return _closed; }
     QRect cardRect() const;
 
@@ -46,8 +46,11 @@ protected:
 
 private:
     class Dot;
+    class Pages;
 
     void later(std::function<void()> action);
+    void slideTo(int index, bool forward);
+
     void placeViews();
     void finish();
 
@@ -57,7 +60,7 @@ private:
     int _currentIndex = 0;
     bool _closed = false;
     QImage _backdrop;
-    QStackedWidget* _pages = nullptr;
+    Pages* _pages = nullptr;
     QWidget* _more = nullptr;
     QWidget* _closeButton = nullptr;
     QWidget* _left = nullptr;

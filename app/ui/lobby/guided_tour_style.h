@@ -39,6 +39,7 @@ inline constexpr int kDotGap = 6;
 inline constexpr int kCloseTop = 156;
 inline constexpr int kCloseSide = 206;
 inline constexpr int kBrokenPicture = 48;
+inline constexpr int kPageSlideMs = 300;
 
 inline constexpr QColor text = palette::white;
 inline constexpr QColor link = palette::tourLink;
