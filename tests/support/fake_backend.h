@@ -188,6 +188,8 @@ void installDemoMissionRoutes(FakeBackend& backend);
 void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The avatars the back end offers, in its order.
 Json demoAvatars();
+// The battle pass and its season (part of installDemoRoutes).
+void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The wallet: statement, banks, gem quote, withdrawals and the gem converter (demo_wallet_routes.cpp).
 void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 

@@ -4,6 +4,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/async.h"
 #include "core/services/session_manager_service.h"
 #include "demo_world.h"
 #include "models/api/account.h"
@@ -288,6 +289,8 @@ private Q_SLOTS:
         serveAccount({{"is_kyc_approved", served}});
         const QString base = router().activeChild()->describeStack();
         QVERIFY(base.endsWith(QStringLiteral("TransactionsRoute")));
+        // Pressed twice: one gate, one page.
+        runDetached(screen, screen->goToWithdraw());
         testing::waitFor(screen->goToWithdraw());
         const QString expected = opens ? base + QStringLiteral(",WithdrawRoute") : base;
         QTRY_COMPARE_WITH_TIMEOUT(router().activeChild()->describeStack(), expected, 30000);

@@ -366,10 +366,23 @@ QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
 }
 
 QCoro::Task<> TransactionsScreen::goToWithdraw() {
+    if (_gateOpen || _withdrawalShown)
+        co_return;
+    _gateOpen = true;
     const Liveness alive = _life.liveness();
+    struct Close {
+        TransactionsScreen* screen;
+        Liveness alive;
+        ~Close() {
+            if (alive)
+                screen->_gateOpen = false;
+        }
+    } close{this, alive};
     const auto openWithdrawal = [this] {
+        _withdrawalShown = true;
         runDetached(
-            this, _router.push(WithdrawRoute()), [](std::optional<QVariant>) {}, QStringLiteral("withdrawal"));
+            this, _router.push(WithdrawRoute()), [this](std::optional<QVariant>) { _withdrawalShown = false; },
+            QStringLiteral("withdrawal"));
     };
     if (_account && _account->isKycApproved() == true) {
         openWithdrawal();

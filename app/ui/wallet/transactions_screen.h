@@ -76,6 +76,9 @@ private:
     VantorAuraElevatedButton* _withdraw = nullptr;
     VantorAuraElevatedButton* _buy = nullptr;
     QVBoxLayout* _rows = nullptr;
+    // One gate at a time, and no second withdrawal page over the first.
+    bool _gateOpen = false;
+    bool _withdrawalShown = false;
 };
 
 }  // namespace kestrova
