@@ -4,7 +4,6 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "core/async.h"
 #include "core/services/session_manager_service.h"
 #include "demo_world.h"
 #include "models/api/account.h"
@@ -290,8 +289,9 @@ private Q_SLOTS:
         const QString base = router().activeChild()->describeStack();
         QVERIFY(base.endsWith(QStringLiteral("TransactionsRoute")));
         // Pressed twice: one gate, one page.
-        runDetached(screen, screen->goToWithdraw());
+        QCoro::Task<> first = screen->goToWithdraw();
         testing::waitFor(screen->goToWithdraw());
+        testing::waitFor(std::move(first));
         const QString expected = opens ? base + QStringLiteral(",WithdrawRoute") : base;
         QTRY_COMPARE_WITH_TIMEOUT(router().activeChild()->describeStack(), expected, 30000);
         QCOMPARE(_accountReads->size() - 1, qsizetype(accountReads));
