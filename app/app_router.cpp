@@ -47,6 +47,7 @@ const PageBuilders& screenPages() {
         addBattlePassPages(all);
         addRankingPages(all);
         addLeaguePages(all);
+        addWalletPages(all);
         return all;
     }();
     return pages;

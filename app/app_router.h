@@ -35,6 +35,7 @@ void addHeroPages(PageBuilders& pages);
 void addBattlePassPages(PageBuilders& pages);
 void addRankingPages(PageBuilders& pages);
 void addLeaguePages(PageBuilders& pages);
+void addWalletPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

@@ -12,4 +12,14 @@ TextEditingValue UpperCaseTextFormatter::formatEditUpdate(const TextEditingValue
     return result;
 }
 
+TextEditingValue DigitsOnlyTextFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                           const TextEditingValue& newValue) const {
+    if (newValue.text.size() > _maxLength)
+        return oldValue;
+    for (const QChar c : newValue.text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return oldValue;
+    return newValue;
+}
+
 }  // namespace kestrova

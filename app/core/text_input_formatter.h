@@ -32,4 +32,18 @@ public:
                                       const TextEditingValue& newValue) const override;
 };
 
+// Takes ASCII digits only, at most `maxLength` of them: an edit that brings anything else, or more
+// digits, is refused and the field keeps its text.
+class DigitsOnlyTextFormatter : public TextInputFormatter {
+public:
+    explicit DigitsOnlyTextFormatter(int maxLength) : _maxLength(maxLength) {}
+
+    int maxLength() const { return _maxLength; }
+    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
+                                      const TextEditingValue& newValue) const override;
+
+private:
+    int _maxLength;
+};
+
 }  // namespace kestrova

@@ -28,6 +28,12 @@ AnimatedFlipCounter::AnimatedFlipCounter(TextStyle style, int rollMs, QWidget* p
     connect(_value, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 
+void AnimatedFlipCounter::setGrouping(bool grouping) {
+    _grouping = grouping;
+    updateGeometry();
+    update();
+}
+
 void AnimatedFlipCounter::setValue(qint64 value) {
     if (value == _target && !_value->isRunning())
         return;
@@ -58,7 +64,8 @@ QString AnimatedFlipCounter::formatThousands(qint64 value) {
 qreal AnimatedFlipCounter::naturalWidth(int columns) const {
     const QFontMetricsF metrics(_style.font());
     const qreal digit = metrics.horizontalAdvance(QStringLiteral("0"));
-    return columns * digit + ((columns - 1) / 3) * metrics.horizontalAdvance(QLatin1Char('.')) +
+    const int dots = _grouping ? (columns - 1) / 3 : 0;
+    return columns * digit + dots * metrics.horizontalAdvance(QLatin1Char('.')) +
            (shownValue() < 0 ? metrics.horizontalAdvance(QLatin1Char('-')) : 0);
 }
 
@@ -116,7 +123,7 @@ void AnimatedFlipCounter::paintEvent(QPaintEvent*) {
         if (roll > 0.001)
             painter.drawText(cell.translated(0, lineHeight), Qt::AlignCenter, QString::number((digit + 1) % 10));
         x += digitWidth;
-        if (place > 0 && place % 3 == 0) {
+        if (_grouping && place > 0 && place % 3 == 0) {
             painter.drawText(QRectF(x, 0, dotWidth, lineHeight), Qt::AlignCenter, QStringLiteral("."));
             x += dotWidth;
         }

@@ -17,6 +17,8 @@ public:
     // Rolls to each new value in `rollMs` instead.
     AnimatedFlipCounter(TextStyle style, int rollMs, QWidget* parent = nullptr);
 
+    // Without grouping the digits run on with no "." between thousands.
+    void setGrouping(bool grouping);
     void setValue(qint64 value);
     qint64 value() const { return _target; }
     // The value being shown, mid-roll included.
@@ -37,6 +39,7 @@ private:
     qreal naturalWidth(int columns) const;
 
     TextStyle _style;
+    bool _grouping = true;
     qint64 _target = 0;
     AnimatedValue* _value = nullptr;
 };

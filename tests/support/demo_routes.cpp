@@ -183,6 +183,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoBattlePassRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
     new DemoRanking(backend, state->accounts);
+    installDemoWalletRoutes(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---

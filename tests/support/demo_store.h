@@ -35,6 +35,8 @@ public:
     // The QR picture of a text, as the back end sends it: a PNG, each module `scale` pixels, with
     // a quiet zone of four modules.
     static QByteArray qrPng(const QString& text, int scale = 6);
+    // The statement rows of an account's orders, as the transactions list gives them.
+    Json orderTransactions(std::int64_t accountId) const;
 
 private:
     struct Order {

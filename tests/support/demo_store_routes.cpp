@@ -182,6 +182,30 @@ QByteArray DemoStore::qrPng(const QString& text, int scale) {
     return png;
 }
 
+Json DemoStore::orderTransactions(std::int64_t accountId) const {
+    Json rows = Json::array();
+    for (const Order& order : _orders) {
+        if (order.accountId != accountId)
+            continue;
+        const bool pending = order.status == QLatin1String("PENDING");
+        const bool paid = order.status == QLatin1String("APPROVED");
+        rows.push_back(
+            {{"public_id", QStringLiteral("C%1").arg(order.publicId.section(QLatin1Char('-'), 1)).toStdString()},
+             {"created_at", isoText(order.createdAt)},
+             {"value", decimalText(order.toPayCents)},
+             {"type", "PURCHASE"},
+             {"type_display", "Compra de moedas"},
+             {"status", order.status.toStdString()},
+             {"status_display", pending ? "Aguardando pagamento"
+                                : paid  ? "Aprovado"
+                                        : "Recusado"},
+             {"currency", "coin"},
+             {"amount", order.coins},
+             {"order__public_id", order.publicId.toStdString()}});
+    }
+    return rows;
+}
+
 Json DemoStore::packJson(std::int64_t id) const {
     const Pack* pack = packById(id);
     return {{"id", pack->id},

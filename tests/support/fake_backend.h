@@ -192,5 +192,7 @@ Json demoAvatars();
 void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The leagues, their owners' create, update and publish, and the league FAQ (demo_league_routes.cpp).
 void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The wallet: statement, banks, gem quote, withdrawals and the gem converter (demo_wallet_routes.cpp).
+void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

@@ -63,6 +63,7 @@ std::vector<Screen> allScreens() {
         &battlePassScreens,
         &rankingScreens,
         &leagueScreens,
+        &walletScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

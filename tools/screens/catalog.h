@@ -86,6 +86,7 @@ std::vector<Screen> missionScreens();
 std::vector<Screen> battlePassScreens();
 std::vector<Screen> rankingScreens();
 std::vector<Screen> leagueScreens();
+std::vector<Screen> walletScreens();
 
 std::vector<Screen> allScreens();
 

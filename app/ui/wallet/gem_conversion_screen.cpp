@@ -1,0 +1,390 @@
+#include "ui/wallet/gem_conversion_screen.h"
+
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/log.h"
+#include "router/stack_router.h"
+#include "ui/wallet/wallet_style.h"
+#include "widgets/custom_app_bar.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/app_text_field.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/svg_view.h"
+#include "widgets/text_label.h"
+#include "widgets/text_link_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = wallet_style;
+
+// A step's icon in one colour.
+class StageIcon : public QWidget {
+public:
+    explicit StageIcon(const QString& path) : _renderer(path) { setFixedSize(style::kStageIcon, style::kStageIcon); }
+    void setColor(const QColor& color) {
+        _color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatioF());
+        image.fill(Qt::transparent);
+        {
+            QPainter shape(&image);
+            shape.setRenderHint(QPainter::Antialiasing);
+            _renderer.render(&shape, QRectF(rect()));
+            shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            shape.fillRect(rect(), _color);
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, image);
+    }
+
+private:
+    QSvgRenderer _renderer;
+    QColor _color = style::stageIdle;
+};
+
+// The right-hand panel: its left corners rounded.
+class ConverterPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal r = style::kConverterPanelRadius;
+        const QRectF box(rect());
+        QPainterPath path;
+        path.moveTo(box.right(), box.top());
+        path.lineTo(box.left() + r, box.top());
+        path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 90, 90);
+        path.lineTo(box.left(), box.bottom() - r);
+        path.arcTo(QRectF(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r), 180, 90);
+        path.lineTo(box.right(), box.bottom());
+        path.closeSubpath();
+        painter.fillPath(path, style::converterPanel);
+    }
+};
+
+// The balance card.
+class Card : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style::card);
+        painter.drawRoundedRect(QRectF(rect()), style::kCardRadius, style::kCardRadius);
+    }
+};
+
+QHBoxLayout* pair(const QString& label, QLabel* value) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    line->addWidget(textLabel(label, style::reviewLabel()));
+    line->addWidget(value);
+    line->addStretch(1);
+    return line;
+}
+
+}  // namespace
+
+GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _router(router),
+      _accountRepository(services.api, this, true),
+      _gemConversionRepository(services.api, this),
+      _gems(new TextEditingController(QString(), this)) {
+    setObjectName(QStringLiteral("GemConversionRoute"));
+    // A page of its own over the dashboard: nothing of it shows through.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, style::converterPage);
+    setPalette(colours);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(new CustomAppBar(QStringLiteral("Conversor de Gemas"), &router));
+
+    auto* bodyBox = new QWidget;
+    _body = new QStackedLayout(bodyBox);
+    auto* loading = textLabel(QStringLiteral("Carregando..."), style::loading(), {.alignment = Qt::AlignCenter});
+    loading->setObjectName(QStringLiteral("loading"));
+    _body->addWidget(loading);
+    page->addWidget(bodyBox, 1);
+
+    auto* rowBox = new QWidget;
+    auto* row = new QHBoxLayout(rowBox);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The steps and the balance.
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(style::kConverterSideMargin, 0, style::kConverterSideMargin, 0);
+    left->setSpacing(16);
+    const auto stage = [&](const QString& icon, const QString& text) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        auto* mark = new StageIcon(icon);
+        _stageMarks.append(mark);
+        line->addWidget(mark);
+        line->addWidget(textLabel(text, style::stage()));
+        line->addStretch(1);
+        left->addLayout(line);
+    };
+    stage(QStringLiteral(":/assets/images/icons/icon-stage-continue.svg"), QStringLiteral("Detalhes da conversão"));
+    stage(QStringLiteral(":/assets/images/icons/icon-stage-end.svg"), QStringLiteral("Revisão"));
+    left->addSpacing(style::kStageGap);
+    auto* card = new Card;
+    card->setObjectName(QStringLiteral("balanceCard"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding, style::kCardPadding);
+    auto* gem = new QLabel;
+    gem->setPixmap(QPixmap(QStringLiteral(":/assets/images/gem.png")).scaledToHeight(48, Qt::SmoothTransformation));
+    cardColumn->addWidget(gem);
+    _balance = textLabel(QStringLiteral("0"), style::balanceValue());
+    _balance->setObjectName(QStringLiteral("balance"));
+    cardColumn->addWidget(_balance);
+    cardColumn->addWidget(textLabel(QStringLiteral("Saldo atual"), style::reviewLabel()));
+    left->addWidget(card);
+    left->addStretch(1);
+    row->addLayout(left, 1);
+
+    // The step's panel.
+    auto* panel = new ConverterPanel;
+    panel->setFixedWidth(style::kConverterPanelWidth);
+    auto* panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(style::kConverterPanelMargin, style::kConverterPanelMargin,
+                                    style::kConverterPanelMargin, style::kConverterPanelMargin);
+    auto* stepsBox = new QWidget;
+    _steps = new QStackedLayout(stepsBox);
+
+    auto* first = new QWidget;
+    auto* firstColumn = new QVBoxLayout(first);
+    firstColumn->setContentsMargins(0, 0, 0, 0);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->setSpacing(24);
+    firstColumn->addLayout(firstRow);
+    firstColumn->addStretch(1);
+    AppTextField::Params field;
+    field.label = QStringLiteral("Gemas");
+    field.controller = _gems;
+    field.inputFormatters = {std::make_shared<DigitsOnlyTextFormatter>(kAmountDigits)};
+    field.onChanged = [this](const QString& text) { convertGemsFeedback(text); };
+    field.fillColor = style::card;
+    _field = new AppTextField(field);
+    _field->setObjectName(QStringLiteral("gems"));
+    firstRow->addWidget(_field, 1, Qt::AlignTop);
+    auto* coins = new QHBoxLayout;
+    coins->setSpacing(12);
+    auto* twoCoins = new SvgView(QStringLiteral(":/assets/images/icons/two-coins.svg"), Qt::AlignCenter);
+    twoCoins->setFixedSize(48, 48);
+    coins->addWidget(twoCoins);
+    _preview1 = textLabel(QStringLiteral("0"), style::preview());
+    _preview1->setObjectName(QStringLiteral("preview"));
+    coins->addWidget(_preview1);
+    coins->addStretch(1);
+    auto* coinsBox = new QWidget;
+    coinsBox->setLayout(coins);
+    coins->setContentsMargins(0, 16, 0, 0);
+    firstRow->addWidget(coinsBox, 2, Qt::AlignTop);
+    _steps->addWidget(first);
+
+    auto* second = new QWidget;
+    auto* secondColumn = new QVBoxLayout(second);
+    secondColumn->setContentsMargins(0, 0, 0, 0);
+    secondColumn->setSpacing(16);
+    secondColumn->addWidget(textLabel(QStringLiteral("Detalhes da conversão"), style::reviewTitle()));
+    _reviewGems = textLabel(QString(), style::reviewValue(), {.format = Qt::PlainText});
+    _reviewGems->setObjectName(QStringLiteral("reviewGems"));
+    _reviewCoins = textLabel(QString(), style::reviewValue());
+    _reviewCoins->setObjectName(QStringLiteral("reviewCoins"));
+    secondColumn->addLayout(pair(QStringLiteral("Gemas:"), _reviewGems));
+    secondColumn->addLayout(pair(QStringLiteral("Moedas:"), _reviewCoins));
+    secondColumn->addStretch(1);
+    _steps->addWidget(second);
+    panelColumn->addWidget(stepsBox, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(24);
+    actions->addStretch(1);
+    TextLinkButton::Params cancel;
+    cancel.text = QStringLiteral("Cancelar");
+    cancel.style = style::reviewValue();
+    cancel.onPressed = [this] { close(); };
+    _cancel = new TextLinkButton(cancel);
+    _cancel->setObjectName(QStringLiteral("cancel"));
+    actions->addWidget(_cancel);
+    VantorAuraElevatedButton::Params action;
+    action.child = QStringLiteral("Continuar");
+    action.color = style::actionEnabled;
+    action.contrastColor = style::onActionEnabled;
+    action.fontSize = 18;
+    action.size = style::kConverterButton;
+    _action = new VantorAuraElevatedButton(action);
+    _action->setObjectName(QStringLiteral("action"));
+    actions->addWidget(_action);
+    panelColumn->addLayout(actions);
+    row->addWidget(panel);
+    _body->addWidget(rowBox);
+
+    runDetached(this, fetchAccount(), QStringLiteral("conversion account"));
+    _gems->setText(QStringLiteral("0"));
+    refresh();
+}
+
+GemConversionScreen::~GemConversionScreen() = default;
+
+bool GemConversionScreen::actionEnabled() const {
+    const QString& text = _gems->text();
+    if (text.isEmpty() || text.toLongLong() == 0)
+        return false;
+    return !(_review && _submitting);
+}
+
+void GemConversionScreen::refresh() {
+    _body->setCurrentIndex(_loading ? 0 : 1);
+    _steps->setCurrentIndex(_review ? 1 : 0);
+    for (int i = 0; i < _stageMarks.size(); ++i)
+        static_cast<StageIcon*>(_stageMarks[i])->setColor((i == 1) == _review ? style::stageActive : style::stageIdle);
+    _balance->setText(QString::number(_account ? _account->gemAmount().value_or(0) : 0));
+    _preview1->setText(QString::number(_preview));
+    _reviewGems->setText(QLatin1Char('-') + _gems->text());
+    _reviewCoins->setText(QString::number(_preview));
+    const bool enabled = actionEnabled();
+    VantorAuraElevatedButton::Params action = _action->params();
+    action.child = _review ? QStringLiteral("Confirmar") : QStringLiteral("Continuar");
+    action.color = enabled ? style::actionEnabled : style::actionDisabled;
+    action.contrastColor = enabled ? style::onActionEnabled : style::onActionDisabled;
+    action.onPressed = [this] {
+        if (!actionEnabled())
+            return;
+        if (_review)
+            runDetached(this, submitConversion(), QStringLiteral("gem conversion"));
+        else
+            goToRevision();
+    };
+    _action->setParams(action);
+    _action->setEnabled(enabled);
+}
+
+void GemConversionScreen::close() {
+    // After the click: popping deletes this page.
+    QTimer::singleShot(0, this, [this] { _router.popPage(this); });
+}
+
+QCoro::Task<> GemConversionScreen::fetchAccount() {
+    const Liveness alive = _life.liveness();
+    SessionManagerService& session = _services.session;
+    if (!_account) {
+        std::optional<Account> stored = co_await session.getCurrentUser();
+        if (!alive)
+            co_return;
+        _account = std::move(stored);
+    }
+    if (!_account) {
+        refresh();
+        co_return;
+    }
+    _loading = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        if (!_account->id())
+            throw std::invalid_argument("The stored account has no id");
+        Account fresh = co_await _accountRepository.getAccount(*_account->id());
+        co_await session.setUser(fresh);
+        if (alive)
+            _account = std::move(fresh);
+    } catch (const CustomApiError& error) {
+        logLine(QStringLiteral("error on get account ") + error.message);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _loading = false;
+        refresh();
+        Q_EMIT accountLoaded();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void GemConversionScreen::convertGemsFeedback(const QString& text) {
+    if (text.isEmpty())
+        _gems->setText(QStringLiteral("0"));
+    qint64 amount = text.isEmpty() ? 0 : text.toLongLong();
+    const qint64 balance = _account ? _account->gemAmount().value_or(0) : 0;
+    if (amount > balance) {
+        amount = balance;
+        _gems->setText(QString::number(balance));
+        _field->lineEdit()->setCursorPosition(int(_field->lineEdit()->text().size()));
+    }
+    _preview = amount * kCoinsPerGem;
+    refresh();
+}
+
+void GemConversionScreen::goToRevision() {
+    _review = true;
+    refresh();
+}
+
+QCoro::Task<> GemConversionScreen::submitConversion() {
+    if (_submitting)
+        co_return;
+    const Liveness alive = _life.liveness();
+    _submitting = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        const Account account = co_await _gemConversionRepository.convert(_gems->text().toLongLong());
+        SessionManagerService& session = _services.session;
+        HeaderProvider& header = _services.header;
+        // The header shows the new balances at once.
+        header.setAccount(account);
+        runDetached(&session, session.setUser(account), QStringLiteral("store account"));
+        if (alive) {
+            _account = account;
+            throwSnackBar(this, QString::fromUtf8(kConverted), style::success);
+            StackRouter& root = _router.root();
+            if (root.stack().size() > 1)
+                root.popPage(root.stack()[1]->page);
+        }
+    } catch (const CustomApiError& error) {
+        if (alive)
+            throwSnackBar(this, error.detail.value_or(QStringLiteral("Erro inesperado")), style::conversionFailure);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _submitting = false;
+        refresh();
+        Q_EMIT submitFinished();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,25 @@
+// The pages of the wallet: the statement, the withdrawal and the gem converter.
+#include "app_router.h"
+#include "ui/wallet/gem_conversion_screen.h"
+#include "ui/wallet/transactions_screen.h"
+#include "ui/wallet/wallet_seams.h"
+#include "ui/wallet/withdraw_screen.h"
+
+namespace kestrova {
+
+WalletSeams appWalletSeams(AppServices&) {
+    // The identity verification is not there yet.
+    return WalletSeams{};
+}
+
+void addWalletPages(PageBuilders& pages) {
+    pages.add(TransactionsRoute::kName, [](const RouteData& data) {
+        return new TransactionsScreen(*data.services, *data.router, appWalletSeams(*data.services));
+    });
+    pages.add(WithdrawRoute::kName,
+              [](const RouteData& data) { return new WithdrawScreen(*data.services, *data.router); });
+    pages.add(GemConversionRoute::kName,
+              [](const RouteData& data) { return new GemConversionScreen(*data.services, *data.router); });
+}
+
+}  // namespace kestrova

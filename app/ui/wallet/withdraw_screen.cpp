@@ -1,0 +1,666 @@
+#include "ui/wallet/withdraw_screen.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "theme/input_decoration.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/wallet/wallet_style.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/form/app_select_field.h"
+#include "widgets/form/decorated_text_field.h"
+#include "widgets/form/input_decorator.h"
+#include "widgets/form/select_search_dialog.h"
+#include "widgets/form/text_editing_controller.h"
+#include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/glyph_view.h"
+#include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/buttons/shiny_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = wallet_style;
+
+const QString kPhone = QStringLiteral("PHONE_NUMBER");
+const QString kCpf = QStringLiteral("CPF");
+const QString kEmail = QStringLiteral("EMAIL");
+
+struct KeyType {
+    QString wire;
+    QString label;
+};
+
+const QList<KeyType>& keyTypes() {
+    static const QList<KeyType> types{
+        {kPhone, QStringLiteral("Celular")}, {kCpf, QStringLiteral("CPF")}, {kEmail, QStringLiteral("E-mail")}};
+    return types;
+}
+
+bool isListedType(const QString& type) {
+    return type == kPhone || type == kCpf || type == kEmail;
+}
+
+// The PIX key's field, with the key-type list inside its box, before the text.
+class PixKeyField : public DecoratedTextField {
+public:
+    PixKeyField(TextEditingController* controller, Validator validator, QWidget* typeList,
+                std::shared_ptr<const TextInputFormatter> mask)
+        : DecoratedTextField(controller, std::move(validator), nullptr) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        const TextStyle text = inputTextStyle();
+        _lineEdit->setFont(text.font());
+        QPalette colours = _lineEdit->palette();
+        colours.setColor(QPalette::Text, text.resolvedColor(palette::inputText));
+        _lineEdit->setPalette(colours);
+        _decorator = new InputDecorator(vantorAuraInputDecoration(std::nullopt, typeList), _lineEdit, this);
+        column->addWidget(_decorator);
+        followController({std::move(mask)});
+    }
+};
+
+QWidget* infoLine(const QString& text) {
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new GlyphView(VantorAuraIcons::info, 18, palette::white), 0, Qt::AlignTop);
+    line->addWidget(textLabel(text, style::note(), {.wordWrap = true}), 1);
+    return box;
+}
+
+}  // namespace
+
+TextEditingValue PixKeyMask::formatEditUpdate(const TextEditingValue& oldValue,
+                                              const TextEditingValue& newValue) const {
+    return _mask ? _mask->formatEditUpdate(oldValue, newValue) : newValue;
+}
+
+WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock* clock, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _router(router),
+      _clock(clock != nullptr ? *clock : Clock::system()),
+      _accountRepository(services.api, this, true),
+      _shoppingCartRepository(services.api, this),
+      _amount(new TextEditingController(QString(), this)),
+      _fullName(new TextEditingController(QString(), this)),
+      _bank(new TextEditingController(QString(), this)),
+      _pixKey(new TextEditingController(QString(), this)),
+      _pixKeyType(new TextEditingController(QString(), this)),
+      _pixMask(std::make_shared<PixKeyMask>()) {
+    setObjectName(QStringLiteral("WithdrawRoute"));
+    _pixMask->set(maskFor(QString()));
+
+    auto* loading = textLabel(QStringLiteral("Carregando..."), style::loading(), {.alignment = Qt::AlignCenter});
+    loading->setObjectName(QStringLiteral("loading"));
+    _formPage = buildForm();
+    _pages = new QStackedLayout(this);
+    _pages->addWidget(loading);
+    _pages->addWidget(_formPage);
+
+    // A server's field error stands until its field is edited.
+    connect(_fullName, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("full_name")); });
+    connect(_pixKey, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("pix_key")); });
+    connect(_pixKeyType, &TextEditingController::textChanged, this,
+            [this] { clearServerError(QStringLiteral("pix_key_type")); });
+    connect(_bank, &TextEditingController::textChanged, this, [this] {
+        clearServerError(QStringLiteral("bank_code"));
+        clearServerError(QStringLiteral("bank_name"));
+    });
+    connect(_amount, &TextEditingController::textChanged, this, [this](const QString& text) {
+        clearServerError(QStringLiteral("gem_amount"));
+        guarded(QStringLiteral("withdrawal amount"), [&] { onAmountEdited(text); });
+    });
+
+    runDetached(this, fetchAccount(), QStringLiteral("withdrawal account"));
+    runDetached(this, fetchLastPixData(), QStringLiteral("last transfer"));
+    runDetached(this, fetchBanks(), QStringLiteral("banks"));
+    rebuild();
+}
+
+WithdrawScreen::~WithdrawScreen() = default;
+
+std::shared_ptr<const MaskTextInputFormatter> WithdrawScreen::maskFor(const QString& type) {
+    if (type == kPhone)
+        return std::make_shared<MaskTextInputFormatter>(QStringLiteral("(##) #####-####"));
+    if (type == kCpf)
+        return std::make_shared<MaskTextInputFormatter>(QStringLiteral("###.###.###-##"));
+    if (type == kEmail)
+        return nullptr;
+    return std::make_shared<MaskTextInputFormatter>(QString(32, QLatin1Char('#')),
+                                                    MaskTextInputFormatter::Slot::letterOrDigit);
+}
+
+QString WithdrawScreen::bankText(std::optional<qint64> code, const std::optional<QString>& name) {
+    return (code ? QString::number(*code) : QString()) + QStringLiteral(" - ") + name.value_or(QString());
+}
+
+std::optional<qint64> WithdrawScreen::bankCodeOf(const QString& bankText) {
+    const qsizetype dash = bankText.indexOf(QLatin1Char('-'));
+    const QString head = (dash < 0 ? bankText : bankText.left(dash)).trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(head).hasMatch())
+        return std::nullopt;
+    return head.toLongLong();
+}
+
+QString WithdrawScreen::bankNameOf(const QString& bankText) {
+    static const QRegularExpression code(QStringLiteral("^\\d+ - "));
+    QString name = bankText;
+    name.remove(code);
+    return name;
+}
+
+QString WithdrawScreen::quoteText() const {
+    return _quoteLoading ? QStringLiteral("carregando") : _quote.brl();
+}
+
+QWidget* WithdrawScreen::buildForm() {
+    // Two columns, so that the whole form shows at once: the amount, then the transfer data.
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, style::kContentTop, 0, 0);
+    columns->setSpacing(style::kFormGap);
+    auto* amountBox = new QWidget;
+    amountBox->setFixedWidth(style::kFormColumn);
+    auto* column = new QVBoxLayout(amountBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    columns->addWidget(amountBox, 0, Qt::AlignTop);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(16);
+    VantorAuraShiningIconButton::Params back;
+    back.icon = ButtonIcon::of(VantorAuraIcons::back);
+    back.glowColor = palette::shiningGlow;
+    back.onPressed = [this] {
+        // After the click: popping deletes this page.
+        QTimer::singleShot(0, this, [this] {
+            if (_router.stack().size() > 1)
+                _router.popPage(this);
+        });
+    };
+    auto* backButton = new VantorAuraShiningIconButton(back);
+    backButton->setObjectName(QStringLiteral("back"));
+    titleRow->addWidget(backButton);
+    titleRow->addWidget(textLabel(QStringLiteral("Saque"), style::pageTitle()));
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+
+    column->addWidget(textLabel(QStringLiteral("Gemas"), style::fieldLabel()));
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(24);
+    VantorAuraTextField::Params amount;
+    amount.controller = _amount;
+    amount.inputFormatters = {std::make_shared<DigitsOnlyTextFormatter>(kAmountDigits)};
+    amount.validator = [this](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QString::fromUtf8(kRequired);
+        if (text.toLongLong() < kMinimumGems) {
+            throwSnackBar(this, QString::fromUtf8(kMinimum), style::minimumFailure);
+            // Marked without words (the snack bar says it): an empty text would count as none.
+            return QStringLiteral(" ");
+        }
+        return std::nullopt;
+    };
+    auto* amountField = new VantorAuraTextField(amount);
+    amountField->setObjectName(QStringLiteral("amount"));
+    amountField->setFixedWidth(style::kAmountField);
+    amountField->lineEdit()->setAlignment(Qt::AlignCenter);
+    amountField->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    _amountField = amountField;
+    amountRow->addWidget(amountField, 0, Qt::AlignTop);
+    _quoteLabel = textLabel(QString(), style::quote());
+    _quoteLabel->setObjectName(QStringLiteral("quote"));
+    amountRow->addWidget(_quoteLabel, 0, Qt::AlignVCenter);
+    amountRow->addStretch(1);
+    column->addLayout(amountRow);
+    showQuote();
+    column->addWidget(infoLine(QStringLiteral("O número mínimo de gemas para saque é 100.")));
+
+    column->addStretch(1);
+    auto* transferBox = new QWidget;
+    transferBox->setFixedWidth(style::kFormColumn);
+    column = new QVBoxLayout(transferBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    columns->addWidget(transferBox, 0, Qt::AlignTop);
+    columns->addStretch(1);
+    column->addWidget(textLabel(QStringLiteral("Dados da transferência"), style::pageTitle()));
+
+    column->addWidget(textLabel(QStringLiteral("Nome completo"), style::fieldLabel()));
+    VantorAuraTextField::Params name;
+    name.controller = _fullName;
+    name.validator = [this](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QString::fromUtf8(kRequired);
+        return serverError(QStringLiteral("full_name"));
+    };
+    _fullNameField = new VantorAuraTextField(name);
+    _fullNameField->setObjectName(QStringLiteral("fullName"));
+    column->addWidget(_fullNameField);
+
+    column->addWidget(textLabel(QStringLiteral("Banco"), style::fieldLabel()));
+    auto* bankSlot = new QWidget;
+    bankSlot->setObjectName(QStringLiteral("bankSlot"));
+    auto* bankLine = new QVBoxLayout(bankSlot);
+    bankLine->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bankSlot);
+
+    column->addWidget(textLabel(QStringLiteral("Chave Pix"), style::fieldLabel()));
+    _keyTypeList = new QComboBox;
+    _keyTypeList->setObjectName(QStringLiteral("keyType"));
+    _keyTypeList->setFixedWidth(style::kKeyTypeWidth);
+    for (const KeyType& type : keyTypes())
+        _keyTypeList->addItem(type.label, type.wire);
+    _keyTypeList->setCurrentIndex(-1);
+    _keyTypeList->setStyleSheet(
+        QStringLiteral("QComboBox { color: %1; background: transparent; border: none; font-size: 16px; }"
+                       "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
+            .arg(styleSheetColor(palette::white), styleSheetColor(palette::fieldFill),
+                 styleSheetColor(palette::payLink)));
+    connect(_keyTypeList, &QComboBox::activated, this, [this](int index) {
+        guarded(QStringLiteral("key type"), [&] { chooseKeyType(_keyTypeList->itemData(index).toString()); });
+    });
+    const DecoratedTextField::Validator keyValidator = [this](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QString::fromUtf8(kRequired);
+        if (auto error = serverError(QStringLiteral("pix_key")))
+            return error;
+        if (!isListedType(_pixKeyType->text()))
+            return QString::fromUtf8(kRequired);
+        return serverError(QStringLiteral("pix_key_type"));
+    };
+    _pixKeyField = new PixKeyField(_pixKey, keyValidator, _keyTypeList, _pixMask);
+    _pixKeyField->setObjectName(QStringLiteral("pixKey"));
+    column->addWidget(_pixKeyField);
+
+    column->addWidget(
+        infoLine(QStringLiteral("O titular da conta de recebimento deve ser o mesmo do CPF da conta na KS.")));
+    column->addSpacing(8);
+    _confirm = mainButton(
+        QStringLiteral("CONFIRMAR"), style::kConfirmButton,
+        [this] { runDetached(this, submit(), QStringLiteral("withdrawal")); },
+        ButtonIcon::of(VantorAuraIcons::proceed));
+    _confirm->setObjectName(QStringLiteral("confirm"));
+    column->addWidget(_confirm, 0, Qt::AlignRight);
+    column->addStretch(1);
+
+    QWidget* formBox = content;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useThinScrollBar(scroll);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(formBox);
+    formBox->setAutoFillBackground(false);
+
+    SlicedCornerContainer::Params panel;
+    panel.title = QStringLiteral("Banco");
+    panel.child = scroll;
+    panel.outlinePoints = style::pageOutline();
+    panel.width = std::numeric_limits<qreal>::infinity();
+    panel.margin = style::kPanelMargin;
+    panel.padding = style::kPanelPadding;
+    panel.backgroundColor = style::panel;
+    return new SlicedCornerContainer(panel);
+}
+
+void WithdrawScreen::rebuild() {
+    // The bank list: its items and shown choice are set when it is made.
+    QWidget* slot = _formPage->findChild<QWidget*>(QStringLiteral("bankSlot"));
+    if (_bankField != nullptr)
+        delete _bankField;
+    AppSelectField::Params bank;
+    for (const Bank& entry : _banks) {
+        const QString text = bankText(entry.bankCode(), entry.bankName());
+        bank.items.append({text, text});
+    }
+    bank.controller = _bank;
+    bank.selectedItem = _selectedBankText.isEmpty() ? std::nullopt : std::optional<QString>(_selectedBankText);
+    bank.clock = &_clock;
+    bank.validator = [this](const std::optional<QString>&) -> std::optional<QString> {
+        const QString text = _bank->text().trimmed();
+        if (text.isEmpty())
+            return QString::fromUtf8(kRequired);
+        // Nothing is sent for a bank the back end gave no code.
+        if (!bankCodeOf(text))
+            return QStringLiteral("Banco sem código: escolha outro banco");
+        if (auto error = serverError(QStringLiteral("bank_code")))
+            return error;
+        return serverError(QStringLiteral("bank_name"));
+    };
+    _bankField = new AppSelectField(bank);
+    _bankField->setObjectName(QStringLiteral("bank"));
+    slot->layout()->addWidget(_bankField);
+
+    const int typeIndex = _keyTypeList->findData(_pixKeyType->text());
+    _keyTypeList->setCurrentIndex(typeIndex);
+    _pages->setCurrentIndex(isLoading() ? 0 : 1);
+    if (!isLoading() && !_amountField->lineEdit()->hasFocus())
+        _amountField->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void WithdrawScreen::showQuote() {
+    if (_quoteLabel != nullptr)
+        _quoteLabel->setText(quoteText());
+    Q_EMIT quoteChanged();
+}
+
+std::optional<QString> WithdrawScreen::serverError(const QString& key) const {
+    const auto found = _serverErrors.find(key);
+    if (found == _serverErrors.end())
+        return std::nullopt;
+    return *found;
+}
+
+void WithdrawScreen::clearServerError(const QString& key) {
+    if (!_serverErrors.remove(key))
+        return;
+    // Its field shows the server's text no longer.
+    FormField* field = nullptr;
+    if (key == QLatin1String("full_name"))
+        field = _fullNameField;
+    else if (key == QLatin1String("pix_key") || key == QLatin1String("pix_key_type"))
+        field = _pixKeyField;
+    else if (key.startsWith(QLatin1String("bank_")))
+        field = _bankField;
+    if (field != nullptr && field->errorText())
+        field->resetValidation();
+}
+
+QCoro::Task<> WithdrawScreen::fetchAccount() {
+    const Liveness alive = _life.liveness();
+    SessionManagerService& session = _services.session;
+    if (!_account) {
+        std::optional<Account> stored = co_await session.getCurrentUser();
+        if (!alive)
+            co_return;
+        _account = std::move(stored);
+    }
+    if (!_account || !_account->id())
+        co_return;
+    _accountLoading = true;
+    rebuild();
+    std::exception_ptr failure;
+    try {
+        Account fresh = co_await _accountRepository.getAccount(*_account->id());
+        co_await session.setUser(fresh);
+        if (alive)
+            _account = std::move(fresh);
+    } catch (const CustomApiError& error) {
+        logLine(QStringLiteral("error on get account ") + error.message);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _accountLoading = false;
+        rebuild();
+        if (!isLoading())
+            Q_EMIT loaded();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> WithdrawScreen::fetchLastPixData() {
+    const Liveness alive = _life.liveness();
+    SessionManagerService& session = _services.session;
+    const std::optional<Account> stored = co_await session.getCurrentUser();
+    if (!alive || !stored || !stored->id())
+        co_return;
+    try {
+        const CashOut last = co_await _accountRepository.getLastTransferData(*stored->id());
+        if (!alive)
+            co_return;
+        if (last.pixKeyType() || last.bankCode()) {
+            const QString bank = bankText(last.bankCode(), last.bankName());
+            _fullName->setText(last.fullName().value_or(QString()));
+            _bank->setText(bank);
+            _pixKeyType->setText(last.pixKeyType().value_or(QString()));
+            setPixMask(_pixKeyType->text(), last.pixKey().value_or(QString()));
+            _pixKey->setText(_pixMask->maskText(last.pixKey().value_or(QString())));
+            _selectedBankText = bank;
+            rebuild();
+        }
+    } catch (const CustomApiError& error) {
+        logLine(error.message);
+    }
+    if (alive)
+        Q_EMIT lastTransferRead();
+}
+
+QCoro::Task<> WithdrawScreen::fetchBanks() {
+    const Liveness alive = _life.liveness();
+    _banksLoading = true;
+    std::exception_ptr failure;
+    try {
+        std::vector<Bank> banks = co_await _shoppingCartRepository.listBanks();
+        if (alive)
+            _banks = std::move(banks);
+    } catch (const CustomApiError& error) {
+        logLine(error.message);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _banksLoading = false;
+        rebuild();
+        if (!isLoading())
+            Q_EMIT loaded();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void WithdrawScreen::onAmountEdited(const QString& text) {
+    // Each change starts the wait afresh; only the last amount typed is quoted.
+    _quoteTimer.reset();
+    const int serial = ++_quoteSerial;
+    if (text.isEmpty()) {
+        // Nothing to quote: the last quote stays, and a reply still on its way changes nothing.
+        _quoteLoading = false;
+        showQuote();
+        return;
+    }
+    const qint64 amount = text.toLongLong();
+    if (amount < kMinimumGems) {
+        _quoteLoading = false;
+        _quote = Money();
+        showQuote();
+        return;
+    }
+    _quoteLoading = true;
+    showQuote();
+    _quoteTimer = _clock.singleShot(kQuoteDelay, [this, amount, serial] {
+        runDetached(this, convertGems(amount, serial), QStringLiteral("gem quote"));
+    });
+}
+
+QCoro::Task<> WithdrawScreen::convertGems(qint64 amount, int serial) {
+    const Liveness alive = _life.liveness();
+    std::exception_ptr failure;
+    try {
+        const Money value = co_await _shoppingCartRepository.calculateGems(amount);
+        if (alive && serial == _quoteSerial)
+            _quote = value;
+    } catch (const CustomApiError& error) {
+        logLine(error.message + QLatin1Char(' ') + error.detail.value_or(QString()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A reply for an amount since replaced changes nothing.
+    if (alive && serial == _quoteSerial) {
+        _quoteLoading = false;
+        showQuote();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void WithdrawScreen::setPixMask(const QString& type, const QString& initialText) {
+    _pixMask->set(maskFor(type));
+    if (!initialText.isEmpty())
+        _pixKey->setText(_pixMask->maskText(initialText));
+}
+
+void WithdrawScreen::chooseKeyType(const QString& type) {
+    if (type.isEmpty())
+        return;
+    _pixKeyType->setText(type);
+    _pixKey->clear();
+    setPixMask(type);
+    const int index = _keyTypeList->findData(type);
+    if (_keyTypeList->currentIndex() != index)
+        _keyTypeList->setCurrentIndex(index);
+}
+
+QCoro::Task<bool> WithdrawScreen::validateWithdrawData() {
+    const Liveness alive = _life.liveness();
+    _serverErrors.clear();
+    SessionManagerService& session = _services.session;
+    const std::optional<Account> stored = co_await session.getCurrentUser();
+    if (!alive)
+        co_return false;
+    const qint64 balance = stored ? stored->gemAmount().value_or(0) : 0;
+    if (balance < _amount->text().toLongLong()) {
+        throwSnackBar(this, QStringLiteral("Saldo insuficiente"), style::failure);
+        co_return false;
+    }
+    if (!validateForm(_formPage)) {
+        throwSnackBar(this, QStringLiteral("Verifique todos os campos."), style::failure);
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<> WithdrawScreen::submit() {
+    if (_submitting)
+        co_return;
+    const Liveness alive = _life.liveness();
+    _submitting = true;
+    _confirm->setEnabled(false);
+    const auto done = [this, alive] {
+        if (!alive)
+            return;
+        _submitting = false;
+        _confirm->setEnabled(true);
+        Q_EMIT submitFinished();
+    };
+    // Last time's refusals go first, so that the corrected form can pass.
+    _serverErrors.clear();
+    if (!validateForm(_formPage)) {
+        done();
+        co_return;
+    }
+    bool valid = false;
+    try {
+        valid = co_await validateWithdrawData();
+    } catch (...) {
+        done();
+        throw;
+    }
+    if (!alive)
+        co_return;
+    if (!valid) {
+        done();
+        co_return;
+    }
+    const QString bank = _bank->text().trimmed();
+    const CashOut cashOut({.gemAmount = _amount->text().toLongLong(),
+                           .fullName = _fullName->text(),
+                           .bankName = bankNameOf(bank),
+                           .bankCode = bankCodeOf(bank),
+                           .pixKey = _pixMask->unmask(_pixKey->text()),
+                           .pixKeyType = _pixKeyType->text()});
+    try {
+        co_await _shoppingCartRepository.withdraw(cashOut);
+    } catch (const CustomApiError& error) {
+        if (!alive)
+            co_return;
+        if (error.fieldErrors)
+            for (const auto& [key, text] : *error.fieldErrors)
+                _serverErrors.insert(key, text);
+        validateForm(_formPage);
+        throwSnackBar(this, error.detail.value_or(QStringLiteral("Erro ao solicitar saque. Tente novamente")),
+                      style::failure);
+        done();
+        co_return;
+    } catch (...) {
+        done();
+        throw;
+    }
+    if (!alive)
+        co_return;
+    co_await showSentDialog();
+    if (!alive)
+        co_return;
+    co_await fetchAccount();
+    if (!alive)
+        co_return;
+    HeaderProvider& header = _services.header;
+    header.setAccount(_account);
+    done();
+    StackRouter& router = _router;
+    std::vector<PageRouteInfo> lobby{LobbyRoute()};
+    co_await router.replaceAll(std::move(lobby));
+}
+
+QCoro::Task<> WithdrawScreen::showSentDialog() {
+    StackRouter& root = _router.root();
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(style::kDialogSize);
+    params.padding = QMargins(24, 32, 24, 32);
+    params.title = textLabel(QStringLiteral("Solicitação enviada"), style::dialogTitle(),
+                             {.wordWrap = true, .alignment = Qt::AlignCenter});
+    params.content = textLabel(QStringLiteral("A análise da sua solicitação poderá levar até 2 dias úteis para ser "
+                                              "concluída.\nAcompanhe o status dela no seu histórico de transações."),
+                               style::dialogText(), {.wordWrap = true, .alignment = Qt::AlignCenter});
+    auto* close = mainButton(
+        QStringLiteral("FECHAR"), style::kDialogButton,
+        [&root, holder] {
+            // After the click: popping deletes the dialog.
+            QTimer::singleShot(0, &root, [&root, holder] {
+                if (*holder)
+                    root.popPage(*holder);
+            });
+        },
+        ButtonIcon::of(VantorAuraIcons::proceed));
+    close->setObjectName(QStringLiteral("close"));
+    params.actions = {close};
+    auto* dialog = new DefaultAlertDialog(params);
+    dialog->setObjectName(QStringLiteral("withdrawalSentDialog"));
+    *holder = dialog;
+    co_await root.pushDialog(dialog);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/lifeline.h"
+#include "core/mask_text_input_formatter.h"
+#include "core/money.h"
+#include "models/api/account.h"
+#include "models/api/bank.h"
+#include "models/api/cash_out.h"
+#include "repo/account_repo.h"
+#include "repo/shopping_cart_repo.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace kestrova {
+
+class AppSelectField;
+class AppServices;
+class Clock;
+class ClockTimer;
+class DecoratedTextField;
+class StackRouter;
+class TextEditingController;
+class VantorAuraElevatedButton;
+
+// The mask of the PIX key field, switched with the key type; no mask takes the text as typed.
+class PixKeyMask : public TextInputFormatter {
+public:
+    void set(std::shared_ptr<const MaskTextInputFormatter> mask) { _mask = std::move(mask); }
+    const std::shared_ptr<const MaskTextInputFormatter>& mask() const { return _mask; }
+    // What is sent for a key shown in the field.
+    QString unmask(const QString& shown) const { return _mask ? _mask->unmaskText(shown) : shown; }
+    QString maskText(const QString& key) const { return _mask ? _mask->maskText(key) : key; }
+
+    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
+                                      const TextEditingValue& newValue) const override;
+
+private:
+    std::shared_ptr<const MaskTextInputFormatter> _mask;
+};
+
+// The PIX withdrawal of gems: the amount with the back end's quote, the receiving account's
+// holder, bank and PIX key (prefilled from the last withdrawal), the checks, the request and its
+// confirmation; then the account is read again into the header and the lobby replaces the stack.
+// One request per press: "CONFIRMAR" is disabled from the first check to the end of the request.
+class WithdrawScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kQuoteDelay{500};
+    static constexpr qint64 kMinimumGems = 100;
+    // Every amount of this many digits is exact as a JSON number on any peer.
+    static constexpr int kAmountDigits = 15;
+
+    WithdrawScreen(AppServices& services, StackRouter& router, Clock* clock = nullptr, QWidget* parent = nullptr);
+    ~WithdrawScreen() override;
+
+    // The mask of a key type (none for "EMAIL").
+    static std::shared_ptr<const MaskTextInputFormatter> maskFor(const QString& type);
+    // "260 - Nu Pagamentos".
+    static QString bankText(std::optional<qint64> code, const std::optional<QString>& name);
+    // The code before the first "-"; none when it is not a whole number.
+    static std::optional<qint64> bankCodeOf(const QString& bankText);
+    // The bank text without its leading code and " - ".
+    static QString bankNameOf(const QString& bankText);
+
+    bool isLoading() const { return _accountLoading || _banksLoading; }
+    bool isQuoteLoading() const { return _quoteLoading; }
+    Money quote() const { return _quote; }
+    QString quoteText() const;
+    const std::vector<Bank>& banks() const { return _banks; }
+    const QHash<QString, QString>& serverErrors() const { return _serverErrors; }
+    const std::optional<Account>& account() const { return _account; }
+
+    TextEditingController* amount() const { return _amount; }
+    TextEditingController* fullName() const { return _fullName; }
+    TextEditingController* bank() const { return _bank; }
+    TextEditingController* pixKey() const { return _pixKey; }
+    TextEditingController* pixKeyType() const { return _pixKeyType; }
+    const PixKeyMask& pixMask() const { return *_pixMask; }
+
+    // The form's views, once the loads are in.
+    DecoratedTextField* amountField() const { return _amountField; }
+    DecoratedTextField* fullNameField() const { return _fullNameField; }
+    AppSelectField* bankField() const { return _bankField; }
+    DecoratedTextField* pixKeyField() const { return _pixKeyField; }
+    QComboBox* keyTypeList() const { return _keyTypeList; }
+    VantorAuraElevatedButton* confirmButton() const { return _confirm; }
+
+    // Chooses a key type, as the type list does.
+    void chooseKeyType(const QString& type);
+    QCoro::Task<> submit();
+
+    static constexpr const char* kRequired = "Campo obrigatório";
+    static constexpr const char* kMinimum = "O valor mínimo de saque é de 100 gemas";
+
+Q_SIGNALS:
+    void loaded();
+    void lastTransferRead();
+    void quoteChanged();
+    void submitFinished();
+
+private:
+    QCoro::Task<> fetchAccount();
+    QCoro::Task<> fetchLastPixData();
+    QCoro::Task<> fetchBanks();
+    QCoro::Task<> convertGems(qint64 amount, int serial);
+    void onAmountEdited(const QString& text);
+    void setPixMask(const QString& type, const QString& initialText = QString());
+    QCoro::Task<bool> validateWithdrawData();
+    QCoro::Task<> showSentDialog();
+    void clearServerError(const QString& key);
+    std::optional<QString> serverError(const QString& key) const;
+    void showQuote();
+    void rebuild();
+    QWidget* buildForm();
+
+    Lifeline _life{this};
+    AppServices& _services;
+    StackRouter& _router;
+    Clock& _clock;
+    AccountRepository _accountRepository;
+    ShoppingCartRepository _shoppingCartRepository;
+    TextEditingController* _amount;
+    TextEditingController* _fullName;
+    TextEditingController* _bank;
+    TextEditingController* _pixKey;
+    TextEditingController* _pixKeyType;
+    std::shared_ptr<PixKeyMask> _pixMask;
+    std::vector<Bank> _banks;
+    std::optional<Account> _account;
+    bool _accountLoading = false;
+    bool _banksLoading = false;
+    bool _quoteLoading = false;
+    bool _submitting = false;
+    QHash<QString, QString> _serverErrors;
+    QString _selectedBankText;
+    Money _quote;
+    int _quoteSerial = 0;
+    std::unique_ptr<ClockTimer> _quoteTimer;
+    bool _minimumSnackShown = false;
+
+    QStackedLayout* _pages = nullptr;
+    QWidget* _formPage = nullptr;
+    QLabel* _quoteLabel = nullptr;
+    DecoratedTextField* _amountField = nullptr;
+    DecoratedTextField* _fullNameField = nullptr;
+    AppSelectField* _bankField = nullptr;
+    DecoratedTextField* _pixKeyField = nullptr;
+    QComboBox* _keyTypeList = nullptr;
+    VantorAuraElevatedButton* _confirm = nullptr;
+};
+
+}  // namespace kestrova
