@@ -179,6 +179,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     new DemoStore(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
+    // --- the help pages, the inbox and the Steam link (demo_help_routes.cpp) ---
+    installDemoHelpRoutes(backend, state->accounts);
     return session;
 }
 

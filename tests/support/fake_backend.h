@@ -184,5 +184,7 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
 void installDemoLobbyRoutes(FakeBackend& backend);
 // The choice of a battle's extra mission (part of installDemoRoutes).
 void installDemoMissionRoutes(FakeBackend& backend);
+// The FAQ, the legal texts, the inbox and the Steam link (demo_help_routes.cpp).
+void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing
