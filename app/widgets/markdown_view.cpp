@@ -18,6 +18,8 @@ MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidg
     colours.setColor(QPalette::Link, link);
     setPalette(colours);
     viewport()->setAutoFillBackground(false);
+    // The document draws links in its own colour unless told.
+    document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; }").arg(link.name()));
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { url_launcher::launch(url); });
 }
 

@@ -168,6 +168,11 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
 
 InboxScreen::~InboxScreen() = default;
 
+void InboxScreen::paintEvent(QPaintEvent*) {
+    // A page of its own over the whole window.
+    QPainter(this).fillRect(rect(), palette::background);
+}
+
 QString InboxScreen::getDaysOrHoursUntilExpire(const std::optional<DateTime>& expiry, const DateTime& now) {
     if (!expiry)
         return {};

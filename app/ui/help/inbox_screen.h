@@ -42,6 +42,9 @@ public:
     // The list's expiry line at `now`.
     static QString getDaysOrHoursUntilExpire(const std::optional<DateTime>& expiry, const DateTime& now);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QCoro::Task<> fetchLocalAccount();
     QCoro::Task<> fetchAccount();
