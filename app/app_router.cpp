@@ -44,6 +44,7 @@ const PageBuilders& screenPages() {
         addStorePages(all);
         addLobbyPages(all);
         addHelpPages(all);
+        addSteamPages(all);
         return all;
     }();
     return pages;

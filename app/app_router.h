@@ -32,6 +32,7 @@ void addBattleHistoryPages(PageBuilders& pages);
 void addStorePages(PageBuilders& pages);
 void addLobbyPages(PageBuilders& pages);
 void addHelpPages(PageBuilders& pages);
+void addSteamPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

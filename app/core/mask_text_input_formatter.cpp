@@ -12,26 +12,34 @@ bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text)
-        if (isDigit(c))
-            digits.append(c);
-    return digits;
-}
-
-int digitsIn(const QString& text) {
-    return int(std::count_if(text.begin(), text.end(), isDigit));
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 }  // namespace
 
-MaskTextInputFormatter::MaskTextInputFormatter(QString mask) : _mask(std::move(mask)) {
+MaskTextInputFormatter::MaskTextInputFormatter(QString mask, Slot slot) : _mask(std::move(mask)), _slot(slot) {
     _capacity = int(_mask.count(kSlot));
 }
 
+bool MaskTextInputFormatter::takes(QChar c) const {
+    return isDigit(c) || (_slot == Slot::alphanumeric && isAsciiLetter(c));
+}
+
+QString MaskTextInputFormatter::taken(const QString& text) const {
+    QString kept;
+    for (const QChar c : text)
+        if (takes(c))
+            kept.append(c);
+    return kept;
+}
+
+int MaskTextInputFormatter::takenIn(const QString& text) const {
+    return int(std::count_if(text.begin(), text.end(), [this](QChar c) { return takes(c); }));
+}
+
 QString MaskTextInputFormatter::maskText(const QString& text) const {
-    const QString digits = digitsOf(text).left(_capacity);
+    const QString digits = taken(text).left(_capacity);
     QString masked;
     int next = 0;
     for (const QChar m : _mask) {
@@ -46,7 +54,7 @@ QString MaskTextInputFormatter::unmaskText(const QString& maskedText) const {
     QString digits;
     for (int i = 0; i < maskedText.size(); ++i) {
         const bool slot = i < _mask.size() ? _mask.at(i) == kSlot : false;
-        if (slot && isDigit(maskedText.at(i)))
+        if (slot && takes(maskedText.at(i)))
             digits.append(maskedText.at(i));
     }
     return digits;
@@ -57,7 +65,7 @@ int MaskTextInputFormatter::positionAfter(const QString& masked, int count) cons
         return 0;
     int seen = 0;
     for (int i = 0; i < masked.size(); ++i) {
-        if (isDigit(masked.at(i)) && ++seen == count)
+        if (takes(masked.at(i)) && ++seen == count)
             return i + 1;
     }
     return int(masked.size());
@@ -69,7 +77,7 @@ TextEditingValue MaskTextInputFormatter::formatEditUpdate(const TextEditingValue
     const QString& after = newValue.text;
     QString raw = after;
     int caret = qBound(0, newValue.selectionExtent, int(after.size()));
-    int digitsBeforeCaret = digitsIn(after.left(caret));
+    int digitsBeforeCaret = takenIn(after.left(caret));
 
     // A deletion that took only mask characters takes the digit before them too.
     if (after.size() < before.size()) {
@@ -78,16 +86,16 @@ TextEditingValue MaskTextInputFormatter::formatEditUpdate(const TextEditingValue
             ++prefix;
         const int removed = int(before.size() - after.size());
         const bool cleanCut = after.mid(prefix) == before.mid(prefix + removed);
-        if (cleanCut && digitsIn(before.mid(prefix, removed)) == 0) {
+        if (cleanCut && takenIn(before.mid(prefix, removed)) == 0) {
             QString head = before.left(prefix);
             for (int i = int(head.size()) - 1; i >= 0; --i) {
-                if (isDigit(head.at(i))) {
+                if (takes(head.at(i))) {
                     head.remove(i, 1);
                     break;
                 }
             }
             raw = head + before.mid(prefix + removed);
-            digitsBeforeCaret = digitsIn(head);
+            digitsBeforeCaret = takenIn(head);
         }
     }
 

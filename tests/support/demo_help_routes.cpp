@@ -4,6 +4,10 @@
 #include "fake_backend.h"
 
 #include <QDateTime>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <map>
 
 namespace kestrova::testing {
 
@@ -21,6 +25,47 @@ Json message(int id, const char* title, const char* content, const char* created
             {"created_at", created},
             {"expiration_date", expires.toUTC().toString(Qt::ISODateWithMs).toStdString()},
             {"sender", std::move(sender)}};
+}
+
+// The Steam record of each account, by account id: the sign-in sets the name, the codes are saved.
+struct SteamRecords {
+    struct Record {
+        Json gamerName;
+        Json authCode;
+        Json matchId;
+    };
+    std::map<std::int64_t, Record> byAccount;
+
+    Record& of(std::int64_t id) {
+        // The demo player starts signed in to Steam with one code saved, as the lobby expects.
+        auto [found, fresh] = byAccount.try_emplace(id);
+        if (fresh && id == 1)
+            found->second = {"demo", "DEMO-AUTH-CODE", nullptr};
+        return found->second;
+    }
+    Json json(std::int64_t id) {
+        Record& record = of(id);
+        return {{"id", 31},
+                {"created_at", "2026-02-01T10:00:00.000000Z"},
+                {"updated_at", "2026-02-01T10:00:00.000000Z"},
+                {"provider_id", record.gamerName.is_null() ? Json() : Json("76561190000000001")},
+                {"gamer_name", record.gamerName},
+                {"type", "STEAM"},
+                {"counter_strike_additional_data", {{"auth_code", record.authCode}, {"match_id", record.matchId}}}};
+    }
+};
+
+// The account a request's path names, when it is the caller's own.
+DemoAccounts::Entry* ownAccount(DemoAccounts& accounts, const RecordedRequest& request) {
+    DemoAccounts::Entry* entry = accounts.byAuthorization(request);
+    if (entry == nullptr ||
+        QString::number(entry->account.value("id", std::int64_t(0))) != request.params.value(QStringLiteral("id")))
+        return nullptr;
+    return entry;
+}
+
+bool filled(const Json& value) {
+    return value.is_string() && !value.get<std::string>().empty();
 }
 
 }  // namespace
@@ -72,6 +117,62 @@ void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
                    return FakeReply::json(Json::object());
                });
+
+    auto steam = std::make_shared<SteamRecords>();
+    const auto refused = [] {
+        return FakeReply::json({{"detail", "Você não tem permissão para executar essa ação."}}, 403);
+    };
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/steam_gamer_name/"),
+               [accounts, steam, refused](const RecordedRequest& request) {
+                   DemoAccounts::Entry* entry = ownAccount(*accounts, request);
+                   if (entry == nullptr)
+                       return refused();
+                   return FakeReply::json(steam->json(entry->account["id"].get<std::int64_t>()));
+               });
+    backend.on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/steam_additional_data/"),
+               [accounts, steam, refused](const RecordedRequest& request) {
+                   DemoAccounts::Entry* entry = ownAccount(*accounts, request);
+                   if (entry == nullptr)
+                       return refused();
+                   const Json body = request.json();
+                   SteamRecords::Record& record = steam->of(entry->account["id"].get<std::int64_t>());
+                   record.authCode = body.value("auth_code", Json());
+                   record.matchId = body.value("match_id", Json());
+                   return FakeReply::json({{"auth_code", record.authCode}, {"match_id", record.matchId}});
+               });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/last_counter_strike_match_id/"),
+               [accounts, steam, refused](const RecordedRequest& request) {
+                   DemoAccounts::Entry* entry = ownAccount(*accounts, request);
+                   if (entry == nullptr)
+                       return refused();
+                   const SteamRecords::Record& record = steam->of(entry->account["id"].get<std::int64_t>());
+                   if (!filled(record.authCode) || !filled(record.matchId))
+                       return FakeReply::json({{"detail", "Não encontramos sua última partida."}}, 404);
+                   return FakeReply::json({{"match_id", 4242}});
+               });
+    // The sign-in's return address: Steam's answer stands verified here, so the name is stored.
+    // The development back end also plays Steam's login page (KESTROVA_STEAM_OPENID_URL), which
+    // sends the browser straight back.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/link_steam"),
+               [steam](const RecordedRequest& request) {
+                   bool ok = false;
+                   const std::int64_t id = request.params.value(QStringLiteral("id")).toLongLong(&ok);
+                   if (!ok)
+                       return FakeReply::text("Conta inválida.", 400, "text/plain; charset=utf-8");
+                   steam->of(id).gamerName = "demo";
+                   return FakeReply::text("Conta Steam vinculada. Volte para a KESTROVA.", 200,
+                                          "text/plain; charset=utf-8");
+               });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/openid/login"), [&backend](const RecordedRequest& request) {
+        const QUrl back(request.query.queryItemValue(QStringLiteral("openid.return_to"), QUrl::FullyDecoded));
+        // Only back to this back end.
+        if (!back.isValid() || back.port() != QUrl(backend.baseUrl()).port() ||
+            back.host() != QLatin1String("127.0.0.1"))
+            return FakeReply::text("Endereço de retorno recusado.", 400, "text/plain; charset=utf-8");
+        FakeReply reply = FakeReply::text(QByteArray(), 302, "text/plain");
+        reply.extraHeaders.append({"Location", back.toEncoded()});
+        return reply;
+    });
 }
 
 }  // namespace kestrova::testing
