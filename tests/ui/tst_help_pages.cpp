@@ -280,21 +280,29 @@ private Q_SLOTS:
         QVERIFY(!rows[0]->property("selected").toBool());
     }
 
-    void inboxEmptyAndFailures() {
+    void inboxEmptyAndSeenFailure() {
         backend().onJson("GET", "/api/v1/messages/", {{"count", 0}, {"results", Json::array()}});
         backend().onJson("POST", "/api/v1/accounts/update_message_seen/", {{"detail", "Indisponível"}}, 503);
-        backend().onJson("GET", "/api/v1/accounts/:id/", {{"detail", "Conta indisponível"}}, 500);
         auto* screen = show(new InboxScreen(_world.services(), nullptr));
         QCOMPARE(screen->readerText(), QStringLiteral("Você ainda não recebeu nenhuma mensagem."));
         QTRY_COMPARE(requestsTo(backend(), "POST", "/api/v1/accounts/update_message_seen/"), 1);
-        // The client's own red snack bars first, then each page's text.
+        // The client's own red snack bar first, then the page's text.
         QStringList snacks;
-        QTRY_VERIFY((snacks += _world.snackTexts())
-                        .contains(QStringLiteral("Erro ao atualizar data de visualização de mensagem")));
-        QTRY_VERIFY((snacks += _world.snackTexts()).contains(QStringLiteral("Erro ao atualizar os dados da conta")));
-        QVERIFY(snacks.contains(QStringLiteral("Indisponível")));
+        QTRY_VERIFY2((snacks += _world.snackTexts())
+                         .contains(QStringLiteral("Erro ao atualizar data de visualização de mensagem")),
+                     qPrintable(snacks.join(QLatin1Char('|'))));
+        QCOMPARE(snacks.first(), QStringLiteral("Indisponível"));
+    }
+
+    void inboxAccountFailure() {
+        backend().onJson("GET", "/api/v1/accounts/:id/", {{"detail", "Conta indisponível"}}, 400);
+        auto* screen = show(new InboxScreen(_world.services(), nullptr));
+        QStringList snacks;
+        QTRY_VERIFY2((snacks += _world.snackTexts()).contains(QStringLiteral("Erro ao atualizar os dados da conta")),
+                     qPrintable(snacks.join(QLatin1Char('|'))));
         // The stored account still colours the rows.
         QVERIFY(screen->account());
+        QVERIFY(!screen->account()->messageSeenAt());
     }
 
     void routesOpenThePages() {
