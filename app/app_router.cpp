@@ -48,6 +48,8 @@ const PageBuilders& screenPages() {
         addRankingPages(all);
         addLeaguePages(all);
         addWalletPages(all);
+        addHelpPages(all);
+        addSteamPages(all);
         return all;
     }();
     return pages;

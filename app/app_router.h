@@ -36,6 +36,8 @@ void addBattlePassPages(PageBuilders& pages);
 void addRankingPages(PageBuilders& pages);
 void addLeaguePages(PageBuilders& pages);
 void addWalletPages(PageBuilders& pages);
+void addHelpPages(PageBuilders& pages);
+void addSteamPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

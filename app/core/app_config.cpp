@@ -32,6 +32,10 @@ AppConfig AppConfig::fromEnvironment() {
         .xUrl = setting("KESTROVA_X_URL", "https://x.com/kestrovagg"),
         .tiktokUrl = setting("KESTROVA_TIKTOK_URL", "https://www.tiktok.com/@kestrova.gg"),
         .websiteUrl = setting("KESTROVA_WEBSITE_URL", "https://kestrova.gg/"),
+        .publicApiUrl = setting("KESTROVA_PUBLIC_API_URL", "http://127.0.0.1:8700"),
+        .steamOpenIdUrl = setting("KESTROVA_STEAM_OPENID_URL", "https://steamcommunity.com/openid/login"),
+        .steamHelpUrl = setting("KESTROVA_STEAM_HELP_URL",
+                                "https://help.steampowered.com/pt-br/wizard/HelpWithGameIssue/?appid=730&issueid=128"),
     };
 }
 

@@ -4,8 +4,35 @@
 
 namespace kestrova {
 
+namespace {
+
+std::optional<QString> documentText(const HttpResponse& reply) {
+    if (reply.isJson) {
+        if (reply.data.is_string())
+            return jsonText(reply.data);
+        if (reply.data.is_null())
+            return std::nullopt;
+    }
+    if (reply.body.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(reply.body);
+}
+
+}  // namespace
+
 QCoro::Task<HttpResponse> ConfigRepository::getAppVersion() {
     co_return co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/minimum_version/")));
+}
+
+QCoro::Task<std::optional<QString>> ConfigRepository::getUseTerms() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/use_terms/")));
+    co_return documentText(reply);
+}
+
+QCoro::Task<std::optional<QString>> ConfigRepository::getPrivacyPolicy() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/privacy_policy/")));
+    co_return documentText(reply);
 }
 
 }  // namespace kestrova

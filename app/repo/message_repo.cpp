@@ -1,8 +1,18 @@
 #include "repo/message_repo.h"
 
 #include "core/api/back_end.h"
+#include "models/api/message.h"
+#include "models/decode_error.h"
 
 namespace kestrova {
+
+QCoro::Task<std::vector<Message>> MessageRepository::listMessages() {
+    const HttpResponse reply =
+        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/messages/")));
+    if (!reply.isJson || !reply.data.is_object() || !reply.data.contains("results"))
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The messages reply has no \"results\""));
+    co_return recordsFromJson<Message>(reply.data["results"]);
+}
 
 QCoro::Task<std::optional<DateTime>> MessageRepository::getLastMessageDateTime() {
     const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors,

@@ -8,10 +8,12 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <optional>
+#include <vector>
 
 namespace kestrova {
 
 class ApiClientFactory;
+class Message;
 
 // The inbox messages of the signed-in player. With `withInterceptors` a failure is shown for the
 // screen (the server's error text in a red snack bar) before it arrives as CustomApiError.
@@ -20,6 +22,8 @@ public:
     MessageRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors)
         : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
+    // The reply's "results", in its order (no further page); DecodeError without them.
+    QCoro::Task<std::vector<Message>> listMessages();
     // When the newest message arrived; none when the reply has no such time.
     QCoro::Task<std::optional<DateTime>> getLastMessageDateTime();
 

@@ -2,12 +2,12 @@
 
 #include "theme/colors.h"
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 namespace kestrova {
 
-void useThinScrollBar(QScrollArea* area) {
+void useThinScrollBar(QAbstractScrollArea* area) {
     area->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
                        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"

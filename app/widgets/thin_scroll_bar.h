@@ -1,10 +1,10 @@
 #pragma once
 
-class QScrollArea;
+class QAbstractScrollArea;
 
 namespace kestrova {
 
 // Gives a scroll area's vertical bar the app's look: a thin, light handle on no track, no arrows.
-void useThinScrollBar(QScrollArea* area);
+void useThinScrollBar(QAbstractScrollArea* area);
 
 }  // namespace kestrova

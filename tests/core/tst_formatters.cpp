@@ -232,6 +232,22 @@ private slots:
         QCOMPARE(cpf.unmaskText(QString()), QString());
     }
 
+    void lettersAndDigitsMask() {
+        // The Steam codes: letters and digits in the slots, the dashes the mask's own.
+        const MaskTextInputFormatter code(QStringLiteral("####-#####-####"),
+                                          MaskTextInputFormatter::Slot::letterOrDigit);
+        QCOMPARE(code.capacity(), 13);
+        QCOMPARE(code.maskText(QStringLiteral("7bXXzr8K1dh4m9extra")), QStringLiteral("7bXX-zr8K1-dh4m"));
+        QCOMPARE(code.maskText(QStringLiteral("7b\r\nXX zr-ç8")), QStringLiteral("7bXX-zr8"));
+        QCOMPARE(code.unmaskText(QStringLiteral("7bXX-zr8")), QStringLiteral("7bXXzr8"));
+        const TextEditingValue deleted =
+            code.formatEditUpdate({QStringLiteral("7bXX-z"), 6, 6}, {QStringLiteral("7bXX-"), 5, 5});
+        QCOMPARE(deleted.text, QStringLiteral("7bXX"));
+        // The digit mask still takes digits only.
+        QCOMPARE(MaskTextInputFormatter(QStringLiteral("##/##")).maskText(QStringLiteral("a1b2c3")),
+                 QStringLiteral("12/3"));
+    }
+
     void typingIntoAMaskedField() {
         QLineEdit field;
         applyTextInputFormatters(&field, {std::make_shared<MaskTextInputFormatter>(QStringLiteral("##/##/####"))});

@@ -188,6 +188,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoLobbyRoutes(backend);
     // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---
     installDemoHeroRoutes(backend, state->accounts);
+    // --- the help pages, the inbox and the Steam link (demo_help_routes.cpp) ---
+    installDemoHelpRoutes(backend, state->accounts);
     return session;
 }
 

@@ -194,5 +194,7 @@ void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
 void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The wallet: statement, banks, gem quote, withdrawals and the gem converter (demo_wallet_routes.cpp).
 void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The FAQ, the legal texts, the inbox and the Steam link (demo_help_routes.cpp).
+void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

@@ -64,6 +64,7 @@ std::vector<Screen> allScreens() {
         &rankingScreens,
         &leagueScreens,
         &walletScreens,
+        &helpScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

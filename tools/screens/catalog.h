@@ -87,6 +87,7 @@ std::vector<Screen> battlePassScreens();
 std::vector<Screen> rankingScreens();
 std::vector<Screen> leagueScreens();
 std::vector<Screen> walletScreens();
+std::vector<Screen> helpScreens();
 
 std::vector<Screen> allScreens();
 

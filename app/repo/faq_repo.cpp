@@ -1,0 +1,16 @@
+#include "repo/faq_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/faq.h"
+#include "models/decode_error.h"
+
+namespace kestrova {
+
+QCoro::Task<std::vector<Faq>> FaqRepository::listFaq() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/faq/")));
+    if (!reply.isJson || !reply.data.is_array())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The FAQ reply is not a list"));
+    co_return recordsFromJson<Faq>(reply.data);
+}
+
+}  // namespace kestrova

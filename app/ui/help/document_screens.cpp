@@ -1,0 +1,75 @@
+#include "ui/help/document_screens.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/async.h"
+#include "ui/help/help_style.h"
+#include "widgets/circular_progress_indicator.h"
+#include "widgets/markdown_view.h"
+#include "widgets/vantor_aura/page_panel.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace style = help_style;
+
+DocumentScreen::DocumentScreen(AppServices& services, const QString& routeName, const QString& title, Fetch fetch,
+                               QWidget* parent)
+    : QWidget(parent), _configRepository(services.api, QPointer<QObject>(this)) {
+    setObjectName(routeName);
+    auto* content = new QWidget;
+    _body = new QStackedLayout(content);
+    _body->addWidget(new CircularProgressIndicator(40, 4, palette::accentGreen));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, style::kBelowTitle, style::kDocumentRightSpace, 0);
+    _view = new MarkdownView(style::paragraph(), palette::linkBlue);
+    _view->setObjectName(QStringLiteral("document"));
+    column->addWidget(_view);
+    _body->addWidget(page);
+    _body->setCurrentIndex(1);
+    pagePanel(this, title, content);
+    runDetached(this, fetchDocument(fetch), routeName);
+}
+
+QCoro::Task<> DocumentScreen::fetchDocument(Fetch fetch) {
+    const Liveness alive = _life.liveness();
+    _loading = true;
+    showState();
+    std::exception_ptr failure;
+    try {
+        std::optional<QString> text = co_await (_configRepository.*fetch)();
+        if (alive) {
+            _document = text.value_or(QString());
+            _view->setMarkdownText(_document);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        _loading = false;
+        showState();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void DocumentScreen::showState() {
+    _body->setCurrentIndex(_loading ? 0 : 1);
+}
+
+QString DocumentScreen::shownText() const {
+    return _view->toPlainText();
+}
+
+UseTermsScreen::UseTermsScreen(AppServices& services, QWidget* parent)
+    : DocumentScreen(services, UseTermsRoute::kName, QStringLiteral("Termos de Uso"), &ConfigRepository::getUseTerms,
+                     parent) {}
+
+PrivacyPolicyScreen::PrivacyPolicyScreen(AppServices& services, QWidget* parent)
+    : DocumentScreen(services, PrivacyPolicyRoute::kName, QStringLiteral("Políticas de Privacidade"),
+                     &ConfigRepository::getPrivacyPolicy, parent) {}
+
+}  // namespace kestrova

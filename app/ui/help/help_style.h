@@ -1,0 +1,50 @@
+#pragma once
+
+#include "theme/colors.h"
+#include "theme/fonts.h"
+#include "theme/text_style.h"
+#include "theme/vantor_aura/theme.h"
+
+namespace kestrova::help_style {
+
+// The FAQ and the legal documents.
+inline constexpr int kBelowTitle = 80;
+inline constexpr int kPaneGap = 32;
+inline constexpr int kQuestionsStretch = 4;
+inline constexpr int kAnswerStretch = 8;
+inline constexpr int kMarker = 12;
+inline constexpr int kRowSpacing = 6;
+inline constexpr qreal kIdleOpacity = 0.6;
+inline constexpr int kFadeMs = 300;
+inline constexpr int kSupportInset = 52;
+inline constexpr int kDocumentRightSpace = 30;
+inline constexpr QColor marker = palette::accentGreen;
+inline constexpr QColor document = argb(0xFFB9B9B9);
+
+inline TextStyle question() {
+    return vantorAura().displayMedium.withSize(16).withWeight(600).withColor(palette::white);
+}
+inline TextStyle paragraph() {
+    return {.family = font_families::proximaNova, .size = 14, .weight = 400, .color = document};
+}
+
+// The inbox.
+inline constexpr int kListStretch = 3;
+inline constexpr int kReaderStretch = 8;
+inline constexpr int kReaderHeight = 590;
+inline constexpr int kReaderMargin = 24;
+inline constexpr int kReaderRadius = 16;
+inline constexpr QMargins kReaderPadding(16, 24, 16, 24);
+inline constexpr QMargins kRowPadding(32, 12, 32, 12);
+inline constexpr QColor unread = argb(0xFFFFB800);
+inline constexpr QColor selectedRow = argb(0xFF23262F);
+inline constexpr QColor readerBox = argb(0xFF141416);
+inline constexpr QColor messageLink = argb(0xFF2390FF);
+inline constexpr QColor seenFailureFill = feedback_colors::formError;
+inline constexpr QColor seenFailureText = palette::mutedLabel;
+
+inline TextStyle messageParagraph() {
+    return base().withSize(18).withWeight(400).withColor(palette::white);
+}
+
+}  // namespace kestrova::help_style
