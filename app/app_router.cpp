@@ -43,6 +43,7 @@ const PageBuilders& screenPages() {
         addBattleHistoryPages(all);
         addStorePages(all);
         addLobbyPages(all);
+        addProfilePages(all);
         return all;
     }();
     return pages;
