@@ -29,4 +29,16 @@ DemoAccounts::Entry* DemoAccounts::byAuthorization(const RecordedRequest& reques
     return nullptr;
 }
 
+bool DemoAccounts::any(const std::function<bool(const Entry&)>& test) const {
+    for (const Entry& entry : _entries)
+        if (test(entry))
+            return true;
+    return false;
+}
+
+void DemoAccounts::deactivate(Entry& entry) {
+    entry.token.clear();
+    entry.password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 }  // namespace kestrova::testing

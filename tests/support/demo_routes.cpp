@@ -172,6 +172,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
+    installDemoProfileRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
