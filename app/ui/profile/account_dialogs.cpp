@@ -81,6 +81,7 @@ QCoro::Task<> AccountDialog::readAccount() {
     if (!alive)
         co_return;
     _account = std::move(stored);
+    _accountRead = true;
     Q_EMIT accountRead();
 }
 

@@ -37,6 +37,9 @@ public:
 
     virtual QCoro::Task<> submit() = 0;
 
+    // Whether the stored account has been read (there may be none).
+    bool isAccountRead() const { return _accountRead; }
+
 Q_SIGNALS:
     void accountRead();
     void submitFinished();
@@ -62,6 +65,7 @@ protected:
 private:
     QCoro::Task<> readAccount();
 
+    bool _accountRead = false;
     QHash<QString, VantorAuraTextField*> _fields;
     QList<VantorAuraTextField*> _order;
     DefaultAlertDialog* _frame = nullptr;

@@ -68,16 +68,26 @@ const QList<QPair<QString, QString>>& countryCodes() {
 // from the top down.
 class ExternalAccountTile : public QWidget {
 public:
-    ExternalAccountTile(const QString& image, const QString& name, QWidget* content) {
+    ExternalAccountTile(const QString& image, const QString& name, QWidget* content,
+                        std::optional<char32_t> glyph = std::nullopt) {
         setObjectName(name);
         setFixedHeight(style::kTileHeight);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(6);
-        auto* picture = new QLabel;
-        picture->setFixedSize(style::kTileImage, style::kTileImage);
-        picture->setPixmap(QPixmap(image).scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        column->addWidget(picture, 0, Qt::AlignHCenter);
+        const QPixmap pixmap(image);
+        if (!pixmap.isNull()) {
+            auto* picture = new QLabel;
+            picture->setFixedSize(style::kTileImage, style::kTileImage);
+            picture->setPixmap(pixmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            column->addWidget(picture, 0, Qt::AlignHCenter);
+        } else {
+            // Networks without a picture of their own show their glyph, or keep the room empty.
+            auto* mark = glyph ? static_cast<QWidget*>(new GlyphView(*glyph, style::kTileImage * 0.6, style::text))
+                               : new QWidget;
+            mark->setFixedSize(style::kTileImage, style::kTileImage);
+            column->addWidget(mark, 0, Qt::AlignHCenter);
+        }
         column->addWidget(textLabel(name, style::tileName()), 0, Qt::AlignHCenter);
         column->addWidget(content, 0, Qt::AlignHCenter);
     }
@@ -363,11 +373,15 @@ void ProfileScreen::rebuildLeftColumn() {
         const char* name;
         const char* image;
         std::optional<QString> username;
+        std::optional<char32_t> glyph;
     };
     const Social socials[] = {
-        {"discord", "Discord", ":/assets/images/discord_60.png", _account ? _account->discordUsername() : std::nullopt},
-        {"twitch", "Twitch", ":/assets/images/twitch_60.png", _account ? _account->twitchUsername() : std::nullopt},
-        {"x", "X", ":/assets/images/x_60.png", _account ? _account->xUsername() : std::nullopt},
+        {"discord", "Discord", ":/assets/images/discord_60.png", _account ? _account->discordUsername() : std::nullopt,
+         VantorAuraIcons::supportServer},
+        {"twitch", "Twitch", ":/assets/images/twitch_60.png", _account ? _account->twitchUsername() : std::nullopt,
+         std::nullopt},
+        {"x", "X", ":/assets/images/x_60.png", _account ? _account->xUsername() : std::nullopt,
+         VantorAuraIcons::xSocial},
     };
     for (const Social& social : socials) {
         const QString network = QString::fromLatin1(social.network);
@@ -402,7 +416,8 @@ void ProfileScreen::rebuildLeftColumn() {
             column->addWidget(remove, 0, Qt::AlignHCenter);
         }
         _leftLayout->addWidget(
-            new ExternalAccountTile(QString::fromLatin1(social.image), QString::fromLatin1(social.name), content));
+            new ExternalAccountTile(QString::fromLatin1(social.image), QString::fromLatin1(social.name), content,
+                                    social.glyph));
     }
     _leftLayout->addStretch(1);
 }
@@ -795,6 +810,8 @@ QCoro::Task<> ProfileScreen::fetchAccount() {
     bool failed = false;
     try {
         Account loaded = co_await _accountRepository.getAccount(id);
+        if (!alive)
+            co_return;
         std::optional<SteamGamerName> steam;
         try {
             steam = co_await _accountRepository.getSteamGamerName(id);

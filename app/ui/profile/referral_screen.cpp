@@ -171,6 +171,7 @@ QCoro::Task<> ReferralScreen::fetchAccount() {
     if (!alive)
         co_return;
     _account = std::move(stored);
+    _accountRead = true;
     _linkField->setPlaceholderText(referralLink());
     Q_EMIT accountRead();
 }

@@ -29,6 +29,9 @@ public:
     VantorAuraElevatedButton* copyButton() const { return _copy; }
     void copyLink();
 
+    // Whether the stored account has been read (there may be none).
+    bool isAccountRead() const { return _accountRead; }
+
 Q_SIGNALS:
     void accountRead();
 
@@ -38,6 +41,7 @@ private:
     AppServices& _services;
     StackRouter& _router;
     std::optional<Account> _account;
+    bool _accountRead = false;
     QLineEdit* _linkField = nullptr;
     VantorAuraElevatedButton* _copy = nullptr;
     Lifeline _lifeline{this};
