@@ -45,28 +45,28 @@ bool usernameTaken(DemoAccounts& accounts, const QString& username, const DemoAc
 }  // namespace
 
 void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts) {
-    backend.on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/"),
-               [accounts](const RecordedRequest& request) {
-                   DemoAccounts::Entry* caller = owner(*accounts, request);
-                   if (caller == nullptr)
-                       return unauthorized();
-                   const Json body = request.json();
-                   static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-                   if (!email.match(text(body, "email")).hasMatch())
-                       return fieldError("email", "Insira um endereço de email válido.");
-                   if (text(body, "first_name").isEmpty())
-                       return fieldError("first_name", "Este campo não pode ser nulo.");
-                   if (text(body, "last_name").isEmpty())
-                       return fieldError("last_name", "Este campo não pode ser nulo.");
-                   const QString phone = text(body, "phone_number");
-                   if (!phone.isEmpty() && phone.size() != 11)
-                       return fieldError("phone_number", "Número de telefone inválido.");
-                   for (const char* key : {"email", "first_name", "last_name", "document_number", "country_code",
-                                           "phone_number", "birthdate"})
-                       if (body.contains(key))
-                           caller->account[key] = body[key];
-                   return FakeReply::json(caller->account);
-               });
+    backend.on(
+        QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/"), [accounts](const RecordedRequest& request) {
+            DemoAccounts::Entry* caller = owner(*accounts, request);
+            if (caller == nullptr)
+                return unauthorized();
+            const Json body = request.json();
+            static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+            if (!email.match(text(body, "email")).hasMatch())
+                return fieldError("email", "Insira um endereço de email válido.");
+            if (text(body, "first_name").isEmpty())
+                return fieldError("first_name", "Este campo não pode ser nulo.");
+            if (text(body, "last_name").isEmpty())
+                return fieldError("last_name", "Este campo não pode ser nulo.");
+            const QString phone = text(body, "phone_number");
+            if (!phone.isEmpty() && phone.size() != 11)
+                return fieldError("phone_number", "Número de telefone inválido.");
+            for (const char* key :
+                 {"email", "first_name", "last_name", "document_number", "country_code", "phone_number", "birthdate"})
+                if (body.contains(key))
+                    caller->account[key] = body[key];
+            return FakeReply::json(caller->account);
+        });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/validate_username/"),
                [accounts](const RecordedRequest& request) {
                    const QString username =
@@ -106,15 +106,15 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    caller->password = next;
                    return FakeReply::json(Json::object());
                });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/kyc_status/"),
-               [accounts](const RecordedRequest& request) {
-                   DemoAccounts::Entry* caller = owner(*accounts, request);
-                   if (caller == nullptr)
-                       return unauthorized();
-                   const bool approved = caller->account.value("is_kyc_approved", false) == true;
-                   return FakeReply::json(
-                       {{"status", approved ? "APPROVED" : "NOT_STARTED"}, {"failure_reason", nullptr}});
-               });
+    backend.on(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/kyc_status/"),
+        [accounts](const RecordedRequest& request) {
+            DemoAccounts::Entry* caller = owner(*accounts, request);
+            if (caller == nullptr)
+                return unauthorized();
+            const bool approved = caller->account.value("is_kyc_approved", false) == true;
+            return FakeReply::json({{"status", approved ? "APPROVED" : "NOT_STARTED"}, {"failure_reason", nullptr}});
+        });
     // A deactivated account can neither sign in nor use its session again.
     backend.on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/deactivate/"),
                [accounts](const RecordedRequest& request) {

@@ -71,8 +71,8 @@ private:
     void completeDemoAccount() {
         AccountRepository repo(services().api, nullptr, false);
         Account account = Account::fromJson(_world.demo().account);
-        account = account.copyWith({.documentNumber = QStringLiteral("12345678901"),
-                                    .phoneNumber = QStringLiteral("11987654321")});
+        account = account.copyWith(
+            {.documentNumber = QStringLiteral("12345678901"), .phoneNumber = QStringLiteral("11987654321")});
         testing::waitFor(repo.updateAccount(account));
         backend().clearRecords();
     }
@@ -249,7 +249,8 @@ private Q_SLOTS:
         const Json first = sent[0].json();
         QCOMPARE(first.size(), std::size_t(33));
         QCOMPARE(testing::dumped(first["username"]), testing::dumped(Json("novo_nome")));
-        QCOMPARE(testing::dumped(first["first_name"]), testing::dumped(Json("Demo")));  // the other edits wait for the second request
+        QCOMPARE(testing::dumped(first["first_name"]),
+                 testing::dumped(Json("Demo")));  // the other edits wait for the second request
         QVERIFY(first["token"].is_null());
         QCOMPARE(sent[1].path, accountPath());
         const Json second = sent[1].json();
@@ -301,13 +302,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no such day") << "birthdate" << "31022000" << "Data inválida";
-        QTest::newRow("short date") << "birthdate" << "120220" << "O formato deve ser dd/mm/aaaa";
-        QTest::newRow("empty date") << "birthdate" << "" << "Este campo é obrigatório";
-        QTest::newRow("bad e-mail") << "email" << "ana@kestrova" << "E-mail inválido";
-        QTest::newRow("empty e-mail") << "email" << "" << "Este campo é obrigatório";
-        QTest::newRow("empty last name") << "last_name" << "" << "Este campo é obrigatório";
-        QTest::newRow("empty phone") << "phone_number" << "" << "Campo obrigatório";
+        QTest::newRow("no such day") << "birthdate"
+                                     << "31022000"
+                                     << "Data inválida";
+        QTest::newRow("short date") << "birthdate"
+                                    << "120220"
+                                    << "O formato deve ser dd/mm/aaaa";
+        QTest::newRow("empty date") << "birthdate"
+                                    << ""
+                                    << "Este campo é obrigatório";
+        QTest::newRow("bad e-mail") << "email"
+                                    << "ana@kestrova"
+                                    << "E-mail inválido";
+        QTest::newRow("empty e-mail") << "email"
+                                      << ""
+                                      << "Este campo é obrigatório";
+        QTest::newRow("empty last name") << "last_name"
+                                         << ""
+                                         << "Este campo é obrigatório";
+        QTest::newRow("empty phone") << "phone_number"
+                                     << ""
+                                     << "Campo obrigatório";
     }
     void fieldChecks() {
         QFETCH(QString, field);
@@ -340,15 +355,14 @@ private Q_SLOTS:
 
     void theServersFieldErrorsShowUnderTheirFields() {
         completeDemoAccount();
-        backend().onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/"),
-                         {{"first_name", Json::array({"Nome recusado."})},
-                          {"phone_number", Json::array({"Telefone recusado."})}},
-                         400);
+        backend().onJson(
+            QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/"),
+            {{"first_name", Json::array({"Nome recusado."})}, {"phone_number", Json::array({"Telefone recusado."})}},
+            400);
         ProfileScreen* screen = openProfile();
         save();
         QCOMPARE(errorOf(QStringLiteral("first_name")), std::optional<QString>(QStringLiteral("Nome recusado.")));
-        QCOMPARE(errorOf(QStringLiteral("phone_number")),
-                 std::optional<QString>(QStringLiteral("Telefone recusado.")));
+        QCOMPARE(errorOf(QStringLiteral("phone_number")), std::optional<QString>(QStringLiteral("Telefone recusado.")));
         QCOMPARE(errorOf(QStringLiteral("email")), std::nullopt);
         QCOMPARE(errorOf(QStringLiteral("last_name")), std::nullopt);
         QVERIFY(!screen->isSaving());
@@ -373,8 +387,8 @@ private Q_SLOTS:
     void streamerModeHidesThePersonalData() {
         completeDemoAccount();
         ProfileScreen* screen = openProfile(true);
-        for (const char* key : {"username", "email", "first_name", "last_name", "birthdate", "document_number",
-                                "phone_number"}) {
+        for (const char* key :
+             {"username", "email", "first_name", "last_name", "birthdate", "document_number", "phone_number"}) {
             QVERIFY2(screen->field(QString::fromLatin1(key))->isObscured(), key);
             QVERIFY2(edit(QString::fromLatin1(key))->isReadOnly(), key);
         }
@@ -415,9 +429,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("approved");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("approved") << true << "DECLINED" << "kycVerified";
-        QTest::newRow("declined") << false << "DECLINED" << "kycDeclined";
-        QTest::newRow("pending") << false << "PENDING" << "kycVerify";
+        QTest::newRow("approved") << true << "DECLINED"
+                                  << "kycVerified";
+        QTest::newRow("declined") << false << "DECLINED"
+                                  << "kycDeclined";
+        QTest::newRow("pending") << false << "PENDING"
+                                 << "kycVerify";
     }
     void theIdentityRow() {
         QFETCH(bool, approved);
@@ -473,9 +490,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("errors");
         const QString required = QStringLiteral("Este campo é obrigatório");
         QTest::newRow("all empty") << QStringList{"", "", ""} << QStringList{required, required, required};
-        QTest::newRow("confirmation differs")
-            << QStringList{"kestrova123", "nova-senha", "nova-senhA"}
-            << QStringList{"", "", QStringLiteral("As senhas devem ser iguais")};
+        QTest::newRow("confirmation differs") << QStringList{"kestrova123", "nova-senha", "nova-senhA"}
+                                              << QStringList{"", "", QStringLiteral("As senhas devem ser iguais")};
     }
     void newPasswordChecks() {
         QFETCH(QStringList, typed);
@@ -497,10 +513,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("error");
         // The fake back end names the confirmation as the request does.
-        QTest::newRow("wrong current password")
-            << "errada" << "nova-senha" << "password" << "Senha atual incorreta.";
-        QTest::newRow("confirmation refused")
-            << _world.demo().password << "nova-senha" << "confirm_password" << "As senhas não coincidem.";
+        QTest::newRow("wrong current password") << "errada"
+                                                << "nova-senha"
+                                                << "password"
+                                                << "Senha atual incorreta.";
+        QTest::newRow("confirmation refused") << _world.demo().password << "nova-senha"
+                                              << "confirm_password"
+                                              << "As senhas não coincidem.";
     }
     void newPasswordRefusals() {
         QFETCH(QString, current);
@@ -562,17 +581,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("detail") << 400 << R"({"detail":"Senha incorreta."})" << "Senha incorreta.";
-        QTest::newRow("password field") << 400 << R"({"password":["Senha errada."]})" << "Senha errada.";
-        QTest::newRow("other field") << 400 << R"({"email":["Outro campo."]})" << "";
-        QTest::newRow("message only") << 404 << R"({})" << "Não encontrado";
+        QTest::newRow("detail") << 400 << R"({"detail":"Senha incorreta."})"
+                                << "Senha incorreta.";
+        QTest::newRow("password field") << 400 << R"({"password":["Senha errada."]})"
+                                        << "Senha errada.";
+        QTest::newRow("other field") << 400 << R"({"email":["Outro campo."]})"
+                                     << "";
+        QTest::newRow("message only") << 404 << R"({})"
+                                      << "Não encontrado";
     }
     void aRefusedDeletionShowsOneText() {
         QFETCH(int, status);
         QFETCH(QString, reply);
         QFETCH(QString, shown);
-        backend().onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/deactivate/"),
-                         *parseJson(reply), status);
+        backend().onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/deactivate/"), *parseJson(reply),
+                         status);
         DeleteAccountDialog dialog(services());
         QTRY_VERIFY(dialog.isAccountRead());
         dialog.field(QStringLiteral("password"))->controller()->setText(QStringLiteral("qualquer"));
@@ -596,8 +619,9 @@ private Q_SLOTS:
         QVERIFY(!stored().has_value());
         QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         const Json expected = {{"password", _world.demo().password.toStdString()}};
-        QCOMPARE(testing::dumped(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).last().json()),
-                 testing::dumped(expected));
+        QCOMPARE(
+            testing::dumped(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).last().json()),
+            testing::dumped(expected));
         QVERIFY(_world.snackTexts().contains(QStringLiteral("Sua conta foi excluída com sucesso")));
     }
 
@@ -607,10 +631,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("link");
-        QTest::newRow("username") << true << "ana_01" << "kestrova.gg/criar-conta/ana_01";
-        QTest::newRow("spaces and accents") << true << "Ana Lú" << "kestrova.gg/criar-conta/Ana Lú";
-        QTest::newRow("no username") << true << "" << "kestrova.gg/criar-conta/seu-usuario";
-        QTest::newRow("no account") << false << "" << "kestrova.gg/criar-conta/seu-usuario";
+        QTest::newRow("username") << true << "ana_01"
+                                  << "kestrova.gg/criar-conta/ana_01";
+        QTest::newRow("spaces and accents") << true << "Ana Lú"
+                                            << "kestrova.gg/criar-conta/Ana Lú";
+        QTest::newRow("no username") << true << ""
+                                     << "kestrova.gg/criar-conta/seu-usuario";
+        QTest::newRow("no account") << false << ""
+                                    << "kestrova.gg/criar-conta/seu-usuario";
     }
     void theReferralLink() {
         QFETCH(bool, signedIn);

@@ -104,8 +104,7 @@ VantorAuraTextField* AccountDialog::addField(const QString& key, const QString& 
     return view;
 }
 
-void AccountDialog::build(const QString& title, const QString& line, VantorAuraElevatedButton* button,
-                          bool showClose) {
+void AccountDialog::build(const QString& title, const QString& line, VantorAuraElevatedButton* button, bool showClose) {
     _button = button;
     _button->setObjectName(QStringLiteral("submit"));
     _action->bindButton(_button, QStringLiteral("carregando"));
@@ -188,10 +187,15 @@ NewPasswordDialog::NewPasswordDialog(AppServices& services) : AccountDialog(serv
             return error;
         return serverError(QStringLiteral("confirm_new_password"));
     });
-    VantorAuraElevatedButton* button =
-        mainButton(QStringLiteral("ALTERAR SENHA"), style::kDialogButton,
-                   [this] { runDetached(this, submit(), QStringLiteral("password change")); },
-                   ButtonIcon::of(VantorAuraIcons::password, style::kButtonIcon));
+    VantorAuraElevatedButton::Params params;
+    params.child = QStringLiteral("ALTERAR SENHA");
+    params.color = style::accent;
+    params.contrastColor = style::onAccent;
+    params.size = style::kDialogButton;
+    params.fontSize = 16;
+    params.icon = ButtonIcon::of(VantorAuraIcons::password, style::kButtonIcon);
+    params.onPressed = [this] { runDetached(this, submit(), QStringLiteral("password change")); };
+    auto* button = new VantorAuraElevatedButton(params);
     build(QStringLiteral("ALTERAR SENHA"), QStringLiteral("Digite sua senha atual e sua nova senha"), button, true);
 }
 

@@ -26,6 +26,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -71,7 +72,6 @@ public:
     ExternalAccountTile(const QString& image, const QString& name, QWidget* content,
                         std::optional<char32_t> glyph = std::nullopt) {
         setObjectName(name);
-        setFixedHeight(style::kTileHeight);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(6);
@@ -206,7 +206,7 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
 
     auto* columns = new QWidget;
     auto* split = new QHBoxLayout(columns);
-    split->setContentsMargins(0, 0, 0, 0);
+    split->setContentsMargins(style::kPanelPadding);
     split->setSpacing(0);
     const auto scrolled = [](QWidget* content) {
         auto* area = new QScrollArea;
@@ -216,7 +216,7 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
         area->viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);
         area->setWidget(content);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        useThinScrollBar(area);
         return area;
     };
     QScrollArea* left = scrolled(buildLeftColumn());
@@ -340,9 +340,9 @@ void ProfileScreen::rebuildLeftColumn() {
 
     _leftLayout->addWidget(textLabel(QStringLiteral("Jogos vinculados"), style::heading()));
     const std::optional<QString> lolName = _account ? _account->gamerName() : std::nullopt;
-    QWidget* lolContent =
-        lolName ? static_cast<QWidget*>(linkedName(QStringLiteral("lol"), *lolName))
-                : linkButton(QStringLiteral("lol"), runLater(&ProfileScreen::goToAccountConnection, QStringLiteral("lol link")));
+    QWidget* lolContent = lolName ? static_cast<QWidget*>(linkedName(QStringLiteral("lol"), *lolName))
+                                  : linkButton(QStringLiteral("lol"), runLater(&ProfileScreen::goToAccountConnection,
+                                                                               QStringLiteral("lol link")));
     _leftLayout->addWidget(new ExternalAccountTile(QStringLiteral(":/assets/images/lol_60.png"),
                                                    QStringLiteral("League of Legends"), lolContent));
 
@@ -415,9 +415,8 @@ void ProfileScreen::rebuildLeftColumn() {
             remove->setObjectName(network + QStringLiteral("Remove"));
             column->addWidget(remove, 0, Qt::AlignHCenter);
         }
-        _leftLayout->addWidget(
-            new ExternalAccountTile(QString::fromLatin1(social.image), QString::fromLatin1(social.name), content,
-                                    social.glyph));
+        _leftLayout->addWidget(new ExternalAccountTile(QString::fromLatin1(social.image),
+                                                       QString::fromLatin1(social.name), content, social.glyph));
     }
     _leftLayout->addStretch(1);
 }
@@ -454,14 +453,14 @@ QWidget* ProfileScreen::buildRightColumn() {
     layout->addWidget(_idLine);
 
     // Username (its own form) and e-mail.
-    VantorAuraTextField* username = makeField("username", QStringLiteral("Nome de Usuário"), [this](const QString& text) {
-        if (auto error = registration::required(text))
-            return error;
-        return serverError(QStringLiteral("username"));
-    });
-    connect(username->controller(), &TextEditingController::textChanged, this, [this](const QString& text) {
-        guarded(QStringLiteral("username"), [&] { onUsernameTextChanged(text); });
-    });
+    VantorAuraTextField* username =
+        makeField("username", QStringLiteral("Nome de Usuário"), [this](const QString& text) {
+            if (auto error = registration::required(text))
+                return error;
+            return serverError(QStringLiteral("username"));
+        });
+    connect(username->controller(), &TextEditingController::textChanged, this,
+            [this](const QString& text) { guarded(QStringLiteral("username"), [&] { onUsernameTextChanged(text); }); });
     connect(username->lineEdit(), &QLineEdit::textEdited, this,
             [this] { guarded(QStringLiteral("username"), [&] { onUsernameEdited(); }); });
     auto* usernameBox = new QWidget;
@@ -482,10 +481,9 @@ QWidget* ProfileScreen::buildRightColumn() {
     });
     layout->addWidget(row({usernameBox, labelled(QStringLiteral("E-mail"), email)}));
 
-    VantorAuraElevatedButton* password =
-        coloredButton(QStringLiteral("ALTERAR SENHA"), style::accent, style::onAccent, style::kFormButton,
-                      [this] { guarded(QStringLiteral("password"), [&] { goToChangePassword(); }); },
-                      VantorAuraIcons::password);
+    VantorAuraElevatedButton* password = coloredButton(
+        QStringLiteral("ALTERAR SENHA"), style::accent, style::onAccent, style::kFormButton,
+        [this] { guarded(QStringLiteral("password"), [&] { goToChangePassword(); }); }, VantorAuraIcons::password);
     password->setObjectName(QStringLiteral("changePassword"));
     layout->addWidget(password, 0, Qt::AlignLeft);
 
@@ -498,37 +496,52 @@ QWidget* ProfileScreen::buildRightColumn() {
         };
     };
     VantorAuraTextField* firstName = makeField("first_name", QStringLiteral("Nome"), requiredThenServer("first_name"));
-    VantorAuraTextField* lastName = makeField("last_name", QStringLiteral("Sobrenome"), requiredThenServer("last_name"));
-    layout->addWidget(row({labelled(QStringLiteral("Nome"), firstName), labelled(QStringLiteral("Sobrenome"), lastName)}));
+    VantorAuraTextField* lastName =
+        makeField("last_name", QStringLiteral("Sobrenome"), requiredThenServer("last_name"));
+    layout->addWidget(
+        row({labelled(QStringLiteral("Nome"), firstName), labelled(QStringLiteral("Sobrenome"), lastName)}));
 
-    VantorAuraTextField* birthDate = makeField("birthdate", QStringLiteral("dd/mm/aaaa"), [this](const QString& text) {
-        if (auto error = registration::required(text))
-            return error;
-        if (auto error = serverError(QStringLiteral("birthdate")))
-            return error;
-        if (text.size() < 10)
-            return std::optional<QString>(QStringLiteral("O formato deve ser dd/mm/aaaa"));
-        try {
-            toDateTime(text);
-        } catch (const std::invalid_argument&) {
-            return std::optional<QString>(QStringLiteral("Data inválida"));
-        }
-        return std::optional<QString>();
-    }, std::make_shared<MaskTextInputFormatter>(kBirthDateMask));
-    VantorAuraTextField* cpf = makeField("document_number", QStringLiteral("CPF"), [this](const QString& text) {
-        if (auto error = registration::required(text))
-            return error;
-        if (text.size() < 14)
-            return std::optional<QString>(QStringLiteral("CPF inválido"));
-        return serverError(QStringLiteral("document_number"));
-    }, _cpfMask);
+    VantorAuraTextField* birthDate = makeField(
+        "birthdate", QStringLiteral("dd/mm/aaaa"),
+        [this](const QString& text) {
+            if (auto error = registration::required(text))
+                return error;
+            if (auto error = serverError(QStringLiteral("birthdate")))
+                return error;
+            if (text.size() < 10)
+                return std::optional<QString>(QStringLiteral("O formato deve ser dd/mm/aaaa"));
+            try {
+                toDateTime(text);
+            } catch (const std::invalid_argument&) {
+                return std::optional<QString>(QStringLiteral("Data inválida"));
+            }
+            return std::optional<QString>();
+        },
+        std::make_shared<MaskTextInputFormatter>(kBirthDateMask));
+    VantorAuraTextField* cpf = makeField(
+        "document_number", QStringLiteral("CPF"),
+        [this](const QString& text) {
+            if (auto error = registration::required(text))
+                return error;
+            if (text.size() < 14)
+                return std::optional<QString>(QStringLiteral("CPF inválido"));
+            return serverError(QStringLiteral("document_number"));
+        },
+        _cpfMask);
     // Never edited here: the identity document is the one the account was made with.
     cpf->lineEdit()->setReadOnly(true);
-    layout->addWidget(row({labelled(QStringLiteral("Data de Nascimento"), birthDate), labelled(QStringLiteral("CPF"), cpf)}));
+    layout->addWidget(
+        row({labelled(QStringLiteral("Data de Nascimento"), birthDate), labelled(QStringLiteral("CPF"), cpf)}));
 
     _countryCodeBox = new QComboBox;
     _countryCodeBox->setObjectName(QStringLiteral("countryCode"));
-    _countryCodeBox->setFixedWidth(style::kCountryCodeWidth);
+    _countryCodeBox->setFixedSize(style::kCountryCodeWidth, style::kCountryCodeHeight);
+    QPalette boxPalette = _countryCodeBox->palette();
+    boxPalette.setColor(QPalette::Button, style::fieldFill);
+    boxPalette.setColor(QPalette::Base, style::fieldFill);
+    boxPalette.setColor(QPalette::ButtonText, style::text);
+    boxPalette.setColor(QPalette::Text, style::text);
+    _countryCodeBox->setPalette(boxPalette);
     for (const auto& [shown, value] : countryCodes())
         _countryCodeBox->addItem(shown, value);
     connect(_countryCodeBox, &QComboBox::activated, this, [this](int index) {
@@ -540,11 +553,14 @@ QWidget* ProfileScreen::buildRightColumn() {
             return error;
         return serverError(QStringLiteral("country_code"));
     });
-    VantorAuraTextField* phone = makeField("phone_number", QStringLiteral("(00) 0 0000-0000"), [this](const QString& text) {
-        if (auto error = required(text, QStringLiteral("Campo obrigatório")))
-            return error;
-        return serverError(QStringLiteral("phone_number"));
-    }, _phoneMask);
+    VantorAuraTextField* phone = makeField(
+        "phone_number", QStringLiteral("(00) 0 0000-0000"),
+        [this](const QString& text) {
+            if (auto error = required(text, QStringLiteral("Campo obrigatório")))
+                return error;
+            return serverError(QStringLiteral("phone_number"));
+        },
+        _phoneMask);
     auto* phoneRow = row({_countryCodeField, phone}, 8);
     static_cast<QHBoxLayout*>(phoneRow->layout())->setStretch(0, 0);
     layout->addWidget(row({labelled(QStringLiteral("Telefone"), phoneRow), new QWidget}));
@@ -562,10 +578,9 @@ QWidget* ProfileScreen::buildRightColumn() {
     auto* deleteLine = new QHBoxLayout(deleteRow);
     deleteLine->setContentsMargins(0, 0, 0, 0);
     deleteLine->setSpacing(12);
-    VantorAuraElevatedButton* remove =
-        coloredButton(QStringLiteral("EXCLUIR CONTA"), style::danger, style::onDanger, style::kFormButton,
-                      [this] { guarded(QStringLiteral("delete account"), [&] { goToDeleteAccount(); }); },
-                      VantorAuraIcons::remove);
+    VantorAuraElevatedButton* remove = coloredButton(
+        QStringLiteral("EXCLUIR CONTA"), style::danger, style::onDanger, style::kFormButton,
+        [this] { guarded(QStringLiteral("delete account"), [&] { goToDeleteAccount(); }); }, VantorAuraIcons::remove);
     remove->setObjectName(QStringLiteral("deleteAccount"));
     deleteLine->addWidget(remove);
     deleteLine->addWidget(new GlyphView(VantorAuraIcons::info, style::kRowIcon, style::text));
@@ -595,7 +610,8 @@ void ProfileScreen::rebuildKycRow() {
     const bool approved = _account && _account->isKycApproved().value_or(false);
     if (approved) {
         line->addWidget(new GlyphView(VantorAuraIcons::confirm, style::kRowIcon, style::linked));
-        QLabel* text = textLabel(QStringLiteral("Sua conta já está verificada"), style::body().withColor(style::linked));
+        QLabel* text =
+            textLabel(QStringLiteral("Sua conta já está verificada"), style::body().withColor(style::linked));
         text->setObjectName(QStringLiteral("kycVerified"));
         line->addWidget(text);
     } else if (_kycStatus == QLatin1String("DECLINED")) {
@@ -732,8 +748,9 @@ void ProfileScreen::showDialogToTurnOffStreamerMode() {
     column->setSpacing(12);
     const LabelOptions wrap{.wordWrap = true, .alignment = Qt::AlignHCenter};
     column->addWidget(textLabel(QStringLiteral("O Modo Streamer será desativado."), style::body(), wrap));
-    column->addWidget(textLabel(QStringLiteral("Se você clicar em Continuar, seus dados pessoais serão exibidos na tela."),
-                                style::body(), wrap));
+    column->addWidget(
+        textLabel(QStringLiteral("Se você clicar em Continuar, seus dados pessoais serão exibidos na tela."),
+                  style::body(), wrap));
 
     DefaultAlertDialog::Params params;
     params.size = QSizeF(style::kDialogWidth + 80, 0);
@@ -750,8 +767,9 @@ void ProfileScreen::showDialogToTurnOffStreamerMode() {
 }
 
 void ProfileScreen::openDialog(QWidget* dialog) {
-    runDetached(this, _services.router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
-                QStringLiteral("profile dialog"));
+    runDetached(
+        this, _services.router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
+        QStringLiteral("profile dialog"));
 }
 
 // --- loading -------------------------------------------------------------------------------------
@@ -886,8 +904,9 @@ QCoro::Task<> ProfileScreen::openSteamConnectionModal() {
     const Liveness alive = _lifeline.liveness();
     if (!_account || !_account->id()) {
         NotificationOptions options;
-        options.description = textLabel(QStringLiteral("Reicinie a Kestrova para vincular sua conta do Counter Strike 2"),
-                                        style::small(), {.wordWrap = true});
+        options.description =
+            textLabel(QStringLiteral("Reicinie a Kestrova para vincular sua conta do Counter Strike 2"), style::small(),
+                      {.wordWrap = true});
         throwNotification(this, QStringLiteral("Erro ao vincular"), options);
         co_return;
     }
@@ -920,9 +939,8 @@ void ProfileScreen::onUsernameTextChanged(const QString& text) {
 void ProfileScreen::onUsernameEdited() {
     if (_usernameTimer)
         _usernameTimer->cancel();
-    _usernameTimer = _clock.singleShot(kUsernameCheckDelay, [this] {
-        runDetached(this, validateUsername(), QStringLiteral("username check"));
-    });
+    _usernameTimer = _clock.singleShot(
+        kUsernameCheckDelay, [this] { runDetached(this, validateUsername(), QStringLiteral("username check")); });
 }
 
 QCoro::Task<> ProfileScreen::validateUsername() {

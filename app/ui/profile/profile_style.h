@@ -11,11 +11,12 @@
 namespace kestrova::profile_style {
 
 inline constexpr QMargins kPanelMargin(40, 128, 40, 40);
+// Room under the panel's title band, which reaches into the panel.
+inline constexpr QMargins kPanelPadding(0, 36, 0, 0);
 inline constexpr QMargins kColumnPadding(32, 24, 32, 24);
 inline constexpr int kLeftColumnWidth = 360;
 inline constexpr int kRowGap = 16;
 inline constexpr int kFieldGap = 24;
-inline constexpr int kTileHeight = 150;
 inline constexpr int kTileImage = 60;
 inline constexpr qreal kTileRadius = 4;
 inline constexpr QSize kTileButton(140, 36);
@@ -25,6 +26,7 @@ inline constexpr int kButtonIcon = 20;
 inline constexpr int kRowIcon = 20;
 inline constexpr int kSpinner = 16;
 inline constexpr int kCountryCodeWidth = 110;
+inline constexpr int kCountryCodeHeight = 52;
 inline constexpr int kDialogWidth = 480;
 inline constexpr QMargins kDialogPadding(32, 40, 32, 32);
 inline constexpr QSize kDialogButton(260, 44);
@@ -42,6 +44,8 @@ inline constexpr QColor onAccent = palette::onAccent;
 inline constexpr QColor danger = palette::errorRed;
 inline constexpr QColor onDanger = palette::white;
 inline constexpr QColor panel = palette::background;
+inline constexpr QColor fieldFill = palette::containerFill;
+inline constexpr QColor linkHint = palette::inputText;
 inline QColor tileFill() {
     return withAlpha(palette::white, 0x0D);
 }

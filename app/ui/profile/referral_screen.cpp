@@ -12,6 +12,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -76,10 +77,16 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(48, 32, 48, 32);
+    column->setContentsMargins(48, 32 + style::kPanelPadding.top(), 48, 32);
     column->setSpacing(24);
-    column->addWidget(textLabel(QStringLiteral("MAIS AMIGOS,"), style::headline()), 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("MAIS DINHEIRO NO BOLSO!"), style::headlineAccent()), 0, Qt::AlignHCenter);
+    auto* headline = new QWidget;
+    auto* headlineLines = new QVBoxLayout(headline);
+    headlineLines->setContentsMargins(0, 0, 0, 0);
+    headlineLines->setSpacing(0);
+    headlineLines->addWidget(textLabel(QStringLiteral("MAIS AMIGOS,"), style::headline()), 0, Qt::AlignHCenter);
+    headlineLines->addWidget(textLabel(QStringLiteral("MAIS DINHEIRO NO BOLSO!"), style::headlineAccent()), 0,
+                             Qt::AlignHCenter);
+    column->addWidget(headline);
 
     auto* cards = new QWidget;
     auto* cardRow = new QHBoxLayout(cards);
@@ -102,11 +109,19 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     _linkField->setPlaceholderText(referralLink());
     _linkField->setMinimumHeight(48);
     _linkField->setFont(vantorAura().inputDecorationTheme.hintStyle.font());
+    _linkField->setTextMargins(16, 0, 16, 0);
+    QPalette fieldPalette = _linkField->palette();
+    fieldPalette.setColor(QPalette::Base, style::fieldFill);
+    fieldPalette.setColor(QPalette::Text, style::text);
+    fieldPalette.setColor(QPalette::PlaceholderText, style::linkHint);
+    _linkField->setPalette(fieldPalette);
+    _linkField->setFrame(false);
     column->addWidget(_linkField);
 
-    _copy = mainButton(QStringLiteral("COPIAR O LINK"), style::kFormButton,
-                       [this] { guarded(QStringLiteral("referral copy"), [this] { copyLink(); }); },
-                       ButtonIcon::of(VantorAuraIcons::copy, style::kButtonIcon));
+    _copy = mainButton(
+        QStringLiteral("COPIAR O LINK"), style::kFormButton,
+        [this] { guarded(QStringLiteral("referral copy"), [this] { copyLink(); }); },
+        ButtonIcon::of(VantorAuraIcons::copy, style::kButtonIcon));
     _copy->setObjectName(QStringLiteral("copyLink"));
     column->addWidget(_copy, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -115,7 +130,8 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    content->setAutoFillBackground(false);
+    useThinScrollBar(scroll);
     scroll->setWidget(content);
 
     SlicedCornerContainer::Params frame;
