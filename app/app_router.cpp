@@ -43,6 +43,8 @@ const PageBuilders& screenPages() {
         addBattleHistoryPages(all);
         addStorePages(all);
         addLobbyPages(all);
+        addHeroPages(all);
+        addBattlePassPages(all);
         addProfilePages(all);
         return all;
     }();

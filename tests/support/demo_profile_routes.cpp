@@ -1,5 +1,5 @@
-// The account page's requests over the run's accounts: the editable data, the username check and
-// change, the password change, the identity-verification status and the deactivation. Each caller
+// The account page's requests over the run's accounts: the editable data, the username check (the
+// change itself is the hero choice's route), the password change, the identity-verification status and the deactivation. Each caller
 // reaches its own account only.
 #include "demo_accounts.h"
 #include "fake_backend.h"
@@ -73,22 +73,6 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                        request.query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded);
                    const DemoAccounts::Entry* caller = accounts->byAuthorization(request);
                    return FakeReply::json({{"is_taken", usernameTaken(*accounts, username, caller)}});
-               });
-    backend.on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/avatar_and_username/"),
-               [accounts](const RecordedRequest& request) {
-                   DemoAccounts::Entry* caller = owner(*accounts, request);
-                   if (caller == nullptr)
-                       return unauthorized();
-                   const Json body = request.json();
-                   const QString username = text(body, "username");
-                   if (username.isEmpty())
-                       return fieldError("username", "Este campo não pode ser nulo.");
-                   if (usernameTaken(*accounts, username, caller))
-                       return fieldError("username", "Este nome de usuário já está em uso.");
-                   caller->account["username"] = username.toStdString();
-                   if (body.contains("avatar_id") && body["avatar_id"].is_number_integer())
-                       caller->account["avatar_id"] = body["avatar_id"];
-                   return FakeReply::json(caller->account);
                });
     backend.on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/password/"),
                [accounts](const RecordedRequest& request) {

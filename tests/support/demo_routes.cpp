@@ -169,6 +169,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
     const DemoAccounts::Entry& demo = state->accounts->add(state->demoAccount, password);
     DemoSession session{.token = demo.token, .account = demo.account, .password = password};
+    state->accounts->add(newcomerDemoAccount(), password);
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
@@ -177,9 +178,13 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoBattleHistoryRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
+    // --- the battle pass (demo_battle_pass_routes.cpp) ---
+    installDemoBattlePassRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
+    // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---
+    installDemoHeroRoutes(backend, state->accounts);
     return session;
 }
 

@@ -45,7 +45,9 @@ std::vector<Screen> allScreens() {
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
                        &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
-                       &missionScreens})
+                       &heroesScreens,
+                       &missionScreens,
+                       &battlePassScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     for (Screen& screen : profileScreens())

@@ -78,10 +78,12 @@ std::vector<Screen> battleViewScreens();
 std::vector<Screen> lolScreens();
 std::vector<Screen> battleScreens();
 std::vector<Screen> friendsScreens();
+std::vector<Screen> heroesScreens();
 std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
 std::vector<Screen> lobbyScreens();
 std::vector<Screen> missionScreens();
+std::vector<Screen> battlePassScreens();
 std::vector<Screen> profileScreens();
 
 std::vector<Screen> allScreens();
