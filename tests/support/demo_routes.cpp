@@ -172,8 +172,9 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     state->accounts->add(newcomerDemoAccount(), password);
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
-    installDemoAccountRoutes(backend, state->accounts);
+    // Before the account routes: "/accounts/:id/" must not shadow their named paths.
     installDemoProfileRoutes(backend, state->accounts);
+    installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
