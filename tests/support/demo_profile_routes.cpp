@@ -1,6 +1,6 @@
 // The account page's requests over the run's accounts: the editable data, the username check (the
-// change itself is the hero choice's route), the password change, the identity-verification status and the deactivation. Each caller
-// reaches its own account only.
+// change itself is the hero choice's route), the password change, the identity-verification status and the
+// deactivation. Each caller reaches its own account only.
 #include "demo_accounts.h"
 #include "fake_backend.h"
 
