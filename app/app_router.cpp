@@ -50,6 +50,7 @@ const PageBuilders& screenPages() {
         addWalletPages(all);
         addHelpPages(all);
         addSteamPages(all);
+        addProfilePages(all);
         return all;
     }();
     return pages;

@@ -38,6 +38,7 @@ void addLeaguePages(PageBuilders& pages);
 void addWalletPages(PageBuilders& pages);
 void addHelpPages(PageBuilders& pages);
 void addSteamPages(PageBuilders& pages);
+void addProfilePages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

@@ -103,6 +103,8 @@ std::optional<QString> AccountRepository::_cleanString(const std::optional<QStri
 
 Json AccountRepository::_cleanedAccountJson(const Account& account) {
     Json body = cleanedAccountJson(account);
+    // The session travels in its header only: an account read back from the server may carry it.
+    body["token"] = nullptr;
     // A password is a secret, not a name: a blank in it is part of it. Only nothing typed goes
     // as none.
     const auto asTyped = [&body](const char* key, const std::optional<QString>& value) {

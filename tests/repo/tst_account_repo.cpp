@@ -333,6 +333,18 @@ private Q_SLOTS:
         QCOMPARE(failureOf(repo.getLastCounterStrikeMatchId(3)).message, QStringLiteral("Não encontrado"));
     }
 
+    void accountWritesCarryNoToken() {
+        _backend->onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/5/"), accountReply(5));
+        AccountRepository repo(api(), nullptr, true);
+        // An account as a reply gave it, with its session in it.
+        const Account read = Account::fromJson(accountReply(5));
+        QVERIFY(read.token());
+        testing::waitFor(repo.updateAccount(read));
+        const Json body = _backend->requests().last().json();
+        QCOMPARE(body.size(), std::size_t(33));
+        QVERIFY(body["token"].is_null());
+    }
+
     void deactivationSendsThePasswordAsTyped() {
         _backend->onJson(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/8/deactivate/"), Json::object());
         AccountRepository repo(api(), nullptr, true);

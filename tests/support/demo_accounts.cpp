@@ -29,6 +29,18 @@ DemoAccounts::Entry* DemoAccounts::byAuthorization(const RecordedRequest& reques
     return nullptr;
 }
 
+bool DemoAccounts::any(const std::function<bool(const Entry&)>& test) const {
+    for (const Entry& entry : _entries)
+        if (test(entry))
+            return true;
+    return false;
+}
+
+void DemoAccounts::deactivate(Entry& entry) {
+    entry.token.clear();
+    entry.password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 Json newcomerDemoAccount() {
     return {
         {"id", 2},

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 
 #include <deque>
+#include <functional>
 
 namespace kestrova::testing {
 
@@ -22,6 +23,10 @@ public:
     // The account whose token the request's "Authorization: Token ..." header carries.
     Entry* byAuthorization(const RecordedRequest& request);
     std::int64_t takeNextId() { return _nextId++; }
+    // Whether some account answers `test`.
+    bool any(const std::function<bool(const Entry&)>& test) const;
+    // Ends the account for good: its session and its password stop working.
+    void deactivate(Entry& entry);
 
 private:
     std::deque<Entry> _entries;  // stable addresses for the handlers

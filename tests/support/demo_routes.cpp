@@ -173,6 +173,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     state->accounts->add(newcomerDemoAccount(), password);
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
+    // Before the account routes: "/accounts/:id/" must not shadow their named paths.
+    installDemoProfileRoutes(backend, state->accounts);
     installDemoAccountRoutes(backend, state->accounts);
     installDemoFriendsRoutes(backend, state->accounts);
     installDemoBattleHistoryRoutes(backend, state->accounts);

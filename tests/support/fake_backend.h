@@ -176,6 +176,9 @@ DemoSession installDemoRoutes(FakeBackend& backend);
 class DemoAccounts;
 // Sign-in, registration and password recovery over the run's accounts (part of installDemoRoutes).
 void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The account page: editable data, username, password, identity status, deactivation (part of
+// installDemoRoutes).
+void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // Friends, friend requests and the link's "onlineUsers" answers (demo_friends_routes.cpp).
 void installDemoFriendsRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The battle list, summary and finished battles (demo_battle_history_routes.cpp).

@@ -65,6 +65,7 @@ std::vector<Screen> allScreens() {
         &leagueScreens,
         &walletScreens,
         &helpScreens,
+        &profileScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

@@ -88,6 +88,7 @@ std::vector<Screen> rankingScreens();
 std::vector<Screen> leagueScreens();
 std::vector<Screen> walletScreens();
 std::vector<Screen> helpScreens();
+std::vector<Screen> profileScreens();
 
 std::vector<Screen> allScreens();
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "models/api/account.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace kestrova {
+
+class AppServices;
+
+// What the profile reaches outside its own area, each through one call, so that tests put doubles
+// in their place and the page works before those parts exist. An empty call: the part is not there
+// yet, and its button does nothing.
+struct ProfileSeams {
+    // The identity-verification dialog over `page` for `account`, with its title and text; true once
+    // the identity is approved.
+    std::function<QCoro::Task<bool>(QWidget* page, Account account, QString title, QString text)> verifyIdentity;
+    // Links or removes the social account `network` ("discord", "twitch", "x"); the profile reloads
+    // the account when it completes.
+    std::function<QCoro::Task<>(QWidget* page, QString network)> linkSocial;
+    std::function<QCoro::Task<>(QWidget* page, QString network)> unlinkSocial;
+};
+
+// The parts as the app has them today.
+ProfileSeams appProfileSeams(AppServices& services);
+
+}  // namespace kestrova

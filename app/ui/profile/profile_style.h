@@ -1,0 +1,93 @@
+#pragma once
+
+#include "theme/colors.h"
+#include "theme/text_style.h"
+#include "theme/vantor_aura/theme.h"
+
+#include <QMargins>
+#include <QSize>
+
+// The look of the profile page, its dialogs and the referral page.
+namespace kestrova::profile_style {
+
+inline constexpr QMargins kPanelMargin(40, 128, 40, 40);
+// Room under the panel's title band, which reaches into the panel.
+inline constexpr QMargins kPanelPadding(0, 36, 0, 0);
+inline constexpr QMargins kColumnPadding(32, 24, 32, 24);
+inline constexpr int kLeftColumnWidth = 360;
+inline constexpr int kRowGap = 16;
+inline constexpr int kFieldGap = 24;
+inline constexpr int kTileImage = 60;
+inline constexpr qreal kTileRadius = 4;
+inline constexpr QSize kTileButton(140, 36);
+inline constexpr QSize kFormButton(220, 44);
+inline constexpr QSize kVerifyButton(260, 44);
+inline constexpr int kButtonIcon = 20;
+inline constexpr int kRowIcon = 20;
+inline constexpr int kSpinner = 16;
+inline constexpr int kCountryCodeWidth = 110;
+inline constexpr int kCountryCodeHeight = 52;
+inline constexpr int kDialogWidth = 480;
+inline constexpr QMargins kDialogPadding(32, 40, 32, 32);
+inline constexpr QSize kDialogButton(260, 44);
+inline constexpr int kReferralPanelWidth = 1000;
+inline constexpr QSize kReferralCard(260, 150);
+inline constexpr qreal kReferralCut = 20;
+
+inline constexpr QColor text = palette::white;
+inline constexpr QColor linked = palette::mint;
+inline constexpr QColor refused = palette::errorText;
+inline constexpr QColor available = palette::mint;
+inline constexpr QColor unavailable = palette::errorText;
+inline constexpr QColor accent = palette::accentGreen;
+inline constexpr QColor onAccent = palette::onAccent;
+inline constexpr QColor danger = palette::errorRed;
+inline constexpr QColor onDanger = palette::white;
+inline constexpr QColor panel = palette::background;
+inline constexpr QColor fieldFill = palette::containerFill;
+inline constexpr QColor linkHint = palette::inputText;
+inline QColor tileFill() {
+    return withAlpha(palette::white, 0x0D);
+}
+inline QColor tileSideTop() {
+    return withAlpha(palette::white, 0x00);
+}
+inline QColor tileSideBottom() {
+    return withAlpha(palette::white, 0x80);
+}
+inline QColor divider() {
+    return withAlpha(palette::white, 0x33);
+}
+
+inline TextStyle heading() {
+    return vantorAura().bodyMedium.withSize(20).withWeight(600).withColor(text);
+}
+inline TextStyle body() {
+    return vantorAura().bodyMedium.withSize(16).withColor(text);
+}
+inline TextStyle small() {
+    return vantorAura().bodyMedium.withSize(14).withColor(text);
+}
+inline TextStyle fieldLabel() {
+    return vantorAura().bodyMedium.withSize(14).withColor(text);
+}
+inline TextStyle tileName() {
+    return vantorAura().bodyMedium.withSize(16).withWeight(600).withColor(text);
+}
+inline TextStyle linkedName() {
+    return vantorAura().bodyMedium.withSize(16).withWeight(600).withColor(linked);
+}
+inline TextStyle dialogTitle() {
+    return vantorAura().displayMedium.withSize(28).withWeight(600).withColor(text);
+}
+inline TextStyle headline() {
+    return vantorAura().displayMedium.withSize(44).withWeight(700).withColor(text);
+}
+inline TextStyle headlineAccent() {
+    return headline().withColor(accent);
+}
+inline TextStyle stepNumber() {
+    return vantorAura().displayMedium.withSize(36).withWeight(700).withColor(accent);
+}
+
+}  // namespace kestrova::profile_style

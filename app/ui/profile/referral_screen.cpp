@@ -1,0 +1,195 @@
+#include "ui/profile/referral_screen.h"
+
+#include "app_router.h"
+#include "app_services.h"
+#include "core/app_config.h"
+#include "core/async.h"
+#include "core/error_sink.h"
+#include "theme/gradients.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/profile/profile_style.h"
+#include "widgets/feedback/toast.h"
+#include "widgets/glyph_view.h"
+#include "widgets/text_label.h"
+#include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = profile_style;
+
+// A step of the offer: its top-left and bottom-right corners cut, outlined in the referral
+// gradient.
+class StepCard : public QWidget {
+public:
+    StepCard(const QString& number, const QString& text, const QString& extra) {
+        setFixedSize(style::kReferralCard);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 16, 24, 16);
+        column->setSpacing(4);
+        column->addWidget(textLabel(number, style::stepNumber()));
+        column->addWidget(textLabel(text, style::body(), {.wordWrap = true}));
+        if (!extra.isEmpty())
+            column->addWidget(textLabel(extra, style::body().withColor(style::accent)));
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const qreal cut = style::kReferralCut;
+        QPainterPath path;
+        path.moveTo(box.left() + cut, box.top());
+        path.lineTo(box.topRight());
+        path.lineTo(box.right(), box.bottom() - cut);
+        path.lineTo(box.right() - cut, box.bottom());
+        path.lineTo(box.bottomLeft());
+        path.lineTo(box.left(), box.top() + cut);
+        path.closeSubpath();
+        painter.setPen(QPen(QBrush(referralBoxGradient().shaderFor(box)), 2));
+        painter.drawPath(path);
+    }
+};
+
+}  // namespace
+
+ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router) {
+    setObjectName(ReferralRoute::kName);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(48, 32 + style::kPanelPadding.top(), 48, 32);
+    column->setSpacing(24);
+    auto* headline = new QWidget;
+    auto* headlineLines = new QVBoxLayout(headline);
+    headlineLines->setContentsMargins(0, 0, 0, 0);
+    headlineLines->setSpacing(0);
+    headlineLines->addWidget(textLabel(QStringLiteral("MAIS AMIGOS,"), style::headline()), 0, Qt::AlignHCenter);
+    headlineLines->addWidget(textLabel(QStringLiteral("MAIS DINHEIRO NO BOLSO!"), style::headlineAccent()), 0,
+                             Qt::AlignHCenter);
+    column->addWidget(headline);
+
+    auto* cards = new QWidget;
+    auto* cardRow = new QHBoxLayout(cards);
+    cardRow->setContentsMargins(0, 0, 0, 0);
+    cardRow->setSpacing(24);
+    cardRow->addStretch(1);
+    cardRow->addWidget(new StepCard(QStringLiteral("1."), QStringLiteral("Envie seu código ao seu amigo"),
+                                    QStringLiteral("10% de desconto")));
+    cardRow->addWidget(
+        new StepCard(QStringLiteral("2."), QStringLiteral("Ele cadastra e faz a 1ª recarga com desconto"), QString()));
+    cardRow->addWidget(
+        new StepCard(QStringLiteral("3."), QStringLiteral("Você recebe 10% do valor depositado"), QString()));
+    cardRow->addStretch(1);
+    column->addWidget(cards);
+
+    // The link shows as the field's hint; the field itself stays empty.
+    _linkField = new QLineEdit;
+    _linkField->setObjectName(QStringLiteral("referralLink"));
+    _linkField->setReadOnly(true);
+    _linkField->setPlaceholderText(referralLink());
+    _linkField->setMinimumHeight(48);
+    _linkField->setFont(vantorAura().inputDecorationTheme.hintStyle.font());
+    _linkField->setTextMargins(16, 0, 16, 0);
+    QPalette fieldPalette = _linkField->palette();
+    fieldPalette.setColor(QPalette::Base, style::fieldFill);
+    fieldPalette.setColor(QPalette::Text, style::text);
+    fieldPalette.setColor(QPalette::PlaceholderText, style::linkHint);
+    _linkField->setPalette(fieldPalette);
+    _linkField->setFrame(false);
+    column->addWidget(_linkField);
+
+    _copy = mainButton(
+        QStringLiteral("COPIAR O LINK"), style::kFormButton,
+        [this] { guarded(QStringLiteral("referral copy"), [this] { copyLink(); }); },
+        ButtonIcon::of(VantorAuraIcons::copy, style::kButtonIcon));
+    _copy->setObjectName(QStringLiteral("copyLink"));
+    column->addWidget(_copy, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    useThinScrollBar(scroll);
+    scroll->setWidget(content);
+
+    SlicedCornerContainer::Params frame;
+    frame.title = QStringLiteral("Indique e Ganhe");
+    frame.child = scroll;
+    frame.outlinePoints = {{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
+    frame.width = style::kReferralPanelWidth;
+    frame.margin = style::kPanelMargin;
+    frame.backgroundColor = style::panel;
+    auto* panel = new SlicedCornerContainer(frame);
+
+    TextLinkButton::Params helpLink;
+    helpLink.text = QStringLiteral("Dúvidas sobre indicação?");
+    helpLink.style = style::body();
+    helpLink.onPressed = [this] {
+        runDetached(this, _router.root().navigate(AppRouter::dashboardPath(FaqRoute::kName)),
+                    QStringLiteral("referral help"));
+    };
+    auto* help = new QWidget;
+    auto* helpRow = new QHBoxLayout(help);
+    helpRow->setContentsMargins(0, 0, 40, 16);
+    helpRow->setSpacing(6);
+    auto* helpButton = new TextLinkButton(helpLink);
+    helpButton->setObjectName(QStringLiteral("referralHelp"));
+    helpRow->addWidget(helpButton);
+    helpRow->addWidget(new GlyphView(VantorAuraIcons::help, 16, style::text));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel, 1, Qt::AlignHCenter);
+    layout->addWidget(help, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    runDetached(this, fetchAccount(), QStringLiteral("referral"));
+}
+
+QString ReferralScreen::referralLink() const {
+    const QString domain = QUrl(AppConfig::current().websiteUrl).host();
+    const std::optional<QString> username = _account ? _account->username() : std::nullopt;
+    return domain + QStringLiteral("/criar-conta/") + username.value_or(QStringLiteral("seu-usuario"));
+}
+
+void ReferralScreen::copyLink() {
+    QGuiApplication::clipboard()->setText(referralLink());
+    NotificationOptions options;
+    options.description = textLabel(QStringLiteral("Compartilhe com os seus amigos"), style::small());
+    throwNotification(this, QStringLiteral("Link copiado"), options);
+}
+
+QCoro::Task<> ReferralScreen::fetchAccount() {
+    const Liveness alive = _lifeline.liveness();
+    std::optional<Account> stored = co_await _services.session.getCurrentUser();
+    if (!alive)
+        co_return;
+    _account = std::move(stored);
+    _accountRead = true;
+    _linkField->setPlaceholderText(referralLink());
+    Q_EMIT accountRead();
+}
+
+}  // namespace kestrova

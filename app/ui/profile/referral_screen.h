@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/lifeline.h"
+#include "models/api/account.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace kestrova {
+
+class AppServices;
+class StackRouter;
+class VantorAuraElevatedButton;
+
+// The refer-a-friend page: the offer in three steps, the player's sign-up link and a button that
+// copies it. It asks the back end nothing: the link is the site's domain, "/criar-conta/" and the
+// stored account's username as it is (no scheme, no encoding), "seu-usuario" without one.
+class ReferralScreen : public QWidget {
+    Q_OBJECT
+public:
+    ReferralScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
+
+    QString referralLink() const;
+    const std::optional<Account>& account() const { return _account; }
+    QLineEdit* linkField() const { return _linkField; }
+    VantorAuraElevatedButton* copyButton() const { return _copy; }
+    void copyLink();
+
+    // Whether the stored account has been read (there may be none).
+    bool isAccountRead() const { return _accountRead; }
+
+Q_SIGNALS:
+    void accountRead();
+
+private:
+    QCoro::Task<> fetchAccount();
+
+    AppServices& _services;
+    StackRouter& _router;
+    std::optional<Account> _account;
+    bool _accountRead = false;
+    QLineEdit* _linkField = nullptr;
+    VantorAuraElevatedButton* _copy = nullptr;
+    Lifeline _lifeline{this};
+};
+
+}  // namespace kestrova
