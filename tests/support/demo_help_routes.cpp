@@ -112,7 +112,7 @@ void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                [accounts](const RecordedRequest& request) {
                    DemoAccounts::Entry* entry = accounts->byAuthorization(request);
                    if (entry == nullptr)
-                       return FakeReply::json({{"detail", "As credenciais não foram fornecidas."}}, 401);
+                       return FakeReply::unauthorized();
                    entry->account["message_seen_at"] =
                        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
                    return FakeReply::json(Json::object());

@@ -79,10 +79,6 @@ struct DemoLeagues {
     }
 };
 
-FakeReply unauthorized() {
-    return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
-}
-
 FakeReply notFound() {
     return FakeReply::json({{"detail", "Não encontrado."}}, 404);
 }
@@ -156,7 +152,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"), [state](const RecordedRequest& request) {
         const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
         if (caller == nullptr)
-            return unauthorized();
+            return FakeReply::unauthorized();
         const QStringList statuses =
             request.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).split(QLatin1Char(','));
         const QStringList types =
@@ -179,7 +175,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/"), [state](const RecordedRequest& request) {
         const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
         if (caller == nullptr)
-            return unauthorized();
+            return FakeReply::unauthorized();
         const Json* entry = state->find(request.params.value(QStringLiteral("id")));
         if (entry == nullptr || ((*entry)["status"] == "DRAFT" && !ownedBy(*entry, caller->account)))
             return notFound();
@@ -189,7 +185,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/"), [state](const RecordedRequest& request) {
         const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
         if (caller == nullptr)
-            return unauthorized();
+            return FakeReply::unauthorized();
         const Json body = request.json();
         if (const std::optional<FakeReply> refused = refusal(body, caller->account))
             return *refused;
@@ -205,7 +201,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
     backend.on(QStringLiteral("PUT"), QStringLiteral("/api/v1/leagues/:id/"), [state](const RecordedRequest& request) {
         const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
         if (caller == nullptr)
-            return unauthorized();
+            return FakeReply::unauthorized();
         Json* entry = state->find(request.params.value(QStringLiteral("id")));
         if (entry == nullptr)
             return notFound();
@@ -223,7 +219,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
                [state](const RecordedRequest& request) {
                    const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
                    if (caller == nullptr)
-                       return unauthorized();
+                       return FakeReply::unauthorized();
                    Json* entry = state->find(request.params.value(QStringLiteral("id")));
                    if (entry == nullptr)
                        return notFound();

@@ -10,10 +10,6 @@ namespace kestrova::testing {
 
 namespace {
 
-FakeReply unauthorized() {
-    return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
-}
-
 FakeReply fieldError(const char* field, const char* message) {
     return FakeReply::json({{field, Json::array({message})}}, 400);
 }
@@ -49,7 +45,7 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
         QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/"), [accounts](const RecordedRequest& request) {
             DemoAccounts::Entry* caller = owner(*accounts, request);
             if (caller == nullptr)
-                return unauthorized();
+                return FakeReply::unauthorized();
             const Json body = request.json();
             static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
             if (!email.match(text(body, "email")).hasMatch())
@@ -78,7 +74,7 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                [accounts](const RecordedRequest& request) {
                    DemoAccounts::Entry* caller = owner(*accounts, request);
                    if (caller == nullptr)
-                       return unauthorized();
+                       return FakeReply::unauthorized();
                    const Json body = request.json();
                    if (text(body, "password") != caller->password)
                        return fieldError("password", "Senha atual incorreta.");
@@ -95,7 +91,7 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
         [accounts](const RecordedRequest& request) {
             DemoAccounts::Entry* caller = owner(*accounts, request);
             if (caller == nullptr)
-                return unauthorized();
+                return FakeReply::unauthorized();
             const bool approved = caller->account.value("is_kyc_approved", false) == true;
             return FakeReply::json({{"status", approved ? "APPROVED" : "NOT_STARTED"}, {"failure_reason", nullptr}});
         });
@@ -104,7 +100,7 @@ void installDemoProfileRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                [accounts](const RecordedRequest& request) {
                    DemoAccounts::Entry* caller = owner(*accounts, request);
                    if (caller == nullptr)
-                       return unauthorized();
+                       return FakeReply::unauthorized();
                    if (text(request.json(), "password") != caller->password)
                        return FakeReply::json({{"detail", "Senha incorreta."}}, 400);
                    accounts->deactivate(*caller);

@@ -79,10 +79,6 @@ QByteArray demoInstaller() {
     return bytes;
 }
 
-FakeReply unauthorized() {
-    return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
-}
-
 }  // namespace
 
 DemoSession installDemoRoutes(FakeBackend& backend) {
@@ -92,7 +88,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [state](const RecordedRequest& request) {
         const DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
         if (caller == nullptr)
-            return unauthorized();
+            return FakeReply::unauthorized();
         if (request.params.value(QStringLiteral("id")) != QString::number(caller->account["id"].get<std::int64_t>()))
             return FakeReply::json({{"detail", "Não encontrado."}}, 404);
         return FakeReply::json(caller->account);
@@ -133,7 +129,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/"),
                [state](const RecordedRequest& request) {
                    return state->accounts->byAuthorization(request) != nullptr ? FakeReply::json(Json::object())
-                                                                               : unauthorized();
+                                                                               : FakeReply::unauthorized();
                });
     // The real-time link as the lobby first sees it: the platform's figures on arrival and no
     // battle under way.

@@ -45,6 +45,10 @@ FakeReply FakeReply::text(const QByteArray& body, int status, const QByteArray& 
     return reply;
 }
 
+FakeReply FakeReply::unauthorized() {
+    return json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
+}
+
 FakeReply FakeReply::stalled(Stall stall) {
     FakeReply reply;
     reply.stall = stall;

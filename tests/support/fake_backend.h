@@ -76,6 +76,8 @@ struct FakeReply {
     static FakeReply json(const Json& body, int status = 200);
     static FakeReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
     static FakeReply stalled(Stall stall);
+    // 401 with the back end's text for a request without a valid token.
+    static FakeReply unauthorized();
     static FakeReply streamed(std::shared_ptr<FakeStream> stream, int status = 200,
                               const QByteArray& contentType = "application/x-ndjson", qint64 length = -1);
 };
