@@ -1,0 +1,17 @@
+#include "repo/league_faq_repo.h"
+
+#include "core/api/back_end.h"
+#include "models/api/faq.h"
+#include "repo/economy_reply.h"
+
+namespace kestrova {
+
+LeagueFaqRepository::LeagueFaqRepository(ApiClientFactory& api, QPointer<QObject> context)
+    : _api(api), _context(std::move(context)) {}
+
+QCoro::Task<std::vector<Faq>> LeagueFaqRepository::listFaq() {
+    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/leaguefaq/")));
+    co_return economy_reply::list<Faq>(reply);
+}
+
+}  // namespace kestrova
