@@ -179,6 +179,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     new DemoStore(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
+    installDemoLeaguePageRoutes(backend, state->accounts);
     return session;
 }
 

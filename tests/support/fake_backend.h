@@ -184,5 +184,7 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
 void installDemoLobbyRoutes(FakeBackend& backend);
 // The choice of a battle's extra mission (part of installDemoRoutes).
 void installDemoMissionRoutes(FakeBackend& backend);
+// The league page's leagues, rounds, standings, matches and joining (demo_league_page_routes.cpp).
+void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing
