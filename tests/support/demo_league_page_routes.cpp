@@ -171,7 +171,8 @@ Json leagueFor(const DemoLeague& league, const DemoAccounts::Entry* caller) {
 // player always shows the same ones.
 Json matchesOf(const QString& username, std::int64_t leagueId) {
     const uint seed = qHash(username) ^ uint(leagueId);
-    const int count = username.isEmpty() ? 0 : int(seed % 6);
+    // The demo player has a full table to look at; the others from none to six matches.
+    const int count = username == QLatin1String("demo") ? 5 : username.isEmpty() ? 0 : int(seed % 7);
     Json matches = Json::array();
     for (int i = 0; i < count; ++i) {
         const uint s = seed / (i + 3) + uint(i) * 7919;

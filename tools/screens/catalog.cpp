@@ -48,6 +48,8 @@ std::vector<Screen> allScreens() {
                        &missionScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
+    for (Screen& screen : leaguePageScreens())
+        screens.push_back(std::move(screen));
     return screens;
 }
 

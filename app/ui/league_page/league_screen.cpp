@@ -32,6 +32,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -144,6 +145,16 @@ QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QS
     return view;
 }
 
+// A thin bar for the views that scroll sideways.
+void useThinSidewaysBar(QScrollArea* area) {
+    area->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
+                       "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 32px; }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
+            .arg(styleSheetColor(withAlpha(palette::inputText, 70))));
+}
+
 QWidget* spinner() {
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
@@ -231,7 +242,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        useThinScrollBar(this);
+        useThinSidewaysBar(this);
         setAttribute(Qt::WA_TranslucentBackground);
         viewport()->setAutoFillBackground(false);
         auto* inner = new QWidget;
@@ -730,6 +741,7 @@ void LeagueScreen::openInsufficientBalanceDialog() {
     closeParams.color = feedback_colors::formError;
     closeParams.contrastColor = palette::white;
     closeParams.child = QStringLiteral("Fechar");
+    closeParams.size = style::kBalanceButton;
     auto* closeButton = new VantorAuraElevatedButton(closeParams);
     closeButton->setObjectName(QStringLiteral("closeBalance"));
     VantorAuraElevatedButton::Params rechargeParams;
@@ -742,6 +754,7 @@ void LeagueScreen::openInsufficientBalanceDialog() {
     rechargeParams.color = style::accent;
     rechargeParams.contrastColor = style::onAccent;
     rechargeParams.child = QStringLiteral("Recarregar");
+    rechargeParams.size = style::kBalanceButton;
     auto* rechargeButton = new VantorAuraElevatedButton(rechargeParams);
     rechargeButton->setObjectName(QStringLiteral("recharge"));
     row->addWidget(closeButton, 1);
@@ -752,7 +765,10 @@ void LeagueScreen::openInsufficientBalanceDialog() {
     params.showCloseButton = true;
     params.onClose = [close] { QTimer::singleShot(0, close); };
     params.padding = QMargins(24, 32, 24, 24);
-    params.title = label(QStringLiteral("Saldo insuficiente"), style::dialogTitle(), QStringLiteral("dialogTitle"));
+    params.title = label(QStringLiteral("Saldo insuficiente"), style::dialogTitle(), QStringLiteral("dialogTitle"),
+                         Qt::AlignCenter);
+    // Clear of the close mark at the frame's top left.
+    params.title->setContentsMargins(40, 16, 40, 8);
     auto* text = label(QStringLiteral("Recarregue sua conta para participar da liga"), style::dialogText(),
                        QStringLiteral("dialogText"));
     text->setWordWrap(true);
@@ -779,6 +795,8 @@ void LeagueScreen::openConfirmationDialog() {
         params.color = fill;
         params.contrastColor = palette::white;
         params.child = text;
+        // Half the row each.
+        params.size = style::kConfirmButton;
         auto* view = new VantorAuraElevatedButton(params);
         view->setObjectName(name);
         return view;
@@ -804,8 +822,9 @@ void LeagueScreen::openConfirmationDialog() {
     params.showCloseButton = true;
     params.onClose = [close] { QTimer::singleShot(0, close); };
     params.padding = QMargins(24, 32, 24, 24);
-    params.title =
-        label(QStringLiteral("Deseja participar dessa liga?"), style::dialogTitle(), QStringLiteral("dialogTitle"));
+    params.title = label(QStringLiteral("Deseja participar dessa liga?"), style::dialogTitle(),
+                         QStringLiteral("dialogTitle"), Qt::AlignCenter);
+    params.title->setContentsMargins(40, 16, 40, 8);
     auto* text = label(rules::confirmationText(_league->entryCost(), _league->cashback()), style::dialogText(),
                        QStringLiteral("dialogText"));
     text->setWordWrap(true);
@@ -873,7 +892,7 @@ void LeagueScreen::refreshFrame() {
 QWidget* LeagueScreen::buildTabArea() {
     auto* area = new QWidget;
     auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, style::kTitleClearance, 0, 0);
     column->setSpacing(24);
 
     auto* header = new QHBoxLayout;
@@ -1386,7 +1405,7 @@ void LeagueScreen::rebuildMatches() {
         sideways->setFrameShape(QFrame::NoFrame);
         sideways->setWidgetResizable(true);
         sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        useThinScrollBar(sideways);
+        useThinSidewaysBar(sideways);
         sideways->setAttribute(Qt::WA_TranslucentBackground);
         sideways->viewport()->setAutoFillBackground(false);
         auto* table = new QWidget;

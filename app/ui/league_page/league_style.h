@@ -15,6 +15,7 @@ namespace kestrova::league_style {
 
 inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
 inline constexpr QMargins kPanelPadding(24, 24, 24, 24);
+inline constexpr int kTitleClearance = 48;  // the tabs start below the panel's title
 inline const QList<QPointF> kOutline{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0, 1}};
 inline constexpr int kBannerHeight = 136;
 inline constexpr int kInfoImage = 28;
@@ -42,6 +43,8 @@ inline constexpr int kOtherMatchColumn = 100;
 inline constexpr int kMatchHeadingCell = 110;
 inline constexpr QSize kInsufficientDialog(450, 200);
 inline constexpr QSize kConfirmDialog(450, 230);
+inline constexpr QSize kConfirmButton(190, 44);  // (450 - 2 x 24 - 21) / 2
+inline constexpr QSize kBalanceButton(193, 44);
 
 inline constexpr QColor panel = league_page_colors::panel;
 inline constexpr QColor accent = palette::accentGreen;
