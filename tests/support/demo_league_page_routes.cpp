@@ -249,10 +249,11 @@ void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
             }
             const std::int64_t id = league->league.value("id", std::int64_t(0));
             Json scores = Json::array();
-            scores.push_back({{"round_id", 1},
-                              {"league", league->league.value("name", "")},
-                              {"total_score", "0.0"},
-                              {"all_matches", matchesOf(username, id)}});
+            scores.push_back(
+                {{"round_id", 1},
+                 {"league", league->league.value("name", "")},
+                 {"total_score", "0.0"},
+                 {"all_matches", league->players.contains(username) ? matchesOf(username, id) : Json::array()}});
             return FakeReply::json(scores);
         });
     backend.on(
