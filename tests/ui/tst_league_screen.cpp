@@ -190,7 +190,7 @@ private Q_SLOTS:
         const std::int64_t before = page->secondsRemaining();
         _clock->advance(std::chrono::seconds(3));
         QCOMPARE(page->secondsRemaining(), before - 3);
-        QCOMPARE(text(page, QStringLiteral("countdown")), lead + league_rules::formattedTime(before - 3));
+        QCOMPARE(text(page, QStringLiteral("countdown")), lead + league_page_rules::formattedTime(before - 3));
     }
 
     void noCountdownWithACurrentRound() {

@@ -44,7 +44,7 @@ namespace kestrova {
 namespace {
 
 namespace style = league_style;
-namespace rules = league_rules;
+namespace rules = league_page_rules;
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {

@@ -8,7 +8,7 @@
 #include "models/api/league_round_score.h"
 #include "repo/account_repo.h"
 #include "repo/league_repo.h"
-#include "ui/league_page/league_rules.h"
+#include "ui/league_page/league_page_rules.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +32,7 @@ class SlicedCornerContainer;
 class StackRouter;
 class VantorAuraElevatedButton;
 
-using league_rules::LeagueTab;
+using league_page_rules::LeagueTab;
 
 // One league: a summary card with the join button at the left, and the tabs OVERVIEW (rounds,
 // description, rules, prizes), RANKING (standings with a search) and MINHAS PARTIDAS (one

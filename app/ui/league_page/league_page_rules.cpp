@@ -1,4 +1,4 @@
-#include "ui/league_page/league_rules.h"
+#include "ui/league_page/league_page_rules.h"
 
 #include "core/formatters.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace kestrova::league_rules {
+namespace kestrova::league_page_rules {
 
 namespace {
 
@@ -210,4 +210,4 @@ QString standingsScore(std::optional<double> score) {
     return scoreText(score.value_or(0.0));
 }
 
-}  // namespace kestrova::league_rules
+}  // namespace kestrova::league_page_rules

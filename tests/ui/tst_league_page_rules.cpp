@@ -1,7 +1,7 @@
 // The league page's decisions on their own: which tab a league opens on, prizes, badges, round
 // chips, durations, the join confirmation's text, the best-two split and the standings search.
 // Dates in a fixed time zone.
-#include "ui/league_page/league_rules.h"
+#include "ui/league_page/league_page_rules.h"
 
 #include "core/json.h"
 
@@ -10,7 +10,7 @@
 #include <ctime>
 
 using namespace kestrova;
-using namespace kestrova::league_rules;
+using namespace kestrova::league_page_rules;
 
 namespace {
 
@@ -49,7 +49,7 @@ QStringList scores(const std::vector<LeagueMatchResult>& matches) {
 
 }  // namespace
 
-class LeagueRulesTest : public QObject {
+class LeaguePageRulesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void opensOnRanking() {
         QFETCH(QString, league);
         QFETCH(bool, ranking);
-        QCOMPARE(league_rules::opensOnRanking(leagueOf(league.toUtf8().constData())), ranking);
+        QCOMPARE(league_page_rules::opensOnRanking(leagueOf(league.toUtf8().constData())), ranking);
     }
 
     void tabNames() {
@@ -297,5 +297,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LeagueRulesTest)
-#include "tst_league_rules.moc"
+QTEST_GUILESS_MAIN(LeaguePageRulesTest)
+#include "tst_league_page_rules.moc"

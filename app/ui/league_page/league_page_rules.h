@@ -14,7 +14,7 @@
 #include <vector>
 
 // The league page's decisions, apart from its widgets so that each can be checked alone.
-namespace kestrova::league_rules {
+namespace kestrova::league_page_rules {
 
 enum class LeagueTab { overview, ranking, matches };
 // "LeagueTab.overview", ...
@@ -85,4 +85,4 @@ std::vector<LeaguePlayer> filterRanking(const std::vector<LeaguePlayer>& ranking
 // A standings score as the shortest decimal text with a fraction part ("0.0" when absent).
 QString standingsScore(std::optional<double> score);
 
-}  // namespace kestrova::league_rules
+}  // namespace kestrova::league_page_rules
