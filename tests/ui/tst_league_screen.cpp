@@ -372,6 +372,24 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog("joinConfirmationDialog") != nullptr);
     }
 
+    void failedRefreshKeepsTheStoredAccount() {
+        storeAccount(QStringLiteral("Demo#BR1"), 99);
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QWidget* balance = nullptr;
+        QTRY_VERIFY((balance = dialog("insufficientBalanceDialog")) != nullptr);
+        click(balance->findChild<QWidget*>(QStringLiteral("recharge")));
+        QTRY_COMPARE(dashboard().top()->def->name, QString(StoreRoute::kName));
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), {{"detail", "Indisponível."}},
+                         500);
+        QSignalSpy account(page, &LeagueScreen::accountRead);
+        QVERIFY(dashboard().pop());
+        QVERIFY(account.wait());
+        const QStringList snacks = _world.snackTexts();
+        QVERIFY2(snacks.contains(QStringLiteral("Ops, tivemos um erro")), qPrintable(snacks.join(QLatin1Char('|'))));
+        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(99));
+    }
+
     void refusedJoinReadsTheLeagueAgain() {
         // Enough coins on this machine, not on the back end.
         storeAccount(QStringLiteral("Demo#BR1"), 6000);

@@ -461,7 +461,7 @@ QCoro::Task<> LeagueScreen::fetchAccount(bool fromApi) {
     std::optional<Account> stored = co_await _services.session.getCurrentUser();
     if (!alive)
         co_return;
-    if (stored && !fromApi) {
+    if (stored) {
         _currentUser = std::move(stored);
         refreshFrame();
         rebuildRankingRows();
