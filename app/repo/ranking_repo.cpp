@@ -6,12 +6,9 @@
 
 namespace kestrova {
 
-RankingRepository::RankingRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors)
-    : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
-
 QCoro::Task<Season> RankingRepository::getCurrentSeason() {
     const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/seasons/current/")));
+        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/seasons/current/")));
     co_return economy_reply::record<Season>(reply);
 }
 

@@ -10,18 +10,19 @@ namespace kestrova {
 class ApiClientFactory;
 class Season;
 
-// The current ranking season. With `withInterceptors` a failed request is shown on the screen that
-// built it (a red snack bar); it arrives as CustomApiError either way.
+// The ranking seasons. The season read always shows the back end's error on the screen (a red
+// snack bar), whatever `showErrors` says; failures arrive as CustomApiError either way.
 class RankingRepository {
 public:
-    RankingRepository(ApiClientFactory& api, QPointer<QObject> context, bool withInterceptors);
+    RankingRepository(ApiClientFactory& api, QPointer<QObject> context, bool showErrors)
+        : _api(api), _context(std::move(context)), _showErrors(showErrors) {}
 
     QCoro::Task<Season> getCurrentSeason();
 
 private:
     ApiClientFactory& _api;
     QPointer<QObject> _context;
-    bool _withInterceptors;
+    [[maybe_unused]] bool _showErrors;
 };
 
 }  // namespace kestrova

@@ -188,6 +188,8 @@ void installDemoMissionRoutes(FakeBackend& backend);
 void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The avatars the back end offers, in its order.
 Json demoAvatars();
+// The battle pass and its season (part of installDemoRoutes).
+void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The league page's leagues, rounds, standings, matches and joining (demo_league_page_routes.cpp).
 void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 

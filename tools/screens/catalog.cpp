@@ -46,7 +46,8 @@ std::vector<Screen> allScreens() {
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
                        &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
                        &heroesScreens,
-                       &missionScreens})
+                       &missionScreens,
+                       &battlePassScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     for (Screen& screen : leaguePageScreens())
