@@ -51,6 +51,7 @@ const PageBuilders& screenPages() {
         addHelpPages(all);
         addSteamPages(all);
         addProfilePages(all);
+        addLeaguePagePages(all);
         return all;
     }();
     return pages;

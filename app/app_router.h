@@ -39,6 +39,7 @@ void addWalletPages(PageBuilders& pages);
 void addHelpPages(PageBuilders& pages);
 void addSteamPages(PageBuilders& pages);
 void addProfilePages(PageBuilders& pages);
+void addLeaguePagePages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

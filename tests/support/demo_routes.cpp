@@ -188,6 +188,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoHeroRoutes(backend, state->accounts);
     // --- the help pages, the inbox and the Steam link (demo_help_routes.cpp) ---
     installDemoHelpRoutes(backend, state->accounts);
+    installDemoLeaguePageRoutes(backend, state->accounts);
     return session;
 }
 

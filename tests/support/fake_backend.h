@@ -201,5 +201,7 @@ void installDemoLeagueRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts>
 void installDemoWalletRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The FAQ, the legal texts, the inbox and the Steam link (demo_help_routes.cpp).
 void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The league page's leagues, rounds, standings, matches and joining (demo_league_page_routes.cpp).
+void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

@@ -66,6 +66,7 @@ std::vector<Screen> allScreens() {
         &walletScreens,
         &helpScreens,
         &profileScreens,
+        &leaguePageScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

@@ -89,6 +89,7 @@ std::vector<Screen> leagueScreens();
 std::vector<Screen> walletScreens();
 std::vector<Screen> helpScreens();
 std::vector<Screen> profileScreens();
+std::vector<Screen> leaguePageScreens();
 
 std::vector<Screen> allScreens();
 

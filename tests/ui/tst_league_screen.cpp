@@ -1,0 +1,558 @@
+// The league page over the demo back end: the tab each league state opens on, the countdowns, the
+// join flow with its checks and dialogs, the visit to the store, the standings and their search,
+// and a player's matches, also when two selections' replies arrive the wrong way round.
+#include "ui/league_page/league_screen.h"
+
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "core/services/local_storage_service.h"
+#include "demo_world.h"
+#include "fake_backend.h"
+#include "manual_clock.h"
+#include "router/placeholder_page.h"
+#include "router/stack_router.h"
+#include "test_support.h"
+#include "theme/vantor_aura/theme.h"
+#include "wait.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <ctime>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+// The demo leagues.
+constexpr int kOpen = 1;      // entries open, start ahead; 100 coins, cashback 10
+constexpr int kJoined = 2;    // running, the demo player is in it
+constexpr int kBetween = 3;   // running, not joined, between rounds; 5000 coins
+constexpr int kFinished = 4;  // finished
+
+QString text(const QWidget* root, const QString& name) {
+    const auto* label = root->findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QStringList texts(const QWidget* root, const QString& name) {
+    QStringList all;
+    for (const QLabel* label : root->findChildren<QLabel*>(name))
+        if (label->isVisibleTo(root))
+            all.append(label->text());
+    return all;
+}
+
+Json matchJson(const char* score, int duration) {
+    return {{"id", 1},
+            {"is_active", true},
+            {"created_at", "2026-12-13T21:00:00Z"},
+            {"updated_at", "2026-12-13T21:40:00Z"},
+            {"game_duration", duration},
+            {"won", "20.0"},
+            {"kda", "3.5"},
+            {"turrets", "2.0"},
+            {"gold_score", "4.0"},
+            {"vision_score", "1.5"},
+            {"baron", "0.0"},
+            {"atakhan", "0.0"},
+            {"elder_dragon", "0.0"},
+            {"elemental_dragon", "1.5"},
+            {"herald", "0.0"},
+            {"horde", "1.0"},
+            {"death_zero_bonus", "0.0"},
+            {"score", score},
+            {"boost_debuff", "0.0"},
+            {"league_round", 1}};
+}
+
+Json roundScores(std::initializer_list<Json> matches) {
+    return Json::array({{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", matches}}});
+}
+
+}  // namespace
+
+class LeagueScreenTest : public QObject {
+    Q_OBJECT
+private:
+    DemoWorld _world;
+    std::unique_ptr<ManualClock> _clock;
+
+    AppServices& services() const { return _world.services(); }
+    AppRouter& router() const { return _world.router(); }
+    FakeBackend& backend() const { return _world.backend(); }
+    // The pages under "/dashboard", whatever dialog lies above them.
+    StackRouter& dashboard() const {
+        for (const auto& entry : router().stack())
+            if (entry->child)
+                return *entry->child;
+        throw std::logic_error("no dashboard");
+    }
+
+    // The demo player as stored on this machine, with a linked game account and `coins`.
+    void storeAccount(std::optional<QString> gamerName, std::int64_t coins) {
+        Json account = _world.demo().account;
+        account["gamer_name"] = gamerName ? Json(gamerName->toStdString()) : Json(nullptr);
+        account["coin_amount"] = coins;
+        LocalStorageService(services().preferences)
+            .setValue(QStringLiteral("current_user"), QString::fromStdString(account.dump()));
+    }
+
+    LeagueScreen* open(int leagueId) {
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/%1").arg(leagueId)));
+        auto* page = _world.app()->findChild<LeagueScreen*>();
+        [&] {
+            QVERIFY(page != nullptr);
+            QTRY_VERIFY(page->league() && page->currentUser() && !page->isLoadingLeague() && !page->isLoadingRounds() &&
+                        !page->isLoadingRanking());
+        }();
+        return page;
+    }
+
+    QWidget* dialog(const char* name) const { return _world.window()->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
+    void init() {
+        _world.start();
+        _world.signIn();
+        storeAccount(QStringLiteral("Demo#BR1"), 3400);
+        // The demo leagues are laid around the back end's start: the page's clock starts there too.
+        _clock = std::make_unique<ManualClock>(
+            *DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000, true));
+        router().setPageBuilder(LobbyRoute::kName, [](const RouteData& data) {
+            return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
+        });
+        router().setPageBuilder(LeagueRoute::kName, [this](const RouteData& data) {
+            return new LeagueScreen(*data.services, *data.router, data.intParam(QStringLiteral("id")), _clock.get());
+        });
+        _world.showApp();
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
+    }
+    void cleanup() {
+        _world.stop();
+        _clock.reset();
+    }
+
+    // --- state and tabs --------------------------------------------------------------------------
+
+    void opensOnTab_data() {
+        QTest::addColumn<int>("league");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("published") << kOpen << int(LeagueTab::overview);
+        QTest::newRow("running, joined") << kJoined << int(LeagueTab::overview);
+        QTest::newRow("running, not joined") << kBetween << int(LeagueTab::ranking);
+        QTest::newRow("finished") << kFinished << int(LeagueTab::ranking);
+    }
+    void opensOnTab() {
+        QFETCH(int, league);
+        QFETCH(int, tab);
+        LeagueScreen* page = open(league);
+        QCOMPARE(page->leagueId(), league);
+        QCOMPARE(int(page->currentTab()), tab);
+        QCOMPARE(page->league()->id(), std::optional<std::int64_t>(league));
+        // The standings are read once, at start, with the empty username query.
+        const auto reads =
+            backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/%1/rankings/").arg(league));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY(reads.front().query.hasQueryItem(QStringLiteral("username")));
+    }
+
+    void countdowns_data() {
+        QTest::addColumn<int>("league");
+        QTest::addColumn<qint64>("from");  // whole seconds to the next start, as the demo lays it
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("start of a published league") << kOpen << qint64(27 * 3600 + 25 * 60) << "Começa em ";
+        QTest::newRow("next round of a running league")
+            << kBetween << qint64(2 * 3600 + 14 * 60 + 30) << "Próximo round em ";
+    }
+    void countdowns() {
+        QFETCH(int, league);
+        QFETCH(qint64, from);
+        QFETCH(QString, lead);
+        LeagueScreen* page = open(league);
+        QVERIFY(page->isCountingDown());
+        // The back end laid its times a moment before the page's clock started.
+        QVERIFY2(page->secondsRemaining() <= from && page->secondsRemaining() >= from - 60,
+                 qPrintable(QString::number(page->secondsRemaining())));
+        const std::int64_t before = page->secondsRemaining();
+        _clock->advance(std::chrono::seconds(3));
+        QCOMPARE(page->secondsRemaining(), before - 3);
+        QCOMPARE(text(page, QStringLiteral("countdown")), lead + league_page_rules::formattedTime(before - 3));
+    }
+
+    void noCountdownWithACurrentRound() {
+        LeagueScreen* page = open(kJoined);
+        QVERIFY(!page->isCountingDown());
+        QCOMPARE(texts(page, QStringLiteral("roundChip")),
+                 (QStringList{"FINALIZADO", "EM ANDAMENTO", "AGENDADO", "AGENDADO"}));
+    }
+
+    void roundChipTurnsWhenItsStartPasses() {
+        const DateTime soon = *DateTime::fromMicrosecondsSinceEpoch(_clock->micros() + 2'000'000, true);
+        const Json rounds = Json::array({{{"name", "Round 1"},
+                                          {"starts_at", soon.toIso8601String().toStdString()},
+                                          {"ends_at", nullptr},
+                                          {"type", "ROUND"}}});
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/rounds/"), rounds);
+        LeagueScreen* page = open(kOpen);
+        QCOMPARE(texts(page, QStringLiteral("roundChip")), QStringList{"AGENDADO"});
+        QCOMPARE(text(page, QStringLiteral("roundEndDay")), QStringLiteral("--"));
+        QCOMPARE(text(page, QStringLiteral("roundEndHour")), QStringLiteral("  -  --"));
+        _clock->advance(std::chrono::seconds(3));
+        QCOMPARE(texts(page, QStringLiteral("roundChip")), QStringList{"FINALIZADO"});
+    }
+
+    void failedLeagueReadKeepsLoading() {
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/"),
+                         {{"detail", "Liga não encontrada."}}, 404);
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/77")));
+        auto* page = _world.app()->findChild<LeagueScreen*>();
+        QVERIFY(page != nullptr);
+        QSignalSpy read(page, &LeagueScreen::leagueRead);
+        QVERIFY(read.wait());
+        QVERIFY(!page->league());
+        QVERIFY(page->findChild<QLabel*>(QStringLiteral("pageLoading"))->isVisible());
+        // The client's snack bar with the back end's word, then the page's own with the message.
+        const QStringList snacks = _world.snackTexts();
+        // (The standings read of that id fails too, with its own snack bar.)
+        QVERIFY2(snacks.contains(QStringLiteral("Não encontrado")) &&
+                     snacks.contains(QStringLiteral("Liga não encontrada.")),
+                 qPrintable(snacks.join(QLatin1Char('|'))));
+        QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rounds/")).isEmpty());
+    }
+
+    // --- joining ---------------------------------------------------------------------------------
+
+    void joinButtonEnabled_data() {
+        QTest::addColumn<int>("league");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("open") << kOpen << true;
+        QTest::newRow("closed to entries, joined") << kJoined << false;
+        QTest::newRow("running, open to entries") << kBetween << true;
+        QTest::newRow("finished") << kFinished << false;
+    }
+    void joinButtonEnabled() {
+        QFETCH(int, league);
+        QFETCH(bool, enabled);
+        LeagueScreen* page = open(league);
+        QCOMPARE(page->joinButton()->isEnabled(), enabled);
+        QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
+    }
+
+    void joinWithConfirmation() {
+        LeagueScreen* page = open(kOpen);
+        const QString leaguePath = QStringLiteral("/api/v1/leagues/%1/").arg(kOpen);
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 1);
+        const auto accountReads =
+            backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size();
+        click(page->joinButton());
+        QWidget* confirm = nullptr;
+        QTRY_VERIFY((confirm = dialog("joinConfirmationDialog")) != nullptr);
+        QCOMPARE(text(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Deseja participar dessa liga?"));
+        QCOMPARE(text(confirm, QStringLiteral("dialogText")),
+                 QStringLiteral("Taxa de participação: 100 moedas\nCashback: 10 moedas"));
+
+        // While the request runs, the button is busy.
+        QString labelDuringJoin;
+        bool enabledDuringJoin = true;
+        connect(&backend(), &FakeBackend::requestReceived, page, [&](const RecordedRequest& request) {
+            if (request.method == QLatin1String("POST")) {
+                labelDuringJoin = page->joinButton()->params().child;
+                enabledDuringJoin = page->joinButton()->isEnabled();
+            }
+        });
+        QSignalSpy joined(page, &LeagueScreen::joinFinished);
+        click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        QVERIFY(joined.wait());
+        QCOMPARE(labelDuringJoin, QStringLiteral("CARREGANDO"));
+        QVERIFY(!enabledDuringJoin);
+        QTRY_VERIFY(dialog("joinConfirmationDialog") == nullptr);
+        QCOMPARE(backend().requestsTo(QStringLiteral("POST"), leaguePath + QStringLiteral("participants/")).size(), 1);
+        // Read again: the back end's word on the joined league, its rounds too.
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 2);
+        QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath + QStringLiteral("rounds/")).size(), 2);
+        QCOMPARE(page->league()->hasJoined(), std::optional<bool>(true));
+        QCOMPARE(page->league()->totalParticipants(), std::optional<std::int64_t>(13));
+        QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
+        QVERIFY(page->joinButton()->isEnabled());
+        // Neither the account nor the standings are read again.
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size(),
+                 accountReads);
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath + QStringLiteral("rankings/")).size(), 1);
+    }
+
+    void declineSendsNothing() {
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QWidget* confirm = nullptr;
+        QTRY_VERIFY((confirm = dialog("joinConfirmationDialog")) != nullptr);
+        click(confirm->findChild<QWidget*>(QStringLiteral("decline")));
+        QTRY_VERIFY(dialog("joinConfirmationDialog") == nullptr);
+        QVERIFY(
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/1/participants/")).isEmpty());
+        QVERIFY(!page->league()->hasJoined().value_or(false));
+    }
+
+    void withoutGamerNameToTheProfile_data() {
+        QTest::addColumn<QString>("gamerName");  // null: absent
+        QTest::newRow("absent") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
+    }
+    void withoutGamerNameToTheProfile() {
+        QFETCH(QString, gamerName);
+        storeAccount(gamerName.isNull() ? std::nullopt : std::optional<QString>(gamerName), 3400);
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QTRY_COMPARE(dashboard().top()->def->name, QString(ProfileRoute::kName));
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{"Você precisa vincular sua conta do League of Legends para entrar na liga"});
+        QVERIFY(dialog("joinConfirmationDialog") == nullptr);
+        QVERIFY(dialog("insufficientBalanceDialog") == nullptr);
+        QVERIFY(
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/1/participants/")).isEmpty());
+    }
+
+    void balanceChoosesTheDialog_data() {
+        QTest::addColumn<qint64>("coins");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("exactly the fee") << qint64(100) << "joinConfirmationDialog";
+        QTest::newRow("one coin short") << qint64(99) << "insufficientBalanceDialog";
+    }
+    void balanceChoosesTheDialog() {
+        QFETCH(qint64, coins);
+        QFETCH(QString, dialog);
+        storeAccount(QStringLiteral("Demo#BR1"), coins);
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QTRY_VERIFY(this->dialog(dialog.toLatin1().constData()) != nullptr);
+        QVERIFY(this->dialog(dialog == QLatin1String("joinConfirmationDialog") ? "insufficientBalanceDialog"
+                                                                               : "joinConfirmationDialog") == nullptr);
+    }
+
+    void rechargeReadsTheAccountAfterTheStore() {
+        storeAccount(QStringLiteral("Demo#BR1"), 99);
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QWidget* balance = nullptr;
+        QTRY_VERIFY((balance = dialog("insufficientBalanceDialog")) != nullptr);
+        QCOMPARE(text(balance, QStringLiteral("dialogText")),
+                 QStringLiteral("Recarregue sua conta para participar da liga"));
+        click(balance->findChild<QWidget*>(QStringLiteral("recharge")));
+        QTRY_COMPARE(dashboard().top()->def->name, QString(StoreRoute::kName));
+        QTRY_VERIFY(dialog("insufficientBalanceDialog") == nullptr);
+        const auto accountReads =
+            backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size();
+
+        // Meanwhile the player has bought coins.
+        Json fresh = _world.demo().account;
+        fresh["gamer_name"] = "Demo#BR1";
+        fresh["coin_amount"] = 3400;
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), fresh);
+        QSignalSpy account(page, &LeagueScreen::accountRead);
+        QVERIFY(dashboard().pop());
+        QVERIFY(account.wait());
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size(),
+                 accountReads + 1);
+        // The back end's balance now counts: the next press asks for confirmation.
+        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(3400));
+        click(page->joinButton());
+        QTRY_VERIFY(dialog("joinConfirmationDialog") != nullptr);
+    }
+
+    void failedRefreshKeepsTheStoredAccount() {
+        storeAccount(QStringLiteral("Demo#BR1"), 99);
+        LeagueScreen* page = open(kOpen);
+        click(page->joinButton());
+        QWidget* balance = nullptr;
+        QTRY_VERIFY((balance = dialog("insufficientBalanceDialog")) != nullptr);
+        click(balance->findChild<QWidget*>(QStringLiteral("recharge")));
+        QTRY_COMPARE(dashboard().top()->def->name, QString(StoreRoute::kName));
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), {{"detail", "Indisponível."}},
+                         500);
+        QSignalSpy account(page, &LeagueScreen::accountRead);
+        QVERIFY(dashboard().pop());
+        QVERIFY(account.wait());
+        const QStringList snacks = _world.snackTexts();
+        QVERIFY2(snacks.contains(QStringLiteral("Ops, tivemos um erro")), qPrintable(snacks.join(QLatin1Char('|'))));
+        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(99));
+    }
+
+    void refusedJoinReadsTheLeagueAgain() {
+        // Enough coins on this machine, not on the back end.
+        storeAccount(QStringLiteral("Demo#BR1"), 6000);
+        LeagueScreen* page = open(kBetween);
+        click(page->joinButton());
+        QWidget* confirm = nullptr;
+        QTRY_VERIFY((confirm = dialog("joinConfirmationDialog")) != nullptr);
+        QCOMPARE(text(confirm, QStringLiteral("dialogText")),
+                 QStringLiteral("Taxa de participação: 5000 moedas\nCashback: 500 moedas"));
+        QSignalSpy joined(page, &LeagueScreen::joinFinished);
+        click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        QVERIFY(joined.wait());
+        QCOMPARE(_world.snackTexts(), QStringList{"Saldo insuficiente."});
+        QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/3/")).size(), 2);
+        QVERIFY(!page->league()->hasJoined().value_or(false));
+        QVERIFY(!page->isJoining());
+        QVERIFY(page->joinButton()->isEnabled());
+        QCOMPARE(int(page->currentTab()), int(LeagueTab::ranking));
+    }
+
+    // --- standings ---------------------------------------------------------------------------------
+
+    void standingsSearch() {
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        QCOMPARE(page->filteredRanking().size(), std::size_t(10));
+        QTest::keyClicks(page->searchField(), QStringLiteral("ANA "));
+        QTRY_COMPARE(texts(page, QStringLiteral("playerName")), (QStringList{"mariana", "anabel"}));
+        page->searchField()->clear();
+        QCOMPARE(page->filteredRanking().size(), std::size_t(10));
+    }
+
+    void standingsRows() {
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        QWidget* own = page->findChild<QWidget*>(QStringLiteral("ownRankingRow"));
+        QVERIFY(own != nullptr);
+        QCOMPARE(text(own, QStringLiteral("playerName")), QStringLiteral("demo"));
+        // Rank 4 of six rewarded places: 10 % of 4000.
+        QCOMPARE(text(own, QStringLiteral("prize")), QStringLiteral("400 gemas"));
+        QCOMPARE(texts(page, QStringLiteral("prize")).size(), 6);
+        QCOMPARE(texts(page, QStringLiteral("points")).front(), QStringLiteral("180.5"));
+    }
+
+    // --- matches -----------------------------------------------------------------------------------
+
+    void ownAndOtherPlayersMatches() {
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                         roundScores({matchJson("12.5", 65), matchJson("40", 605), matchJson("abc", 6000)}));
+        LeagueScreen* page = open(kJoined);
+        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("tab_MINHAS PARTIDAS")), Qt::LeftButton);
+        QCOMPARE(int(page->currentTab()), int(LeagueTab::matches));
+        QVERIFY(read.wait());
+        const QString battles = QStringLiteral("/api/v1/leagues/2/get_battles/");
+        QCOMPARE(backend()
+                     .requestsTo(QStringLiteral("GET"), battles)
+                     .last()
+                     .query.queryItemValue(QStringLiteral("username")),
+                 QStringLiteral("demo"));
+        QCOMPARE(text(page, QStringLiteral("selectedName")), QStringLiteral("demo"));
+        QCOMPARE(text(page, QStringLiteral("selectedRank")), QStringLiteral("4"));
+        QCOMPARE(text(page, QStringLiteral("selectedScore")), QStringLiteral("140.75"));
+        QCOMPARE(text(page, QStringLiteral("you")), QStringLiteral("(você)"));
+        const QWidget* best = page->findChild<QWidget*>(QStringLiteral("bestMatches"));
+        QCOMPARE(texts(best, QStringLiteral("matchTitle")), (QStringList{"Partida 1", "Partida 2"}));
+        QCOMPARE(texts(best, QStringLiteral("matchScore")), (QStringList{"40", "12.5"}));
+        QCOMPARE(texts(best, QStringLiteral("matchDuration")), (QStringList{"10:05", "01:05"}));
+        const QWidget* others = page->findChild<QWidget*>(QStringLiteral("otherMatches"));
+        QCOMPARE(texts(others, QStringLiteral("matchTitle")), QStringList{"PARTIDA 3"});
+        QCOMPARE(texts(others, QStringLiteral("matchDuration")), QStringList{"100:00"});
+
+        // Another player's name in the standings.
+        page->selectTab(LeagueTab::ranking);
+        const int aurora = 0;
+        page->showPlayerMatches(aurora);
+        QVERIFY(read.wait());
+        QCOMPARE(backend()
+                     .requestsTo(QStringLiteral("GET"), battles)
+                     .last()
+                     .query.queryItemValue(QStringLiteral("username")),
+                 QStringLiteral("aurora"));
+        QCOMPARE(text(page, QStringLiteral("selectedName")), QStringLiteral("aurora"));
+        QCOMPARE(text(page, QStringLiteral("selectedRank")), QStringLiteral("1"));
+        QVERIFY(page->findChild<QLabel*>(QStringLiteral("you")) == nullptr);
+
+        // Back to the signed-in player's.
+        page->selectTab(LeagueTab::matches);
+        QVERIFY(read.wait());
+        QCOMPARE(backend()
+                     .requestsTo(QStringLiteral("GET"), battles)
+                     .last()
+                     .query.queryItemValue(QStringLiteral("username")),
+                 QStringLiteral("demo"));
+        QCOMPARE(text(page, QStringLiteral("selectedName")), QStringLiteral("demo"));
+    }
+
+    void oneMatchOnly() {
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                         roundScores({matchJson("7.0", 65)}));
+        LeagueScreen* page = open(kJoined);
+        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        page->selectTab(LeagueTab::matches);
+        QVERIFY(read.wait());
+        const QWidget* best = page->findChild<QWidget*>(QStringLiteral("bestMatches"));
+        QCOMPARE(texts(best, QStringLiteral("matchTitle")), QStringList{"Partida 1"});
+        QCOMPARE(text(page, QStringLiteral("noOtherMatches")), QStringLiteral("Nenhuma outra partida"));
+    }
+
+    void laterSelectionWinsWhateverTheReplyOrder() {
+        // aurora's reply is held back until kaiser's has been shown.
+        auto held = std::make_shared<FakeStream>();
+        const QByteArray auroraBody = QByteArray::fromStdString(roundScores({matchJson("11.0", 65)}).dump());
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                     [held, length = auroraBody.size()](const RecordedRequest& request) {
+                         if (request.query.queryItemValue(QStringLiteral("username")) == QLatin1String("aurora"))
+                             return FakeReply::streamed(held, 200, "application/json", length);
+                         return FakeReply::json(roundScores({matchJson("22.0", 65)}));
+                     });
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        page->showPlayerMatches(0);  // aurora
+        QTRY_COMPARE(
+            backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/")).size(), 1);
+        page->showPlayerMatches(2);  // kaiser
+        QVERIFY(read.wait());
+        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
+        QVERIFY(!page->isLoadingBattles());
+
+        held->write(auroraBody);
+        held->close();
+        QTRY_COMPARE(read.size(), 2);
+        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
+        QCOMPARE(text(page, QStringLiteral("selectedName")), QStringLiteral("kaiser"));
+        QCOMPARE(texts(page, QStringLiteral("matchScore")), QStringList{"22.0"});
+    }
+
+    void earlierReplyFirstKeepsLoading() {
+        auto held = std::make_shared<FakeStream>();
+        const QByteArray kaiserBody = QByteArray::fromStdString(roundScores({matchJson("22.0", 65)}).dump());
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                     [held, length = kaiserBody.size()](const RecordedRequest& request) {
+                         if (request.query.queryItemValue(QStringLiteral("username")) == QLatin1String("kaiser"))
+                             return FakeReply::streamed(held, 200, "application/json", length);
+                         return FakeReply::json(roundScores({matchJson("11.0", 65)}));
+                     });
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        page->showPlayerMatches(0);  // aurora, answered at once
+        QVERIFY(read.wait());
+        page->showPlayerMatches(2);  // kaiser, held
+        QTRY_COMPARE(
+            backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/")).size(), 2);
+        QVERIFY(page->isLoadingBattles());
+        held->write(kaiserBody);
+        held->close();
+        QTRY_COMPARE(read.size(), 2);
+        QVERIFY(!page->isLoadingBattles());
+        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
+    }
+};
+
+QTEST_MAIN(LeagueScreenTest)
+#include "tst_league_screen.moc"
