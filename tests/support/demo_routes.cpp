@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_identity.h"
 #include "demo_store.h"
 #include "fake_backend.h"
 
@@ -177,6 +178,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
     new DemoStore(backend, state->accounts);
+    new DemoIdentity(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     return session;
