@@ -25,6 +25,10 @@ public:
 
     QStringList kycStatuses{QStringLiteral("CREATED"), QStringLiteral("CREATED"), QStringLiteral("APPROVED")};
     int linkAfterChecks = 3;
+    // Refuses every start as the back end refuses a profile without first and last name.
+    bool incompleteProfile = false;
+    // When set, start replies wait on it (a test or picture of the loading state writes or closes it).
+    std::shared_ptr<FakeStream> heldStart;
     // What the trusted-user progress reads; enrolment marks a request pending.
     Json trustedData = {{"battle_count", 12},
                         {"kyc_completed", false},

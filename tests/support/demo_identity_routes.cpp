@@ -38,7 +38,9 @@ DemoIdentity::DemoIdentity(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                    DemoAccounts::Entry* entry = owner(request);
                    if (entry == nullptr)
                        return signedOut();
-                   if (blank(entry->account, "first_name") || blank(entry->account, "last_name"))
+                   if (heldStart)
+                       return FakeReply::streamed(heldStart, 200, "application/json");
+                   if (incompleteProfile || blank(entry->account, "first_name") || blank(entry->account, "last_name"))
                        return FakeReply::json({{"detail", AccountRepository::kIncompleteProfileDetail}}, 400);
                    _statusReads = 0;
                    return FakeReply::json({{"requires_profile_update", false},

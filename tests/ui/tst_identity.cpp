@@ -401,6 +401,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("opened");
         QTest::newRow("connect refused") << "connect"
                                          << QStringList{"Conta bloqueada.", "Erro ao vincular: Conta bloqueada."} << 0;
+        QTest::newRow("reply without an address")
+            << "no url" << QStringList{"Erro ao vincular: Não foi possível concluir a operação. Tente novamente."} << 0;
         QTest::newRow("browser refuses") << "browser"
                                          << QStringList{"Erro ao vincular: Não foi possível abrir o navegador."} << 1;
         QTest::newRow("address not for the web")
@@ -419,6 +421,8 @@ private Q_SLOTS:
                            {{"detail", "Conta bloqueada."}}, 403);
         if (failure == QStringLiteral("browser"))
             _browserWorks = false;
+        if (failure == QStringLiteral("no url"))
+            backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/discord/connect/"), {{"url", 42}});
         if (failure == QStringLiteral("scheme"))
             backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/discord/connect/"),
                            {{"url", "file:///etc/passwd"}});

@@ -45,7 +45,8 @@ std::vector<Screen> allScreens() {
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
                        &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
-                       &missionScreens})
+                       &missionScreens,
+                       &identityScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));
     return screens;

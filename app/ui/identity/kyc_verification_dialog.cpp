@@ -270,7 +270,12 @@ void KycVerificationDialog::rebuild() {
     params.showCloseButton = true;
     params.padding = QMargins(32, 32, 32, 32);
     params.title = textLabel(_title, style::dialogTitle(), {.alignment = Qt::AlignCenter, .format = Qt::PlainText});
-    params.content = buildBody();
+    // The body keeps its distance from the title whatever the state.
+    auto* content = new QWidget;
+    auto* spaced = new QVBoxLayout(content);
+    spaced->setContentsMargins(0, 24, 0, 0);
+    spaced->addWidget(buildBody());
+    params.content = content;
     auto* frame = new DefaultAlertDialog(params);
     frame->setObjectName(QStringLiteral("kycFrame"));
     if (_frame != nullptr) {

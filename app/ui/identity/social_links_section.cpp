@@ -71,11 +71,12 @@ std::optional<QString> usernameOf(const Account& account, SocialNetwork network)
     return std::nullopt;
 }
 
-// A title between two dividers, as the small dialogs of this section show it.
-QWidget* dividedTitle(const QString& text) {
+// A title between two dividers, as the small dialogs of this section show it; `top` keeps it
+// clear of the frame's close icon.
+QWidget* dividedTitle(const QString& text, int top = 0) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, top, 0, 0);
     column->setSpacing(8);
     column->addWidget(new VantorAuraDivider(style::accent));
     column->addWidget(textLabel(text, style::dialogTitle(), {.alignment = Qt::AlignCenter}));
@@ -89,6 +90,18 @@ VantorAuraElevatedButton* smallButton(const QString& label, const QString& name,
     made->setObjectName(name);
     return made;
 }
+
+// A card's box: the dark fill inside a thin outline.
+class LinkCard : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(style::cardOutline, 1));
+        painter.setBrush(style::cardFill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
 
 }  // namespace
 
@@ -120,7 +133,7 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     auto* row = new QHBoxLayout;
     row->setSpacing(style::kCardGap);
     for (int i = 0; i < 3; ++i) {
-        auto* card = new QWidget;
+        auto* card = new LinkCard;
         card->setObjectName(QString::fromLatin1(textsOf(SocialNetwork(i)).key));
         card->setFixedSize(style::kCardWidth, int(style::kCardWidth / style::kCardAspect));
         auto* cardColumn = new QVBoxLayout(card);
@@ -454,8 +467,8 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
     params.size = QSizeF(style::kLinkDialogWidth, 240);
     params.showCloseButton = true;
     params.onClose = closeDialog;
-    params.padding = QMargins(24, 40, 24, 24);
-    params.title = dividedTitle(QStringLiteral("DESEJA CONFIRMAR"));
+    params.padding = QMargins(16, 16, 16, 24);
+    params.title = dividedTitle(QStringLiteral("DESEJA CONFIRMAR"), 36);
     params.content = content;
     params.actions = {actions};
     auto* dialog = new DefaultAlertDialog(params);

@@ -9,6 +9,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,12 +93,13 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
     setObjectName(QStringLiteral("TrustedUserRoute"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(32, 24, 32, 32);
-    column->setSpacing(24);
+    column->setContentsMargins(32, 16, 32, 24);
+    column->setSpacing(16);
 
     auto* top = new QHBoxLayout;
     auto* words = new QVBoxLayout;
     words->setSpacing(0);
+    words->setContentsMargins(0, 0, 0, 0);
     words->addWidget(textLabel(QStringLiteral("REQUISITOS PARA SE TORNAR"), style::pageLead()));
     words->addWidget(textLabel(QStringLiteral("TRUSTED USER"), style::pageHeadline()));
     top->addLayout(words);
@@ -117,11 +120,19 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
 
     _requirements = new QWidget;
     _requirements->setObjectName(QStringLiteral("requirements"));
+    _requirements->setAutoFillBackground(false);
     auto* list = new QVBoxLayout(_requirements);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(16);
-    column->addWidget(_requirements);
-    column->addStretch();
+    list->setContentsMargins(0, 0, 8, 0);
+    list->setSpacing(12);
+    // The cards scroll when the window is too short for all four.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(_requirements);
+    useThinScrollBar(scroll);
+    column->addWidget(scroll, 1);
 
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("TRUSTED USER");
@@ -283,11 +294,11 @@ QWidget* TrustedUserScreen::requirement(const QString& title, const QString& des
     auto* box = new RequirementBox;
     box->setObjectName(QStringLiteral("requirement"));
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(12);
+    column->setContentsMargins(20, 12, 20, 14);
+    column->setSpacing(10);
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(2);
     texts->addWidget(textLabel(title, style::requirementTitle()));
     texts->addWidget(textLabel(description, style::requirementText()));
     row->addLayout(texts, 1);
