@@ -43,6 +43,7 @@ const PageBuilders& screenPages() {
         addBattleHistoryPages(all);
         addStorePages(all);
         addLobbyPages(all);
+        addHeroPages(all);
         addIdentityPages(all);
         return all;
     }();

@@ -31,6 +31,7 @@ void addLolPages(PageBuilders& pages);
 void addBattleHistoryPages(PageBuilders& pages);
 void addStorePages(PageBuilders& pages);
 void addLobbyPages(PageBuilders& pages);
+void addHeroPages(PageBuilders& pages);
 void addIdentityPages(PageBuilders& pages);
 
 // The main window's router and its route table.

@@ -29,4 +29,38 @@ DemoAccounts::Entry* DemoAccounts::byAuthorization(const RecordedRequest& reques
     return nullptr;
 }
 
+Json newcomerDemoAccount() {
+    return {
+        {"id", 2},
+        {"created_at", "2026-12-14T10:00:00.000000Z"},
+        {"updated_at", "2026-12-14T10:00:00.000000Z"},
+        {"email", kNewcomerEmail},
+        {"first_name", "Novato"},
+        {"last_name", "Kestrova"},
+        {"document_number", nullptr},
+        {"country_code", "+55"},
+        {"phone_number", nullptr},
+        {"birthdate", "2001-09-30"},
+        {"username", "novato"},
+        {"avatar_id", nullptr},
+        {"avatar_image", nullptr},
+        {"gamer_name", nullptr},
+        {"gem_amount", 300},
+        {"coin_amount", 1500},
+        {"token", nullptr},
+        {"profile_image", nullptr},
+        {"role", "PLAYER"},
+        {"message_seen_at", nullptr},
+        {"equipped_hero", nullptr},
+        {"discord_username", nullptr},
+        {"instagram_username", nullptr},
+        {"twitch_username", nullptr},
+        {"x_username", nullptr},
+        {"is_kyc_approved", false},
+        {"ranking_position", nullptr},
+        {"season_points", 0},
+        {"is_trusted", false},
+    };
+}
+
 }  // namespace kestrova::testing

@@ -28,4 +28,9 @@ private:
     std::int64_t _nextId = 1001;
 };
 
+// The second demo player: a username but no avatar and no hero worn yet, so its sign-in goes
+// through the hero choice. It signs in with the demo player's password.
+Json newcomerDemoAccount();
+inline constexpr const char* kNewcomerEmail = "novato@kestrova.gg";
+
 }  // namespace kestrova::testing

@@ -170,6 +170,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
     const DemoAccounts::Entry& demo = state->accounts->add(state->demoAccount, password);
     DemoSession session{.token = demo.token, .account = demo.account, .password = password};
+    state->accounts->add(newcomerDemoAccount(), password);
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---
     installDemoAccountRoutes(backend, state->accounts);
@@ -181,6 +182,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     new DemoIdentity(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
+    // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---
+    installDemoHeroRoutes(backend, state->accounts);
     return session;
 }
 

@@ -184,5 +184,9 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
 void installDemoLobbyRoutes(FakeBackend& backend);
 // The choice of a battle's extra mission (part of installDemoRoutes).
 void installDemoMissionRoutes(FakeBackend& backend);
+// Avatars, the hero catalogue and each account's inventory (demo_hero_routes.cpp).
+void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
+// The avatars the back end offers, in its order.
+Json demoAvatars();
 
 }  // namespace kestrova::testing

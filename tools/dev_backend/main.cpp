@@ -1,4 +1,5 @@
 // The local development back end: the fake back end with demo data, as a program.
+#include "demo_accounts.h"
 #include "fake_backend.h"
 #include "fake_live_client.h"
 #include "match_script.h"
@@ -111,6 +112,8 @@ int main(int argc, char* argv[]) {
                 qPrintable(backend.webSocketUrl()), qPrintable(backend.pushUrl()));
     // Demo data of this local back end, printed so that a person can sign in.
     std::printf("demo account: %s  password: %s\n", demo.account["email"].get<std::string>().c_str(),
+                qPrintable(demo.password));
+    std::printf("new account (hero choice): %s  password: %s\n", kestrova::testing::kNewcomerEmail,
                 qPrintable(demo.password));
     std::fflush(stdout);
     return QCoreApplication::exec();

@@ -45,6 +45,7 @@ std::vector<Screen> allScreens() {
     for (auto group : {&shellScreens, &galleryScreens, &routerScreens, &designScreens, &settingsScreens,
                        &accountScreens, &overlayScreens, &lolScreens, &battleViewScreens, &battleScreens,
                        &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
+                       &heroesScreens,
                        &missionScreens,
                        &identityScreens})
         for (Screen& screen : group())

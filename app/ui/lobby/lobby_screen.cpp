@@ -775,6 +775,8 @@ void LobbyScreen::setBattleButtonText() {
 }
 
 void LobbyScreen::didPopNext() {
+    if (std::exchange(_awaitsProfile, false))
+        runDetached(this, fetchLocalAccount(), QStringLiteral("local account"));
     logLine(QStringLiteral("antesdif"));
     if (linkConnected()) {
         logLine(QStringLiteral("voltou ao lobby, buscando partidas em andamento"));
@@ -884,6 +886,11 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         // Only the guard's page gets here without a stored account; there is nobody to send to the
         // hero choice.
         logLine(QStringLiteral("Lobby without a stored account"));
+    } else if (_router.top() != nullptr && _router.top()->page != this) {
+        // The hero choice put the profile above: the username is set there, and the lobby looks
+        // again once it is popped, instead of replacing the page above it.
+        _awaitsProfile = true;
+        co_return;
     } else {
         AppServices& services = _services;
         runDetached(&services.router, reportAppVersion(services, version), QStringLiteral("app version"));

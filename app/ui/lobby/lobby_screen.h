@@ -176,6 +176,7 @@ private:
     std::optional<SteamGamerName> _steamGamerName;
     bool _isLoading = false;
     bool _isLoadingLocalAccount = false;
+    bool _awaitsProfile = false;  // a page above must be popped before the entry goes on
     bool _isGameListOpen = false;
     bool _isFriendsMenuOpen = false;
     bool _shown = false;

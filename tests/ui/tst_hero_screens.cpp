@@ -1,0 +1,267 @@
+// The hero choice of a new account and the wardrobe against the fake back end: the requests, their
+// order and bodies, where the player lands, and what the pages show.
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "core/services/local_storage_service.h"
+#include "demo_accounts.h"
+#include "demo_world.h"
+#include "models/api/account.h"
+#include "repo/account_repo.h"
+#include "theme/vantor_aura/theme.h"
+#include "ui/heroes/select_avatar_and_username_screen.h"
+#include "ui/heroes/wardrobe_screen.h"
+#include "wait.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/rive/store_skin_rive.h"
+#include "widgets/vantor_aura/buttons/alt_elevated_button.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+Json ownedEntry(int entryId, int heroId, Json artboard) {
+    return {{"id", entryId},
+            {"hero", {{"id", heroId}, {"name", "Herói"}, {"artboard_name", artboard}, {"is_owned", true}}}};
+}
+
+}  // namespace
+
+class HeroScreensTest : public QObject {
+    Q_OBJECT
+private:
+    DemoWorld _world;
+
+    AppRouter& router() const { return _world.router(); }
+    QString stack() const { return router().activeChild() ? router().activeChild()->describeStack() : QString(); }
+
+    // The newcomer signed in, as the sign-in page leaves it; `changes` to its stored copy.
+    void signInNewcomer(const std::function<void(Json&)>& changes = {}) {
+        AccountRepository repo(_world.services().api, nullptr, false);
+        Account credentials(
+            AccountFields{.email = QString::fromLatin1(kNewcomerEmail), .password = _world.demo().password});
+        Account account = testing::waitFor(repo.login(credentials));
+        testing::waitFor(_world.services().session.setUser(account));
+        if (changes) {
+            Json stored = account.toJson();
+            changes(stored);
+            stored["token"] = nullptr;
+            LocalStorageService(_world.services().preferences)
+                .setValue(QStringLiteral("current_user"), QString::fromStdString(stored.dump()));
+        }
+        _world.services().preferences.setValue(QStringLiteral("hasShownTour"), true);
+    }
+
+    // The app, sent by the lobby to the hero choice, loaded.
+    SelectAvatarAndUsernameScreen* openChoice() {
+        _world.showApp();
+        SelectAvatarAndUsernameScreen* screen = nullptr;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<SelectAvatarAndUsernameScreen*>()) != nullptr,
+                                     30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 30000);
+        }();
+        return screen;
+    }
+
+    WardrobeScreen* openWardrobe() {
+        _world.signIn();
+        _world.showApp();
+        WardrobeScreen* screen = nullptr;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000);
+            testing::waitFor(router().navigate(AppRouter::dashboardPath(WardrobeRoute::kName)));
+            QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<WardrobeScreen*>()) != nullptr, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 30000);
+        }();
+        return screen;
+    }
+
+    QStringList heroRequests() const {
+        QStringList seen;
+        for (const RecordedRequest& request : _world.backend().requests())
+            if (request.path.contains(QStringLiteral("avatar_and_username")) ||
+                request.path.endsWith(QStringLiteral("/equip/")))
+                seen.append(request.method + QLatin1Char(' ') + request.path);
+        return seen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
+    void init() { _world.start(); }
+    void cleanup() { _world.stop(); }
+
+    // The avatar at the chosen hero's owned position goes out with the stored username, then the
+    // equip of that entry; the stored account wears it and the dashboard holds only the lobby.
+    void choiceUpdatesThenEquips() {
+        signInNewcomer();
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        QCOMPARE(int(screen->entries().size()), 3);
+        QVERIFY(screen->leftArrow()->isHidden());
+        QVERIFY(screen->rightArrow()->isHidden());
+        click(screen->card(1));
+        QCOMPARE(screen->selectedPosition(), 1);
+        QCOMPARE(screen->workingAccount()->avatarId(), std::optional<std::int64_t>(2));
+        const std::int64_t entry = *screen->entries()[1].second.id();
+        click(screen->chooseButton());
+        QCOMPARE(screen->chooseButton()->params().text, QStringLiteral("CARREGANDO"));
+        QVERIFY(!screen->chooseButton()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(stack(), QStringLiteral("LobbyRoute"), 30000);
+        QCOMPARE(heroRequests(), (QStringList{QStringLiteral("PATCH /api/v1/accounts/2/avatar_and_username/"),
+                                              QStringLiteral("POST /api/v1/inventory/%1/equip/").arg(entry)}));
+        const Json body =
+            _world.backend()
+                .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/2/avatar_and_username/"))
+                .first()
+                .json();
+        QCOMPARE(body.size(), std::size_t(33));
+        QVERIFY(body["avatar_id"] == Json(2));
+        QVERIFY(body["username"] == Json("novato"));
+        const std::optional<Account> stored = testing::waitFor(_world.services().session.getCurrentUser());
+        QCOMPARE(stored->avatarId(), std::optional<std::int64_t>(2));
+        QCOMPARE(stored->equippedHero()->id(), std::optional<std::int64_t>(entry));
+    }
+
+    // Without a card chosen and without a stored avatar nothing is sent.
+    void nothingChosenNothingSent() {
+        signInNewcomer();
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        click(screen->chooseButton());
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Selecione um dos personagens")});
+        QVERIFY(heroRequests().isEmpty());
+    }
+
+    // An account that already has its avatar and nothing chosen: only the account update, never
+    // the owned hero at position -1.
+    void storedAvatarNothingChosenSendsOnlyTheUpdate() {
+        signInNewcomer([](Json& account) {
+            account["avatar_id"] = 3;
+            account["username"] = nullptr;
+        });
+        _world.backend().on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/2/avatar_and_username/"),
+                            [](const RecordedRequest& request) {
+                                Json account = request.json();
+                                account["username"] = "novato";
+                                return FakeReply::json(account);
+                            });
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        click(screen->chooseButton());
+        QTRY_COMPARE_WITH_TIMEOUT(stack(), QStringLiteral("LobbyRoute"), 30000);
+        QCOMPARE(heroRequests(), QStringList{QStringLiteral("PATCH /api/v1/accounts/2/avatar_and_username/")});
+    }
+
+    // Still without a username after the choice: the profile above the lobby, which waits there
+    // instead of sending the player back to the hero choice.
+    void withoutUsernameTheProfile() {
+        signInNewcomer([](Json& account) { account["username"] = nullptr; });
+        _world.backend().on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/2/avatar_and_username/"),
+                            [](const RecordedRequest& request) { return FakeReply::json(request.json()); });
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        click(screen->card(0));
+        click(screen->chooseButton());
+        QTRY_COMPARE_WITH_TIMEOUT(stack(), QStringLiteral("LobbyRoute,ProfileRoute"), 30000);
+        const auto patched = _world.backend().requestsTo(QStringLiteral("PATCH"),
+                                                         QStringLiteral("/api/v1/accounts/2/avatar_and_username/"));
+        QCOMPARE(patched.size(), 1);
+        QVERIFY(patched.first().json()["username"].is_null());
+        // The lobby beneath has read the stored account and stayed put.
+        QTest::qWait(300);
+        QCOMPARE(stack(), QStringLiteral("LobbyRoute,ProfileRoute"));
+    }
+
+    void arrows_data() {
+        QTest::addColumn<int>("cards");
+        QTest::newRow("four") << 4;
+        QTest::newRow("five") << 5;
+    }
+    // Heroes without an artboard are left out but keep their owned position; the arrows follow the strip.
+    void arrows() {
+        QFETCH(int, cards);
+        Json owned = Json::array({ownedEntry(50, 9, nullptr)});
+        for (int i = 0; i < cards; ++i)
+            owned.push_back(ownedEntry(51 + i, 1 + i % 3, i % 2 == 0 ? "Villager" : "Ronin"));
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/inventory/"), owned);
+        signInNewcomer();
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        QCOMPARE(int(screen->entries().size()), cards);
+        QCOMPARE(screen->entries()[0].first, 1);
+        QVERIFY(screen->leftArrow()->isHidden());
+        QVERIFY(!screen->rightArrow()->isHidden());
+        // Owned position 1 is the second avatar; position 4 and beyond have none.
+        click(screen->card(0));
+        QCOMPARE(screen->workingAccount()->avatarId(), std::optional<std::int64_t>(2));
+        screen->selectItem(4);
+        QCOMPARE(screen->selectedPosition(), 1);
+        screen->onArrowClick(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->leftArrow()->isHidden(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->strip()->horizontalScrollBar()->value(), 355, 30000);
+        QCOMPARE(screen->rightArrow()->isHidden(), cards == 4);
+    }
+
+    // Opens on the equipped hero ("Salvo"); another tile turns the button to "Salvar"; saving equips
+    // it, the header follows and the short success snack shows.
+    void wardrobeSavesTheSelection() {
+        WardrobeScreen* screen = openWardrobe();
+        QCOMPARE(int(screen->inventory().size()), 3);
+        QCOMPARE(screen->selectedIndex(), 0);
+        QVERIFY(screen->isEquipped(0));
+        QCOMPARE(screen->saveButton()->params().child, QStringLiteral("Salvo"));
+        QVERIFY(!screen->saveButton()->isEnabled());
+        QCOMPARE(screen->preview()->params().artboardName, QStringLiteral("Guardian"));
+
+        click(screen->tile(2));
+        QCOMPARE(screen->selectedIndex(), 2);
+        QCOMPARE(screen->saveButton()->params().child, QStringLiteral("Salvar"));
+        QCOMPARE(screen->preview()->params().artboardName, QStringLiteral("Ronin"));
+        const std::int64_t entry = *screen->inventory()[2].id();
+        click(screen->saveButton());
+        QVERIFY(!screen->saveButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->isEquipped(2), 30000);
+        QCOMPARE(heroRequests(), QStringList{QStringLiteral("POST /api/v1/inventory/%1/equip/").arg(entry)});
+        QCOMPARE(_world.services().header.account()->equippedHero()->id(), std::optional<std::int64_t>(entry));
+        QCOMPARE(screen->saveButton()->params().child, QStringLiteral("Salvo"));
+        SnackBarMessenger* messenger = SnackBarMessenger::of(screen->window(), false);
+        QVERIFY(messenger != nullptr && messenger->current() != nullptr);
+        QCOMPARE(messenger->current()->text, QStringLiteral("Ronin equipado com sucesso!"));
+        QCOMPARE(messenger->current()->duration, std::chrono::milliseconds(700));
+    }
+
+    void wardrobeEquipRefused() {
+        WardrobeScreen* screen = openWardrobe();
+        _world.backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/inventory/:id/equip/"),
+                            [](const RecordedRequest&) {
+                                return FakeReply::json({{"detail", "Indisponível."}}, 400);
+                            });
+        click(screen->tile(1));
+        click(screen->saveButton());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->saveButton()->isEnabled(), 30000);
+        QCOMPARE(_world.snackTexts(), (QStringList{QStringLiteral("Indisponível."),
+                                                   QStringLiteral("Falha ao equipar: Erro nos dados enviados")}));
+        QVERIFY(screen->isEquipped(0));
+        QCOMPARE(screen->selectedIndex(), 1);
+    }
+
+    void wardrobeLoadFails() {
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/"), [](const RecordedRequest&) {
+            return FakeReply::json({{"detail", "Fora do ar."}}, 503);
+        });
+        WardrobeScreen* screen = openWardrobe();
+        QVERIFY(screen->inventory().empty());
+        QCOMPARE(screen->saveButton()->params().child, QStringLiteral("Salvo"));
+        QVERIFY(!screen->preview()->isVisible());
+        QVERIFY(_world.snackTexts().contains(QStringLiteral("Tivemos um problema ao carregar os dados.")));
+    }
+};
+
+QTEST_MAIN(HeroScreensTest)
+#include "tst_hero_screens.moc"
