@@ -146,10 +146,8 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     rebuildCards();
 }
 
-SocialLinksSection::~SocialLinksSection() {
-    if (_flow && _flow->dialog)
-        _flow->dialog->deleteLater();
-}
+// A dialog still open keeps its own buttons: they find the section gone and only close it.
+SocialLinksSection::~SocialLinksSection() = default;
 
 void SocialLinksSection::setAccount(std::optional<Account> account) {
     _account = std::move(account);
@@ -346,8 +344,21 @@ QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
     column->addWidget(textLabel(QStringLiteral("Conclua o vínculo com a plataforma e ganhe 100 moedas."), style::body(),
                                 {.wordWrap = true, .alignment = Qt::AlignCenter}));
     column->addWidget(new CircularProgressIndicator(20, 2, palette::white), 0, Qt::AlignHCenter);
-    column->addWidget(smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"), [this] { cancelLink(); }), 0,
-                      Qt::AlignHCenter);
+    QPointer<SocialLinksSection> section(this);
+    StackRouter* root = &_services.router;
+    auto dialogHandle = std::make_shared<QPointer<QWidget>>();
+    column->addWidget(smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"),
+                                  [section, root, dialogHandle] {
+                                      if (section) {
+                                          section->cancelLink();
+                                          return;
+                                      }
+                                      QTimer::singleShot(0, root, [root, dialogHandle] {
+                                          if (*dialogHandle)
+                                              root->popPage(*dialogHandle);
+                                      });
+                                  }),
+                      0, Qt::AlignHCenter);
     DefaultAlertDialog::Params params;
     params.size = QSizeF(style::kLinkDialogWidth, 240);
     params.padding = QMargins(24, 24, 24, 24);
@@ -355,6 +366,7 @@ QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
     params.content = content;
     auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("socialLinkDialog"));
+    *dialogHandle = dialog;
     _flow->dialog = dialog;
     const Liveness alive = _life.liveness();
     StackRouter& router = _services.router;
@@ -441,7 +453,12 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
     QPointer<VantorAuraElevatedButton> confirmHandle(confirm);
     confirm->setParams([&] {
         VantorAuraElevatedButton::Params params = confirm->params();
-        params.onPressed = [this, network, confirmHandle, closeDialog] {
+        QPointer<SocialLinksSection> section(this);
+        params.onPressed = [section, network, confirmHandle, closeDialog] {
+            if (!section) {
+                closeDialog();
+                return;
+            }
             // One removal per press: the button does nothing until this one has run.
             if (confirmHandle) {
                 VantorAuraElevatedButton::Params idle = confirmHandle->params();
@@ -449,14 +466,14 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
                 confirmHandle->setParams(idle);
             }
             runDetached(
-                this,
+                section,
                 [](SocialLinksSection* section, SocialNetwork which, std::function<void()> done) -> QCoro::Task<> {
                     const Liveness alive = section->_life.liveness();
                     co_await section->disconnect(which);
                     if (alive)
                         section->refreshAccount();
                     done();
-                }(this, network, closeDialog),
+                }(section, network, closeDialog),
                 QStringLiteral("social disconnect"));
         };
         return params;
