@@ -44,6 +44,7 @@ const PageBuilders& screenPages() {
         addStorePages(all);
         addLobbyPages(all);
         addHeroPages(all);
+        addBattlePassPages(all);
         addIdentityPages(all);
         return all;
     }();

@@ -32,6 +32,7 @@ void addBattleHistoryPages(PageBuilders& pages);
 void addStorePages(PageBuilders& pages);
 void addLobbyPages(PageBuilders& pages);
 void addHeroPages(PageBuilders& pages);
+void addBattlePassPages(PageBuilders& pages);
 void addIdentityPages(PageBuilders& pages);
 
 // The main window's router and its route table.

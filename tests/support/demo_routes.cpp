@@ -178,6 +178,8 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     installDemoBattleHistoryRoutes(backend, state->accounts);
     // --- the choice of an extra mission (demo_mission_routes.cpp) ---
     installDemoMissionRoutes(backend);
+    // --- the battle pass (demo_battle_pass_routes.cpp) ---
+    installDemoBattlePassRoutes(backend, state->accounts);
     new DemoStore(backend, state->accounts);
     new DemoIdentity(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---

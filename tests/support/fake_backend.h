@@ -188,5 +188,7 @@ void installDemoMissionRoutes(FakeBackend& backend);
 void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 // The avatars the back end offers, in its order.
 Json demoAvatars();
+// The battle pass and its season (part of installDemoRoutes).
+void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts);
 
 }  // namespace kestrova::testing

@@ -47,6 +47,7 @@ std::vector<Screen> allScreens() {
                        &friendsScreens, &battleHistoryScreens, &storeScreens, &lobbyScreens,
                        &heroesScreens,
                        &missionScreens,
+                       &battlePassScreens,
                        &identityScreens})
         for (Screen& screen : group())
             screens.push_back(std::move(screen));

@@ -84,6 +84,7 @@ std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
 std::vector<Screen> lobbyScreens();
 std::vector<Screen> missionScreens();
+std::vector<Screen> battlePassScreens();
 
 std::vector<Screen> allScreens();
 

@@ -75,6 +75,7 @@ CustomApiError CustomApiError::fromTransportError(const TransportError& error) {
     if (error.kind() != TransportErrorKind::BadResponse || !error.response())
         return result;
     const HttpResponse& response = *error.response();
+    result.status = response.status;
     if (response.isJson && response.data.is_object()) {
         const Json& body = response.data;
         const auto detail = body.find("detail");

@@ -24,6 +24,8 @@ public:
     QString message;
     std::optional<FieldErrors> fieldErrors;
     std::optional<QString> detail;
+    // The reply's HTTP status; none when no reply came (a time-out, a broken connection).
+    std::optional<int> status;
 
     // The first error of a field, or none.
     std::optional<QString> fieldError(const QString& field) const;
