@@ -52,6 +52,7 @@ const PageBuilders& screenPages() {
         addSteamPages(all);
         addProfilePages(all);
         addLeaguePagePages(all);
+        addIdentityPages(all);
         return all;
     }();
     return pages;

@@ -40,6 +40,7 @@ void addHelpPages(PageBuilders& pages);
 void addSteamPages(PageBuilders& pages);
 void addProfilePages(PageBuilders& pages);
 void addLeaguePagePages(PageBuilders& pages);
+void addIdentityPages(PageBuilders& pages);
 
 // The main window's router and its route table.
 class AppRouter : public StackRouter {

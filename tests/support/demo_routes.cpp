@@ -1,4 +1,5 @@
 #include "demo_accounts.h"
+#include "demo_identity.h"
 #include "demo_store.h"
 #include "demo_ranking.h"
 #include "fake_backend.h"
@@ -182,6 +183,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     new DemoStore(backend, state->accounts);
     new DemoRanking(backend, state->accounts);
     installDemoWalletRoutes(backend, state->accounts);
+    new DemoIdentity(backend, state->accounts);
     // --- the lobby (demo_lobby_routes.cpp) ---
     installDemoLobbyRoutes(backend);
     // --- avatars, heroes and inventories (demo_hero_routes.cpp) ---

@@ -2,11 +2,10 @@
 #include "demo_accounts.h"
 #include "demo_store.h"
 
+#include "core/qr_code.h"
+
 #include <QBuffer>
 #include <QImage>
-#include <QPainter>
-
-#include <qrencode.h>
 
 namespace kestrova::testing {
 
@@ -159,22 +158,9 @@ QString DemoStore::pixCode(const QString& publicId) const {
 }
 
 QByteArray DemoStore::qrPng(const QString& text, int scale) {
-    const QByteArray bytes = text.toUtf8();
-    QRcode* code = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M);
-    if (code == nullptr)
+    const QImage image = qrCodeImage(text.toUtf8(), scale, 4);
+    if (image.isNull())
         return {};
-    const int quiet = 4;
-    const int side = (code->width + 2 * quiet) * scale;
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        for (int y = 0; y < code->width; ++y)
-            for (int x = 0; x < code->width; ++x)
-                if (code->data[y * code->width + x] & 1)
-                    painter.fillRect((x + quiet) * scale, (y + quiet) * scale, scale, scale, Qt::black);
-    }
-    QRcode_free(code);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

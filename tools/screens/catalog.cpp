@@ -67,6 +67,7 @@ std::vector<Screen> allScreens() {
         &helpScreens,
         &profileScreens,
         &leaguePageScreens,
+        &identityScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

@@ -79,6 +79,7 @@ std::vector<Screen> lolScreens();
 std::vector<Screen> battleScreens();
 std::vector<Screen> friendsScreens();
 std::vector<Screen> heroesScreens();
+std::vector<Screen> identityScreens();
 std::vector<Screen> battleHistoryScreens();
 std::vector<Screen> storeScreens();
 std::vector<Screen> lobbyScreens();

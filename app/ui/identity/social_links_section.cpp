@@ -1,0 +1,551 @@
+#include "ui/identity/social_links_section.h"
+
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "core/url_launcher.h"
+#include "models/decode_error.h"
+#include "repo/account_repo.h"
+#include "router/stack_router.h"
+#include "ui/identity/identity_style.h"
+#include "widgets/circular_progress_indicator.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/text_label.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/divider.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = identity_style;
+
+struct NetworkTexts {
+    const char* key;  // object names: "discord"
+    QString name;
+    QString picture;
+    QString dialogTitle;
+    QString linkedLabel;
+    bool prependAt;
+    QString disconnected;
+    QString disconnectFailed;
+};
+
+const NetworkTexts& textsOf(SocialNetwork network) {
+    static const std::array<NetworkTexts, 3> texts{{
+        {"discord", QStringLiteral("Discord"), QStringLiteral(":/assets/images/discord_60.png"),
+         QStringLiteral("VINCULE O DISCORD"), QStringLiteral("Discord vinculado"), false,
+         QStringLiteral("Sucesso! Conta do Discord desconectada."), QStringLiteral("Erro ao desconectar Discord: ")},
+        {"twitch", QStringLiteral("Twitch"), QStringLiteral(":/assets/images/twitch_60.png"),
+         QStringLiteral("VINCULE A TWITCH"), QStringLiteral("Twitch vinculada"), false,
+         QStringLiteral("Sucesso! Conta do Twitch desconectada."), QStringLiteral("Erro ao desconectar Twitch: ")},
+        {"x", QStringLiteral("X"), QStringLiteral(":/assets/images/x_60.png"), QStringLiteral("VINCULE O X"),
+         QStringLiteral("X vinculado"), true, QStringLiteral("Sucesso! Conta do X desconectada."),
+         QStringLiteral("Erro ao desconectar X: ")},
+    }};
+    return texts[size_t(network)];
+}
+
+std::optional<QString> usernameOf(const Account& account, SocialNetwork network) {
+    switch (network) {
+        case SocialNetwork::discord:
+            return account.discordUsername();
+        case SocialNetwork::twitch:
+            return account.twitchUsername();
+        case SocialNetwork::x:
+            return account.xUsername();
+    }
+    return std::nullopt;
+}
+
+// A title between two dividers, as the small dialogs of this section show it; `top` keeps it
+// clear of the frame's close icon.
+QWidget* dividedTitle(const QString& text, int top = 0) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, top, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new VantorAuraDivider(style::accent));
+    column->addWidget(textLabel(text, style::dialogTitle(), {.alignment = Qt::AlignCenter}));
+    column->addWidget(new VantorAuraDivider(style::accent));
+    return box;
+}
+
+VantorAuraElevatedButton* smallButton(const QString& label, const QString& name, std::function<void()> onPressed,
+                                      QSize size = style::kCardButton) {
+    VantorAuraElevatedButton* made = mainButton(label, size, std::move(onPressed));
+    made->setObjectName(name);
+    return made;
+}
+
+// A card's box: the dark fill inside a thin outline.
+class LinkCard : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(style::cardOutline, 1));
+        painter.setBrush(style::cardFill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+}  // namespace
+
+struct SocialLinksSection::LinkFlow {
+    SocialNetwork network;
+    int checks = 0;
+    bool cancelled = false;
+    bool requesting = false;
+    bool loopDone = false;
+    bool dialogOpened = false;
+    bool dialogClosed = false;
+    QPointer<QWidget> dialog;
+    std::unique_ptr<ClockTimer> checkTimer;
+};
+
+SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWidget* parent)
+    : QWidget(parent),
+      _services(services),
+      _params(std::move(params)),
+      _clock(_params.clock != nullptr ? *_params.clock : Clock::system()),
+      _discordRepository(services.api, this),
+      _twitchRepository(services.api, this),
+      _xRepository(services.api, this) {
+    setObjectName(QStringLiteral("socialLinks"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(textLabel(QStringLiteral("Contas vinculadas"), style::sectionTitle()));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(style::kCardGap);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = new LinkCard;
+        card->setObjectName(QString::fromLatin1(textsOf(SocialNetwork(i)).key));
+        card->setFixedSize(style::kCardWidth, int(style::kCardWidth / style::kCardAspect));
+        auto* cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(12, 12, 12, 12);
+        _cards[size_t(i)] = card;
+        row->addWidget(card);
+    }
+    row->addStretch();
+    column->addLayout(row);
+    rebuildCards();
+}
+
+// A dialog still open keeps its own buttons: they find the section gone and only close it.
+SocialLinksSection::~SocialLinksSection() = default;
+
+void SocialLinksSection::setAccount(std::optional<Account> account) {
+    _account = std::move(account);
+    rebuildCards();
+}
+
+QWidget* SocialLinksSection::waitingDialog() const {
+    return _flow ? _flow->dialog.data() : nullptr;
+}
+
+SocialLinkRepository& SocialLinksSection::repository(SocialNetwork network) {
+    switch (network) {
+        case SocialNetwork::twitch:
+            return _twitchRepository;
+        case SocialNetwork::x:
+            return _xRepository;
+        case SocialNetwork::discord:
+            break;
+    }
+    return _discordRepository;
+}
+
+QString SocialLinksSection::failureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CustomApiError& failure) {
+        return failure.detail.value_or(failure.message);
+    } catch (const DecodeError& failure) {
+        logLine(QStringLiteral("Resposta inesperada do vínculo: ") + failure.message());
+    } catch (const std::exception& failure) {
+        logLine(QStringLiteral("Falha no vínculo: ") + QString::fromUtf8(failure.what()));
+    } catch (...) {
+    }
+    // The internal words of a reply that could not be read mean nothing to the player.
+    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+}
+
+void SocialLinksSection::rebuildCards() {
+    for (int i = 0; i < 3; ++i) {
+        const SocialNetwork network = SocialNetwork(i);
+        const NetworkTexts& texts = textsOf(network);
+        QWidget* card = _cards[size_t(i)];
+        auto* column = static_cast<QVBoxLayout*>(card->layout());
+        while (QLayoutItem* item = column->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        auto* picture = new QLabel;
+        picture->setPixmap(
+            QPixmap(texts.picture)
+                .scaled(style::kCardPicture, style::kCardPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setAlignment(Qt::AlignCenter);
+        column->addWidget(picture, 0, Qt::AlignHCenter);
+        column->addWidget(textLabel(texts.name, style::cardName(), {.alignment = Qt::AlignCenter}));
+        column->addStretch();
+        const std::optional<QString> username = _account ? usernameOf(*_account, network) : std::nullopt;
+        if (!username) {
+            VantorAuraElevatedButton* linkButton =
+                smallButton(QStringLiteral("VINCULAR"), QStringLiteral("link"), [this, network] { link(network); });
+            if (isLinking())
+                linkButton->setParams([&] {
+                    VantorAuraElevatedButton::Params params = linkButton->params();
+                    params.onPressed = nullptr;
+                    return params;
+                }());
+            column->addWidget(linkButton, 0, Qt::AlignHCenter);
+            continue;
+        }
+        QLabel* name =
+            textLabel(*username, style::linkedName(), {.alignment = Qt::AlignCenter, .format = Qt::PlainText});
+        name->setObjectName(QStringLiteral("username"));
+        column->addWidget(name);
+        column->addSpacing(8);
+        if (isDisconnecting(network)) {
+            // The label gives way to a spinner while the removal runs; the button does nothing.
+            VantorAuraElevatedButton* busy = smallButton(QString(), QStringLiteral("remove"), nullptr);
+            auto* spinner = new CircularProgressIndicator(16, 2, palette::white, busy);
+            spinner->setObjectName(QStringLiteral("removing"));
+            spinner->move((style::kCardButton.width() - 16) / 2, (style::kCardButton.height() - 16) / 2);
+            column->addWidget(busy, 0, Qt::AlignHCenter);
+        } else {
+            column->addWidget(smallButton(QStringLiteral("REMOVER"), QStringLiteral("remove"),
+                                          [this, network] { askToDisconnect(network); }),
+                              0, Qt::AlignHCenter);
+        }
+    }
+}
+
+// --- linking ------------------------------------------------------------------------------------
+
+void SocialLinksSection::link(SocialNetwork network) {
+    if (isLinking())
+        return;
+    _flow = std::make_unique<LinkFlow>();
+    _flow->network = network;
+    rebuildCards();
+    runDetached(this, startLink(), QStringLiteral("social link"));
+}
+
+QCoro::Task<> SocialLinksSection::startLink() {
+    const Liveness alive = _life.liveness();
+    const SocialNetwork network = _flow->network;
+    QString address;
+    try {
+        address = co_await repository(network).connect();
+    } catch (...) {
+        if (alive && _flow)
+            failLink(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!alive || !_flow)
+        co_return;
+    // Only an absolute web address reaches the browser, whatever the back end sent.
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url_launcher::isOpenable(url) || !url_launcher::launch(url)) {
+        failLink(QStringLiteral("Não foi possível abrir o navegador."));
+        co_return;
+    }
+    _flow->dialogOpened = true;
+    runDetached(this, showWaitingDialog(textsOf(network).dialogTitle), QStringLiteral("social link dialog"));
+    scheduleCheck();
+}
+
+void SocialLinksSection::scheduleCheck() {
+    _flow->checkTimer = _clock.singleShot(kCheckInterval, [this] { check(); });
+}
+
+void SocialLinksSection::check() {
+    if (!_flow || _flow->loopDone)
+        return;
+    _flow->checks += 1;
+    if (_flow->cancelled) {
+        endLoop();
+        return;
+    }
+    runDetached(this, readStatus(), QStringLiteral("social link status"));
+}
+
+QCoro::Task<> SocialLinksSection::readStatus() {
+    const Liveness alive = _life.liveness();
+    const SocialNetwork network = _flow->network;
+    _flow->requesting = true;
+    Json reply;
+    try {
+        reply = co_await repository(network).checkStatus();
+    } catch (...) {
+        if (alive && _flow) {
+            _flow->requesting = false;
+            failLink(failureText(std::current_exception()));
+        }
+        co_return;
+    }
+    if (!alive || !_flow)
+        co_return;
+    _flow->requesting = false;
+    Q_EMIT statusChecked();
+    const auto status = reply.find("status");
+    if (status != reply.end() && status->is_string() && status->get<std::string>() == "linked") {
+        const auto found = reply.find("username");
+        QString username =
+            found != reply.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+        const NetworkTexts& texts = textsOf(network);
+        if (texts.prependAt)
+            username.prepend(QLatin1Char('@'));
+        closeWaitingDialog();
+        throwSnackBar(this, QStringLiteral("Sucesso! ") + texts.linkedLabel + QStringLiteral(": ") + username,
+                      style::success);
+        refreshAccount();
+        endLoop();
+        co_return;
+    }
+    if (_flow->cancelled) {
+        endLoop();
+        co_return;
+    }
+    if (_flow->checks >= kMaxChecks) {
+        closeWaitingDialog();
+        throwSnackBar(this, QStringLiteral("O tempo limite excedeu ou a vinculação foi cancelada."), style::timeout,
+                      style::onTimeout);
+        endLoop();
+        co_return;
+    }
+    scheduleCheck();
+}
+
+QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(textLabel(QStringLiteral("Conclua o vínculo com a plataforma e ganhe 100 moedas."), style::body(),
+                                {.wordWrap = true, .alignment = Qt::AlignCenter}));
+    column->addWidget(new CircularProgressIndicator(20, 2, palette::white), 0, Qt::AlignHCenter);
+    QPointer<SocialLinksSection> section(this);
+    StackRouter* root = &_services.router;
+    auto dialogHandle = std::make_shared<QPointer<QWidget>>();
+    column->addWidget(smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"),
+                                  [section, root, dialogHandle] {
+                                      if (section) {
+                                          section->cancelLink();
+                                          return;
+                                      }
+                                      QTimer::singleShot(0, root, [root, dialogHandle] {
+                                          if (*dialogHandle)
+                                              root->popPage(*dialogHandle);
+                                      });
+                                  }),
+                      0, Qt::AlignHCenter);
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(style::kLinkDialogWidth, 240);
+    params.padding = QMargins(24, 24, 24, 24);
+    params.title = dividedTitle(title);
+    params.content = content;
+    auto* dialog = new DefaultAlertDialog(params);
+    dialog->setObjectName(QStringLiteral("socialLinkDialog"));
+    *dialogHandle = dialog;
+    _flow->dialog = dialog;
+    const Liveness alive = _life.liveness();
+    StackRouter& router = _services.router;
+    std::optional<QVariant> ignored = co_await router.pushDialog(dialog);
+    Q_UNUSED(ignored);
+    if (!alive || !_flow)
+        co_return;
+    _flow->dialogClosed = true;
+    endFlowIfDone();
+}
+
+void SocialLinksSection::closeWaitingDialog() {
+    if (!_flow || !_flow->dialogOpened || _flow->dialogClosed || !_flow->dialog)
+        return;
+    QPointer<QWidget> dialog = _flow->dialog;
+    StackRouter* router = &_services.router;
+    // After whatever click or reply led here: the router may delete the view at once.
+    QTimer::singleShot(0, router, [router, dialog] {
+        if (dialog)
+            router->popPage(dialog);
+    });
+}
+
+void SocialLinksSection::cancelLink() {
+    if (!_flow || _flow->cancelled)
+        return;
+    _flow->cancelled = true;
+    // No further check: a reply already under way is still taken in.
+    _flow->checkTimer.reset();
+    if (!_flow->requesting)
+        _flow->loopDone = true;
+    closeWaitingDialog();
+}
+
+void SocialLinksSection::failLink(const QString& text) {
+    closeWaitingDialog();
+    throwSnackBar(this, QStringLiteral("Erro ao vincular: ") + text, style::failure);
+    endLoop();
+}
+
+void SocialLinksSection::endLoop() {
+    if (!_flow)
+        return;
+    _flow->loopDone = true;
+    _flow->checkTimer.reset();
+    endFlowIfDone();
+}
+
+void SocialLinksSection::endFlowIfDone() {
+    if (!_flow || !_flow->loopDone || _flow->requesting)
+        return;
+    if (_flow->dialogOpened && !_flow->dialogClosed)
+        return;
+    _flow.reset();
+    rebuildCards();
+    Q_EMIT linkFlowEnded();
+}
+
+// --- removal ------------------------------------------------------------------------------------
+
+void SocialLinksSection::askToDisconnect(SocialNetwork network) {
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    StackRouter* router = &_services.router;
+    const auto closeDialog = [router, holder] {
+        QTimer::singleShot(0, router, [router, holder] {
+            if (*holder)
+                router->popPage(*holder);
+        });
+    };
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(textLabel(QStringLiteral("Desconectar sua conta removerá as 100 moedas de sua carteira.\n"
+                                               "Caso você tenha menos de 100 moedas, seu saldo ficará negativo."),
+                                style::body().withSize(14), {.wordWrap = true, .alignment = Qt::AlignCenter}));
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const QSize size(120, 40);
+    VantorAuraElevatedButton* cancel =
+        smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"), closeDialog, size);
+    VantorAuraElevatedButton* confirm = smallButton(QStringLiteral("Confirmar"), QStringLiteral("confirm"), {}, size);
+    QPointer<VantorAuraElevatedButton> confirmHandle(confirm);
+    confirm->setParams([&] {
+        VantorAuraElevatedButton::Params params = confirm->params();
+        QPointer<SocialLinksSection> section(this);
+        params.onPressed = [section, network, confirmHandle, closeDialog] {
+            if (!section) {
+                closeDialog();
+                return;
+            }
+            // One removal per press: the button does nothing until this one has run.
+            if (confirmHandle) {
+                VantorAuraElevatedButton::Params idle = confirmHandle->params();
+                idle.onPressed = nullptr;
+                confirmHandle->setParams(idle);
+            }
+            runDetached(
+                section,
+                [](SocialLinksSection* section, SocialNetwork which, std::function<void()> done) -> QCoro::Task<> {
+                    const Liveness alive = section->_life.liveness();
+                    co_await section->disconnect(which);
+                    if (alive)
+                        section->refreshAccount();
+                    done();
+                }(section, network, closeDialog),
+                QStringLiteral("social disconnect"));
+        };
+        return params;
+    }());
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(style::kLinkDialogWidth, 240);
+    params.showCloseButton = true;
+    params.onClose = closeDialog;
+    params.padding = QMargins(16, 16, 16, 24);
+    params.title = dividedTitle(QStringLiteral("DESEJA CONFIRMAR"), 36);
+    params.content = content;
+    params.actions = {actions};
+    auto* dialog = new DefaultAlertDialog(params);
+    dialog->setObjectName(QStringLiteral("disconnectDialog"));
+    *holder = dialog;
+    runDetached(
+        router,
+        [](StackRouter& on, QWidget* shown) -> QCoro::Task<> {
+            std::optional<QVariant> ignored = co_await on.pushDialog(shown);
+            Q_UNUSED(ignored);
+        }(*router, dialog),
+        QStringLiteral("social disconnect dialog"));
+}
+
+QCoro::Task<> SocialLinksSection::disconnect(SocialNetwork network) {
+    const Liveness alive = _life.liveness();
+    const NetworkTexts& texts = textsOf(network);
+    _disconnecting[size_t(index(network))] = true;
+    rebuildCards();
+    std::optional<QString> failure;
+    try {
+        co_await repository(network).disconnect();
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    if (failure)
+        throwSnackBar(this, texts.disconnectFailed + *failure, style::failure);
+    else
+        throwSnackBar(this, texts.disconnected, style::success);
+    _disconnecting[size_t(index(network))] = false;
+    rebuildCards();
+    Q_EMIT disconnectEnded();
+}
+
+void SocialLinksSection::refreshAccount() {
+    if (_params.refreshAccount) {
+        _params.refreshAccount();
+        return;
+    }
+    runDetached(this, readAccount(), QStringLiteral("account"));
+}
+
+QCoro::Task<> SocialLinksSection::readAccount() {
+    if (!_account || !_account->id())
+        co_return;
+    const Liveness alive = _life.liveness();
+    AccountRepository repository(_services.api, this, true);
+    std::optional<Account> account;
+    try {
+        account = co_await repository.getAccount(*_account->id());
+    } catch (const CustomApiError&) {
+        // The interceptor has said why; the cards keep what they show.
+    }
+    if (!alive || !account)
+        co_return;
+    _services.header.setAccount(*account);
+    setAccount(std::move(account));
+    Q_EMIT accountRefreshed();
+}
+
+}  // namespace kestrova

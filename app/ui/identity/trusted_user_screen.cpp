@@ -1,0 +1,364 @@
+#include "ui/identity/trusted_user_screen.h"
+
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/async.h"
+#include "router/stack_router.h"
+#include "ui/identity/identity_style.h"
+#include "widgets/circular_progress_indicator.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/text_label.h"
+#include "widgets/text_link_button.h"
+#include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+namespace style = identity_style;
+
+// A requirement's bar: the dark track and the green share of it.
+class RequirementBar : public QWidget {
+public:
+    explicit RequirementBar(qreal share) : _share(share) {
+        setObjectName(QStringLiteral("bar"));
+        setProperty("share", share);
+        setFixedHeight(style::kBarHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), style::barTrack);
+        painter.fillRect(QRectF(0, 0, width() * _share, height()), style::accent);
+    }
+
+private:
+    qreal _share;
+};
+
+// A requirement's box: the grey outline around its texts and bar.
+class RequirementBox : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(style::cardOutline, 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// Closes a dialog layer on a press outside its box.
+class OutsideTap : public QObject {
+public:
+    OutsideTap(DefaultAlertDialog* dialog, std::function<void()> close)
+        : QObject(dialog), _dialog(dialog), _close(std::move(close)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _dialog && event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (!_dialog->surface()->geometry().contains(press->position().toPoint())) {
+                _close();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    DefaultAlertDialog* _dialog;
+    std::function<void()> _close;
+};
+
+Money moneyOf(double value) {
+    return Money::fromJson(Json(value)).value_or(Money());
+}
+
+}  // namespace
+
+TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router), _accountRepository(services.api, this, true) {
+    setObjectName(QStringLiteral("TrustedUserRoute"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(32, 16, 32, 24);
+    column->setSpacing(16);
+
+    auto* top = new QHBoxLayout;
+    auto* words = new QVBoxLayout;
+    words->setSpacing(0);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->addWidget(textLabel(QStringLiteral("REQUISITOS PARA SE TORNAR"), style::pageLead()));
+    words->addWidget(textLabel(QStringLiteral("TRUSTED USER"), style::pageHeadline()));
+    top->addLayout(words);
+    top->addStretch();
+    TextLinkButton::Params benefits;
+    benefits.text = QStringLiteral("Conheça os benefícios");
+    benefits.style = style::link();
+    benefits.underline = true;
+    benefits.onPressed = [this] { showBenefits(); };
+    auto* benefitsLink = new TextLinkButton(benefits);
+    benefitsLink->setObjectName(QStringLiteral("benefits"));
+    top->addWidget(benefitsLink, 0, Qt::AlignVCenter);
+    top->addSpacing(24);
+    _requestButton = mainButton(QStringLiteral("SOLICITAR"), style::kRequestButton, nullptr);
+    _requestButton->setObjectName(QStringLiteral("request"));
+    top->addWidget(_requestButton, 0, Qt::AlignVCenter);
+    column->addLayout(top);
+
+    _requirements = new QWidget;
+    _requirements->setObjectName(QStringLiteral("requirements"));
+    _requirements->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(_requirements);
+    list->setContentsMargins(0, 0, 8, 0);
+    list->setSpacing(12);
+    // The cards scroll when the window is too short for all four.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(_requirements);
+    useThinScrollBar(scroll);
+    column->addWidget(scroll, 1);
+
+    SlicedCornerContainer::Params panel;
+    panel.title = QStringLiteral("TRUSTED USER");
+    panel.child = body;
+    panel.outlinePoints = style::pageOutline();
+    panel.width = SlicedCornerContainer::infinity;
+    panel.backgroundColor = style::pageFill;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(40, 128, 40, 40);
+    page->addWidget(new SlicedCornerContainer(panel));
+    rebuild();
+    runDetached(this, fetchTrustedUserData(), QStringLiteral("trusted user data"));
+}
+
+Money TrustedUserScreen::purchaseValue() const {
+    return _data ? moneyOf(_data->coinPurchaseValue()) : Money();
+}
+
+Money TrustedUserScreen::purchaseTarget() const {
+    return _data ? moneyOf(_data->coinPurchaseValueTarget()) : Money::fromCents(10000);
+}
+
+bool TrustedUserScreen::isEligible() const {
+    if (!_data || _enrolling)
+        return false;
+    const Money target = purchaseTarget();
+    return !_data->isTrusted() && !_data->hasPendingTrustedRequest() && _data->kycCompleted() && target.cents() > 0 &&
+           purchaseValue() >= target && _data->battleCount() >= kBattleTarget &&
+           _data->cashoutCount() >= kCashOutTarget;
+}
+
+QString TrustedUserScreen::formatCurrency(Money value) {
+    return value.brl();
+}
+
+qreal TrustedUserScreen::progressShare(qreal value, qreal target) {
+    if (target <= 0)
+        return 0;
+    return std::clamp(value / target, 0.0, 1.0);
+}
+
+QCoro::Task<> TrustedUserScreen::fetchTrustedUserData() {
+    const Liveness alive = _life.liveness();
+    _loading = true;
+    rebuild();
+    try {
+        TrustedUserData data = co_await _accountRepository.getTrustedUserData();
+        if (alive)
+            _data = data;
+    } catch (const CustomApiError& error) {
+        if (!alive)
+            co_return;
+        throwSnackBar(this, error.detail.value_or(error.message), style::formFailure);
+    } catch (...) {
+        if (alive) {
+            _loading = false;
+            rebuild();
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    _loading = false;
+    rebuild();
+    Q_EMIT dataRead();
+}
+
+QCoro::Task<> TrustedUserScreen::enrollTrustedUser() {
+    if (!isEligible())
+        co_return;
+    const Liveness alive = _life.liveness();
+    _enrolling = true;
+    rebuild();
+    try {
+        co_await _accountRepository.enrollTrustedUser();
+        if (!alive)
+            co_return;
+        throwSnackBar(this, QStringLiteral("Solicitação de Trusted User enviada com sucesso."), style::success);
+        co_await fetchTrustedUserData();
+    } catch (const CustomApiError& error) {
+        if (alive)
+            throwSnackBar(this, error.detail.value_or(error.message), style::formFailure);
+    } catch (...) {
+        if (alive) {
+            _enrolling = false;
+            rebuild();
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    _enrolling = false;
+    rebuild();
+    Q_EMIT enrolmentEnded();
+}
+
+void TrustedUserScreen::showBenefits() {
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    StackRouter* router = &_router.root();
+    const QString green = style::accent.name();
+    DefaultAlertDialog::Params params;
+    params.size = QSizeF(420, 260);
+    params.padding = QMargins(32, 32, 32, 32);
+    params.title = textLabel(QStringLiteral("BENEFÍCIOS <span style=\"color:%1\">TRUSTED USER</span>").arg(green),
+                             style::benefitsTitle(), {.alignment = Qt::AlignCenter, .format = Qt::RichText});
+    params.content = textLabel(QStringLiteral("Como <span style=\"color:%1\">TRUSTED USER</span>, você recebe "
+                                              "<span style=\"color:%1\">saque instantâneo</span> e recebe um "
+                                              "<span style=\"color:%1\">cupom de 10%</span> toda semana.")
+                                   .arg(green),
+                               style::body(), {.wordWrap = true, .alignment = Qt::AlignCenter, .format = Qt::RichText});
+    const auto closeDialog = [router, holder] {
+        QTimer::singleShot(0, router, [router, holder] {
+            if (*holder)
+                router->popPage(*holder);
+        });
+    };
+    VantorAuraElevatedButton* close = mainButton(QStringLiteral("FECHAR"), QSize(160, 44), closeDialog);
+    close->setObjectName(QStringLiteral("closeBenefits"));
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(close);
+    row->addStretch();
+    params.actions = {actions};
+    auto* dialog = new DefaultAlertDialog(params);
+    dialog->setObjectName(QStringLiteral("benefitsDialog"));
+    // A tap outside the frame closes it, like "FECHAR".
+    dialog->installEventFilter(new OutsideTap(dialog, closeDialog));
+    *holder = dialog;
+    runDetached(
+        router,
+        [](StackRouter& on, QWidget* shown) -> QCoro::Task<> {
+            std::optional<QVariant> ignored = co_await on.pushDialog(shown);
+            Q_UNUSED(ignored);
+        }(*router, dialog),
+        QStringLiteral("benefits"));
+}
+
+QWidget* TrustedUserScreen::progress(const QString& value, const QString& target, bool reached) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("progress"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (reached) {
+        box->setProperty("text", QStringLiteral("Concluído"));
+        row->addWidget(textLabel(QStringLiteral("Concluído"), style::progressValue()));
+        return box;
+    }
+    box->setProperty("text", value + QStringLiteral(" / ") + target);
+    row->addWidget(textLabel(value + QLatin1Char(' '), style::progressValue()));
+    row->addWidget(textLabel(QStringLiteral("/ ") + target, style::progressTarget()));
+    return box;
+}
+
+QWidget* TrustedUserScreen::requirement(const QString& title, const QString& description, qreal value, qreal target,
+                                        QWidget* progressView) {
+    auto* box = new RequirementBox;
+    box->setObjectName(QStringLiteral("requirement"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(20, 12, 20, 14);
+    column->setSpacing(10);
+    auto* row = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(textLabel(title, style::requirementTitle()));
+    texts->addWidget(textLabel(description, style::requirementText()));
+    row->addLayout(texts, 1);
+    row->addWidget(progressView, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    column->addWidget(new RequirementBar(progressShare(value, target)));
+    return box;
+}
+
+void TrustedUserScreen::rebuild() {
+    // The request button, by the first rule that holds.
+    QString label = QStringLiteral("SOLICITAR");
+    if (_enrolling)
+        label = QStringLiteral("SOLICITANDO...");
+    else if (_data && _data->hasPendingTrustedRequest())
+        label = QStringLiteral("EM ANÁLISE");
+    else if (_data && _data->isTrusted())
+        label = QStringLiteral("TRUSTED");
+    VantorAuraElevatedButton::Params button = _requestButton->params();
+    button.child = label;
+    button.onPressed = isEligible() ? std::function<void()>([this] {
+        QTimer::singleShot(0, this,
+                           [this] { runDetached(this, enrollTrustedUser(), QStringLiteral("trusted enrol")); });
+    })
+                                    : std::function<void()>();
+    _requestButton->setParams(button);
+
+    auto* list = static_cast<QVBoxLayout*>(_requirements->layout());
+    while (QLayoutItem* item = list->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (_loading && !_data) {
+        list->addWidget(new CircularProgressIndicator(32, 3, style::accent), 0, Qt::AlignCenter);
+        return;
+    }
+    const auto count = [this](auto read) -> std::int64_t { return _data ? read(*_data) : 0; };
+    const std::int64_t kyc = count([](const TrustedUserData& d) { return std::int64_t(d.kycCompleted() ? 1 : 0); });
+    const std::int64_t battles = count([](const TrustedUserData& d) { return d.battleCount(); });
+    const std::int64_t cashOuts = count([](const TrustedUserData& d) { return d.cashoutCount(); });
+    const Money value = purchaseValue();
+    const Money target = purchaseTarget();
+    const auto integers = [this](std::int64_t current, std::int64_t goal) {
+        return progress(QString::number(current), QString::number(goal), current >= goal);
+    };
+    list->addWidget(requirement(QStringLiteral("1. Verificar sua conta"),
+                                QStringLiteral("Complete a verificação de identidade (KYC)."), qreal(kyc), 1,
+                                integers(kyc, 1)));
+    list->addWidget(requirement(QStringLiteral("2. Compre moedas"), QStringLiteral("Compre R$ 100,00 em moedas."),
+                                qreal(value.cents()), qreal(target.cents()),
+                                progress(formatCurrency(value), formatCurrency(target), value >= target)));
+    list->addWidget(requirement(QStringLiteral("3. Jogar 20 partidas"),
+                                QStringLiteral("Complete pelo menos 20 partidas na Kestrova."), qreal(battles),
+                                kBattleTarget, integers(battles, kBattleTarget)));
+    list->addWidget(requirement(QStringLiteral("4. Fazer 3 saques"),
+                                QStringLiteral("Tenha 3 saques aprovados no valor mínimo de 100 gemas."),
+                                qreal(cashOuts), kCashOutTarget, integers(cashOuts, kCashOutTarget)));
+}
+
+}  // namespace kestrova
