@@ -174,14 +174,7 @@ void installDemoBattlePassRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
     const auto caller = [state](const RecordedRequest& request) { return state->accounts->byAuthorization(request); };
     const auto failing = [switches] { return switches->failReads; };
 
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/"),
-                   {{"id", 4},
-                    {"name", "Temporada 4"},
-                    {"start_date", "2026-12-01T00:00:00Z"},
-                    {"end_date", "2027-01-31T23:59:59Z"},
-                    {"rewards", Json::array()},
-                    {"ranking", Json::array()},
-                    {"logged_user", nullptr}});
+    // The season itself, with its ranking, is the ranking's (demo_ranking_routes.cpp).
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/"),
                [state, caller, &backend, failing](const RecordedRequest& request) {
                    if (failing())

@@ -215,10 +215,12 @@ void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
     };
     const FakeReply notFound = FakeReply::json({{"detail", "Não encontrado."}}, 404);
 
+    // The league list's own leagues (demo_league_routes.cpp) keep their answers.
+    const FakeBackend::Handler listed = backend.handlerOf(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/"));
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/"), [=](const RecordedRequest& request) {
-        const DemoLeague* league = find(request);
-        return league == nullptr ? notFound
-                                 : FakeReply::json(leagueFor(*league, state->accounts->byAuthorization(request)));
+        if (const DemoLeague* league = find(request))
+            return FakeReply::json(leagueFor(*league, state->accounts->byAuthorization(request)));
+        return listed ? listed(request) : notFound;
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/rounds/"),
                [=](const RecordedRequest& request) {

@@ -111,33 +111,7 @@ DemoRanking::DemoRanking(FakeBackend& backend, std::shared_ptr<DemoAccounts> acc
                        return *seasonReply;
                    return FakeReply::json(seasonJson(playerInTop, usernameOf(*entry)));
                });
-    backend.on(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/"),
-        [caller, &backend](const RecordedRequest& request) {
-            if (caller(request) == nullptr)
-                return rankingUnauthorized();
-            const QString image = backend.baseUrl() + QStringLiteral("/assets/pass/level_decorator.png");
-            Json levels = Json::array();
-            for (int level = 1; level <= 30; ++level)
-                levels.push_back({{"level", level}, {"xp_to_unlock", 100 * level}});
-            return FakeReply::json({{"id", 3},
-                                    {"name", "Passe de Verão"},
-                                    {"description", "As recompensas da temporada."},
-                                    {"price_gems", 900},
-                                    {"price_coins", 18000},
-                                    {"levels", levels},
-                                    {"player_progress", {{"level", 7}, {"current_xp", 740}, {"has_paid_pass", false}}},
-                                    {"level_decorator_image", image.toStdString()},
-                                    {"background_image", nullptr},
-                                    {"rewards_preview_image", nullptr},
-                                    {"buy_modal_background_image", nullptr}});
-        });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/assets/pass/level_decorator.png"), [](const RecordedRequest&) {
-        QFile shipped(QStringLiteral(":/assets/images/ks-score.png"));
-        if (!shipped.open(QIODevice::ReadOnly))
-            return FakeReply::text("not found", 404);
-        return FakeReply::text(shipped.readAll(), 200, "image/png");
-    });
+    // The pass is the battle pass's own (demo_battle_pass_routes.cpp).
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/tournaments/:id/"),
                [this, caller](const RecordedRequest& request) {

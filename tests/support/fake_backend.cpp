@@ -267,6 +267,14 @@ QString FakeBackend::webSocketUrl() const {
     return QStringLiteral("ws://127.0.0.1:%1/ws/").arg(_webSocketPort);
 }
 
+FakeBackend::Handler FakeBackend::handlerOf(const QString& method, const QString& pathPattern) const {
+    const QStringList segments = pathPattern.split(QLatin1Char('/'));
+    for (const Route& route : _routes)
+        if (route.method == method && route.segments == segments)
+            return route.handler;
+    return {};
+}
+
 void FakeBackend::on(const QString& method, const QString& pathPattern, Handler handler) {
     const QStringList segments = pathPattern.split(QLatin1Char('/'));
     for (Route& route : _routes) {

@@ -106,6 +106,9 @@ public:
     // wins over an earlier one that matches the same request.
     void on(const QString& method, const QString& pathPattern, Handler handler);
     void onJson(const QString& method, const QString& pathPattern, const Json& body, int status = 200);
+    // The handler now answering exactly this route, to which a later one may hand what it does not
+    // serve itself; empty when there is none.
+    Handler handlerOf(const QString& method, const QString& pathPattern) const;
 
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;

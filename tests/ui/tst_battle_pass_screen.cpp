@@ -106,6 +106,15 @@ private Q_SLOTS:
     }
     void init() {
         _world.start();
+        // The season these tests read, whatever the ranking's demo season is.
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/"),
+                         {{"id", 4},
+                          {"name", "Temporada 4"},
+                          {"start_date", "2026-12-01T00:00:00Z"},
+                          {"end_date", "2027-01-31T23:59:59Z"},
+                          {"rewards", Json::array()},
+                          {"ranking", Json::array()},
+                          {"logged_user", nullptr}});
         _world.newWindow();
         _world.signIn();
         // The page alone: the lobby beneath would talk to the real-time link.
