@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
