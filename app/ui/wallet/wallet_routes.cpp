@@ -1,5 +1,6 @@
 // The pages of the wallet: the statement, the withdrawal, the gem converter and the gem transfer.
 #include "app_router.h"
+#include "ui/identity/kyc_verification_dialog.h"
 #include "ui/wallet/gem_conversion_screen.h"
 #include "ui/wallet/gem_transaction_screen.h"
 #include "ui/wallet/transactions_screen.h"
@@ -8,9 +9,12 @@
 
 namespace kestrova {
 
-WalletSeams appWalletSeams(AppServices&) {
-    // The identity verification is not there yet.
-    return WalletSeams{};
+WalletSeams appWalletSeams(AppServices& services) {
+    WalletSeams seams;
+    seams.identityVerification = [&services](QWidget*, Account account, QString title, QString instruction) {
+        return openKycVerification(services, std::move(account), std::move(title), std::move(instruction));
+    };
+    return seams;
 }
 
 void addWalletPages(PageBuilders& pages) {
