@@ -14,6 +14,7 @@
 #include "ui/battle_history/battle_texts.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -169,16 +170,6 @@ QWidget* lootCell(const Battle& battle) {
     line->addWidget(cellText(battle.coins() ? QString::number(*battle.coins()) : QString(), QStringLiteral("coins")));
     line->addStretch(1);
     return box;
-}
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 }  // namespace
@@ -339,7 +330,7 @@ void BattleListScreen::openBattle(int row) {
 }
 
 void BattleListScreen::rebuildHeader() {
-    clear(_header);
+    clearLayout(_header);
     if (!_account)
         return;
     auto* box = new QWidget;
@@ -380,7 +371,7 @@ QWidget* BattleListScreen::summaryBlock(const QString& value, const QString& lab
 }
 
 void BattleListScreen::rebuildSummary() {
-    clear(_summaryRow);
+    clearLayout(_summaryRow);
     const bool known = !_summaryLoading && _summary;
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
@@ -397,7 +388,7 @@ void BattleListScreen::rebuildSummary() {
 }
 
 void BattleListScreen::rebuildTable() {
-    clear(_rows);
+    clearLayout(_rows);
     if (_battlesLoading || _battles.empty()) {
         _table->setCurrentWidget(_empty);
         return;

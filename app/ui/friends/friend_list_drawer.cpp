@@ -15,6 +15,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -560,14 +561,7 @@ void FriendListDrawer::rebuild() {
 }
 
 void FriendListDrawer::rebuildLists() {
-    while (QLayoutItem* item = _lists->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Later: a row's own button may be what asked for this.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(_lists);
     _lists->addWidget(
         heading(QStringLiteral("Pedidos de Amizade"), int(_receivedRequests.size() + _sentRequests.size())));
     for (const FriendshipRequest& request : _receivedRequests)

@@ -11,6 +11,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
 #include "widgets/markdown_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -166,12 +167,7 @@ QCoro::Task<> FaqScreen::fetchFaq() {
 }
 
 void FaqScreen::rebuildList() {
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (QWidget* view = item->widget())
-            view->deleteLater();
-        delete item;
-    }
+    clearLayout(_rows, 1);  // the closing stretch stays
     for (std::size_t i = 0; i < _questions.size(); ++i) {
         const Faq faq = _questions[i];
         auto* row = new QuestionRow(faq, [this, faq] { setCurrentQuestion(faq); });

@@ -11,6 +11,7 @@
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/markdown_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
@@ -265,12 +266,7 @@ void InboxScreen::setCurrentMessage(const Message& message) {
 }
 
 void InboxScreen::rebuildList() {
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (QWidget* view = item->widget())
-            view->deleteLater();
-        delete item;
-    }
+    clearLayout(_rows, 1);  // the closing stretch stays
     const DateTime now = _clock.now();
     for (std::size_t i = 0; i < _messages.size(); ++i) {
         const Message message = _messages[i];

@@ -7,6 +7,7 @@
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/thin_scroll_bar.h"
@@ -327,13 +328,7 @@ void TrustedUserScreen::rebuild() {
     _requestButton->setParams(button);
 
     auto* list = static_cast<QVBoxLayout*>(_requirements->layout());
-    while (QLayoutItem* item = list->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(list);
     if (_loading && !_data) {
         list->addWidget(new CircularProgressIndicator(32, 3, style::accent), 0, Qt::AlignCenter);
         return;

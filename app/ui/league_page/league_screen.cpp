@@ -15,6 +15,7 @@
 #include "widgets/custom_paints/gradient_border_painter.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/thin_scroll_bar.h"
@@ -45,18 +46,6 @@ namespace {
 
 namespace style = league_style;
 namespace rules = league_page_rules;
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
 
 QLabel* label(const QString& text, const TextStyle& textStyle, const QString& name = QString(),
               Qt::Alignment alignment = {}) {
@@ -959,7 +948,7 @@ void LeagueScreen::refreshJoinButton() {
 }
 
 void LeagueScreen::rebuildSummary() {
-    clear(_summary);
+    clearLayout(_summary);
     _joinButton = nullptr;
     _countdown = nullptr;
     if (!_league)
@@ -1069,7 +1058,7 @@ void LeagueScreen::rebuildSummary() {
 }
 
 void LeagueScreen::rebuildOverview() {
-    clear(_overview);
+    clearLayout(_overview);
     _roundChips.clear();
     if (!_league)
         return;
@@ -1213,7 +1202,7 @@ QWidget* LeagueScreen::buildRankingTab() {
 }
 
 void LeagueScreen::rebuildRankingRows() {
-    clear(_rankingRows);
+    clearLayout(_rankingRows);
     if (_isLoadingRanking) {
         _rankingRows->addWidget(spinner());
         _rankingRows->addStretch(1);
@@ -1281,7 +1270,7 @@ void LeagueScreen::rebuildRankingRows() {
 }
 
 void LeagueScreen::rebuildMatches() {
-    clear(_matches);
+    clearLayout(_matches);
     if (_isLoadingBattles) {
         _matches->addWidget(spinner());
         _matches->addStretch(1);

@@ -12,6 +12,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -81,16 +82,6 @@ protected:
 private:
     std::function<void()> _onClick;
 };
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 }  // namespace
 
@@ -205,7 +196,7 @@ void LeagueFaqScreen::setCurrentQuestion(const Faq& faq) {
 }
 
 void LeagueFaqScreen::rebuildQuestions() {
-    clear(_questions);
+    clearLayout(_questions);
     for (const Faq& faq : _faqs) {
         const bool selected = _currentQuestion && *_currentQuestion == faq;
         _questions->addWidget(new QuestionRow(faq, selected, [this, faq] { setCurrentQuestion(faq); }));

@@ -14,6 +14,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -34,16 +35,6 @@ namespace kestrova {
 namespace {
 
 namespace style = league_list_style;
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QWidget* filterHeading(const QString& title, char32_t glyph) {
     auto* row = new QWidget;
@@ -358,7 +349,7 @@ void LeagueListScreen::rebuild() {
         _states->setCurrentWidget(_empty);
         return;
     }
-    clear(_highlightGrid);
+    clearLayout(_highlightGrid);
     _highlightHeading->setVisible(!_highlightLeagues.empty());
     for (int i = 0; i < int(_highlightLeagues.size()); ++i) {
         const League league = _highlightLeagues[i];
@@ -375,7 +366,7 @@ void LeagueListScreen::rebuild() {
 }
 
 void LeagueListScreen::rebuildGrid() {
-    clear(_cardGrid);
+    clearLayout(_cardGrid);
     const int columns = _showFilters ? kColumnsWithFilters : kColumns;
     for (int c = 0; c < kColumns; ++c)
         _cardGrid->setColumnStretch(c, c < columns ? 1 : 0);

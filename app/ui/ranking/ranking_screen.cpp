@@ -17,6 +17,7 @@
 #include "widgets/custom_paints/gradient_border_painter.h"
 #include "widgets/glyph_view.h"
 #include "widgets/remote_picture.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -250,16 +251,6 @@ private:
     char32_t _glyph;
 };
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // What the log keeps of a failure.
 QString failureDetail(std::exception_ptr failure) {
     try {
@@ -368,7 +359,7 @@ void RankingScreen::showEvent(QShowEvent* event) {
 }
 
 void RankingScreen::rebuild() {
-    clear(_body);
+    clearLayout(_body);
     const bool league = isLeagueOfLegends();
     _shownForLeague = league;
     if (!league) {

@@ -12,6 +12,7 @@
 #include "ui/ranking/ranking_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -354,13 +355,7 @@ void TournamentScreen::refreshView() {
 }
 
 void TournamentScreen::rebuildTable() {
-    while (QLayoutItem* item = _rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(_rows);
     for (int i = 0; i < int(_tournamentPlayers.size()); ++i) {
         const TournamentPlayer& player = _tournamentPlayers[i];
         auto* row = new QWidget;
