@@ -16,7 +16,6 @@
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -209,20 +208,13 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(4);
     tableColumn->addWidget(new HeadRow);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("battleRows"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(2);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(scroll, rowsView);
     tableColumn->addWidget(scroll, 1);
     _table->addWidget(tableView);
     column->addWidget(box, 0, Qt::AlignHCenter);

@@ -14,7 +14,6 @@
 #include "widgets/scroll_list.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,20 +126,14 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("messageList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     _rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rowsView);
     row->addWidget(scroll, style::kListStretch);
 
     auto* side = new ReaderSide;

@@ -10,7 +10,6 @@
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -126,13 +125,8 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
     list->setContentsMargins(0, 0, 8, 0);
     list->setSpacing(12);
     // The cards scroll when the window is too short for all four.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea();
     scroll->setWidget(_requirements);
-    useThinScrollBar(scroll);
     column->addWidget(scroll, 1);
 
     SlicedCornerContainer::Params panel;

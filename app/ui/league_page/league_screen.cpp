@@ -18,7 +18,6 @@
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -1115,14 +1114,8 @@ void LeagueScreen::rebuildOverview() {
     _overview->addWidget(hLine(style::divider));
     _overview->addSpacing(28);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("overviewScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 12, 0);
@@ -1157,8 +1150,7 @@ void LeagueScreen::rebuildOverview() {
         column->addWidget(new PrizeGrid(cells));
     }
     column->addStretch(1);
-    scroll->setWidget(texts);
-    texts->setAutoFillBackground(false);
+    setTransparentWidget(scroll, texts);
     _overview->addWidget(scroll, 1);
     refreshClockTexts();
 }
@@ -1183,20 +1175,13 @@ QWidget* LeagueScreen::buildRankingTab() {
     searchLine->addWidget(field);
     column->addLayout(searchLine);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("rankingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
     _rankingRows = new QVBoxLayout(rows);
     _rankingRows->setContentsMargins(0, 0, 0, 0);
     _rankingRows->setSpacing(4);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rows);
     column->addWidget(scroll, 1);
     return tab;
 }
@@ -1321,14 +1306,8 @@ void LeagueScreen::rebuildMatches() {
         return cell;
     };
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("matchesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* blocks = new QWidget;
     auto* blocksColumn = new QVBoxLayout(blocks);
     blocksColumn->setContentsMargins(0, 0, 0, 40);
@@ -1415,8 +1394,7 @@ void LeagueScreen::rebuildMatches() {
         }
         grid->addWidget(hLine(style::divider), 1, 0, 1, int(split.others.size()));
         grid->setColumnStretch(int(split.others.size()), 1);
-        sideways->setWidget(table);
-        table->setAutoFillBackground(false);
+        setTransparentWidget(sideways, table);
         sideways->setFixedHeight(table->sizeHint().height() + 12);
         othersColumn->addWidget(sideways);
     }
@@ -1426,8 +1404,7 @@ void LeagueScreen::rebuildMatches() {
 
     blocksColumn->addLayout(side);
     blocksColumn->addStretch(1);
-    scroll->setWidget(blocks);
-    blocks->setAutoFillBackground(false);
+    setTransparentWidget(scroll, blocks);
     _matches->addWidget(scroll, 1);
 }
 

@@ -14,7 +14,6 @@
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -101,21 +100,14 @@ LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
     // Clear of the panel's title.
     line->setContentsMargins(0, 48, 0, 0);
     line->setSpacing(32);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("questionList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     _questions = new QVBoxLayout(list);
     _questions->setContentsMargins(0, 0, 0, 0);
     _questions->setSpacing(4);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    setTransparentWidget(scroll, list);
     line->addWidget(scroll, 1);
 
     _answer = new QTextEdit;

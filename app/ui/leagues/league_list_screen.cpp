@@ -16,7 +16,6 @@
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QCheckBox>
@@ -100,15 +99,9 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     _empty->setObjectName(QStringLiteral("emptyLeagues"));
     _states->addWidget(_empty);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("leagueScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     _content = new QWidget;
     auto* column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 40, 12, 24);
@@ -169,8 +162,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     othersLine->addWidget(_filters, 0, Qt::AlignTop);
     column->addWidget(_othersRow);
     column->addStretch(1);
-    scroll->setWidget(_content);
-    _content->setAutoFillBackground(false);
+    setTransparentWidget(scroll, _content);
     _states->addWidget(scroll);
 
     SlicedCornerContainer::Params panel;

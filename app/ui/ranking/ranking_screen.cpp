@@ -19,7 +19,6 @@
 #include "widgets/remote_picture.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -492,14 +491,8 @@ QWidget* RankingScreen::table() {
     column->addWidget(head);
     column->addWidget(new RowDivider(-1));
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("rankingRows"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     auto* rows = new QVBoxLayout(rowsView);
     rows->setContentsMargins(0, 4, 0, 0);
@@ -523,8 +516,7 @@ QWidget* RankingScreen::table() {
             rows->addWidget(new RowDivider(i));
     }
     rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(scroll, rowsView);
     column->addWidget(scroll, 1);
     return box;
 }
