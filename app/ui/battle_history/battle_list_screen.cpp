@@ -12,6 +12,7 @@
 #include "ui/battle_history/battle_list_style.h"
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/battle_history/battle_texts.h"
+#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/scroll_list.h"
@@ -113,20 +114,6 @@ protected:
 
 private:
     std::function<void()> _onClick;
-};
-
-// A text cut with an ellipsis to its column's width; text() stays whole.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(const QString& text) : QLabel(text) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
-    }
 };
 
 QLabel* cellText(const QString& text, const QString& name, bool elide = false) {

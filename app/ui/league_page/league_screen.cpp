@@ -13,6 +13,7 @@
 #include "ui/league_page/league_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/elided_label.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/scroll_list.h"
@@ -64,21 +65,12 @@ QLabel* picture(const QString& path, QSize size) {
     return view;
 }
 
-// A text cut with an ellipsis to its width; text() stays whole.
-class ElidedLabel : public QLabel {
+// An elided text in a page style, as narrow as its column lets it be.
+class StyledElidedLabel : public ElidedLabel {
 public:
-    ElidedLabel(const QString& text, const TextStyle& textStyle, Qt::Alignment alignment) : QLabel(text) {
+    StyledElidedLabel(const QString& text, const TextStyle& textStyle, Qt::Alignment alignment) : ElidedLabel(text) {
         applyTextStyle(this, textStyle, {.alignment = alignment, .format = Qt::PlainText});
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
     }
 };
 
@@ -101,10 +93,10 @@ private:
 
 QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QString& name,
                        std::function<void()> onClick, bool elide = false) {
-    class Link : public ElidedLabel {
+    class Link : public StyledElidedLabel {
     public:
         Link(const QString& text, const TextStyle& textStyle, std::function<void()> onClick, bool elide)
-            : ElidedLabel(text, textStyle, Qt::AlignLeft | Qt::AlignVCenter),
+            : StyledElidedLabel(text, textStyle, Qt::AlignLeft | Qt::AlignVCenter),
               _onClick(std::move(onClick)),
               _elide(elide) {
             setCursor(Qt::PointingHandCursor);
@@ -119,7 +111,7 @@ QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QS
         }
         void paintEvent(QPaintEvent* event) override {
             if (_elide)
-                ElidedLabel::paintEvent(event);
+                StyledElidedLabel::paintEvent(event);
             else
                 QLabel::paintEvent(event);
         }
@@ -967,8 +959,8 @@ void LeagueScreen::rebuildSummary() {
     byline->addWidget(
         label(leagueTypeText(league).toUpper(), style::proxima(16, 900, palette::mint), QStringLiteral("leagueType")));
     const QString owner = league.owner() ? league.owner()->username().value_or(QString()) : QString();
-    auto* ownerView =
-        new ElidedLabel(QStringLiteral("por ") + owner, style::proxima(14, 500), Qt::AlignLeft | Qt::AlignVCenter);
+    auto* ownerView = new StyledElidedLabel(QStringLiteral("por ") + owner, style::proxima(14, 500),
+                                            Qt::AlignLeft | Qt::AlignVCenter);
     ownerView->setObjectName(QStringLiteral("owner"));
     byline->addWidget(ownerView, 1);
     bannerColumn->addLayout(byline);
@@ -1286,7 +1278,7 @@ void LeagueScreen::rebuildMatches() {
     const rules::MatchSplit split = rules::splitMatches(_roundScores);
     const auto& rows = rules::matchRows();
     const auto valueCell = [](const QString& text, const QString& name) {
-        auto* cell = new ElidedLabel(text, style::proxima(12, 700), Qt::AlignCenter);
+        auto* cell = new StyledElidedLabel(text, style::proxima(12, 700), Qt::AlignCenter);
         cell->setObjectName(name);
         return cell;
     };

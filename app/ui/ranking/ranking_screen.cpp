@@ -15,6 +15,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/countdown_text.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/remote_picture.h"
 #include "widgets/scroll_list.h"
@@ -71,20 +72,6 @@ void addCell(QHBoxLayout* line, QWidget* cell, int column) {
     cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(cell, columns()[column].stretch);
 }
-
-// A text cut with an ellipsis to its column's width; text() stays whole.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(const QString& text) : QLabel(text) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
-    }
-};
 
 QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
     QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
