@@ -1,5 +1,6 @@
 // The pages of the wallet: the statement, the withdrawal and the gem converter.
 #include "app_router.h"
+#include "ui/identity/kyc_verification_dialog.h"
 #include "ui/wallet/gem_conversion_screen.h"
 #include "ui/wallet/transactions_screen.h"
 #include "ui/wallet/wallet_seams.h"
@@ -7,9 +8,12 @@
 
 namespace kestrova {
 
-WalletSeams appWalletSeams(AppServices&) {
-    // The identity verification is not there yet.
-    return WalletSeams{};
+WalletSeams appWalletSeams(AppServices& services) {
+    WalletSeams seams;
+    seams.identityVerification = [&services](QWidget*, Account account, QString title, QString instruction) {
+        return openKycVerification(services, std::move(account), std::move(title), std::move(instruction));
+    };
+    return seams;
 }
 
 void addWalletPages(PageBuilders& pages) {
