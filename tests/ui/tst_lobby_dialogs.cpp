@@ -125,6 +125,9 @@ private Q_SLOTS:
         if (step == 0) {
             QVERIFY(tour->videoController() == nullptr);
             QCOMPARE(tour->panelRect().size(), QSize(852, 480));
+            // The support link in its light blue, not the default link colour.
+            const auto* welcome = tour->findChild<QLabel*>(QStringLiteral("welcomeText"));
+            QVERIFY(welcome->text().contains(QStringLiteral("color: #38dbff")));
         } else {
             QVERIFY(tour->videoController() != nullptr);
             QCOMPARE(tour->videoController()->path(), GuidedTourDialog::videoFor(step));

@@ -115,7 +115,7 @@ QWidget* GuidedTourDialog::buildWelcome() {
     rightColumn->addStretch(1);
     rightColumn->addWidget(textLabel(QStringLiteral("Seja bem-vindo!"), tour_style::plain(18, 700)));
     rightColumn->addSpacing(12);
-    auto* text = textLabel(kWelcomeText, tour_style::plain(14),
+    auto* text = textLabel(kWelcomeText.arg(tour_style::link.name()), tour_style::plain(14),
                            {.wordWrap = true, .format = Qt::RichText, .linkColor = tour_style::link});
     text->setObjectName(QStringLiteral("welcomeText"));
     text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
