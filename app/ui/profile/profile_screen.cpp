@@ -25,6 +25,7 @@
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -209,14 +210,8 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
     split->setContentsMargins(style::kPanelPadding);
     split->setSpacing(0);
     const auto scrolled = [](QWidget* content) {
-        auto* area = new QScrollArea;
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        area->setWidget(content);
-        useThinScrollBar(area);
+        QScrollArea* area = transparentScrollArea();
+        setTransparentWidget(area, content);
         return area;
     };
     QScrollArea* left = scrolled(buildLeftColumn());
@@ -318,11 +313,7 @@ QWidget* ProfileScreen::buildLeftColumn() {
 }
 
 void ProfileScreen::rebuildLeftColumn() {
-    while (QLayoutItem* item = _leftLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(_leftLayout);
     const auto linkButton = [](const QString& name, std::function<void()> action) {
         VantorAuraElevatedButton* button =
             coloredButton(QStringLiteral("VINCULAR"), style::accent, style::onAccent, style::kTileButton, action);
@@ -593,11 +584,7 @@ QWidget* ProfileScreen::buildRightColumn() {
 
 void ProfileScreen::rebuildKycRow() {
     auto* line = static_cast<QHBoxLayout*>(_kycRow->layout());
-    while (QLayoutItem* item = line->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(line);
     line->setSpacing(12);
     const bool approved = _account && _account->isKycApproved().value_or(false);
     if (approved) {

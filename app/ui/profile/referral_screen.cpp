@@ -10,6 +10,7 @@
 #include "ui/profile/profile_style.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/thin_scroll_bar.h"
@@ -126,13 +127,8 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     column->addWidget(_copy, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    useThinScrollBar(scroll);
-    scroll->setWidget(content);
+    QScrollArea* scroll = transparentScrollArea();
+    setTransparentWidget(scroll, content);
 
     SlicedCornerContainer::Params frame;
     frame.title = QStringLiteral("Indique e Ganhe");

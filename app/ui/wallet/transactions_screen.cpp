@@ -9,6 +9,7 @@
 #include "theme/gradients.h"
 #include "ui/wallet/wallet_style.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/thin_scroll_bar.h"
@@ -187,21 +188,14 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     addCell(headLine, textLabel(QStringLiteral("Valor"), style::columnTitle()), 0, style::kValueStretch);
     addCell(headLine, textLabel(QStringLiteral("Status"), style::columnTitle()), 0, style::kStatusStretch);
     column->addWidget(head);
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("table"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     _rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rowsView);
     column->addWidget(scroll, 1);
 
     SlicedCornerContainer::Params panel;
@@ -292,12 +286,7 @@ void TransactionsScreen::showBalances() {
 }
 
 void TransactionsScreen::rebuildTable() {
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (item->widget() != nullptr)
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(_rows, 1);
     int index = 0;
     for (const Transaction& transaction : _transactions) {
         auto* row = new TableRow;
