@@ -877,7 +877,8 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         if (!alive)
             co_return;
         _services.header.setAccount(_account);
-        if (_account && _account->id()) {
+        // The session may have ended while the account was on its way: its stream stays closed.
+        if (_account && _account->id() && !_sessionOver) {
             const QString topic = QStringLiteral("kestrova_u_") + QString::number(*_account->id());
             logLine(QStringLiteral("Iniciando escuta Ntfy no tópico: ") + topic);
             _services.ntfy.startListening(topic);
