@@ -5,7 +5,7 @@
 // The colours of the hero choice, the hero store and the wardrobe.
 namespace kestrova::hero_colors {
 
-inline constexpr QColor pagePanel = argb(0xFF060410);      // the standard page panel's fill
+inline constexpr QColor pagePanel = palette::pagePanel;    // the standard page panel's fill
 inline constexpr QColor commonCard = argb(0xFF6D6B71);     // COMMON and UNCOMMON store cards
 inline constexpr QColor rareCard = argb(0xFF1F8CF9);       // RARE
 inline constexpr QColor epicCard = argb(0xFFF76EE1);       // EPIC

@@ -5,7 +5,7 @@
 // The colours of the league screens that no other screen shares.
 namespace kestrova::league_colors {
 
-inline constexpr QColor listPanel = argb(0xFF060410);     // the league list's panel
+inline constexpr QColor listPanel = palette::pagePanel;   // the league list's panel
 inline constexpr QColor cardFill = argb(0xFF09041B);      // league cards
 inline constexpr QColor badgeBox = argb(0x99000000);      // the status badge over a cover
 inline constexpr QColor stepActive = argb(0xFF5B58EE);    // the form's current step

@@ -1,6 +1,7 @@
 #include "widgets/markdown_view.h"
 
 #include "core/url_launcher.h"
+#include "theme/colors.h"
 #include "widgets/thin_scroll_bar.h"
 
 namespace kestrova {
@@ -13,8 +14,8 @@ MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidg
     useThinScrollBar(this);
     setFont(paragraph.font());
     QPalette colours = palette();
-    colours.setColor(QPalette::Text, paragraph.resolvedColor(Qt::white));
-    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, paragraph.resolvedColor(palette::white));
+    colours.setColor(QPalette::Base, palette::transparent);
     colours.setColor(QPalette::Link, link);
     setPalette(colours);
     viewport()->setAutoFillBackground(false);

@@ -126,21 +126,40 @@ private Q_SLOTS:
                  QStringList({"LoginRoute", "RegisterRoute", "RecoveryPasswordRoute", "UpdateRequiredRoute",
                               "BaseAppRoute", "BattleListRoute", "InGameRoute", "CreateLeagueRoute",
                               "GemTransactionRoute", "GemConversionRoute", "InboxRoute", "TournamentRoute"}));
-        QCOMPARE(names(dashboard().children),
-                 QStringList({"LobbyRoute", "TransactionsRoute", "TrustedUserRoute", "WithdrawRoute", "RankingRoute",
-                              "StoreRoute", "CoinPurchaseRoute", "ShoppingCartRoute", "CheckoutRoute",
-                              "BattlePassRoute", "UseTermsRoute", "PrivacyPolicyRoute", "FaqRoute", "ProfileRoute",
-                              "ReferralRoute", "BattleListRoute", "WardrobeRoute", "LinkLolAccountRoute",
-                              "LinkSteamAccountRoute", "SettingsRoute", "InGameRoute", "LeagueListRoute",
-                              "LeagueRoute", "LeagueFaqRoute", "SelectAvatarAndUsernameRoute", "BattleRoute",
-                              "BattleResultRoute"}));
+        QCOMPARE(names(dashboard().children), QStringList({"LobbyRoute",
+                                                           "TransactionsRoute",
+                                                           "TrustedUserRoute",
+                                                           "WithdrawRoute",
+                                                           "RankingRoute",
+                                                           "StoreRoute",
+                                                           "CoinPurchaseRoute",
+                                                           "ShoppingCartRoute",
+                                                           "CheckoutRoute",
+                                                           "BattlePassRoute",
+                                                           "UseTermsRoute",
+                                                           "PrivacyPolicyRoute",
+                                                           "FaqRoute",
+                                                           "ProfileRoute",
+                                                           "ReferralRoute",
+                                                           "BattleListRoute",
+                                                           "WardrobeRoute",
+                                                           "LinkLolAccountRoute",
+                                                           "LinkSteamAccountRoute",
+                                                           "SettingsRoute",
+                                                           "InGameRoute",
+                                                           "LeagueListRoute",
+                                                           "LeagueRoute",
+                                                           "LeagueFaqRoute",
+                                                           "SelectAvatarAndUsernameRoute",
+                                                           "BattleRoute",
+                                                           "BattleResultRoute"}));
         QStringList guarded;
         for (const RouteDef& def : AppRouter::routes())
             if (!def.guards.empty())
                 guarded.append(def.effectivePath(true));
-        QCOMPARE(guarded, QStringList({"/dashboard", "/battle-list-route", "/in-game-route", "/create-league-route",
-                                       "/gem-transaction-route", "/gem-conversion-route", "/inbox-route",
-                                       "/tournament-route"}));
+        QCOMPARE(guarded,
+                 QStringList({"/dashboard", "/battle-list-route", "/in-game-route", "/create-league-route",
+                              "/gem-transaction-route", "/gem-conversion-route", "/inbox-route", "/tournament-route"}));
         for (const RouteDef& child : dashboard().children)
             QVERIFY(child.guards.empty());
     }
@@ -209,8 +228,8 @@ private Q_SLOTS:
                                   << "kestrova::SettingsScreen";
         QTest::newRow("store") << "/dashboard/store"
                                << "kestrova::StoreScreen";
-        QTest::newRow("gem statement") << AppRouter::pathTo({GemTransactionRoute::kName})
-                                       << "kestrova::PlaceholderPage";
+        QTest::newRow("gem transfer") << AppRouter::pathTo({GemTransactionRoute::kName})
+                                      << "kestrova::GemTransactionScreen";
     }
     void areasBuildTheirScreens() {
         QFETCH(QString, path);
@@ -246,18 +265,30 @@ private Q_SLOTS:
     void matching_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stack");
-        QTest::newRow("root") << "/" << "BaseAppRoute>LobbyRoute";
-        QTest::newRow("dashboard") << "/dashboard" << "BaseAppRoute>LobbyRoute";
-        QTest::newRow("store") << "/dashboard/store" << "BaseAppRoute>StoreRoute";
-        QTest::newRow("league") << "/dashboard/leagues/42" << "BaseAppRoute>LeagueRoute(id=42)";
-        QTest::newRow("battle with id") << "/dashboard/battle/abc" << "BaseAppRoute>BattleRoute(specificMatchId=abc)";
-        QTest::newRow("battle") << "/dashboard/battle" << "BaseAppRoute>BattleRoute";
-        QTest::newRow("live client") << "/dashboard/settings/riot-in-game" << "BaseAppRoute>InGameRoute";
-        QTest::newRow("top-level twin") << "/in-game-route" << "InGameRoute";
-        QTest::newRow("sign-in") << "/login-route" << "LoginRoute";
-        QTest::newRow("steam") << "/dashboard/steam-account/9" << "BaseAppRoute>LinkSteamAccountRoute(id=9)";
-        QTest::newRow("unknown") << "/dashboard/nothing" << "error";
-        QTest::newRow("too deep") << "/dashboard/store/more" << "error";
+        QTest::newRow("root") << "/"
+                              << "BaseAppRoute>LobbyRoute";
+        QTest::newRow("dashboard") << "/dashboard"
+                                   << "BaseAppRoute>LobbyRoute";
+        QTest::newRow("store") << "/dashboard/store"
+                               << "BaseAppRoute>StoreRoute";
+        QTest::newRow("league") << "/dashboard/leagues/42"
+                                << "BaseAppRoute>LeagueRoute(id=42)";
+        QTest::newRow("battle with id") << "/dashboard/battle/abc"
+                                        << "BaseAppRoute>BattleRoute(specificMatchId=abc)";
+        QTest::newRow("battle") << "/dashboard/battle"
+                                << "BaseAppRoute>BattleRoute";
+        QTest::newRow("live client") << "/dashboard/settings/riot-in-game"
+                                     << "BaseAppRoute>InGameRoute";
+        QTest::newRow("top-level twin") << "/in-game-route"
+                                        << "InGameRoute";
+        QTest::newRow("sign-in") << "/login-route"
+                                 << "LoginRoute";
+        QTest::newRow("steam") << "/dashboard/steam-account/9"
+                               << "BaseAppRoute>LinkSteamAccountRoute(id=9)";
+        QTest::newRow("unknown") << "/dashboard/nothing"
+                                 << "error";
+        QTest::newRow("too deep") << "/dashboard/store/more"
+                                  << "error";
     }
 
     void matching() {
@@ -578,8 +609,8 @@ private Q_SLOTS:
                     QFAIL(qPrintable(path + QStringLiteral(": ") + QString::fromUtf8(error.what())));
                 }
                 // "battle/:publicId" is shadowed by the battle route for paths; it opens by its object.
-                const QString expected = page.name == QLatin1String("BattleResultRoute") ? QStringLiteral("BattleRoute")
-                                                                                          : page.name;
+                const QString expected =
+                    page.name == QLatin1String("BattleResultRoute") ? QStringLiteral("BattleRoute") : page.name;
                 QVERIFY2(topPage(router) != nullptr, qPrintable(path));
                 QCOMPARE(topPage(router)->objectName(), expected);
                 // A page not built yet names itself in words a player reads, never by its route.

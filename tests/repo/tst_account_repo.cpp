@@ -95,10 +95,7 @@ private Q_SLOTS:
     void init() {
         _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
+        startBackendForApi(*_backend);
         _clock = std::make_unique<ManualClock>();
         AccountRepository::setIdentitySessionPoll({.clock = _clock.get(), .interval = 2000ms, .limit = 10000ms});
     }

@@ -82,10 +82,7 @@ private Q_SLOTS:
     void init() {
         _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
+        startBackendForApi(*_backend);
     }
     void cleanup() {
         _services.reset();

@@ -156,8 +156,10 @@ void installMatchRoutes(FakeBackend& backend, std::shared_ptr<MatchScript> scrip
     // The opponent's own address wins over the route that serves each session its own account.
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/%1/").arg(script->opponent.accountId),
                [script](const RecordedRequest&) { return FakeReply::json(script->opponentAccount()); });
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"),
-                   Json::array({{{"id", 1}, {"image", "assets/avatars/avatar_1.gif"}}}));
+    // The match dialog's avatar, unless the back end already has its own list.
+    if (!backend.handlerOf(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/")))
+        backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"),
+                       Json::array({{{"id", 1}, {"image", "assets/avatars/avatar_1.gif"}}}));
 }
 
 BotOpponent::BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, int stepMs)

@@ -3,7 +3,9 @@
 #include "app_services.h"
 #include "backstop.h"
 #include "core/api/http_client.h"
+#include "core/app_config.h"
 #include "core/services/web_socket_manager.h"
+#include "fake_backend.h"
 #include "wait.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,13 @@ void settleRequests(AppServices& services) {
         // first never sends.
         quiet = underWay() || services.webSocket.status() == ConnectionStatus::connecting ? 0 : quiet + 1;
     }
+}
+
+void startBackendForApi(FakeBackend& backend) {
+    backend.start();
+    AppConfig config = AppConfig::current();
+    config.apiBaseUrl = backend.baseUrl();
+    AppConfig::override(config);
 }
 
 InMemoryCredentialStore& credentialsOf(const AppServices& services) {

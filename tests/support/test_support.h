@@ -20,6 +20,8 @@ class InMemoryCredentialStore;
 
 namespace kestrova::testing {
 
+class FakeBackend;
+
 // Collects the console lines written while it lives (and still lets them through).
 class LogCapture {
 public:
@@ -81,6 +83,8 @@ std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkCloc
 // go: a task still waiting on a reply when the program ends is never freed. Empties the router
 // first and stops the push stream, which never ends by itself.
 void settleRequests(AppServices& services);
+// Starts `backend` and sends the API's calls to it from now on.
+void startBackendForApi(FakeBackend& backend);
 // The in-memory credential store of services from makeServices.
 InMemoryCredentialStore& credentialsOf(const AppServices& services);
 

@@ -78,11 +78,8 @@ private Q_SLOTS:
     void init() {
         _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
-        _backend->start();
+        startBackendForApi(*_backend);
         installDemoMissionRoutes(*_backend);
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
         _clock = std::make_unique<ManualClock>();
         _window = std::make_unique<QWidget>();
         _window->resize(1280, 768);

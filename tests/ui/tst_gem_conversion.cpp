@@ -1,6 +1,7 @@
 // The gem converter against the fake back end: the amount cut to the balance, the preview, the
 // review of the text as typed, the request's body, one request per press, the refusals, and the
-// header's new balances after a conversion.
+// header's new balances after a conversion. The gem transfer page beside it closes and sends
+// nothing.
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
@@ -11,10 +12,13 @@
 #include "providers/header_provider.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/gem_conversion_screen.h"
+#include "ui/wallet/gem_transaction_screen.h"
 #include "wait.h"
+#include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/text_editing_controller.h"
+#include "widgets/standard_icon_button.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
@@ -53,6 +57,19 @@ private:
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<GemConversionScreen*>()) != nullptr, 30000);
             QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && screen->account().has_value(), 30000);
+        }();
+        return screen;
+    }
+    // The app with the transfer page over the lobby.
+    GemTransactionScreen* openTransfer() {
+        router().setPageBuilder(LobbyRoute::kName,
+                                [](const RouteData&) { return new QLabel(QStringLiteral("lobby")); });
+        _world.showApp();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000); }();
+        runDetached(_world.app(), router().push(GemTransactionRoute()), [](std::optional<QVariant>) {});
+        GemTransactionScreen* screen = nullptr;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<GemTransactionScreen*>()) != nullptr, 30000);
         }();
         return screen;
     }
@@ -199,6 +216,41 @@ private Q_SLOTS:
         screen->goToRevision();
         click(screen->cancelButton());
         QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<GemConversionScreen*>() == nullptr, 30000);
+        QCOMPARE(conversions(), 0);
+    }
+
+    void transferCloses_data() {
+        QTest::addColumn<bool>("backArrow");
+        QTest::newRow("back arrow") << true;
+        QTest::newRow("Cancelar") << false;
+    }
+    void transferCloses() {
+        QFETCH(bool, backArrow);
+        GemTransactionScreen* screen = openTransfer();
+        QVERIFY(screen != nullptr);
+        QVERIFY(router().describeStack().contains(QStringLiteral("GemTransactionRoute")));
+        if (backArrow)
+            click(screen->findChild<CustomAppBar*>()->backButton());
+        else
+            click(screen->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<GemTransactionScreen*>() == nullptr, 30000);
+        QCOMPARE(router().describeStack().count(QStringLiteral("GemTransactionRoute")), 0);
+    }
+
+    // "Continuar" is there and enabled, and pressing it changes nothing: no request, the page stays.
+    void transferContinueSendsNothing() {
+        GemTransactionScreen* screen = openTransfer();
+        QVERIFY(screen != nullptr);
+        QTest::keyClicks(screen->amountField()->lineEdit(), QStringLiteral("25"));
+        _world.backend().clearRecords();
+        QVERIFY(screen->continueButton()->isEnabled());
+        click(screen->continueButton());
+        QCoreApplication::processEvents();
+        for (const RecordedRequest& request : _world.backend().requests())
+            QVERIFY2(request.method == QLatin1String("GET"),
+                     qPrintable(request.method + QLatin1Char(' ') + request.path));
+        QCOMPARE(_world.app()->findChild<GemTransactionScreen*>(), screen);
+        QCOMPARE(screen->amount()->text(), QStringLiteral("25"));
         QCOMPARE(conversions(), 0);
     }
 };

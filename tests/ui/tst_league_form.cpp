@@ -320,6 +320,9 @@ private Q_SLOTS:
     }
 
     void editingASeriesDraftKeepsIt() {
+        // The demo draft starts some days ahead of the back end's start, on the hour.
+        const League stored = testing::waitFor(LeagueRepository(services().api, nullptr).get(16));
+        const QDateTime storedStart = utcOf(Json(stored.startsAt()->toIso8601String().toStdString()));
         CreateLeagueScreen* form = openDraft(16);
         QVERIFY(form->findChild<QRadioButton*>(QStringLiteral("typeSeries"))->isChecked());
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("roundsValue"))->text(), QStringLiteral("2"));
@@ -328,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("nameField"))->text(),
                  QStringLiteral("Minha liga de teste"));
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("startsAtField"))->text(),
-                 QStringLiteral("30/12/2026 20:00"));
+                 storedStart.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         QVERIFY(form->isReviewStep());
         _world.snackTexts();
         save(form);
@@ -343,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(body["game"] == Json("LEAGUE_OF_LEGENDS"));
         QVERIFY(body["status"] == Json("DRAFT"));
         QVERIFY(body["owner"].is_object());
-        QCOMPARE(utcOf(body["starts_at"]), QDateTime(QDate(2026, 12, 30), QTime(23, 0), Qt::UTC));
+        QCOMPARE(utcOf(body["starts_at"]), storedStart);
         QVERIFY(_world.snackTexts().contains(QStringLiteral("Liga atualizada")));
         QVERIFY(form->isPublishShown());
     }

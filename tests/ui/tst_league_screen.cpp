@@ -1,6 +1,7 @@
 // The league page over the demo back end: the tab each league state opens on, the countdowns, the
 // join flow with its checks and dialogs, the visit to the store, the standings and their search,
-// and a player's matches, also when two selections' replies arrive the wrong way round.
+// and a player's matches, also when two selections' replies arrive the wrong way round. The demo
+// back end's leagues are one set: every league of the list opens here, a new one too.
 #include "ui/league_page/league_screen.h"
 
 #include "app.h"
@@ -10,6 +11,7 @@
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
+#include "repo/league_repo.h"
 #include "router/placeholder_page.h"
 #include "router/stack_router.h"
 #include "test_support.h"
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace kestrova;
@@ -144,6 +147,63 @@ private Q_SLOTS:
     void cleanup() {
         _world.stop();
         _clock.reset();
+    }
+
+    // --- one league world -------------------------------------------------------------------------
+
+    // Every league the list shows, the player's own draft among them, opens with its rounds and
+    // standings.
+    void everyListedLeagueOpens() {
+        LeagueRepository leagues(services().api, nullptr);
+        const LeagueResponse listed = testing::waitFor(
+            leagues.list(LeagueRepository::kListedTypes, QString(), LeagueRepository::kListedStatuses));
+        std::vector<std::int64_t> ids;
+        for (const League& league : listed.results)
+            ids.push_back(league.id().value_or(0));
+        for (const std::int64_t id : {kOpen, kJoined, kBetween, kFinished, 11, 12, 13, 14, 15, 16})
+            QVERIFY2(std::count(ids.begin(), ids.end(), id) == 1, qPrintable(QString::number(id)));
+        for (const League& league : listed.results) {
+            _world.snackTexts();
+            LeagueScreen* page = open(int(*league.id()));
+            QCOMPARE(std::int64_t(page->leagueId()), *league.id());
+            QCOMPARE(page->league()->name(), league.name());
+            QVERIFY2(!page->rounds().empty(), qPrintable(*league.name()));
+            if (league.status() != QStringLiteral("DRAFT"))
+                QVERIFY2(!page->ranking().empty(), qPrintable(*league.name()));
+            QCOMPARE(_world.snackTexts(), QStringList());
+            testing::waitFor(router().navigate(QStringLiteral("/dashboard/lobby")));
+            QTRY_VERIFY(_world.app()->findChild<LeagueScreen*>() == nullptr);
+        }
+    }
+
+    // A league made with the form is listed, opens with the rounds it asked for and, once
+    // published, takes the player in.
+    void aNewLeagueOpensAndTakesPlayers() {
+        LeagueRepository leagues(services().api, nullptr);
+        const Json sent = {
+            {"name", "Liga de Natal"},
+            {"description", "Uma liga só de fim de ano."},
+            {"starts_at", QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate).toStdString()},
+            {"league_type", "SERIES"},
+            {"entry_cost", 100},
+            {"rounds", 3},
+            {"round_duration", 24.0}};
+        const League made = testing::waitFor(leagues.create(League::fromJson(sent)));
+        QVERIFY(made.id().has_value());
+        const LeagueResponse listed = testing::waitFor(
+            leagues.list(LeagueRepository::kListedTypes, QStringLiteral("Natal"), LeagueRepository::kListedStatuses));
+        QCOMPARE(listed.results.size(), std::size_t(1));
+        QCOMPARE(listed.results.front().id(), made.id());
+        testing::waitFor(leagues.publish(*made.id()));
+
+        LeagueScreen* page = open(int(*made.id()));
+        QCOMPARE(page->rounds().size(), std::size_t(3));
+        QVERIFY(page->ranking().empty());
+        testing::waitFor(leagues.join(*made.id()));
+        const std::vector<LeaguePlayer> standings = testing::waitFor(leagues.ranking(*made.id()));
+        QCOMPARE(standings.size(), std::size_t(1));
+        QCOMPARE(standings.front().username(), std::optional<QString>(QStringLiteral("demo")));
+        QVERIFY(testing::waitFor(leagues.get(*made.id())).hasJoined().value_or(false));
     }
 
     // --- state and tabs --------------------------------------------------------------------------

@@ -196,12 +196,12 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query.toString(QUrl::FullyEncoded),
                  QStringLiteral("status=PUBLISHED,IN_PROGRESS,FINISHED&league_type=DAILY,SERIES&page=1&search="));
-        // The demo's five public leagues and the player's own draft, which the back end adds.
-        QCOMPARE(list->leagues().size(), std::size_t(6));
+        // The demo's nine public leagues and the player's own draft, which the back end adds.
+        QCOMPARE(list->leagues().size(), std::size_t(10));
         QCOMPARE(idsOf(list->highlightLeagues()), (Ids{15, 16}));
-        QCOMPARE(idsOf(list->otherLeagues()), (Ids{14, 11, 12, 13}));
+        QCOMPARE(idsOf(list->otherLeagues()), (Ids{14, 11, 1, 12, 3, 2, 13, 4}));
         QCOMPARE(list->findChildren<HighlightLeagueCard*>().size(), 2);
-        QCOMPARE(list->findChildren<LeagueCard*>().size(), 4);
+        QCOMPARE(list->findChildren<LeagueCard*>().size(), 8);
         QVERIFY(list->findChild<QWidget*>(QStringLiteral("othersHeader"))->isVisibleTo(list));
     }
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"), {{"detail", "Fora do ar."}}, 503);
         testing::waitFor(list->fetchLeagues());
         QVERIFY(!list->isLoadingLeagues());
-        QCOMPARE(list->leagues().size(), std::size_t(6));
+        QCOMPARE(list->leagues().size(), std::size_t(10));
         QVERIFY(_world.snackTexts().contains(QStringLiteral("Fora do ar.")));
 
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"), [](const RecordedRequest&) {
@@ -241,7 +241,7 @@ private Q_SLOTS:
         });
         QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(list->fetchLeagues()));
         QVERIFY(!list->isLoadingLeagues());
-        QCOMPARE(list->leagues().size(), std::size_t(6));
+        QCOMPARE(list->leagues().size(), std::size_t(10));
     }
 
     // Only the latest load's reply is shown, whatever order the replies come in.
@@ -333,7 +333,7 @@ private Q_SLOTS:
         click(panel->findChild<QWidget*>(QStringLiteral("clearFilters")));
         QCoreApplication::processEvents();
         QVERIFY(listRequests().isEmpty());
-        QCOMPARE(list->otherLeagues().size(), std::size_t(4));
+        QCOMPARE(list->otherLeagues().size(), std::size_t(8));
     }
 
     // --- the FAQ -------------------------------------------------------------------------------

@@ -16,6 +16,9 @@
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "core/url_launcher.h"
+#include "demo_identity.h"
+#include "ui/identity/kyc_verification_dialog.h"
 #include "ui/profile/account_dialogs.h"
 #include "ui/profile/profile_screen.h"
 #include "ui/profile/referral_screen.h"
@@ -663,6 +666,29 @@ private Q_SLOTS:
         click(screen->copyButton());
         QCOMPARE(toastTitles(), (QStringList{QStringLiteral("Link copiado"), QStringLiteral("Link copiado")}));
         delete screen;
+    }
+
+    // The app's own parts behind the page: the identity dialog and the social link flow.
+    void theAppsVerificationAndSocialLinks() {
+        _seams = appProfileSeams(services());
+        DemoIdentity::of(backend())->linkAfterChecks = 1;
+        QList<QUrl> opened;
+        url_launcher::setHandler([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        ProfileScreen* screen = openProfile();
+        QVERIFY(!screen->account()->discordUsername());
+        click(screen->findChild<QWidget*>(QStringLiteral("discordLink")));
+        // The browser gets the authorisation page; the status check finds the link, the page
+        // reads its account again and shows the name.
+        QTRY_COMPARE(opened.size(), 1);
+        QTRY_VERIFY(screen->account()->discordUsername().has_value());
+        QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordName")) != nullptr);
+        url_launcher::setHandler(nullptr);
+
+        click(screen->findChild<QWidget*>(QStringLiteral("kycVerify")));
+        QTRY_VERIFY(_world.window()->findChild<KycVerificationDialog*>() != nullptr);
     }
 };
 

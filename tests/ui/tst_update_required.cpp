@@ -111,10 +111,7 @@ private Q_SLOTS:
     void init() {
         _services = makeServices(_config.path());
         _backend = std::make_unique<FakeBackend>();
-        _backend->start();
-        AppConfig config = AppConfig::current();
-        config.apiBaseUrl = _backend->baseUrl();
-        AppConfig::override(config);
+        startBackendForApi(*_backend);
         serveVersion({{"build_number", 90},
                       {"latest_version_name", "2.13.0"},
                       {"latest_build_url", installerUrl().toStdString()}});

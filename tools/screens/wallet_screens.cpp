@@ -9,6 +9,7 @@
 #include "models/api/order.h"
 #include "repo/shopping_cart_repo.h"
 #include "ui/wallet/gem_conversion_screen.h"
+#include "ui/wallet/gem_transaction_screen.h"
 #include "ui/wallet/transactions_screen.h"
 #include "ui/wallet/withdraw_screen.h"
 #include "wait.h"
@@ -117,6 +118,16 @@ void conversionPage(Renderer& renderer, bool review) {
         });
 }
 
+void transferPage(Renderer& renderer) {
+    renderApp(renderer, QStringLiteral("wallet/gem_transfer"), true, [](App& app) {
+        StackRouter& root = app.services().router;
+        runDetached(
+            &app, root.push(GemTransactionRoute()), [](std::optional<QVariant>) {}, QStringLiteral("transfer"));
+        if (auto* screen = walletChild<GemTransactionScreen>(app))
+            screen->amount()->setText(QStringLiteral("25"));
+    });
+}
+
 }  // namespace
 
 std::vector<Screen> walletScreens() {
@@ -132,6 +143,7 @@ std::vector<Screen> walletScreens() {
          [](Renderer& r) { withdrawalPage(r, QStringLiteral("withdraw_sent")); }},
         {QStringLiteral("wallet/conversion_amount"), [](Renderer& r) { conversionPage(r, false); }},
         {QStringLiteral("wallet/conversion_review"), [](Renderer& r) { conversionPage(r, true); }},
+        {QStringLiteral("wallet/gem_transfer"), [](Renderer& r) { transferPage(r); }},
     };
 }
 

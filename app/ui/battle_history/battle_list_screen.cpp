@@ -12,10 +12,11 @@
 #include "ui/battle_history/battle_list_style.h"
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/battle_history/battle_texts.h"
+#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -115,20 +116,6 @@ private:
     std::function<void()> _onClick;
 };
 
-// A text cut with an ellipsis to its column's width; text() stays whole.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(const QString& text) : QLabel(text) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
-    }
-};
-
 QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
     QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
     applyTextStyle(label, style::cell(), {.format = Qt::PlainText});
@@ -171,16 +158,6 @@ QWidget* lootCell(const Battle& battle) {
     return box;
 }
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 }  // namespace
 
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
@@ -218,20 +195,13 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(4);
     tableColumn->addWidget(new HeadRow);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("battleRows"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(2);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(scroll, rowsView);
     tableColumn->addWidget(scroll, 1);
     _table->addWidget(tableView);
     column->addWidget(box, 0, Qt::AlignHCenter);
@@ -339,7 +309,7 @@ void BattleListScreen::openBattle(int row) {
 }
 
 void BattleListScreen::rebuildHeader() {
-    clear(_header);
+    clearLayout(_header);
     if (!_account)
         return;
     auto* box = new QWidget;
@@ -380,7 +350,7 @@ QWidget* BattleListScreen::summaryBlock(const QString& value, const QString& lab
 }
 
 void BattleListScreen::rebuildSummary() {
-    clear(_summaryRow);
+    clearLayout(_summaryRow);
     const bool known = !_summaryLoading && _summary;
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
@@ -397,7 +367,7 @@ void BattleListScreen::rebuildSummary() {
 }
 
 void BattleListScreen::rebuildTable() {
-    clear(_rows);
+    clearLayout(_rows);
     if (_battlesLoading || _battles.empty()) {
         _table->setCurrentWidget(_empty);
         return;

@@ -15,8 +15,8 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
@@ -195,14 +195,8 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     readyColumn->addLayout(tabRow);
 
     _tabPages = new QStackedLayout;
-    auto* friendsScroll = new QScrollArea;
+    auto* friendsScroll = transparentScrollArea();
     friendsScroll->setObjectName(QStringLiteral("friendsScroll"));
-    friendsScroll->setFrameShape(QFrame::NoFrame);
-    friendsScroll->setWidgetResizable(true);
-    friendsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(friendsScroll);
-    friendsScroll->setAttribute(Qt::WA_TranslucentBackground);
-    friendsScroll->viewport()->setAutoFillBackground(false);
     auto* friendsColumn = new QWidget;
     auto* column = new QVBoxLayout(friendsColumn);
     column->setContentsMargins(0, 0, 10, kPadding.bottom());
@@ -234,8 +228,7 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     _lists->setSpacing(8);
     column->addLayout(_lists);
     column->addStretch(1);
-    friendsScroll->setWidget(friendsColumn);
-    friendsColumn->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(friendsScroll, friendsColumn);
     _tabPages->addWidget(friendsScroll);
 
     auto* messages = new QWidget;
@@ -560,14 +553,7 @@ void FriendListDrawer::rebuild() {
 }
 
 void FriendListDrawer::rebuildLists() {
-    while (QLayoutItem* item = _lists->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Later: a row's own button may be what asked for this.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(_lists);
     _lists->addWidget(
         heading(QStringLiteral("Pedidos de Amizade"), int(_receivedRequests.size() + _sentRequests.size())));
     for (const FriendshipRequest& request : _receivedRequests)

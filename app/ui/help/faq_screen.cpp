@@ -11,8 +11,8 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
 #include "widgets/markdown_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/page_panel.h"
 
@@ -98,21 +98,15 @@ FaqScreen::FaqScreen(AppServices& services, QWidget* parent)
     auto* row = new QHBoxLayout(panes);
     row->setContentsMargins(0, style::kBelowTitle, 0, 0);
     row->setSpacing(style::kPaneGap);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("questions"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     rowsView->setAutoFillBackground(false);
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     _rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rowsView);
     row->addWidget(scroll, style::kQuestionsStretch);
     _answer = new MarkdownView(style::paragraph(), palette::linkBlue);
     _answer->setObjectName(QStringLiteral("answer"));
@@ -166,12 +160,7 @@ QCoro::Task<> FaqScreen::fetchFaq() {
 }
 
 void FaqScreen::rebuildList() {
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (QWidget* view = item->widget())
-            view->deleteLater();
-        delete item;
-    }
+    clearLayout(_rows, 1);  // the closing stretch stays
     for (std::size_t i = 0; i < _questions.size(); ++i) {
         const Faq faq = _questions[i];
         auto* row = new QuestionRow(faq, [this, faq] { setCurrentQuestion(faq); });

@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/help_colors.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -19,7 +20,7 @@ inline constexpr int kFadeMs = 300;
 inline constexpr int kSupportInset = 52;
 inline constexpr int kDocumentRightSpace = 30;
 inline constexpr QColor marker = palette::accentGreen;
-inline constexpr QColor document = argb(0xFFB9B9B9);
+inline constexpr QColor document = palette::tableHead;
 
 inline TextStyle question() {
     return vantorAura().displayMedium.withSize(16).withWeight(600).withColor(palette::white);
@@ -36,10 +37,10 @@ inline constexpr int kReaderMargin = 24;
 inline constexpr int kReaderRadius = 16;
 inline constexpr QMargins kReaderPadding(16, 24, 16, 24);
 inline constexpr QMargins kRowPadding(32, 12, 32, 12);
-inline constexpr QColor unread = argb(0xFFFFB800);
-inline constexpr QColor selectedRow = argb(0xFF23262F);
-inline constexpr QColor readerBox = argb(0xFF141416);
-inline constexpr QColor messageLink = argb(0xFF2390FF);
+inline constexpr QColor unread = feedback_colors::warning;
+inline constexpr QColor selectedRow = palette::fieldFill;
+inline constexpr QColor readerBox = help_colors::readerBox;
+inline constexpr QColor messageLink = help_colors::messageLink;
 inline constexpr QColor seenFailureFill = feedback_colors::formError;
 inline constexpr QColor seenFailureText = palette::mutedLabel;
 

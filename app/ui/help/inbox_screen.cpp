@@ -11,9 +11,9 @@
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/markdown_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,20 +126,14 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("messageList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     _rows = new QVBoxLayout(rowsView);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     _rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rowsView);
     row->addWidget(scroll, style::kListStretch);
 
     auto* side = new ReaderSide;
@@ -265,12 +259,7 @@ void InboxScreen::setCurrentMessage(const Message& message) {
 }
 
 void InboxScreen::rebuildList() {
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (QWidget* view = item->widget())
-            view->deleteLater();
-        delete item;
-    }
+    clearLayout(_rows, 1);  // the closing stretch stays
     const DateTime now = _clock.now();
     for (std::size_t i = 0; i < _messages.size(); ++i) {
         const Message message = _messages[i];

@@ -13,6 +13,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/divider.h"
@@ -335,11 +336,7 @@ QCoro::Task<> WardrobeScreen::onSaveEquipped() {
 void WardrobeScreen::rebuild() {
     _spinner->setVisible(_loading);
     _panel->setVisible(!_loading);
-    while (QLayoutItem* item = _grid->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(_grid);
     const bool unsaved = hasUnsavedChange();
     for (std::size_t i = 0; i < _inventory.size(); ++i) {
         const int index = int(i);

@@ -13,6 +13,7 @@
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
@@ -191,13 +192,7 @@ void SocialLinksSection::rebuildCards() {
         const NetworkTexts& texts = textsOf(network);
         QWidget* card = _cards[size_t(i)];
         auto* column = static_cast<QVBoxLayout*>(card->layout());
-        while (QLayoutItem* item = column->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        clearLayout(column);
         auto* picture = new QLabel;
         picture->setPixmap(
             QPixmap(texts.picture)

@@ -7,9 +7,9 @@
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -125,13 +125,8 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
     list->setContentsMargins(0, 0, 8, 0);
     list->setSpacing(12);
     // The cards scroll when the window is too short for all four.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea();
     scroll->setWidget(_requirements);
-    useThinScrollBar(scroll);
     column->addWidget(scroll, 1);
 
     SlicedCornerContainer::Params panel;
@@ -327,13 +322,7 @@ void TrustedUserScreen::rebuild() {
     _requestButton->setParams(button);
 
     auto* list = static_cast<QVBoxLayout*>(_requirements->layout());
-    while (QLayoutItem* item = list->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(list);
     if (_loading && !_data) {
         list->addWidget(new CircularProgressIndicator(32, 3, style::accent), 0, Qt::AlignCenter);
         return;

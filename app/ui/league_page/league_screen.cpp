@@ -13,11 +13,12 @@
 #include "ui/league_page/league_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/elided_label.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -46,18 +47,6 @@ namespace {
 namespace style = league_style;
 namespace rules = league_page_rules;
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
-    }
-}
-
 QLabel* label(const QString& text, const TextStyle& textStyle, const QString& name = QString(),
               Qt::Alignment alignment = {}) {
     // Texts from the back end are never read as markup.
@@ -76,21 +65,12 @@ QLabel* picture(const QString& path, QSize size) {
     return view;
 }
 
-// A text cut with an ellipsis to its width; text() stays whole.
-class ElidedLabel : public QLabel {
+// An elided text in a page style, as narrow as its column lets it be.
+class StyledElidedLabel : public ElidedLabel {
 public:
-    ElidedLabel(const QString& text, const TextStyle& textStyle, Qt::Alignment alignment) : QLabel(text) {
+    StyledElidedLabel(const QString& text, const TextStyle& textStyle, Qt::Alignment alignment) : ElidedLabel(text) {
         applyTextStyle(this, textStyle, {.alignment = alignment, .format = Qt::PlainText});
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
     }
 };
 
@@ -113,10 +93,10 @@ private:
 
 QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QString& name,
                        std::function<void()> onClick, bool elide = false) {
-    class Link : public ElidedLabel {
+    class Link : public StyledElidedLabel {
     public:
         Link(const QString& text, const TextStyle& textStyle, std::function<void()> onClick, bool elide)
-            : ElidedLabel(text, textStyle, Qt::AlignLeft | Qt::AlignVCenter),
+            : StyledElidedLabel(text, textStyle, Qt::AlignLeft | Qt::AlignVCenter),
               _onClick(std::move(onClick)),
               _elide(elide) {
             setCursor(Qt::PointingHandCursor);
@@ -131,7 +111,7 @@ QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QS
         }
         void paintEvent(QPaintEvent* event) override {
             if (_elide)
-                ElidedLabel::paintEvent(event);
+                StyledElidedLabel::paintEvent(event);
             else
                 QLabel::paintEvent(event);
         }
@@ -959,7 +939,7 @@ void LeagueScreen::refreshJoinButton() {
 }
 
 void LeagueScreen::rebuildSummary() {
-    clear(_summary);
+    clearLayout(_summary);
     _joinButton = nullptr;
     _countdown = nullptr;
     if (!_league)
@@ -979,8 +959,8 @@ void LeagueScreen::rebuildSummary() {
     byline->addWidget(
         label(leagueTypeText(league).toUpper(), style::proxima(16, 900, palette::mint), QStringLiteral("leagueType")));
     const QString owner = league.owner() ? league.owner()->username().value_or(QString()) : QString();
-    auto* ownerView =
-        new ElidedLabel(QStringLiteral("por ") + owner, style::proxima(14, 500), Qt::AlignLeft | Qt::AlignVCenter);
+    auto* ownerView = new StyledElidedLabel(QStringLiteral("por ") + owner, style::proxima(14, 500),
+                                            Qt::AlignLeft | Qt::AlignVCenter);
     ownerView->setObjectName(QStringLiteral("owner"));
     byline->addWidget(ownerView, 1);
     bannerColumn->addLayout(byline);
@@ -1069,7 +1049,7 @@ void LeagueScreen::rebuildSummary() {
 }
 
 void LeagueScreen::rebuildOverview() {
-    clear(_overview);
+    clearLayout(_overview);
     _roundChips.clear();
     if (!_league)
         return;
@@ -1126,14 +1106,8 @@ void LeagueScreen::rebuildOverview() {
     _overview->addWidget(hLine(style::divider));
     _overview->addSpacing(28);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("overviewScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 12, 0);
@@ -1168,8 +1142,7 @@ void LeagueScreen::rebuildOverview() {
         column->addWidget(new PrizeGrid(cells));
     }
     column->addStretch(1);
-    scroll->setWidget(texts);
-    texts->setAutoFillBackground(false);
+    setTransparentWidget(scroll, texts);
     _overview->addWidget(scroll, 1);
     refreshClockTexts();
 }
@@ -1194,26 +1167,19 @@ QWidget* LeagueScreen::buildRankingTab() {
     searchLine->addWidget(field);
     column->addLayout(searchLine);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("rankingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
     _rankingRows = new QVBoxLayout(rows);
     _rankingRows->setContentsMargins(0, 0, 0, 0);
     _rankingRows->setSpacing(4);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false);
+    setTransparentWidget(scroll, rows);
     column->addWidget(scroll, 1);
     return tab;
 }
 
 void LeagueScreen::rebuildRankingRows() {
-    clear(_rankingRows);
+    clearLayout(_rankingRows);
     if (_isLoadingRanking) {
         _rankingRows->addWidget(spinner());
         _rankingRows->addStretch(1);
@@ -1281,7 +1247,7 @@ void LeagueScreen::rebuildRankingRows() {
 }
 
 void LeagueScreen::rebuildMatches() {
-    clear(_matches);
+    clearLayout(_matches);
     if (_isLoadingBattles) {
         _matches->addWidget(spinner());
         _matches->addStretch(1);
@@ -1312,7 +1278,7 @@ void LeagueScreen::rebuildMatches() {
     const rules::MatchSplit split = rules::splitMatches(_roundScores);
     const auto& rows = rules::matchRows();
     const auto valueCell = [](const QString& text, const QString& name) {
-        auto* cell = new ElidedLabel(text, style::proxima(12, 700), Qt::AlignCenter);
+        auto* cell = new StyledElidedLabel(text, style::proxima(12, 700), Qt::AlignCenter);
         cell->setObjectName(name);
         return cell;
     };
@@ -1332,14 +1298,8 @@ void LeagueScreen::rebuildMatches() {
         return cell;
     };
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("matchesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* blocks = new QWidget;
     auto* blocksColumn = new QVBoxLayout(blocks);
     blocksColumn->setContentsMargins(0, 0, 0, 40);
@@ -1426,8 +1386,7 @@ void LeagueScreen::rebuildMatches() {
         }
         grid->addWidget(hLine(style::divider), 1, 0, 1, int(split.others.size()));
         grid->setColumnStretch(int(split.others.size()), 1);
-        sideways->setWidget(table);
-        table->setAutoFillBackground(false);
+        setTransparentWidget(sideways, table);
         sideways->setFixedHeight(table->sizeHint().height() + 12);
         othersColumn->addWidget(sideways);
     }
@@ -1437,8 +1396,7 @@ void LeagueScreen::rebuildMatches() {
 
     blocksColumn->addLayout(side);
     blocksColumn->addStretch(1);
-    scroll->setWidget(blocks);
-    blocks->setAutoFillBackground(false);
+    setTransparentWidget(scroll, blocks);
     _matches->addWidget(scroll, 1);
 }
 

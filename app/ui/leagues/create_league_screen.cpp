@@ -9,8 +9,8 @@
 #include "router/stack_router.h"
 #include "ui/leagues/create_league_style.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 
@@ -376,18 +376,11 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
     // Right: the form and the picture box, the actions under them.
     auto* right = new QVBoxLayout;
     right->setSpacing(16);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     QWidget* form = buildForm();
     form->setContentsMargins(0, 0, 12, 0);
-    scroll->setWidget(form);
-    form->setAutoFillBackground(false);
+    setTransparentWidget(scroll, form);
     auto* formLine = new QHBoxLayout;
     formLine->setSpacing(32);
     formLine->addWidget(scroll, 1);

@@ -12,8 +12,8 @@
 #include "theme/vantor_aura_icons.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -82,16 +82,6 @@ private:
     std::function<void()> _onClick;
 };
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 }  // namespace
 
 LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
@@ -110,21 +100,14 @@ LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
     // Clear of the panel's title.
     line->setContentsMargins(0, 48, 0, 0);
     line->setSpacing(32);
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("questionList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     _questions = new QVBoxLayout(list);
     _questions->setContentsMargins(0, 0, 0, 0);
     _questions->setSpacing(4);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false);
+    setTransparentWidget(scroll, list);
     line->addWidget(scroll, 1);
 
     _answer = new QTextEdit;
@@ -205,7 +188,7 @@ void LeagueFaqScreen::setCurrentQuestion(const Faq& faq) {
 }
 
 void LeagueFaqScreen::rebuildQuestions() {
-    clear(_questions);
+    clearLayout(_questions);
     for (const Faq& faq : _faqs) {
         const bool selected = _currentQuestion && *_currentQuestion == faq;
         _questions->addWidget(new QuestionRow(faq, selected, [this, faq] { setCurrentQuestion(faq); }));

@@ -14,8 +14,8 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QCheckBox>
@@ -34,16 +34,6 @@ namespace kestrova {
 namespace {
 
 namespace style = league_list_style;
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QWidget* filterHeading(const QString& title, char32_t glyph) {
     auto* row = new QWidget;
@@ -109,15 +99,9 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     _empty->setObjectName(QStringLiteral("emptyLeagues"));
     _states->addWidget(_empty);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("leagueScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     _content = new QWidget;
     auto* column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 40, 12, 24);
@@ -178,8 +162,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     othersLine->addWidget(_filters, 0, Qt::AlignTop);
     column->addWidget(_othersRow);
     column->addStretch(1);
-    scroll->setWidget(_content);
-    _content->setAutoFillBackground(false);
+    setTransparentWidget(scroll, _content);
     _states->addWidget(scroll);
 
     SlicedCornerContainer::Params panel;
@@ -358,7 +341,7 @@ void LeagueListScreen::rebuild() {
         _states->setCurrentWidget(_empty);
         return;
     }
-    clear(_highlightGrid);
+    clearLayout(_highlightGrid);
     _highlightHeading->setVisible(!_highlightLeagues.empty());
     for (int i = 0; i < int(_highlightLeagues.size()); ++i) {
         const League league = _highlightLeagues[i];
@@ -375,7 +358,7 @@ void LeagueListScreen::rebuild() {
 }
 
 void LeagueListScreen::rebuildGrid() {
-    clear(_cardGrid);
+    clearLayout(_cardGrid);
     const int columns = _showFilters ? kColumnsWithFilters : kColumns;
     for (int c = 0; c < kColumns; ++c)
         _cardGrid->setColumnStretch(c, c < columns ? 1 : 0);

@@ -389,16 +389,8 @@ void ProfileScreen::rebuildLeftColumn() {
             return [this, network, seam] {
                 if (!seam)
                     return;
-                runDetached(
-                    this,
-                    [](ProfileScreen* page, std::function<QCoro::Task<>(QWidget*, QString)> call,
-                       QString which) -> QCoro::Task<> {
-                        const Liveness alive = page->_lifeline.liveness();
-                        co_await call(page, which);
-                        if (alive)
-                            co_await page->fetchAccount();
-                    }(this, seam, network),
-                    QStringLiteral("social link"));
+                // The flow reloads the account itself once it has changed it.
+                runDetached(this, seam(this, network), QStringLiteral("social link"));
             };
         };
         QWidget* content = nullptr;

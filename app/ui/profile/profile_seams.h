@@ -20,8 +20,8 @@ struct ProfileSeams {
     // The identity-verification dialog over `page` for `account`, with its title and text; true once
     // the identity is approved.
     std::function<QCoro::Task<bool>(QWidget* page, Account account, QString title, QString text)> verifyIdentity;
-    // Links or removes the social account `network` ("discord", "twitch", "x"); the profile reloads
-    // the account when it completes.
+    // Starts linking or removing the social account `network` ("discord", "twitch", "x"); the flow
+    // reloads the page's account (ProfileScreen::fetchAccount) once it has changed it.
     std::function<QCoro::Task<>(QWidget* page, QString network)> linkSocial;
     std::function<QCoro::Task<>(QWidget* page, QString network)> unlinkSocial;
 };

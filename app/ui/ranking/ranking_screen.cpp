@@ -15,10 +15,11 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/countdown_text.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/remote_picture.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
@@ -71,20 +72,6 @@ void addCell(QHBoxLayout* line, QWidget* cell, int column) {
     cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(cell, columns()[column].stretch);
 }
-
-// A text cut with an ellipsis to its column's width; text() stays whole.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(const QString& text) : QLabel(text) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()), shown);
-    }
-};
 
 QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
     QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
@@ -250,16 +237,6 @@ private:
     char32_t _glyph;
 };
 
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 // What the log keeps of a failure.
 QString failureDetail(std::exception_ptr failure) {
     try {
@@ -368,7 +345,7 @@ void RankingScreen::showEvent(QShowEvent* event) {
 }
 
 void RankingScreen::rebuild() {
-    clear(_body);
+    clearLayout(_body);
     const bool league = isLeagueOfLegends();
     _shownForLeague = league;
     if (!league) {
@@ -501,14 +478,8 @@ QWidget* RankingScreen::table() {
     column->addWidget(head);
     column->addWidget(new RowDivider(-1));
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("rankingRows"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsView = new QWidget;
     auto* rows = new QVBoxLayout(rowsView);
     rows->setContentsMargins(0, 4, 0, 0);
@@ -532,8 +503,7 @@ QWidget* RankingScreen::table() {
             rows->addWidget(new RowDivider(i));
     }
     rows->addStretch(1);
-    scroll->setWidget(rowsView);
-    rowsView->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(scroll, rowsView);
     column->addWidget(scroll, 1);
     return box;
 }

@@ -12,8 +12,8 @@
 #include "ui/ranking/ranking_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -172,14 +172,8 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     headerGrid->addWidget(_joinButton, 0, Qt::AlignRight);
     pageColumn->addWidget(_header);
 
-    _scroll = new QScrollArea;
+    _scroll = transparentScrollArea();
     _scroll->setObjectName(QStringLiteral("standings"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(_scroll);
-    _scroll->setAttribute(Qt::WA_TranslucentBackground);
-    _scroll->viewport()->setAutoFillBackground(false);
     auto* scrolled = new QWidget;
     auto* scrolledColumn = new QVBoxLayout(scrolled);
     scrolledColumn->setContentsMargins(32, 24, 32, 24);
@@ -202,8 +196,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     tableColumn->addWidget(rowsView);
     scrolledColumn->addWidget(table);
     scrolledColumn->addStretch(1);
-    _scroll->setWidget(scrolled);
-    scrolled->setAutoFillBackground(false);  // the scroll area turned it on
+    setTransparentWidget(_scroll, scrolled);
     pageColumn->addWidget(_scroll, 1);
     // The header gives up height as the standings scroll, down to its short form.
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -354,13 +347,7 @@ void TournamentScreen::refreshView() {
 }
 
 void TournamentScreen::rebuildTable() {
-    while (QLayoutItem* item = _rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(_rows);
     for (int i = 0; i < int(_tournamentPlayers.size()); ++i) {
         const TournamentPlayer& player = _tournamentPlayers[i];
         auto* row = new QWidget;

@@ -22,10 +22,10 @@
 #include "widgets/form/form_field.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/title_bar.h"
 #include "widgets/video_asset.h"
@@ -177,13 +177,7 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     _stepTitle->setObjectName(QStringLiteral("stepTitle"));
     left->addWidget(_stepTitle);
     left->addSpacing(16);
-    _scroll = new QScrollArea;
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(_scroll);
-    _scroll->setAttribute(Qt::WA_TranslucentBackground);
-    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll = transparentScrollArea();
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* contentColumn = new QVBoxLayout(content);
@@ -192,8 +186,7 @@ LoginScreen::LoginScreen(AppServices& services, StackRouter& router, QWidget* pa
     _switcher = new AnimatedSizeSwitcher(login_style::kAnimationMs);
     contentColumn->addWidget(_switcher);
     contentColumn->addStretch(1);
-    _scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    setTransparentWidget(_scroll, content);
     left->addWidget(_scroll, 1);
 
     auto* titleBar = new VantorAuraTitleBar(this);

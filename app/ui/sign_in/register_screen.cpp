@@ -21,10 +21,10 @@
 #include "widgets/form/obscure_toggle_button.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/screen_action.h"
+#include "widgets/scroll_list.h"
 #include "widgets/svg_button.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 
@@ -179,13 +179,7 @@ QWidget* RegisterScreen::buildForm() {
     half->setObjectName(QStringLiteral("formHalf"));
     auto* outer = new QVBoxLayout(half);
     outer->setContentsMargins(32, 32, 20, 32);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea();
     outer->addWidget(scroll);
 
     _form = new QWidget;
@@ -265,8 +259,7 @@ QWidget* RegisterScreen::buildForm() {
     loginRow->addStretch(1);
     column->addWidget(login);
 
-    scroll->setWidget(_form);
-    _form->setAutoFillBackground(false);
+    setTransparentWidget(scroll, _form);
     return half;
 }
 

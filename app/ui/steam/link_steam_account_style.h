@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/help_colors.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -30,8 +31,8 @@ inline constexpr QMargins kBoxPadding(12, 10, 12, 10);
 inline constexpr QSizeF kHelpDialog(700, 650);
 inline constexpr int kHelpPicture = 300;
 
-inline constexpr QColor boxFill = argb(0x0AFFFFFF);
-inline constexpr QColor boxSide = argb(0x3CFFFFFF);
+inline constexpr QColor boxFill = help_colors::stepBoxFill;
+inline constexpr QColor boxSide = help_colors::stepBoxSide;
 inline constexpr QColor accent = palette::accentGreen;
 inline constexpr QColor closeColor = palette::accentGreen;
 inline constexpr QColor onClose = palette::onAccent;

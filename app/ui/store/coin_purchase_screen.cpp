@@ -9,6 +9,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/store_style.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
@@ -228,12 +229,7 @@ void CoinPurchaseScreen::goToShoppingCart() {
 }
 
 void CoinPurchaseScreen::rebuild() {
-    // Later, not now: the pressed button may be among them.
-    while (QLayoutItem* item = _grid->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(_grid);
     const int columns = 4;
     for (std::size_t i = 0; i < _packs.size(); ++i)
         _grid->addWidget(buildStoreItem(_packs[i]), int(i) / columns, int(i) % columns);

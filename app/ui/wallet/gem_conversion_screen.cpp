@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/log.h"
 #include "router/stack_router.h"
+#include "ui/wallet/converter_parts.h"
 #include "ui/wallet/wallet_style.h"
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
@@ -18,10 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStackedLayout>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,74 +28,6 @@ namespace kestrova {
 namespace {
 
 namespace style = wallet_style;
-
-// A step's icon in one colour.
-class StageIcon : public QWidget {
-public:
-    explicit StageIcon(const QString& path) : _renderer(path) { setFixedSize(style::kStageIcon, style::kStageIcon); }
-    void setColor(const QColor& color) {
-        _color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(devicePixelRatioF());
-        image.fill(Qt::transparent);
-        {
-            QPainter shape(&image);
-            shape.setRenderHint(QPainter::Antialiasing);
-            _renderer.render(&shape, QRectF(rect()));
-            shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            shape.fillRect(rect(), _color);
-        }
-        QPainter painter(this);
-        painter.drawImage(0, 0, image);
-    }
-
-private:
-    QSvgRenderer _renderer;
-    QColor _color = style::stageIdle;
-};
-
-// The right-hand panel: its left corners rounded.
-class ConverterPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal r = style::kConverterPanelRadius;
-        const QRectF box(rect());
-        QPainterPath path;
-        path.moveTo(box.right(), box.top());
-        path.lineTo(box.left() + r, box.top());
-        path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 90, 90);
-        path.lineTo(box.left(), box.bottom() - r);
-        path.arcTo(QRectF(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r), 180, 90);
-        path.lineTo(box.right(), box.bottom());
-        path.closeSubpath();
-        painter.fillPath(path, style::converterPanel);
-    }
-};
-
-// The balance card.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::card);
-        painter.drawRoundedRect(QRectF(rect()), style::kCardRadius, style::kCardRadius);
-    }
-};
 
 QHBoxLayout* pair(const QString& label, QLabel* value) {
     auto* line = new QHBoxLayout;
@@ -144,20 +74,9 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     auto* left = new QVBoxLayout;
     left->setContentsMargins(style::kConverterSideMargin, 0, style::kConverterSideMargin, 0);
     left->setSpacing(16);
-    const auto stage = [&](const QString& icon, const QString& text) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(12);
-        auto* mark = new StageIcon(icon);
-        _stageMarks.append(mark);
-        line->addWidget(mark);
-        line->addWidget(textLabel(text, style::stage()));
-        line->addStretch(1);
-        left->addLayout(line);
-    };
-    stage(QStringLiteral(":/assets/images/icons/icon-stage-continue.svg"), QStringLiteral("Detalhes da conversão"));
-    stage(QStringLiteral(":/assets/images/icons/icon-stage-end.svg"), QStringLiteral("Revisão"));
+    _stageMarks = addStageMarks(left);
     left->addSpacing(style::kStageGap);
-    auto* card = new Card;
+    auto* card = new ConverterCard;
     card->setObjectName(QStringLiteral("balanceCard"));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding, style::kCardPadding);
@@ -268,7 +187,7 @@ void GemConversionScreen::refresh() {
     _body->setCurrentIndex(_loading ? 0 : 1);
     _steps->setCurrentIndex(_review ? 1 : 0);
     for (int i = 0; i < _stageMarks.size(); ++i)
-        static_cast<StageIcon*>(_stageMarks[i])->setColor((i == 1) == _review ? style::stageActive : style::stageIdle);
+        _stageMarks[i]->setColor((i == 1) == _review ? style::stageActive : style::stageIdle);
     _balance->setText(QString::number(_account ? _account->gemAmount().value_or(0) : 0));
     _preview1->setText(QString::number(_preview));
     _reviewGems->setText(QLatin1Char('-') + _gems->text());

@@ -17,6 +17,7 @@ namespace kestrova {
 class AppServices;
 class AppTextField;
 class StackRouter;
+class StageIcon;
 class TextEditingController;
 class TextLinkButton;
 class VantorAuraElevatedButton;
@@ -82,7 +83,7 @@ private:
     QLabel* _preview1 = nullptr;
     QLabel* _reviewGems = nullptr;
     QLabel* _reviewCoins = nullptr;
-    QList<QWidget*> _stageMarks;
+    QList<StageIcon*> _stageMarks;
     VantorAuraElevatedButton* _action = nullptr;
     TextLinkButton* _cancel = nullptr;
 };

@@ -123,6 +123,11 @@ inline constexpr QColor onActionEnabled = palette::white;
 inline constexpr QColor onActionDisabled = palette::mutedLabel;
 inline constexpr QColor conversionFailure = feedback_colors::formError;
 
+// The gem transfer page.
+inline constexpr int kTransferPicture = 160;
+inline constexpr int kOutlineRadius = 8;
+inline constexpr QColor outline = palette::mutedLabel;
+
 inline TextStyle balanceValue() {
     return shadowedOnContainer().withSize(56);
 }
@@ -136,6 +141,9 @@ inline TextStyle reviewLabel() {
     return TextStyle{QString(), 18, 500, palette::mutedLabel};
 }
 inline TextStyle reviewValue() {
+    return TextStyle{QString(), 18, 600, palette::white};
+}
+inline TextStyle outlinedLabel() {
     return TextStyle{QString(), 18, 600, palette::white};
 }
 inline TextStyle preview() {

@@ -18,8 +18,8 @@
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
+#include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
@@ -313,15 +313,8 @@ QWidget* WithdrawScreen::buildForm() {
     column->addStretch(1);
 
     QWidget* formBox = content;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(formBox);
-    formBox->setAutoFillBackground(false);
+    auto* scroll = transparentScrollArea();
+    setTransparentWidget(scroll, formBox);
 
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("Banco");

@@ -7,7 +7,6 @@
 namespace kestrova {
 
 namespace {
-constexpr QColor kFill = argb(0xFF060410);
 constexpr QMargins kMargin(40, 128, 40, 40);
 }  // namespace
 
@@ -17,7 +16,7 @@ SlicedCornerContainer* pagePanel(QWidget* page, const QString& title, QWidget* c
     params.child = content;
     params.width = SlicedCornerContainer::infinity;
     params.padding = QMargins(32, 32, 32, 32);
-    params.backgroundColor = kFill;
+    params.backgroundColor = palette::pagePanel;
     auto* panel = new SlicedCornerContainer(params);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kMargin);
