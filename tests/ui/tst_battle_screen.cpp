@@ -278,7 +278,9 @@ private Q_SLOTS:
         _script->me.confirmed = true;  // the lobby's dialog confirmed
         deliver(_script->userConnected());
         QCOMPARE(toString(session().status()), toString(Status::waitingForOpponentConfirmation));
-        QTRY_COMPARE(session().opponentAccount()->username(), QStringLiteral("rival_bot"));
+        // The opponent's account comes by its own request: empty until then.
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QCOMPARE(session().opponentAccount()->username(), QStringLiteral("rival_bot"));
 
         // No stake yet: the editor on 100; two steps up and sent.
         _script->opponent.confirmed = true;

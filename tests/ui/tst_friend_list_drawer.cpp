@@ -66,6 +66,7 @@ private:
     Json _sent;
     // The link's answer to "verifyUsers"; none leaves the question unanswered.
     std::optional<Json> _logged;
+    int _flushes = 0;
 
     AppServices& services() const { return *_services; }
 
@@ -89,6 +90,13 @@ private:
 
     int requestsTo(const char* method, const QString& path) const {
         return int(_backend->requestsTo(QString::fromLatin1(method), path).size());
+    }
+    // Frames keep their order on the link: once this marker is in, so is everything the panel wrote
+    // before it.
+    void flushLink() {
+        const QString marker = QStringLiteral(R"({"action":"flush","n":%1})").arg(++_flushes);
+        services().webSocket.sendMessage(marker);
+        QTRY_VERIFY(_backend->receivedMessages().contains(marker));
     }
     int verifyQuestions() const {
         int count = 0;
@@ -476,7 +484,9 @@ private Q_SLOTS:
         QCOMPARE(toastTitles(), toast.isEmpty() ? QStringList() : QStringList{toast});
         if (!toast.isEmpty())
             QCOMPARE(toasts().first().background, feedback_colors::neutral);
-        // Each reload asks again: the friends with a new question to the link.
+        // Each reload asks again: the friends with a new question to the link, which the back end
+        // has once the link has carried what was written before the action ended.
+        flushLink();
         QCOMPARE(requestsTo("GET", QStringLiteral("/api/v1/friends/")) - friendsBefore,
                  int(reloads.contains("friends")));
         QCOMPARE(verifyQuestions() - questionsBefore, int(reloads.contains("friends")));

@@ -251,10 +251,12 @@ private Q_SLOTS:
 
     void videoPlaysAndLoops() {
         VideoAsset video(QStringLiteral("assets/videos/background.mov"));
+        // Nothing known before its first picture; once the player runs, that picture may come in
+        // the same turn of the event loop, so this is looked at before it starts.
+        QCOMPARE(video.sizeHint(), QSize(0, 0));
         video.show();
         QTRY_VERIFY_WITH_TIMEOUT(video.player() != nullptr, 20000);
         QCOMPARE(video.player()->loops(), int(QMediaPlayer::Infinite));
-        QCOMPARE(video.sizeHint(), QSize(0, 0));  // nothing known yet
         QTRY_VERIFY(video.isInitialized());
         QCOMPARE(video.sizeHint(), QSize(320, 180));
         // Past the end it starts again from the beginning (played fast, so the test does not wait).

@@ -264,6 +264,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         // Progress reports are throttled; this runs on every piece.
         checkSize(reply->bytesAvailable());
     });
+    bool redirected = false;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&redirected] { redirected = true; });
     if (sameOriginOnly) {
         QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
             if (sameOrigin(url, target)) {
@@ -311,8 +313,12 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     } else if (!statusAttribute.isValid()) {
         failure.emplace(kindOf(reply->error()), reply->errorString(), request);
     } else {
-        response = responseOf(statusAttribute.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                              reply->readAll());
+        QByteArray contentType = reply->rawHeader("Content-Type");
+        // After a redirect Qt may have joined each hop's headers with ", " (it depends on whether a
+        // hop's headers reached the reply before the next request went): the last is this reply's.
+        if (redirected)
+            contentType = contentType.sliced(contentType.lastIndexOf(',') + 1).trimmed();
+        response = responseOf(statusAttribute.toInt(), contentType, reply->readAll());
         if (response.status < 200 || response.status > 299)
             failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
                             std::move(response));

@@ -876,6 +876,9 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         co_await fetchSteamGamerName();
         if (!alive)
             co_return;
+        // The session may have ended while the account was on its way: nothing of it is handed on.
+        if (_sessionOver)
+            co_return;
         _services.header.setAccount(_account);
         if (_account && _account->id()) {
             const QString topic = QStringLiteral("kestrova_u_") + QString::number(*_account->id());
@@ -915,7 +918,9 @@ QCoro::Task<> LobbyScreen::fetchAccount() {
         if (!alive)
             co_return;
         _account = fresh;
-        runDetached(&_services.router, _services.session.setUser(fresh), QStringLiteral("stored account"));
+        // An ended session's account is not stored again.
+        if (!_sessionOver)
+            runDetached(&_services.router, _services.session.setUser(fresh), QStringLiteral("stored account"));
     } catch (const CustomApiError&) {
         if (alive)
             throwSnackBar(this, QStringLiteral("Erro ao atualizar os dados da conta"), feedback_colors::error);
