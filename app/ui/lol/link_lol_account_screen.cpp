@@ -13,6 +13,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/lol/link_lol_account_style.h"
 #include "widgets/glyph_view.h"
+#include "widgets/sliding_piece.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -78,14 +79,14 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     using namespace link_lol_account_style;
     setObjectName(LinkLolAccountRoute::kName);
 
-    _pieces.resize(5);
-    _pieces[kPanel1].widget =
+    std::vector<QWidget*> widgets(5);
+    widgets[kPanel1] =
         buildStepContainer(QStringLiteral("Abra o League of Legends e inicie uma partida no modo treino."),
                            QStringLiteral(":/assets/images/link_lol/link_lol_1.png"), QStringLiteral("PASSO 1"));
-    _pieces[kPanel2].widget =
+    widgets[kPanel2] =
         buildStepContainer(QStringLiteral("Jogue por alguns instantes e aguarde até a confirmação do vínculo."),
                            QStringLiteral(":/assets/images/link_lol/link_lol_2.png"), QStringLiteral("PASSO 2"));
-    _pieces[kPanel3].widget =
+    widgets[kPanel3] =
         buildStepContainer(QStringLiteral("Pronto, sua conta já está vinculada, pronta para batalhar!"),
                            QStringLiteral(":/assets/images/link_lol/link_lol_3.png"), QStringLiteral("PASSO 3"));
 
@@ -97,7 +98,7 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     warningLayout->addWidget(new GlyphView(VantorAuraIcons::info, kWarningIconSize, warningIcon));
     warningLayout->addWidget(
         textLabel(QStringLiteral("Não feche essa janela até o processo ser concluído"), warning()));
-    _pieces[kWarning].widget = warningRow;
+    widgets[kWarning] = warningRow;
 
     VantorAuraElevatedButton::Params close;
     close.onPressed = [this] {
@@ -110,26 +111,17 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     close.child = QStringLiteral("FECHAR");
     _close = new VantorAuraElevatedButton(close);
     _close->setObjectName(QStringLiteral("close"));
-    _pieces[kClose].widget = _close;
+    widgets[kClose] = _close;
 
-    for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        Piece& piece = _pieces[i];
-        piece.widget->setParent(_stage);
-        auto* fade = new QGraphicsOpacityEffect(piece.widget);
-        fade->setOpacity(0);
-        piece.widget->setGraphicsEffect(fade);
-        piece.animation = new QVariantAnimation(this);
-        piece.animation->setDuration(int(_timings.animation.count()));
-        connect(piece.animation, &QVariantAnimation::valueChanged, this, [this, i, fade](const QVariant& value) {
-            _pieces[i].progress = value.toReal();
-            fade->setOpacity(_pieces[i].progress);
-            place();
-        });
+    for (QWidget* widget : widgets) {
+        widget->setParent(_stage);
+        _pieces.push_back(new SlidingPiece(
+            widget, _timings.animation, [this] { place(); }, this));
     }
     // Reading starts once the first panel has slid in.
-    connect(_pieces[kPanel1].animation, &QVariantAnimation::finished, this, [this] {
+    connect(_pieces[kPanel1], &SlidingPiece::settled, this, [this] {
         guarded(QStringLiteral("LinkLolAccountScreen"), [this] {
-            if (_pieces[kPanel1].progress >= 1)
+            if (_pieces[kPanel1]->progress() >= 1)
                 startToReadLolAccount();
         });
     });
@@ -195,26 +187,14 @@ void LinkLolAccountScreen::setStep(int step) {
 
 void LinkLolAccountScreen::showPieces() {
     const bool shown[] = {_step > 0, _step > 1, _step > 2, _step >= 0, _step >= 0};
-    for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        Piece& piece = _pieces[i];
-        const qreal target = shown[i] ? 1.0 : 0.0;
-        const bool running = piece.animation->state() == QAbstractAnimation::Running;
-        const qreal heading = running ? piece.animation->endValue().toReal() : piece.progress;
-        if (heading == target)
-            continue;
-        piece.animation->stop();
-        piece.animation->setStartValue(piece.progress);
-        piece.animation->setEndValue(target);
-        piece.animation->start();
-    }
+    for (std::size_t i = 0; i < _pieces.size(); ++i)
+        _pieces[i]->setShown(shown[i]);
     updateCloseLabel();
 }
 
 void LinkLolAccountScreen::finishAnimations() {
-    for (Piece& piece : _pieces) {
-        if (piece.animation->state() == QAbstractAnimation::Running)
-            piece.animation->setCurrentTime(piece.animation->duration());
-    }
+    for (SlidingPiece* piece : _pieces)
+        piece->finish();
     place();
 }
 
@@ -239,22 +219,22 @@ void LinkLolAccountScreen::place() {
     // One height for the three, the tallest one's: their tops and text boxes line up.
     int panelHeight = 0;
     for (int i = kPanel1; i <= kPanel3; ++i) {
-        QWidget* panel = _pieces[i].widget;
+        QWidget* panel = _pieces[i]->widget();
         panelHeight = qMax(
             panelHeight, panel->hasHeightForWidth() ? panel->heightForWidth(kPanelWidth) : panel->sizeHint().height());
     }
     for (int i = kPanel1; i <= kPanel3; ++i) {
-        const int bottom = slide(stage.height(), stage.height() - kPanelLift, _pieces[i].progress);
-        _pieces[i].widget->setGeometry(panelLefts[i], bottom - panelHeight, kPanelWidth, panelHeight);
+        const int bottom = slide(stage.height(), stage.height() - kPanelLift, _pieces[i]->progress());
+        _pieces[i]->widget()->setGeometry(panelLefts[i], bottom - panelHeight, kPanelWidth, panelHeight);
     }
-    QWidget* warningRow = _pieces[kWarning].widget;
+    QWidget* warningRow = _pieces[kWarning]->widget();
     const QSize warningSize = warningRow->sizeHint();
     const int warningLeft = slide(stage.width() + kWarningHidden, stage.width() - kWarningInset - warningSize.width(),
-                                  _pieces[kWarning].progress);
+                                  _pieces[kWarning]->progress());
     warningRow->setGeometry(warningLeft, stage.height() - kWarningInset - warningSize.height(), warningSize.width(),
                             warningSize.height());
     const QSize closeSize = _close->sizeHint();
-    const int closeBottom = slide(stage.height(), stage.height() - kCloseLift, _pieces[kClose].progress);
+    const int closeBottom = slide(stage.height(), stage.height() - kCloseLift, _pieces[kClose]->progress());
     _close->setGeometry((stage.width() - closeSize.width()) / 2, closeBottom - closeSize.height(), closeSize.width(),
                         closeSize.height());
 }

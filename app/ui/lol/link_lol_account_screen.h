@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/sliding_piece.h"
+
 #include "core/lifeline.h"
 #include "repo/account_repo.h"
 #include "repo/league_client_api_repo.h"
@@ -43,8 +45,8 @@ public:
     bool isReading() const;
     VantorAuraElevatedButton* closeButton() const { return _close; }
     // The three step panels and the warning row.
-    QWidget* panel(int index) const { return _pieces.at(index).widget; }
-    QWidget* warningRow() const { return _pieces.at(3).widget; }
+    QWidget* panel(int index) const { return _pieces.at(index)->widget(); }
+    QWidget* warningRow() const { return _pieces.at(3)->widget(); }
     // Every piece at its place for the current step at once (pictures).
     void finishAnimations();
 
@@ -56,12 +58,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Piece {
-        QWidget* widget = nullptr;
-        QVariantAnimation* animation = nullptr;  // 0 hidden, 1 shown
-        qreal progress = 0;
-    };
-
     void startToReadLolAccount();
     void tick();
     QCoro::Task<> getAccount();
@@ -88,7 +84,7 @@ private:
     std::optional<QString> _gamerName;
     int _step = -1;
     QWidget* _stage;
-    std::vector<Piece> _pieces;  // panels 1 to 3, the warning row, the close button
+    std::vector<SlidingPiece*> _pieces;  // panels 1 to 3, the warning row, the close button
     VantorAuraElevatedButton* _close;
     Lifeline _lifeline{this};
 };

@@ -16,6 +16,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
+#include "widgets/sliding_piece.h"
 #include "widgets/text_input_formatting.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
@@ -130,9 +131,10 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
       _stage(new QWidget) {
     setObjectName(LinkSteamAccountRoute::kName);
 
-    _pieces[kPanel1].widget = buildPanel1();
-    _pieces[kPanel2].widget = buildPanel2();
-    _pieces[kPanel3].widget = buildPanel3();
+    std::array<QWidget*, kPieces> widgets{};
+    widgets[kPanel1] = buildPanel1();
+    widgets[kPanel2] = buildPanel2();
+    widgets[kPanel3] = buildPanel3();
 
     auto* warningRow = new QWidget;
     warningRow->setObjectName(QStringLiteral("warning"));
@@ -142,7 +144,7 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
     warningLine->addWidget(new GlyphView(VantorAuraIcons::info, style::kWarningIcon, style::warningIcon));
     warningLine->addWidget(
         textLabel(QStringLiteral("Não feche essa janela até o processo ser concluído"), style::body()));
-    _pieces[kWarning].widget = warningRow;
+    widgets[kWarning] = warningRow;
 
     VantorAuraElevatedButton::Params close;
     close.onPressed = [this] {
@@ -157,24 +159,15 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
     close.child = QStringLiteral("FECHAR");
     _close = new VantorAuraElevatedButton(close);
     _close->setObjectName(QStringLiteral("close"));
-    _pieces[kClose].widget = _close;
+    widgets[kClose] = _close;
 
-    for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        Piece& piece = _pieces[i];
-        piece.widget->setParent(_stage);
-        auto* fade = new QGraphicsOpacityEffect(piece.widget);
-        fade->setOpacity(0);
-        piece.widget->setGraphicsEffect(fade);
-        piece.animation = new QVariantAnimation(this);
-        piece.animation->setDuration(style::kAnimationMs);
-        connect(piece.animation, &QVariantAnimation::valueChanged, this, [this, i, fade](const QVariant& value) {
-            _pieces[i].progress = value.toReal();
-            fade->setOpacity(_pieces[i].progress);
-            place();
-        });
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        widgets[i]->setParent(_stage);
+        _pieces[i] = new SlidingPiece(
+            widgets[i], std::chrono::milliseconds(style::kAnimationMs), [this] { place(); }, this);
     }
     // The third panel's slide, in or out, ends with a validation.
-    connect(_pieces[kPanel3].animation, &QVariantAnimation::finished, this,
+    connect(_pieces[kPanel3], &SlidingPiece::settled, this,
             [this] { runDetached(this, validateLastMatch(), QStringLiteral("steam validation")); });
 
     _loading = textLabel(QStringLiteral("Carregando..."), style::strong(24), {.alignment = Qt::AlignCenter}, _stage);
@@ -537,42 +530,23 @@ void LinkSteamAccountScreen::setStep(int step) {
 
 void LinkSteamAccountScreen::showPieces(bool animate) {
     const bool shown[kPieces] = {_step > 0, _step > 1, _step > 2, _step >= 0, _step >= 0};
-    for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        Piece& piece = _pieces[i];
-        const qreal target = shown[i] ? 1.0 : 0.0;
-        const bool running = piece.animation->state() == QAbstractAnimation::Running;
-        const qreal heading = running ? piece.animation->endValue().toReal() : piece.progress;
-        if (heading == target)
-            continue;
-        if (!animate || _isLoading) {
-            // In place: no slide, so no end action either.
-            const QSignalBlocker quiet(piece.animation);
-            piece.animation->stop();
-            piece.progress = target;
-            static_cast<QGraphicsOpacityEffect*>(piece.widget->graphicsEffect())->setOpacity(target);
-            continue;
-        }
-        piece.animation->stop();
-        piece.animation->setStartValue(piece.progress);
-        piece.animation->setEndValue(target);
-        piece.animation->start();
-    }
+    // In place while loading: no slide, so no end action either.
+    for (std::size_t i = 0; i < _pieces.size(); ++i)
+        _pieces[i]->setShown(shown[i], animate && !_isLoading);
     place();
 }
 
 void LinkSteamAccountScreen::finishAnimations() {
-    for (Piece& piece : _pieces) {
-        if (piece.animation->state() == QAbstractAnimation::Running)
-            piece.animation->setCurrentTime(piece.animation->duration());
-    }
+    for (SlidingPiece* piece : _pieces)
+        piece->finish();
     place();
 }
 
 void LinkSteamAccountScreen::refresh() {
     const bool known = !_gamerName.isEmpty();
     _loading->setVisible(_isLoading);
-    for (Piece& piece : _pieces)
-        piece.widget->setVisible(!_isLoading);
+    for (SlidingPiece* piece : _pieces)
+        piece->widget()->setVisible(!_isLoading);
     _steamPicture->setVisible(!known);
     _connectedLine->setVisible(known);
     _connectedName->setText(_gamerName);
@@ -607,11 +581,12 @@ void LinkSteamAccountScreen::place() {
     const int lefts[] = {style::kPanelSideInset, (stage.width() - style::kPanel2Width) / 2,
                          stage.width() - style::kPanelSideInset - style::kPanel3Width};
     for (int i = kPanel1; i <= kPanel3; ++i) {
-        const int bottom = slide(stage.height(), stage.height() - style::kPanelLift, _pieces[std::size_t(i)].progress);
-        _pieces[std::size_t(i)].widget->setGeometry(lefts[i], bottom - style::kPanelHeight, widths[i],
-                                                    style::kPanelHeight);
+        const int bottom =
+            slide(stage.height(), stage.height() - style::kPanelLift, _pieces[std::size_t(i)]->progress());
+        _pieces[std::size_t(i)]->widget()->setGeometry(lefts[i], bottom - style::kPanelHeight, widths[i],
+                                                       style::kPanelHeight);
     }
-    QWidget* warning = _pieces[kWarning].widget;
+    QWidget* warning = _pieces[kWarning]->widget();
     const QSize warningSize = warning->sizeHint();
     warning->setGeometry(stage.width() - style::kWarningInset - warningSize.width(),
                          stage.height() - style::kWarningInset - warningSize.height(), warningSize.width(),

@@ -11,12 +11,12 @@
 
 class QLabel;
 class QLineEdit;
-class QVariantAnimation;
 
 namespace kestrova {
 
 class AppServices;
 class SessionManagerService;
+class SlidingPiece;
 class StackRouter;
 class VantorAuraElevatedButton;
 
@@ -61,11 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Piece {
-        QWidget* widget = nullptr;
-        QVariantAnimation* animation = nullptr;
-        qreal progress = 0;
-    };
     enum PieceIndex { kPanel1, kPanel2, kPanel3, kWarning, kClose, kPieces };
 
     QCoro::Task<> start();
@@ -98,7 +93,7 @@ private:
 
     QWidget* _stage;
     QLabel* _loading;
-    std::array<Piece, kPieces> _pieces;
+    std::array<SlidingPiece*, kPieces> _pieces{};
     QWidget* _steamPicture = nullptr;
     QWidget* _connectedLine = nullptr;
     QLabel* _connectedName = nullptr;
