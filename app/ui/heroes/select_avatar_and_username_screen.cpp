@@ -352,7 +352,9 @@ void SelectAvatarAndUsernameScreen::rebuildCards() {
     const int count = int(_entries.size());
     _cards->setFixedSize(std::max(0, count * style::kCardStep - style::kCardGap), slotHeight);
     for (int i = 0; i < count; ++i) {
-        const auto& [position, owned] = _entries[std::size_t(i)];
+        const auto& [entryPosition, owned] = _entries[std::size_t(i)];
+        // A copy: a lambda may not capture a structured binding (not every compiler allows it).
+        const auto position = entryPosition;
         auto* card = new HeroCard(
             _services.heroes, *owned.hero()->artboardName(), _selected == position,
             [this, position] { selectItem(position); }, _cards);

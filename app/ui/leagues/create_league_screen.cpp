@@ -496,7 +496,7 @@ QWidget* CreateLeagueScreen::buildForm() {
         choice->setProperty("value", value);
         _accessGroup->addButton(choice);
         accessColumn->addWidget(choice);
-        connect(choice, &QRadioButton::clicked, this, [this, value] { setLeagueAccess(value); });
+        connect(choice, &QRadioButton::clicked, this, [this, chosen = value] { setLeagueAccess(chosen); });
     }
     _accessBlock = row(fieldLabel(QStringLiteral("Visibilidade da Liga"), true), access);
     _accessBlock->setObjectName(QStringLiteral("accessBlock"));
