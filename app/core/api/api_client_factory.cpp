@@ -1,5 +1,7 @@
 #include "core/api/api_client_factory.h"
 
+#include "core/api/http_client.h"
+
 #include "core/api/custom_interceptors.h"
 #include "core/app_config.h"
 
@@ -95,6 +97,13 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
         client->setTls(tls, {QSslError::HostNameMismatch});
     }
     co_return client;
+}
+
+void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
+    _liveClientTrust = std::move(trust);
+    // A connection still open to the same address would keep checking the game client against
+    // the trust it was opened with.
+    networkAccess().clearConnectionCache();
 }
 
 }  // namespace kestrova

@@ -49,7 +49,7 @@ public:
     // Settings that tests change.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
     void setDeadline(std::chrono::milliseconds deadline) { _deadline = deadline; }
-    void setLiveClientTrust(LiveClientTrust trust) { _liveClientTrust = std::move(trust); }
+    void setLiveClientTrust(LiveClientTrust trust);
 
 private:
     SessionManagerService& _session;
