@@ -8,7 +8,7 @@
 #include "wait.h"
 
 #include <QAbstractButton>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 namespace kestrova::screens {
@@ -37,7 +37,7 @@ void rankingPage(Renderer& renderer, const QString& name, const QString& game,
             if (!scrollToEnd)
                 return;
             Renderer::settle(1200);
-            if (auto* rows = app.findChild<QScrollArea*>(QStringLiteral("rankingRows")))
+            if (auto* rows = app.findChild<QAbstractScrollArea*>(QStringLiteral("rankingRows")))
                 rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
         },
         1500);
