@@ -35,9 +35,11 @@ ListView::ListView(QWidget* parent) : QListView(parent) {
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_Hover);
     _clock.start();
-    _turning.setSingleShot(true);
-    _turning.setInterval(kFrameMs);
-    connect(&_turning, &QTimer::timeout, this, [this] {
+    _turning = new QTimer(this);
+    _turning->setObjectName(QStringLiteral("turning"));
+    _turning->setSingleShot(true);
+    _turning->setInterval(kFrameMs);
+    connect(_turning, &QTimer::timeout, this, [this] {
         const QList<int> rows = _animated;
         for (int row : rows)
             updateRow(row);
@@ -309,7 +311,7 @@ void ListView::paintEvent(QPaintEvent* event) {
     _animated.clear();
     QListView::paintEvent(event);
     if (!_animated.isEmpty())
-        _turning.start();
+        _turning->start();
 }
 
 void ListView::updateGeometries() {

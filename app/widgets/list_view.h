@@ -94,7 +94,7 @@ private:
     Spot _pressed;
     Spot _focused;
     QElapsedTimer _clock;
-    QTimer _turning;  // repaints the rows that turn while they are drawn
+    QTimer* _turning;  // repaints the rows that turn while they are drawn
     mutable QList<int> _painted;
     mutable QList<int> _animated;
 };

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace kestrova {
@@ -63,6 +64,13 @@ protected:
 namespace {
 
 using namespace friend_list_style;
+
+// The kinds of rows as the model names them, in the order of FriendsRow::Kind.
+const std::array<QString, 4>& kindNames() {
+    static const std::array<QString, 4> names{QStringLiteral("heading"), QStringLiteral("received"),
+                                              QStringLiteral("sent"), QStringLiteral("friend")};
+    return names;
+}
 
 const QString kLoadFailure = QStringLiteral("Erro ao carregar dados de amigos.");
 
@@ -274,7 +282,9 @@ protected:
 
 private:
     static FriendsRow::Kind kindOf(const QModelIndex& index) {
-        return FriendsRow::Kind(index.data(FriendRows::kind).toInt());
+        const QString name = index.data(FriendRows::kind).toString();
+        const auto& names = kindNames();
+        return FriendsRow::Kind(std::find(names.begin(), names.end(), name) - names.begin());
     }
     static TextStyle rowSubtitleStyle() { return friend_list_style::rowSubtitle(); }
 
@@ -299,7 +309,7 @@ QVariant FriendRows::cell(const FriendsRow& row, int, int role) const {
         case title:
             return row.title;
         case kind:
-            return int(row.kind);
+            return kindNames()[std::size_t(row.kind)];
         case subtitle:
             return row.subtitle;
         case count:
