@@ -146,35 +146,29 @@ void ListView::updateRow(int row) {
         viewport()->update(visualRect(model()->index(row, 0)));
 }
 
-void ListView::setHovered(Spot spot) {
-    if (spot == _hovered)
+void ListView::moveSpot(Spot& spot, Spot to) {
+    if (to == spot)
         return;
-    const Spot before = _hovered;
-    _hovered = spot;
-    updateRow(before.row);
+    const int before = spot.row;
+    spot = std::move(to);
+    updateRow(before);
     updateRow(spot.row);
+}
+
+void ListView::setHovered(Spot spot) {
     if (spot.zone.isEmpty())
         viewport()->unsetCursor();
     else
         viewport()->setCursor(Qt::PointingHandCursor);
+    moveSpot(_hovered, std::move(spot));
 }
 
 void ListView::setPressed(Spot spot) {
-    if (spot == _pressed)
-        return;
-    const Spot before = _pressed;
-    _pressed = spot;
-    updateRow(before.row);
-    updateRow(spot.row);
+    moveSpot(_pressed, std::move(spot));
 }
 
 void ListView::setFocused(Spot spot) {
-    if (spot == _focused)
-        return;
-    const Spot before = _focused;
-    _focused = spot;
-    updateRow(before.row);
-    updateRow(spot.row);
+    moveSpot(_focused, std::move(spot));
 }
 
 ListView::Spot ListView::nextFocusable(Spot from, bool forward) const {

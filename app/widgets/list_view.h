@@ -78,6 +78,8 @@ private:
     };
 
     Spot spotAt(const QPoint& point) const;
+    // Moves `spot` to `to`, repainting the rows it leaves and reaches.
+    void moveSpot(Spot& spot, Spot to);
     void setHovered(Spot spot);
     void setPressed(Spot spot);
     void setFocused(Spot spot);

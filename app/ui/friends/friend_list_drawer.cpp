@@ -133,57 +133,23 @@ private:
     bool _selected = false;
 };
 
-// A count in a small pill.
-class CountBadge : public QLabel {
-public:
-    explicit CountBadge(int count) : QLabel(QString::number(count)) {
-        applyTextStyle(this, badge());
-        setAlignment(Qt::AlignCenter);
-        setFixedHeight(kBadgeHeight);
-        setMinimumWidth(kBadgeHeight + 8);
-        setContentsMargins(6, 0, 6, 0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(badgeFill);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.end();
-        QLabel::paintEvent(event);
-    }
-};
-
 const QString kAccept = QStringLiteral("acceptButton");
 const QString kRefuse = QStringLiteral("refuseButton");
 const QString kCancel = QStringLiteral("cancelButton");
 const QString kBattle = QStringLiteral("battleButton");
 const QString kRemove = QStringLiteral("removeButton");
 
-QString statusText(FriendStatus status) {
+// A friend's line under the name and the battle button's tip.
+std::pair<QString, QString> statusTexts(FriendStatus status) {
     switch (status) {
         case FriendStatus::online:
-            return QStringLiteral("Disponível");
+            return {QStringLiteral("Disponível"), QStringLiteral("Batalhar")};
         case FriendStatus::inBattle:
-            return QStringLiteral("Em batalha");
+            return {QStringLiteral("Em batalha"), QStringLiteral("Amigo já está em batalha")};
         case FriendStatus::offline:
             break;
     }
-    return QStringLiteral("Ausente");
-}
-
-QString battleTip(FriendStatus status) {
-    switch (status) {
-        case FriendStatus::online:
-            return QStringLiteral("Batalhar");
-        case FriendStatus::inBattle:
-            return QStringLiteral("Amigo já está em batalha");
-        case FriendStatus::offline:
-            break;
-    }
-    return QStringLiteral("Amigo offline");
+    return {QStringLiteral("Ausente"), QStringLiteral("Amigo offline")};
 }
 
 // A heading with its count, or a request's or a friend's row on its plate with its buttons (a
@@ -223,7 +189,7 @@ public:
             add(kCancel, QStringLiteral("Cancelar solicitação"));
         } else {
             const auto status = FriendStatus(index.data(FriendRows::status).toInt());
-            add(kBattle, battleTip(status), status == FriendStatus::online);
+            add(kBattle, statusTexts(status).second, status == FriendStatus::online);
             add(kRemove, QStringLiteral("Remover amizade"));
         }
         // Right-aligned, one after the other, centred on the row.
@@ -765,7 +731,7 @@ void FriendListDrawer::rebuildLists() {
             if (isOffline(friendship) != online)
                 rows.push_back({.kind = FriendsRow::Kind::friendship,
                                 .title = friendship.friend_().value_or(QStringLiteral("Erro")),
-                                .subtitle = statusText(statusOf(friendship)),
+                                .subtitle = statusTexts(statusOf(friendship)).first,
                                 .id = friendship.id(),
                                 .status = statusOf(friendship),
                                 .busy = busy(friendship.id())});
