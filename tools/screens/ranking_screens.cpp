@@ -93,6 +93,29 @@ std::vector<Screen> rankingScreens() {
              rankingPage(r, QStringLiteral("ranking/player_inside_top"), lol,
                          [](DemoRanking& ranking) { ranking.playerInTop = true; });
          }},
+        {QStringLiteral("ranking/long_list"),
+         [lol](Renderer& r) {
+             rankingPage(r, QStringLiteral("ranking/long_list"), lol, [](DemoRanking& ranking) {
+                 // Ten thousand rows, long names among them: each cut short in its column.
+                 const std::string longName =
+                     "Zé_Supercampeão_\U0001F525_do_servidor_brasileiro_de_todas_as_temporadas_defghi";
+                 Json rows = Json::array();
+                 for (int i = 0; i < 10000; ++i)
+                     rows.push_back({{"username", i % 3 == 1 ? longName : "jogador_" + std::to_string(i)},
+                                     {"score", 20000 - i},
+                                     {"battle_score", 1250.5 - i / 10.0},
+                                     {"wins", 300 - i / 40},
+                                     {"position", i + 1}});
+                 rows[0]["username"] = "demo";
+                 ranking.seasonReply = FakeReply::json(
+                     {{"name", "Temporada de Verão"},
+                      {"end_date", "2030-01-01T00:00:00Z"},
+                      {"rewards",
+                       Json::array({{{"position", 1}, {"reward", "5.000"}}, {{"position", 2}, {"reward", longName}}})},
+                      {"ranking", rows},
+                      {"logged_user", rows[0]}});
+             });
+         }},
         {QStringLiteral("ranking/error"),
          [lol](Renderer& r) {
              rankingPage(r, QStringLiteral("ranking/error"), lol, [](DemoRanking& ranking) {
