@@ -357,10 +357,19 @@ private Q_SLOTS:
         QTRY_COMPARE(text(page, QStringLiteral("username")), kLongName);
         const QString problem = cutToItsColumn(listView(page, QStringLiteral("battleRows")), 0, kLongName);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        const QWidget* name = page->findChild<QLabel*>(QStringLiteral("username"));
-        const QWidget* figures = page->findChild<QLabel*>(QStringLiteral("battlesCount"));
-        QVERIFY(name->mapTo(page, QPoint(name->width(), 0)).x() <= figures->mapTo(page, QPoint(0, 0)).x());
-        QVERIFY(figures->mapTo(page, QPoint(figures->width(), 0)).x() <= page->width());
+        // Where the name ends and the figures start, once the header and the summary are laid out.
+        const auto ends = [page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QWidget* name = page->findChild<QLabel*>(QStringLiteral("username"));
+            const QWidget* figures = page->findChild<QLabel*>(QStringLiteral("battlesCount"));
+            return std::tuple(name->mapTo(page, QPoint(name->width(), 0)).x(), figures->mapTo(page, QPoint(0, 0)).x(),
+                              figures->mapTo(page, QPoint(figures->width(), 0)).x());
+        };
+        QTRY_VERIFY2(std::get<0>(ends()) <= std::get<1>(ends()),
+                     qPrintable(QStringLiteral("name ends at %1, figures start at %2")
+                                    .arg(std::get<0>(ends()))
+                                    .arg(std::get<1>(ends()))));
+        QVERIFY(std::get<2>(ends()) <= page->width());
     }
 
     // --- the result dialog ---------------------------------------------------------------------
