@@ -830,6 +830,21 @@ private Q_SLOTS:
         QCOMPARE(backend().receivedMessages().filter(QStringLiteral("endMatch")).size(), 1);
     }
 
+    // A start less than a match before the latest date the reader takes ends the match on that
+    // date, not at the first tick.
+    void matchTimerWithAStartAtTheLatestDate() {
+        _script->game = QStringLiteral("LEAGUE_OF_LEGENDS");
+        _script->me.lolStartedAt = QStringLiteral("+275760-09-12T23:30:00.000Z");
+        startedAndMatchmaking();
+        playToGameStart();
+        _feeds->games = {liveGame(0, QStringLiteral("0.000"))};
+        _clock.advance(1s);
+        QTRY_VERIFY(session().isMatchTimerRunning());
+        _clock.advance(5s);
+        QVERIFY(session().isMatchTimerRunning());
+        QVERIFY(backend().receivedMessages().filter(QStringLiteral("endMatch")).isEmpty());
+    }
+
     void reenteringAFinishedGameStartsNothing() {
         startedAndMatchmaking();
         _script->me.finished = true;
