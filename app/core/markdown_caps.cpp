@@ -32,7 +32,8 @@ QStringView withinColumns(QStringView line) {
     return line;
 }
 
-void appendLine(QString& out, QStringView line) {
+// Appends `line` within the caps; true when it ends with a cut's mark.
+bool appendLine(QString& out, QStringView line) {
     const QStringView columns = withinColumns(line);
     const bool lineCut = columns.size() > kMaxLineLength;
     const QStringView kept = lineCut ? head(columns, kMaxLineLength) : columns;
@@ -52,8 +53,10 @@ void appendLine(QString& out, QStringView line) {
         }
         out += c;
     }
-    if (lineCut)
+    // A word cut at the end of the line marks the line's cut too.
+    if (lineCut && word <= kMaxWordLength)
         out += kEllipsis;
+    return lineCut || word > kMaxWordLength;
 }
 
 }  // namespace
@@ -64,15 +67,16 @@ QString capped(const QString& text) {
     QString out;
     out.reserve(kept.size() + 2);
     qsizetype start = 0;
+    bool marked = false;
     for (;;) {
         const qsizetype end = kept.indexOf(QLatin1Char('\n'), start);
-        appendLine(out, kept.mid(start, end < 0 ? kept.size() - start : end - start));
+        marked = appendLine(out, kept.mid(start, end < 0 ? kept.size() - start : end - start));
         if (end < 0)
             break;
         out += QLatin1Char('\n');
         start = end + 1;
     }
-    if (cut)
+    if (cut && !marked)
         out += kEllipsis;
     return out;
 }
