@@ -8,6 +8,8 @@
 
 #include "core/markdown_caps.h"
 
+#include <QList>
+
 using namespace kestrova;
 
 namespace {
@@ -21,14 +23,14 @@ bool withinCaps(const QString& text, int slack) {
             return false;
         qsizetype word = 0;
         int pipes = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            word = line[i].isSpace() ? 0 : word + 1;
+        bool escaped = false;
+        for (const QChar c : line) {
+            word = c.isSpace() ? 0 : word + 1;
             if (word > markdown::kMaxWordLength + slack)
                 return false;
-            if (line[i] == QLatin1Char('\\'))
-                ++i;
-            else if (line[i] == QLatin1Char('|'))
+            if (!escaped && c == QLatin1Char('|'))
                 ++pipes;
+            escaped = !escaped && c == QLatin1Char('\\');
         }
         if (pipes > markdown::kMaxTableColumns + 1)
             return false;

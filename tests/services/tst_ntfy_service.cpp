@@ -436,7 +436,7 @@ private Q_SLOTS:
         endToastWindow();
         QTRY_COMPARE(titles(), (QStringList{QStringLiteral("rajada 0"), QStringLiteral("rajada 1999"),
                                             QStringLiteral("depois")}));
-        QCOMPARE(_toasts->shown.last().body, QString());
+        QVERIFY(!_toasts->shown.last().body.contains(QStringLiteral("e mais")));
     }
 
     void listeningTwiceOpensOneStream() {

@@ -12,6 +12,7 @@
 #include "demo_world.h"
 #include "fake_live_client.h"
 #include "manual_clock.h"
+#include "hostile_server.h"
 #include "match_script.h"
 #include "router/placeholder_page.h"
 #include "shell/tray_service.h"
@@ -828,6 +829,23 @@ private Q_SLOTS:
         _clock.advance(60s);
         deliver(frame(R"({"event":"onChatMessage","action":"receiveChat","message":"oi","from":"me"})"));
         QCOMPARE(backend().receivedMessages().filter(QStringLiteral("endMatch")).size(), 1);
+    }
+
+    // The matched opponent's name shows as written on the stake panel: markup in it is text, and
+    // nothing it names is fetched.
+    void opponentsMarkupNameShowsAsText() {
+        MarkupProbe probe;
+        _script->opponent.username = probe.name();
+        startedAndMatchmaking();
+        _script->me.confirmed = true;
+        deliver(_script->userConnected());
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QCOMPARE(session().opponentAccount()->username(), std::optional<QString>(probe.name()));
+        _script->opponent.confirmed = true;
+        deliver(_script->matchStarted());
+        QVERIFY(panel().isVisible());
+        QTRY_COMPARE(probe.shownAsText(&panel()), QString());
+        QCOMPARE(probe.requests(), 0);
     }
 
     // A start less than a match before the latest date the reader takes ends the match on that

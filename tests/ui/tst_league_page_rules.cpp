@@ -182,8 +182,8 @@ private Q_SLOTS:
         // The two ends of the dates' range are further apart than microseconds count.
         const DateTime first = *DateTime::fromMicrosecondsSinceEpoch(-DateTime::maxMicroseconds, true);
         const DateTime last = *DateTime::fromMicrosecondsSinceEpoch(DateTime::maxMicroseconds, true);
-        QCOMPARE(secondsUntil(first, last), 2 * DateTime::maxMicroseconds / 1'000'000);
-        QCOMPARE(secondsUntil(last, first), -2 * DateTime::maxMicroseconds / 1'000'000);
+        QCOMPARE(secondsUntil(first, last), 2 * (DateTime::maxMicroseconds / 1'000'000));
+        QCOMPARE(secondsUntil(last, first), -2 * (DateTime::maxMicroseconds / 1'000'000));
     }
 
     void confirmation_data() {

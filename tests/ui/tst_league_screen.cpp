@@ -14,6 +14,7 @@
 #include "repo/league_repo.h"
 #include "router/placeholder_page.h"
 #include "router/stack_router.h"
+#include "hostile_server.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "wait.h"
@@ -204,6 +205,27 @@ private Q_SLOTS:
         QCOMPARE(standings.size(), std::size_t(1));
         QCOMPARE(standings.front().username(), std::optional<QString>(QStringLiteral("demo")));
         QVERIFY(testing::waitFor(leagues.get(*made.id())).hasJoined().value_or(false));
+    }
+
+    // A league's name from the back end (the page opens from any web page's link) shows as written
+    // in the page's title: markup in it is text, and nothing it names is fetched.
+    void aMarkupNameShowsAsText() {
+        MarkupProbe probe;
+        LeagueRepository leagues(services().api, nullptr);
+        const Json sent = {
+            {"name", probe.name().toStdString()},
+            {"description", probe.name().toStdString()},
+            {"starts_at", QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate).toStdString()},
+            {"league_type", "SERIES"},
+            {"entry_cost", 100},
+            {"rounds", 3},
+            {"round_duration", 24.0}};
+        const League made = testing::waitFor(leagues.create(League::fromJson(sent)));
+        testing::waitFor(leagues.publish(*made.id()));
+        LeagueScreen* page = open(int(*made.id()));
+        QTRY_COMPARE(page->league()->name(), std::optional<QString>(probe.name()));
+        QCOMPARE(probe.shownAsText(page), QString());
+        QCOMPARE(probe.requests(), 0);
     }
 
     // --- state and tabs --------------------------------------------------------------------------

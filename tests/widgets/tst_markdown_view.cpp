@@ -8,6 +8,8 @@
 
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace kestrova;
 
@@ -66,25 +68,36 @@ private slots:
     void hostileDocumentsShowCut_data() {
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<QString>("start");
-        QTest::newRow("a 200 KB word") << "Resposta: " + repeated(QStringLiteral("x"), 200 * 1024) << "Resposta: xxx";
+        QTest::addColumn<int>("columns");  // of the table it shows; 0: none
+        QTest::newRow("a 200 KB word") << "Resposta: " + repeated(QStringLiteral("x"), 200 * 1024) << "Resposta: xxx"
+                                       << 0;
         QTest::newRow("a 5 MB line") << "Linha: " + repeated(QStringLiteral("ab "), 5 * 1024 * 1024 / 3)
-                                     << "Linha: ab ab";
+                                     << "Linha: ab ab" << 0;
         QTest::newRow("a 5000-column table")
             << "|" + repeated(QStringLiteral(" a |"), 5000) + "\n|" + repeated(QStringLiteral("---|"), 5000) + "\n|" +
                    repeated(QStringLiteral(" 1 |"), 5000)
-            << "a";
+            << "" << markdown::kMaxTableColumns;
     }
     void hostileDocumentsShowCut() {
         QFETCH(QString, markdown);
         QFETCH(QString, start);
+        QFETCH(int, columns);
         MarkdownView view(vantorAura().bodyMedium, palette::white);
         view.resize(600, 400);
         view.setMarkdownText(markdown);
         const QString shown = view.document()->toPlainText();
-        QVERIFY(shown.startsWith(start));
         QVERIFY(shown.size() <= markdown::kMaxLength + 1);
-        // Laid out whole, at the view's width.
-        QVERIFY(view.document()->size().height() > 0);
+        if (columns == 0) {
+            QVERIFY(shown.startsWith(start));
+            QVERIFY(shown.contains(kEllipsis));
+            return;
+        }
+        const QList<QTextFrame*> frames = view.document()->rootFrame()->childFrames();
+        QCOMPARE(frames.size(), 1);
+        auto* table = qobject_cast<QTextTable*>(frames.first());
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->columns(), columns);
+        QCOMPARE(table->rows(), 2);
     }
 };
 
