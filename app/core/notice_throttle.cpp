@@ -35,8 +35,8 @@ void NoticeThrottle::startWindow() {
 QString NoticeThrottle::messageWithCount(const QString& message, int count) {
     if (count <= 1)
         return message;
-    const QString more = count == 2 ? QStringLiteral("e mais 1 notificação")
-                                    : QStringLiteral("e mais %1 notificações").arg(count - 1);
+    const QString more =
+        count == 2 ? QStringLiteral("e mais 1 notificação") : QStringLiteral("e mais %1 notificações").arg(count - 1);
     return message.isEmpty() ? more : message + QStringLiteral("\n\n") + more;
 }
 

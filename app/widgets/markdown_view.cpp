@@ -26,8 +26,9 @@ MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidg
 }
 
 void MarkdownView::setMarkdownText(const QString& markdown) {
-    document()->setMarkdown(markdown::capped(markdown), QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
-                                                                      int(QTextDocument::MarkdownNoHTML)));
+    document()->setMarkdown(markdown::capped(markdown),
+                            QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
+                                                            int(QTextDocument::MarkdownNoHTML)));
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&) {

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rules::opensOnRanking(*league);
         rules::confirmationText(league->entryCost(), league->cashback());
         for (const std::optional<std::int64_t> rank : {std::optional<std::int64_t>(), std::optional<std::int64_t>(1),
-                                                        std::optional<std::int64_t>(3), league->rounds()}) {
+                                                       std::optional<std::int64_t>(3), league->rounds()}) {
             rules::rankingPrize(*league, rank);
             rules::badgeImage(rules::badgeFor(rank, league->rewards()));
             rules::positionText(rank);

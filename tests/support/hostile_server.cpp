@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QTcpSocket>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -279,11 +279,11 @@ void HostileServer::finish(Connection& connection) {
 namespace kestrova::testing {
 
 MarkupProbe::MarkupProbe(QObject* parent) : QObject(parent) {
-    _folder = QDir::temp().filePath(QStringLiteral("markup-probe-%1").arg(QCoreApplication::applicationPid()));
+    _folder = QDir::temp().filePath(QStringLiteral("mp%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(_folder);
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(0);
-    const QString file = _folder + QStringLiteral("/probe.png");
+    const QString file = _folder + QStringLiteral("/p.png");
     picture.save(file);
     _server.listen(QHostAddress::LocalHost);
     connect(&_server, &QTcpServer::newConnection, this, [this] {
@@ -293,7 +293,8 @@ MarkupProbe::MarkupProbe(QObject* parent) : QObject(parent) {
             socket->deleteLater();
         }
     });
-    _name = QStringLiteral("<img src=\"%1\"><img src=\"http://127.0.0.1:%2/probe.png\"><b>Rival</b>")
+    // Short enough for a league's name (at most 100 characters).
+    _name = QStringLiteral("<img src=\"%1\"><img src=\"http://127.0.0.1:%2/p\">")
                 .arg(QUrl::fromLocalFile(file).toString())
                 .arg(_server.serverPort());
 }

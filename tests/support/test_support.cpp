@@ -12,10 +12,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -26,9 +27,10 @@ namespace kestrova::testing {
 namespace {
 LogCapture* active = nullptr;
 
-// Every label of ours that a test shows reads its text as plain text, unless its rich text was asked
-// for through LabelOptions (and so stands in scripts/check_plain_text's list). A label made any
-// other way reads markup in a name from outside; the test stops at once, naming it.
+// No label that a test shows reads its text as markup unless its rich text was asked for through
+// LabelOptions (and so stands in scripts/check_plain_text's list): a label set to rich text, or one
+// left to guess that is given text that looks like markup (a hostile name, say), stops the test at
+// once, naming it. Plain literals in a guessing label (the tests' own stand-ins) pass.
 class PlainTextGuard : public QObject {
 public:
     using QObject::QObject;
@@ -48,8 +50,9 @@ private:
         const QByteArray type = label->metaObject()->className();
         if (type != "QLabel" && !type.startsWith("kestrova::"))
             return;
-        if (label->textFormat() == Qt::PlainText || label->text().isEmpty() ||
-            label->property(kRichTextProperty).toBool())
+        if (label->textFormat() == Qt::PlainText || label->property(kRichTextProperty).toBool())
+            return;
+        if (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()))
             return;
         qFatal("A label reads its text as markup without asking for rich text: \"%s\" (%s in %s)",
                qPrintable(label->text().left(80)), qPrintable(label->objectName()),

@@ -636,10 +636,11 @@ private Q_SLOTS:
             {{"event", "onUserInvited"},
              {"data", {{"id", "b-1"}, {"game", name}, {"players", {{{"account_id", 1}}, {{"account_id", 9001}}}}}}}));
         QTRY_VERIFY(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")) != nullptr);
-        QTRY_VERIFY(labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"))).contains(QStringLiteral("Rival")));
+        QTRY_VERIFY(
+            labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"))).contains(QStringLiteral("|") + probe.name()));
         QVERIFY(toastTitled(probe.name()) != nullptr);
-        for (const QString& title : {probe.name(), QStringLiteral("Erro ao entrar na fila"),
-                                     QStringLiteral("VOCÊ FOI DESAFIADO!")}) {
+        for (const QString& title :
+             {probe.name(), QStringLiteral("Erro ao entrar na fila"), QStringLiteral("VOCÊ FOI DESAFIADO!")}) {
             ToastItem* toast = toastTitled(title);
             QVERIFY2(toast != nullptr, qPrintable(title));
             QCOMPARE(probe.shownAsText(toast), QString());
@@ -656,7 +657,8 @@ private Q_SLOTS:
         const auto flood = [this](int round, int notices) {
             for (int i = 0; i < notices; ++i)
                 backend().sendFrame(
-                    QStringLiteral(R"({"event":"onUserNotify","data":{"title":"aviso %1.%2","message":"m","seconds":0}})")
+                    QStringLiteral(
+                        R"({"event":"onUserNotify","data":{"title":"aviso %1.%2","message":"m","seconds":0}})")
                         .arg(round)
                         .arg(i));
             // The link is in order: once this frame is read, the flood before it has been too.
@@ -684,8 +686,13 @@ private Q_SLOTS:
         QVERIFY(toastTitled(QStringLiteral("aviso 5.19")) != nullptr);
         QVERIFY(toastTitled(QStringLiteral("aviso 0.0")) == nullptr);
 
+        // The next heartbeat goes out on time: a second at a time, so that its answer may come in.
         const qsizetype pings = backend().receivedFrames().count(QStringLiteral("ping"));
-        _clock->advance(30s);
+        for (int second = 0; second < 30 && backend().receivedFrames().count(QStringLiteral("ping")) == pings;
+             ++second) {
+            _clock->advance(1s);
+            QCoreApplication::processEvents();
+        }
         QTRY_COMPARE(backend().receivedFrames().count(QStringLiteral("ping")), pings + 1);
         QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
     }

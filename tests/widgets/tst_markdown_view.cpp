@@ -41,11 +41,9 @@ private slots:
             << repeated(QStringLiteral("a"), markdown::kMaxWordLength - 1) + kEllipsis;
         const QString row = "|" + repeated(QStringLiteral(" c |"), markdown::kMaxTableColumns);
         QTest::newRow("a table at the cap") << row + "\n" + row << row + "\n" + row;
-        QTest::newRow("a wider table keeps its first columns")
-            << row + " d | e |\n" + row + " d |" << row + "\n" + row;
-        QTest::newRow("escaped pipes are text")
-            << "|" + repeated(QStringLiteral(" \\| "), 40) + "|"
-            << "|" + repeated(QStringLiteral(" \\| "), 40) + "|";
+        QTest::newRow("a wider table keeps its first columns") << row + " d | e |\n" + row + " d |" << row + "\n" + row;
+        QTest::newRow("escaped pipes are text") << "|" + repeated(QStringLiteral(" \\| "), 40) + "|"
+                                                << "|" + repeated(QStringLiteral(" \\| "), 40) + "|";
         const QString line = repeated(QStringLiteral("palavra "), markdown::kMaxLineLength / 8);
         QTest::newRow("a line at the cap") << line + "\nfim" << line + "\nfim";
         QTest::newRow("a longer line") << line + "mais\nfim" << line + kEllipsis + "\nfim";

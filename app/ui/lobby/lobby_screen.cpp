@@ -124,11 +124,12 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
       _router(router),
       _seams(std::move(options.seams)),
       _clock(options.clock != nullptr ? *options.clock : Clock::system()),
-      _notices(kNoticeWindow,
-               [this](const Notice& notice, int count) {
-                   toast(notice.title, NoticeThrottle::messageWithCount(notice.message, count), notice.stay);
-               },
-               &_clock),
+      _notices(
+          kNoticeWindow,
+          [this](const Notice& notice, int count) {
+              toast(notice.title, NoticeThrottle::messageWithCount(notice.message, count), notice.stay);
+          },
+          &_clock),
       _accountRepository(services.api, this, true),
       _messageRepository(services.api, this, true),
       _configRepository(services.api, this),
@@ -308,9 +309,8 @@ void LobbyScreen::onUserNotify(const Json& frame) {
         const qint64 seconds = std::clamp<qint64>(*notice.seconds(), 0, kLongestNoticeSeconds);
         close = seconds == 0 ? std::nullopt : std::optional(std::chrono::milliseconds(seconds * 1000));
     }
-    _notices.offer({.title = notice.title().value_or(QStringLiteral("Mensagem")),
-                    .message = notice.message(),
-                    .stay = close});
+    _notices.offer(
+        {.title = notice.title().value_or(QStringLiteral("Mensagem")), .message = notice.message(), .stay = close});
 }
 
 void LobbyScreen::onGettingLastCounterStrikeMatch() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/notice_throttle.h"
 #include "core/json.h"
 #include "core/lifeline.h"
+#include "core/notice_throttle.h"
 #include "core/package_info.h"
 #include "enums/battle_status.h"
 #include "models/api/account.h"
