@@ -35,7 +35,7 @@ Json MatchScript::player(const Side& side) const {
         {"is_match_confirmed", side.confirmed},
         {"match_confirmed_at", side.confirmed ? Json("2026-12-14T20:00:00.000000Z") : Json(nullptr)},
         {"is_lol_match_started", side.started},
-        {"lol_match_started_at", nullptr},
+        {"lol_match_started_at", side.lolStartedAt ? Json(text(*side.lolStartedAt)) : Json(nullptr)},
         {"is_lol_match_finished", side.finished},
         {"battle_event", nullptr},
         {"score", side.score},

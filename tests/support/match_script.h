@@ -25,6 +25,7 @@ public:
         bool confirmed = false;
         bool started = false;
         bool finished = false;
+        std::optional<QString> lolStartedAt;  // as the back end writes it
     };
 
     QString matchId = QStringLiteral("m-7f3a");

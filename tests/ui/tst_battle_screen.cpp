@@ -11,6 +11,7 @@
 #include "core/services/preferences_store.h"
 #include "demo_world.h"
 #include "fake_live_client.h"
+#include "hostile_server.h"
 #include "manual_clock.h"
 #include "match_script.h"
 #include "router/placeholder_page.h"
@@ -828,6 +829,38 @@ private Q_SLOTS:
         _clock.advance(60s);
         deliver(frame(R"({"event":"onChatMessage","action":"receiveChat","message":"oi","from":"me"})"));
         QCOMPARE(backend().receivedMessages().filter(QStringLiteral("endMatch")).size(), 1);
+    }
+
+    // The matched opponent's name shows as written on the stake panel: markup in it is text, and
+    // nothing it names is fetched.
+    void opponentsMarkupNameShowsAsText() {
+        MarkupProbe probe;
+        _script->opponent.username = probe.name();
+        startedAndMatchmaking();
+        _script->me.confirmed = true;
+        deliver(_script->userConnected());
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QCOMPARE(session().opponentAccount()->username(), std::optional<QString>(probe.name()));
+        _script->opponent.confirmed = true;
+        deliver(_script->matchStarted());
+        QVERIFY(panel().isVisible());
+        QTRY_COMPARE(probe.shownAsText(&panel()), QString());
+        QCOMPARE(probe.requests(), 0);
+    }
+
+    // A start less than a match before the latest date the reader takes ends the match on that
+    // date, not at the first tick.
+    void matchTimerWithAStartAtTheLatestDate() {
+        _script->game = QStringLiteral("LEAGUE_OF_LEGENDS");
+        _script->me.lolStartedAt = QStringLiteral("+275760-09-12T23:30:00.000Z");
+        startedAndMatchmaking();
+        playToGameStart();
+        _feeds->games = {liveGame(0, QStringLiteral("0.000"))};
+        _clock.advance(1s);
+        QTRY_VERIFY(session().isMatchTimerRunning());
+        _clock.advance(5s);
+        QVERIFY(session().isMatchTimerRunning());
+        QVERIFY(backend().receivedMessages().filter(QStringLiteral("endMatch")).isEmpty());
     }
 
     void reenteringAFinishedGameStartsNothing() {

@@ -8,6 +8,7 @@
 #include "core/services/client_frames.h"
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
+#include "hostile_server.h"
 #include "manual_clock.h"
 #include "match_script.h"
 #include "test_support.h"
@@ -619,6 +620,93 @@ private Q_SLOTS:
             QVERIFY(!toast->options().autoCloseDuration.has_value());
         else
             QCOMPARE(toast->options().autoCloseDuration, std::optional(std::chrono::milliseconds(closesAfterMs)));
+    }
+
+    // Names and messages from the link and the back end show as written: markup in them is text, and
+    // nothing it names is fetched (the notice, the queue error, the challenger and the game).
+    void outsideTextInToastsIsPlain() {
+        MarkupProbe probe;
+        const std::string name = probe.name().toStdString();
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                         {{"id", 9001}, {"username", name}, {"avatar_id", 2}});
+        startLobby();
+        backend().sendFrame(dumped({{"event", "onUserNotify"}, {"data", {{"title", name}, {"message", name}}}}));
+        backend().sendFrame(dumped({{"event", "onMatchmakeError"}, {"detail", name}}));
+        backend().sendFrame(dumped(
+            {{"event", "onUserInvited"},
+             {"data", {{"id", "b-1"}, {"game", name}, {"players", {{{"account_id", 1}}, {{"account_id", 9001}}}}}}}));
+        QTRY_VERIFY(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")) != nullptr);
+        QTRY_VERIFY(
+            labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"))).contains(QStringLiteral("|") + probe.name()));
+        QVERIFY(toastTitled(probe.name()) != nullptr);
+        for (const QString& title :
+             {probe.name(), QStringLiteral("Erro ao entrar na fila"), QStringLiteral("VOCÊ FOI DESAFIADO!")}) {
+            ToastItem* toast = toastTitled(title);
+            QVERIFY2(toast != nullptr, qPrintable(title));
+            QCOMPARE(probe.shownAsText(toast), QString());
+        }
+        QVERIFY(labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")))
+                    .contains(QStringLiteral("Um jogador quer batalhar em ") + probe.name()));
+        QCOMPARE(probe.requests(), 0);
+    }
+
+    // A flood of notices over the link: the first shows at once, the burst once with its count when
+    // the window ends, never more than the stack's cap stay open, and the heartbeat still goes out.
+    void aNoticeFloodMakesFewToasts() {
+        startLobby();
+        const auto flood = [this](int round, int notices) {
+            for (int i = 0; i < notices; ++i)
+                backend().sendFrame(
+                    QStringLiteral(
+                        R"({"event":"onUserNotify","data":{"title":"aviso %1.%2","message":"m","seconds":0}})")
+                        .arg(round)
+                        .arg(i));
+            // The link is in order: once this frame is read, the flood before it has been too.
+            backend().sendFrame(
+                QStringLiteral(R"({"event":"onUpdatePlatform","online_users":1,"queue_time":%1})").arg(round + 1));
+            QTRY_COMPARE(lobby()->queueTime(), qint64(round + 1));
+        };
+        flood(0, 3000);
+        QCOMPARE(toasts().size(), 1);
+        QVERIFY(toastTitled(QStringLiteral("aviso 0.0")) != nullptr);
+        _clock->advance(3s);
+        QCOMPARE(toasts().size(), 2);
+        ToastItem* burst = toastTitled(QStringLiteral("aviso 0.2999"));
+        QVERIFY(burst != nullptr);
+        QCOMPARE(labelsOf(burst->options().description), QStringLiteral("m\n\ne mais 2998 notificações"));
+        QVERIFY(!burst->options().autoCloseDuration.has_value());
+
+        for (int round = 1; round <= ToastOverlay::kMaxToasts; ++round) {
+            flood(round, 20);
+            _clock->advance(3s);
+            QVERIFY(toasts().size() <= ToastOverlay::kMaxToasts);
+        }
+        QCOMPARE(toasts().size(), ToastOverlay::kMaxToasts);
+        // The newest stays, the oldest went.
+        QVERIFY(toastTitled(QStringLiteral("aviso 5.19")) != nullptr);
+        QVERIFY(toastTitled(QStringLiteral("aviso 0.0")) == nullptr);
+
+        // The next heartbeat goes out on time: a second at a time, so that its answer may come in.
+        const qsizetype pings = backend().receivedFrames().count(QStringLiteral("ping"));
+        for (int second = 0; second < 30 && backend().receivedFrames().count(QStringLiteral("ping")) == pings;
+             ++second) {
+            _clock->advance(1s);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(backend().receivedFrames().count(QStringLiteral("ping")), pings + 1);
+        QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
+    }
+
+    // A notice's time far past what a toast can count stays open instead of wrapping round.
+    void aNoticeWithAHugeTimeStays() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"onUserNotify","data":{"title":"longo","message":"m","seconds":9223372036854775807}})"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("longo")) != nullptr);
+        ToastItem* toast = toastTitled(QStringLiteral("longo"));
+        QVERIFY(toast->options().autoCloseDuration.has_value());
+        QVERIFY(toast->options().autoCloseDuration->count() > 0);
+        QVERIFY(toast->remaining() > 0.99);
     }
 
     void challengeDeclinedOnceByItsCloseControl() {

@@ -690,7 +690,11 @@ QCoro::Task<> BattleSession::pollLiveGame() {
 void BattleSession::startMatchTimer() {
     const std::int64_t startMicros =
         _lolStartedAt ? _lolStartedAt->microsecondsSinceEpoch() : _clock.now().microsecondsSinceEpoch();
-    _matchEndsAt = DateTime::fromMicrosecondsSinceEpoch(startMicros + std::int64_t(kMatchSeconds) * 1'000'000, false);
+    // A start from the back end less than a match before the latest date there is ends on that date.
+    const std::int64_t length = std::int64_t(kMatchSeconds) * 1'000'000;
+    const std::int64_t endMicros =
+        startMicros > DateTime::maxMicroseconds - length ? DateTime::maxMicroseconds : startMicros + length;
+    _matchEndsAt = DateTime::fromMicrosecondsSinceEpoch(endMicros, false);
     _matchTimer = _clock.periodic(std::chrono::seconds(1), [this] {
         const std::int64_t left =
             (_matchEndsAt->microsecondsSinceEpoch() - _clock.now().microsecondsSinceEpoch()) / 1'000'000;

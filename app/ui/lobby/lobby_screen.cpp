@@ -42,7 +42,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace kestrova {
 
@@ -51,6 +53,10 @@ namespace style = lobby_style;
 namespace {
 
 constexpr auto kAcknowledgement = std::chrono::seconds(5);
+// The back end's notices make at most one toast in this window.
+constexpr auto kNoticeWindow = std::chrono::seconds(3);
+// A notice's "seconds" past this is as long as a toast can count: it stays until it is closed.
+constexpr qint64 kLongestNoticeSeconds = std::numeric_limits<int>::max() / 1000;
 const QString kHasShownTour = QStringLiteral("hasShownTour");
 
 QString errorText(const std::exception& error) {
@@ -118,6 +124,12 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
       _router(router),
       _seams(std::move(options.seams)),
       _clock(options.clock != nullptr ? *options.clock : Clock::system()),
+      _notices(
+          kNoticeWindow,
+          [this](const Notice& notice, int count) {
+              toast(notice.title, NoticeThrottle::messageWithCount(notice.message, count), notice.stay);
+          },
+          &_clock),
       _accountRepository(services.api, this, true),
       _messageRepository(services.api, this, true),
       _configRepository(services.api, this),
@@ -292,11 +304,13 @@ void LobbyScreen::onUserNotify(const Json& frame) {
         throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("onUserNotify has no data"));
     const PlatformNotification notice = PlatformNotification::fromJson(*data);
     std::optional<std::chrono::milliseconds> close = std::chrono::milliseconds(10000);
-    if (notice.seconds())
-        close = *notice.seconds() == 0
-                    ? std::nullopt
-                    : std::optional(std::chrono::milliseconds(std::max<qint64>(0, *notice.seconds()) * 1000));
-    toast(notice.title().value_or(QStringLiteral("Mensagem")), notice.message(), close);
+    if (notice.seconds()) {
+        // Held in range before it is multiplied: a huge time would wrap round and close at once.
+        const qint64 seconds = std::clamp<qint64>(*notice.seconds(), 0, kLongestNoticeSeconds);
+        close = seconds == 0 ? std::nullopt : std::optional(std::chrono::milliseconds(seconds * 1000));
+    }
+    _notices.offer(
+        {.title = notice.title().value_or(QStringLiteral("Mensagem")), .message = notice.message(), .stay = close});
 }
 
 void LobbyScreen::onGettingLastCounterStrikeMatch() {

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/lifeline.h"
+#include "core/notice_throttle.h"
 #include "core/package_info.h"
 #include "enums/battle_status.h"
 #include "models/api/account.h"
@@ -161,6 +162,8 @@ private:
     StackRouter& _router;
     LobbySeams _seams;
     Clock& _clock;
+    // The back end's notices: one toast a window, a burst once with its count.
+    NoticeThrottle _notices;
     Lifeline _life{this};
 
     AccountRepository _accountRepository;

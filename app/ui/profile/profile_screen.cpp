@@ -145,6 +145,7 @@ private:
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(const QString& text, std::function<void()> onClick) : QLabel(text), _onClick(std::move(onClick)) {
+        setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
     }
 
