@@ -106,7 +106,7 @@ void BattlePageHarness::startBattleWorld() {
     });
     _world.showApp(true);
     QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
-    waitFor(services().webSocket.connect(_world.demo().token));
+    testing::waitFor(services().webSocket.connect(_world.demo().token));
     QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
 }
 
@@ -133,7 +133,7 @@ void BattlePageHarness::openBattle(const QString& path, bool realFeeds) {
         _screen = screen;
         return screen;
     });
-    waitFor(router().navigate(path));
+    testing::waitFor(router().navigate(path));
     if (path.startsWith(QLatin1String("/dashboard/battle")))
         QTRY_VERIFY(_screen);
 }
