@@ -381,6 +381,76 @@ private Q_SLOTS:
         QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
     }
 
+    // A double click on "ENTENDI": the second lands while the warning fades out, after its wait
+    // is over. One "matchmake", nothing else.
+    void understoodTwiceWhileTheWarningCloses() {
+        startLobby();
+        lobby()->pressBattleButton();
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) != nullptr);
+        QPointer<VantorAuraElevatedButton> button =
+            dialogNamed(QStringLiteral("gameWarning"))->findChild<VantorAuraElevatedButton*>(
+                QStringLiteral("understoodButton"));
+        QVERIFY(button);
+        button->click();
+        QVERIFY(button);  // still there, on its way out
+        button->click();
+        QTRY_COMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) == nullptr);
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), 1);
+    }
+
+    // "matchmake" written while the back end is away waits in the link. Back within the wait, it
+    // goes out; back later, the attempt is over and it is dropped: no match starts by itself. An
+    // attempt that ends unanswered tells the player why.
+    void matchmakeWhileTheBackEndIsAway_data() {
+        QTest::addColumn<int>("awaySeconds");  // 0: never away, it just does not answer
+        QTest::addColumn<bool>("sentOnReturn");
+        QTest::addColumn<QString>("why");  // empty: no message
+        QTest::newRow("back within the wait") << 2 << true << "";
+        QTest::newRow("back after the wait") << 6 << false << "sem conexão com o servidor";
+        QTest::newRow("there, silent") << 0 << true << "o servidor não respondeu";
+    }
+    void matchmakeWhileTheBackEndIsAway() {
+        QFETCH(int, awaySeconds);
+        QFETCH(bool, sentOnReturn);
+        QFETCH(QString, why);
+        startLobby();
+        if (awaySeconds > 0) {
+            backend().refuseConnections(true);
+            backend().dropClients();
+            QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::disconnected);
+        }
+        queueUp();
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("ENTRANDO"));
+        if (awaySeconds > 0) {
+            _clock->advance(std::chrono::seconds(awaySeconds - 1));
+            QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            backend().refuseConnections(false);
+            // The back-off's next attempt, whenever it falls, each one seen to its end.
+            for (int i = 0; i < 40 && services().webSocket.status() != ConnectionStatus::connected; ++i) {
+                _clock->advance(1s);
+                QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            }
+            QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
+            if (sentOnReturn) {
+                QTRY_VERIFY(sent().contains(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))));
+                acknowledged();
+            }
+        }
+        _clock->advance(5s);
+        settleFrames();
+        QCOMPARE(sent().contains(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), sentOnReturn);
+        if (why.isEmpty()) {
+            QVERIFY(toastTitled(QStringLiteral("Erro ao entrar na fila")) == nullptr);
+            return;
+        }
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("Erro ao entrar na fila")) != nullptr);
+        QVERIFY(labelsOf(toastTitled(QStringLiteral("Erro ao entrar na fila"))->options().description).contains(why));
+    }
+
     void acknowledgementsStopTheWait_data() {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<BattleStatus>("status");
@@ -805,7 +875,7 @@ private Q_SLOTS:
     void theBotOpponentLeadsToOneBattlePage() {
         auto script = std::make_shared<MatchScript>();
         installMatchRoutes(backend(), script);
-        new BotOpponent(backend(), script, 400);
+        new BotOpponent(backend(), script, {.stepMs = 400});
         _world.router().setPageBuilder(BattleRoute::kName, [this](const RouteData&) {
             // What the battle page sends as it opens.
             services().webSocket.sendMessage(clientFrames::matchmake(services().settings.currentGame));
@@ -833,6 +903,56 @@ private Q_SLOTS:
         QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
         QVERIFY(!lobby()->isInQueue());
         QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    // The battle button of an unlinked game opens the link page; once the player is back from it,
+    // the lobby reads the account again and offers the battle.
+    void backFromLinkingTheBattleIsOffered_data() {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS";
+        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE";
+    }
+    void backFromLinkingTheBattleIsOffered() {
+        QFETCH(QString, game);
+        auto linked = std::make_shared<bool>(false);
+        Json account = _world.demo().account;
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"),
+                     [linked, account](const RecordedRequest&) {
+                         Json read = account;
+                         if (*linked)
+                             read["gamer_name"] = "Demo#BR1";
+                         return FakeReply::json(read);
+                     });
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/steam_gamer_name/"),
+                     [linked](const RecordedRequest&) {
+                         return FakeReply::json(
+                             {{"id", 31},
+                              {"gamer_name", "demo"},
+                              {"type", "STEAM"},
+                              {"counter_strike_additional_data",
+                               *linked ? Json({{"auth_code", "CODE"}, {"match_id", nullptr}}) : Json(nullptr)}});
+                     });
+        for (const RouteName name : {LinkLolAccountRoute::kName, ProfileRoute::kName}) {
+            _world.router().setPageBuilder(name, [](const RouteData& data) {
+                auto* page = new QWidget;
+                page->setObjectName(data.def->name);
+                return page;
+            });
+        }
+        startLobby(game);
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("VINCULAR"));
+        lobby()->pressBattleButton();
+        const QString linkPage = game == QLatin1String("COUNTER_STRIKE") ? QString(ProfileRoute::kName)
+                                                                          : QString(LinkLolAccountRoute::kName);
+        QTRY_COMPARE(topPage(), linkPage);
+        settleFrames();
+        *linked = true;  // done on the link page
+        if (game == QLatin1String("COUNTER_STRIKE"))
+            testing::waitFor(_world.router().navigate(QStringLiteral("/dashboard/lobby")));
+        else
+            QVERIFY(dashboard().pop());
+        QTRY_COMPARE(topPage(), QString(LobbyRoute::kName));
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
     }
 
     void socialOpensAndClosesTheFriendsPanel() {

@@ -412,11 +412,13 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     column->setSpacing(24);
     if (!body.isEmpty())
         column->addWidget(textLabel(body, style::plain(14), {.wordWrap = true, .alignment = Qt::AlignCenter}));
-    QPointer<DefaultAlertDialog> dialog;
+    // Held apart from this wait: a second click lands while the dialog fades out, after the wait
+    // (and everything on its frame) is over.
+    auto dialog = std::make_shared<QPointer<DefaultAlertDialog>>();
     StackRouter& root = _router.root();
-    auto close = [&root, &dialog] {
-        if (dialog)
-            root.popPage(dialog);
+    auto close = [root = QPointer<StackRouter>(&root), dialog] {
+        if (root && *dialog)
+            root->popPage(*dialog);
     };
     VantorAuraElevatedButton* understood = mainButton(QStringLiteral("ENTENDI"), QSize(140, 40), close);
     understood->setObjectName(QStringLiteral("understoodButton"));
@@ -428,11 +430,12 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     params.title = title;
     params.content = content;
     params.padding = QMargins(24, 24, 24, 24);
-    dialog = new DefaultAlertDialog(std::move(params));
-    dialog->setObjectName(restart ? QStringLiteral("restartWarning") : QStringLiteral("gameWarning"));
+    auto* shownDialog = new DefaultAlertDialog(std::move(params));
+    *dialog = shownDialog;
+    shownDialog->setObjectName(restart ? QStringLiteral("restartWarning") : QStringLiteral("gameWarning"));
     if (!restart)
-        dialog->installEventFilter(new OutsideTapCloses(dialog, close));
-    QCoro::Task<std::optional<QVariant>> shown = root.pushDialog(dialog);
+        shownDialog->installEventFilter(new OutsideTapCloses(shownDialog, close));
+    QCoro::Task<std::optional<QVariant>> shown = root.pushDialog(shownDialog);
     co_await std::move(shown);
     co_return true;
 }
@@ -445,7 +448,14 @@ void LobbyScreen::matchmake() {
     }
     if (_battleStatus == BattleStatus::connecting)
         return;
-    send(clientFrames::matchmake(_services.settings.currentGame));
+    // Held while the link is down, it goes out on reconnection only while this attempt still
+    // waits for its answer: a queue entry nobody waits for would start a paid match by itself.
+    const quint64 attempt = ++_matchmakeAttempt;
+    _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame),
+                                    [lobby = QPointer<LobbyScreen>(this), attempt] {
+                                        return lobby && lobby->_matchmakeAttempt == attempt &&
+                                               lobby->_matchmakeTimer && lobby->_matchmakeTimer->isActive();
+                                    });
     _matchmakeTimer = _clock.singleShot(kAcknowledgement, [this] { onMatchmakeNotCompleted(); });
     _battleStatus = BattleStatus::connecting;
     setBattleButtonText();
@@ -457,6 +467,9 @@ void LobbyScreen::onMatchmakeNotCompleted() {
     _isInQueue = false;
     // The label follows the state it left ("ENTRANDO" would stay otherwise).
     setBattleButtonText();
+    toast(QStringLiteral("Erro ao entrar na fila"),
+          linkConnected() ? QStringLiteral("Não foi possível entrar na fila: o servidor não respondeu.")
+                          : QStringLiteral("Não foi possível entrar na fila: sem conexão com o servidor."));
 }
 
 void LobbyScreen::resetQueue() {
@@ -751,20 +764,23 @@ QCoro::Task<> LobbyScreen::onUserInvited(Json frame) {
 }
 
 QCoro::Task<> LobbyScreen::goToLinkGameAccount() {
-    const Liveness alive = _life.liveness();
     const QString path = _services.settings.currentGame == lobby::kCounterStrike
                              ? QStringLiteral("profile?redirectTo=steam-account")
                              : QStringLiteral("link-account");
+    // The account is read again once the player is back from linking it (didPopNext).
+    _awaitsLink = true;
     co_await _router.navigate(path);
-    if (!alive)
-        co_return;
+}
+
+QCoro::Task<> LobbyScreen::readLinkedAccount() {
+    const Liveness alive = _life.liveness();
     co_await fetchAccount();
     if (!alive || !_account || !_account->id())
         co_return;
     co_await fetchSteamGamerName();
     if (!alive)
         co_return;
-    refresh();
+    setBattleButtonText();
     co_await fetchLastMessageDateTime();
 }
 
@@ -791,6 +807,8 @@ void LobbyScreen::setBattleButtonText() {
 void LobbyScreen::didPopNext() {
     if (std::exchange(_awaitsProfile, false))
         runDetached(this, fetchLocalAccount(), QStringLiteral("local account"));
+    if (std::exchange(_awaitsLink, false))
+        runDetached(this, readLinkedAccount(), QStringLiteral("account link"));
     logLine(QStringLiteral("antesdif"));
     if (linkConnected()) {
         logLine(QStringLiteral("voltou ao lobby, buscando partidas em andamento"));
