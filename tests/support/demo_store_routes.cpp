@@ -40,7 +40,7 @@ std::string isoText(const QDateTime& time) {
 }
 
 // A pack's picture: stacks of gold coins on a transparent ground, more stacks for a bigger pack.
-QByteArray packPicture(std::int64_t id) {
+QImage packPicture(std::int64_t id) {
     constexpr int kSide = 300;
     QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
@@ -67,11 +67,7 @@ QByteArray packPicture(std::int64_t id) {
         }
     }
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return image;
 }
 
 FakeReply notSignedIn() {
@@ -94,9 +90,8 @@ DemoStore::DemoStore(FakeBackend& backend, std::shared_ptr<DemoAccounts> account
             {{"count", results.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", results}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/media/gem-packs/:name"), [](const RecordedRequest& request) {
-        return FakeReply::text(
-            packPicture(request.params.value(QStringLiteral("name")).section(QLatin1Char('.'), 0, 0).toLongLong()), 200,
-            "image/png");
+        return FakeReply::png(
+            packPicture(request.params.value(QStringLiteral("name")).section(QLatin1Char('.'), 0, 0).toLongLong()));
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/shopping_cart/"),
                [this, caller](const RecordedRequest& r) {

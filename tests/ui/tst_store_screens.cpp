@@ -27,7 +27,6 @@
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +93,7 @@ private:
     static QByteArray png(QSize size) {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(0xffcc9900);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return FakeReply::pngBytes(image);
     }
 
 private Q_SLOTS:
