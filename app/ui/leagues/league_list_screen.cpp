@@ -241,6 +241,7 @@ QWidget* LeagueListScreen::filterPanel() {
 void LeagueListScreen::toggleFilters() {
     _showFilters = !_showFilters;
     _filterOpening->animateTo(_showFilters ? 1 : 0);
+    placeFilters();
     rebuildGrid();
 }
 
@@ -256,7 +257,8 @@ int LeagueListScreen::toggleAreaWidth() const {
 void LeagueListScreen::placeFilters() {
     const int panel = filterPanelWidth();
     _filters->setFixedWidth(panel);
-    _filters->setVisible(panel > 0);
+    // Open from the first step of its opening, shut once closed.
+    _filters->setVisible(_showFilters || panel > 0);
     const int area = toggleAreaWidth();
     _toggleArea->setFixedWidth(area);
     _titleSpacer->setFixedWidth(int(std::lround(style::kToggleClosed * (1 - _filterOpening->value()))));
