@@ -120,14 +120,13 @@ private Q_SLOTS:
         auto* screen = show(new FaqScreen(_world.services()));
         const auto rows = screen->findChildren<QWidget*>(QStringLiteral("question"));
         QCOMPARE(rows.size(), 4);
+        // The rows whose fades run (one entry a fade), each fade 300 ms long (else -1).
         const auto fading = [&] {
             QList<int> moving;
             for (int i = 0; i < rows.size(); ++i)
                 for (QPropertyAnimation* fade : rows[i]->findChildren<QPropertyAnimation*>())
-                    if (fade->state() == QAbstractAnimation::Running) {
-                        QCOMPARE(fade->duration(), 300);
-                        moving.append(i);
-                    }
+                    if (fade->state() == QAbstractAnimation::Running)
+                        moving.append(fade->duration() == 300 ? i : -1);
             return moving;
         };
         QVERIFY(fading().isEmpty());
