@@ -434,6 +434,8 @@ private Q_SLOTS:
     // The page is see-through: the frame's background, platform and hero show blurred beneath it,
     // drawn again only when the frame changes.
     void theFrameShowsBeneath() {
+        // The heroes' file as the program's start-up leaves it.
+        testing::waitFor(_world.services().heroes.prefetch());
         BattlePassScreen* page = openLoaded();
         QVERIFY(page != nullptr);
         auto* frame = _world.app()->findChild<BaseAppScreen*>();
@@ -466,9 +468,13 @@ private Q_SLOTS:
         QVERIFY(right != nullptr);
         right->click();
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), std::min(224, bar->maximum()), kWait);
-        for (int i = 0; i < 10; ++i)
+        // Step by step to the end: each step runs from where the track stands.
+        for (int i = 0; i < 10 && bar->value() < bar->maximum(); ++i) {
+            const int next = std::min(bar->value() + 224, bar->maximum());
             page->scrollRewards(224);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->value(), next, kWait);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
         // A rebuild (a claim's end) keeps the track where it was.
         const int kept = bar->value();
         QSignalSpy ended(page, &BattlePassScreen::claimEnded);

@@ -129,7 +129,8 @@ private Q_SLOTS:
                         moving.append(fade->duration() == 300 ? i : -1);
             return moving;
         };
-        QVERIFY(fading().isEmpty());
+        // The first question's own fade in, as the page opens on it.
+        QTRY_VERIFY(fading().isEmpty());
         QTest::mouseClick(rows[2], Qt::LeftButton, {}, rows[2]->rect().center());
         // The marker and the text of each of the two.
         QCOMPARE(fading(), (QList<int>{0, 0, 2, 2}));

@@ -76,6 +76,8 @@ private:
 
     // The coin packs on their own, with every pack's card built.
     CoinPurchaseScreen* openPacks(std::size_t packs = 4) {
+        // The heroes' file as the program's start-up leaves it: the placeholder hero is drawn from it.
+        testing::waitFor(_world.services().heroes.prefetch());
         auto* screen = new CoinPurchaseScreen(_world.services(), router());
         _world.newWindow(screen);
         [&] {

@@ -412,6 +412,7 @@ private Q_SLOTS:
     // A hero's thumbnail is its own artwork, framed on its upper body: moved down, its feet cut.
     void thumbnailFromTheArtwork() {
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
+        testing::waitFor(cache.prefetch());
         const QImage thumbnail = heroThumbnail(cache, QStringLiteral("A"), 100);
         QCOMPARE(thumbnail.size(), QSize(100, 100));
         // The 10 x 20 artwork fitted into the square (50 wide) and a fifth of it down.
