@@ -1,8 +1,10 @@
 #include "fake_backend.h"
 
 #include <QAbstractHttpServer>
+#include <QBuffer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QImage>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -28,6 +30,18 @@ bool RecordedRequest::hasHeader(const QByteArray& name) const {
 
 Json RecordedRequest::json() const {
     return parseJson(body).value_or(Json());
+}
+
+QByteArray FakeReply::pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeReply FakeReply::png(const QImage& image) {
+    return text(pngBytes(image), 200, "image/png");
 }
 
 FakeReply FakeReply::json(const Json& body, int status) {

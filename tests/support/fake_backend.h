@@ -13,6 +13,7 @@
 #include <memory>
 
 class QHttpServerRequest;
+class QImage;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -84,6 +85,9 @@ struct FakeReply {
     static FakeReply notMine();
     static FakeReply streamed(std::shared_ptr<FakeStream> stream, int status = 200,
                               const QByteArray& contentType = "application/x-ndjson", qint64 length = -1);
+    // A picture as the back end serves it: the bytes of a PNG file.
+    static FakeReply png(const QImage& image);
+    static QByteArray pngBytes(const QImage& image);
 };
 
 // The back end as the client sees it, on 127.0.0.1: REST routes over real HTTP and the real-time

@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/lobby_screen.h"
+#include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
 #include "wait.h"
 #include "widgets/feedback/toast.h"
@@ -612,6 +613,33 @@ private Q_SLOTS:
         QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
         QVERIFY(!lobby()->isInQueue());
         QCOMPARE(lobby()->battleStatus(), BattleStatus::matchmaking);
+    }
+
+    // However tall the chosen game's logo, the ongoing battles stand above the game block and
+    // below the header; more than fit scroll.
+    void ongoingBattlesKeepClearOfTheGame_data() {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("battles");
+        QTest::newRow("League of Legends, two") << QStringLiteral("LEAGUE_OF_LEGENDS") << 2;
+        QTest::newRow("Counter-Strike 2, four") << QStringLiteral("COUNTER_STRIKE") << 4;
+    }
+    void ongoingBattlesKeepClearOfTheGame() {
+        QFETCH(QString, game);
+        QFETCH(int, battles);
+        startLobby(game);
+        QStringList entries;
+        for (int i = 0; i < battles; ++i)
+            entries.append(QStringLiteral(
+                R"({"is_game_finished":false,"players":[{"is_me":true,"score":3},{"is_me":false,"username":"bia","score":1}]})"));
+        backend().sendFrame(QStringLiteral(R"({"event":"activeMatches","matches":[%1]})").arg(entries.join(u',')));
+        QTRY_COMPARE(lobby()->findChildren<OngoingBattleBox*>().size(), battles);
+        auto* list = lobby()->findChild<QWidget*>(QStringLiteral("ongoingBattles"));
+        auto* block = lobby()->findChild<QWidget*>(QStringLiteral("gameBlock"));
+        QVERIFY(lobby()->findChild<QWidget*>(QStringLiteral("gameLogo")) != nullptr);
+        QTRY_VERIFY(list->isVisible() && list->height() > 0);
+        QTRY_VERIFY(list->geometry().bottom() < block->geometry().top());
+        QVERIFY(list->geometry().top() >= lobby_style::kOngoingTop);
+        QCOMPARE(list->geometry().left(), 0);
     }
 
     void activeMatchesAndScoresAskAgain() {

@@ -1302,12 +1302,16 @@ void LobbyScreen::relayout(bool animate) {
           QRect(hidden ? style::kGameBlockHiddenLeft : 0, h - style::kGameBlockBottom - game.height(), game.width(),
                 game.height()),
           animate);
+    // The list stands above the game block (its logo may be taller than the design's room) and
+    // below the header; it scrolls within what is left.
+    const int listBottom =
+        std::min(h - style::kOngoingBottom, h - style::kGameBlockBottom - game.height() - style::kOngoingAboveGame);
     int listHeight = 0;
     if (_ongoing->widget() != nullptr)
-        listHeight = std::min(style::kOngoingMaxHeight, _ongoing->widget()->sizeHint().height());
+        listHeight = std::clamp(_ongoing->widget()->sizeHint().height(), 0,
+                                std::min(style::kOngoingMaxHeight, std::max(0, listBottom - style::kOngoingTop)));
     place(_ongoing,
-          QRect(hidden ? style::kOngoingHiddenLeft : 0, h - style::kOngoingBottom - listHeight, style::kOngoingWidth,
-                listHeight),
+          QRect(hidden ? style::kOngoingHiddenLeft : 0, listBottom - listHeight, style::kOngoingWidth, listHeight),
           animate);
     const QSize banners = _banners->sizeHint();
     _bannerBlock->setFixedSize(banners);
