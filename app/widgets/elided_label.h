@@ -8,7 +8,10 @@ namespace kestrova {
 // whole text's width but takes less when the line has no more to give.
 class ElidedLabel : public QLabel {
 public:
-    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+    // Its text is painted as it is; the label measures it as plain text too.
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {
+        setTextFormat(Qt::PlainText);
+    }
 
     QSize minimumSizeHint() const override;
 
