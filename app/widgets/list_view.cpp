@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace kestrova {
@@ -218,8 +219,10 @@ bool ListView::viewportEvent(QEvent* event) {
             const auto* help = static_cast<QHelpEvent*>(event);
             const Spot spot = spotAt(help->pos());
             const std::optional<ListZone> target = zone(spot.row, spot.zone);
+            // A tip guesses whether it is markup; made a paragraph of escaped text, it is shown as written.
             if (target && !target->toolTip.isEmpty())
-                QToolTip::showText(help->globalPos(), target->toolTip, viewport(), target->rect);
+                QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(target->toolTip), viewport(),
+                                   target->rect);
             else
                 QToolTip::hideText();
             return true;
