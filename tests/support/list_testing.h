@@ -203,4 +203,16 @@ inline QString cutToItsColumn(ListView* view, int row, const QString& full) {
     return {};
 }
 
+// Whether the row draws `markup` as the characters it is made of, not read as markup (which would
+// draw its pictures and hide its tags): empty when it does, else what is wrong.
+inline QString drawnAsWritten(ListView* view, int row, const QString& markup) {
+    const std::unique_ptr<PaintRecorder> recorder = recordRow(view, row);
+    if (!recorder->textStarting(markup.left(8)))
+        return QStringLiteral("the text is not drawn as written");
+    for (const PaintRecorder::Drawn& each : recorder->drawn())
+        if (each.text.isEmpty() && each.box.height() > view->rowRect(row).height())
+            return QStringLiteral("a picture taller than the row is drawn");
+    return {};
+}
+
 }  // namespace kestrova::testing

@@ -9,6 +9,7 @@
 #include "core/async.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
 #include "list_testing.h"
 #include "models/api/account.h"
 #include "router/stack_router.h"
@@ -523,6 +524,23 @@ private Q_SLOTS:
             const DrawnText drawn = drawnText(*recordRow(list(), found), kLongName);
             QVERIFY(drawn.box.right() <= this->button(name, button).rect.left());
         }
+    }
+
+    // Another player's name written as markup is drawn as the characters it is made of, and
+    // nothing it names is fetched.
+    void aMarkupNameIsDrawnAsWritten() {
+        MarkupProbe probe;
+        const QByteArray name = probe.name().toUtf8();
+        _friends = Json::array({friendJson(5, name.constData())});
+        _logged = Json::array({{{"username", name.toStdString()}, {"is_in_match", false}}});
+        openReady();
+        const int found = row(QStringLiteral("friend:") + probe.name());
+        QVERIFY(found >= 0);
+        list()->grab();
+        const QString problem = drawnAsWritten(list(), found, probe.name());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCoreApplication::processEvents();
+        QCOMPARE(probe.requests(), 0);
     }
 
     // Requests and friendships share one set of busy ids: the same id is busy on both rows.

@@ -12,6 +12,7 @@
 #include "demo_ranking.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
 #include "list_testing.h"
 #include "router/stack_router.h"
 #include "test_support.h"
@@ -537,6 +538,21 @@ private Q_SLOTS:
         QCOMPARE(listText(rows, 0, "username"), kLongName);
         const QString problem = cutToItsColumn(rows, 0, kLongName);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A name written as markup is drawn as the characters it is made of, and nothing it names is
+    // fetched.
+    void aMarkupNameIsDrawnAsWritten() {
+        MarkupProbe probe;
+        _world.backend().onJson(QStringLiteral("GET"), kSeasonPath, seasonWith(2, probe.name()));
+        RankingScreen* page = openRanking(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        QCOMPARE(listText(rows, 0, "username"), probe.name());
+        rows->grab();
+        const QString problem = drawnAsWritten(rows, 0, probe.name());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCoreApplication::processEvents();
+        QCOMPARE(probe.requests(), 0);
     }
 
     // The standings' name column is wide: a name of twice the long one is cut there.

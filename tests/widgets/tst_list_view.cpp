@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -42,8 +43,8 @@ protected:
 constexpr int kRow = 40;
 constexpr int kGap = 2;
 
-// Two buttons at the right of each row, "b" before "a"; "b" works on even rows only. A busy row
-// has no buttons and turns.
+// Two buttons at the right of each row, "b" before "a"; "b" works on even rows only and "a" has the
+// row's name for its tip. A busy row has no buttons and turns.
 class ItemDelegate : public ListDelegate {
 public:
     int rowHeight(const QModelIndex&) const override { return kRow; }
@@ -53,12 +54,13 @@ public:
         if (index.data(Items::busy).toBool())
             return {};
         const QRect a(row.right() - 40, row.top(), 40, row.height());
-        return {{.name = QStringLiteral("b"),
-                 .rect = a.translated(-40, 0),
-                 .enabled = index.row() % 2 == 0,
-                 .toolTip = QStringLiteral("Botão b"),
-                 .focusable = true},
-                {.name = QStringLiteral("a"), .rect = a, .toolTip = QStringLiteral("Botão a"), .focusable = true}};
+        return {
+            {.name = QStringLiteral("b"),
+             .rect = a.translated(-40, 0),
+             .enabled = index.row() % 2 == 0,
+             .toolTip = QStringLiteral("Botão b"),
+             .focusable = true},
+            {.name = QStringLiteral("a"), .rect = a, .toolTip = index.data(Items::name).toString(), .focusable = true}};
     }
 
 protected:
@@ -146,9 +148,13 @@ private Q_SLOTS:
         }
         row.setGeometry(0, 0, width, 40);
         line->activate();
-        if (width < 200)
-            QSKIP("A box layout overflows its fixed cells; the columns only need to stay in order");
         const std::vector<QRect> laid = ListColumns(specs, spacing, margins).cells(QRect(0, 0, width, 40));
+        if (width < 200) {
+            // A box layout overflows its fixed cells there; the columns need only stay in order.
+            for (std::size_t i = 1; i < laid.size(); ++i)
+                QVERIFY(laid[i].left() > laid[i - 1].right());
+            return;
+        }
         for (int i = 0; i < cells.size(); ++i)
             QCOMPARE(laid[std::size_t(i)], cells[i]->geometry());
     }
@@ -252,13 +258,35 @@ private Q_SLOTS:
         QCOMPARE(list.view->viewport()->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // A button's tip shows over it, even where the button does not work.
+    // A button's tip shows over it, even where the button does not work, and outside text in a tip
+    // shows as written, never read as markup.
+    void tipsComeFromTheButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("a literal, disabled button") << QString() << "b" << QStringLiteral("Botão b");
+        QTest::newRow("plain name") << QStringLiteral("Zé") << "a" << QStringLiteral("Zé");
+        const QString markup = QStringLiteral("<b>Zé</b> &amp; <img src=\"x.png\"> <a href=\"x\">aqui</a>");
+        QTest::newRow("markup in a name") << markup << "a" << markup;
+    }
     void tipsComeFromTheButtons() {
+        QFETCH(QString, name);
+        QFETCH(QString, zone);
+        QFETCH(QString, tip);
         Fixture list(10);
-        const QPoint at = list.centreOf(1, "b");
+        if (!name.isEmpty()) {
+            auto records = list.model.records();
+            records[1].name = name;
+            list.model.setRecords(std::move(records));
+        }
+        const QPoint at = list.centreOf(1, qPrintable(zone));
         QHelpEvent help(QEvent::ToolTip, at, list.view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.view->viewport(), &help);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Botão b"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        // What the tip shows, read as the tip reads it.
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), tip);
         QToolTip::hideText();
     }
 
