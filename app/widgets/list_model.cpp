@@ -19,4 +19,9 @@ QHash<int, QByteArray> ListModel::roleNames() const {
     return names;
 }
 
+void ListModel::allRowsChanged() {
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
 }  // namespace kestrova

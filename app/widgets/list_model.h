@@ -20,6 +20,10 @@ public:
     int roleOf(const QByteArray& name) const;
     QHash<int, QByteArray> roleNames() const override;
 
+protected:
+    // Every row reads again: what they are shown with changed, not the rows.
+    void allRowsChanged();
+
 private:
     std::vector<QByteArray> _names;
 };

@@ -47,8 +47,7 @@ public:
         _account = std::move(account);
         _current = std::move(current);
         _now = now;
-        if (rowCount() > 0)
-            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+        allRowsChanged();
     }
 
 protected:

@@ -239,8 +239,7 @@ public:
     void setState(std::optional<League> league, QString own) {
         _league = std::move(league);
         _own = std::move(own);
-        if (rowCount() > 0)
-            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+        allRowsChanged();
     }
 
 protected:
