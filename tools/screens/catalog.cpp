@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -24,6 +25,15 @@ void Renderer::settle(int ms) {
     loop.exec();
 }
 
+void Renderer::settleUntilRows(const QObject& root, const QString& list) {
+    for (int waited = 0; waited < 30000; waited += 100) {
+        const auto* rows = root.findChild<QAbstractItemView*>(list);
+        if (rows != nullptr && rows->model() != nullptr && rows->model()->rowCount() > 0)
+            return;
+        settle(100);
+    }
+}
+
 void Renderer::save(const QString& name, QWidget* widget, QSize size, int settleMs) {
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->resize(size);
@@ -44,30 +54,11 @@ std::vector<Screen> allScreens() {
     // One line per area: a new area adds its own line.
     using Group = std::vector<Screen> (*)();
     static constexpr Group groups[] = {
-        &shellScreens,
-        &galleryScreens,
-        &routerScreens,
-        &designScreens,
-        &settingsScreens,
-        &accountScreens,
-        &overlayScreens,
-        &lolScreens,
-        &battleViewScreens,
-        &battleScreens,
-        &friendsScreens,
-        &battleHistoryScreens,
-        &storeScreens,
-        &lobbyScreens,
-        &heroesScreens,
-        &missionScreens,
-        &battlePassScreens,
-        &rankingScreens,
-        &leagueScreens,
-        &walletScreens,
-        &helpScreens,
-        &profileScreens,
-        &leaguePageScreens,
-        &identityScreens,
+        &shellScreens,   &galleryScreens,       &routerScreens,     &designScreens,     &settingsScreens,
+        &accountScreens, &overlayScreens,       &lolScreens,        &battleViewScreens, &battleScreens,
+        &friendsScreens, &battleHistoryScreens, &storeScreens,      &lobbyScreens,      &heroesScreens,
+        &missionScreens, &battlePassScreens,    &rankingScreens,    &leagueScreens,     &walletScreens,
+        &helpScreens,    &profileScreens,       &leaguePageScreens, &identityScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)

@@ -38,6 +38,9 @@ public:
     const testing::DemoSession& demo() const { return _demo; }
     // Lets pending work run for `ms`.
     static void settle(int ms);
+    // Lets pending work run until the list named `list` under `root` has rows (at most 30 s): a
+    // long document takes a while to arrive in a debug build.
+    static void settleUntilRows(const QObject& root, const QString& list);
     const QStringList& saved() const { return _saved; }
 
 private:

@@ -32,8 +32,10 @@ void inbox(Renderer& renderer, const QString& name, bool empty) {
                                   {{"count", 0}, {"results", Json::array()}});
     renderApp(
         renderer, name, true,
-        [](App& app) {
+        [empty](App& app) {
             runDetached(&app, app.services().router.push(InboxRoute()), [](const std::optional<QVariant>&) {});
+            if (!empty)
+                Renderer::settleUntilRows(app, QStringLiteral("messageList"));
         },
         1200);
 }

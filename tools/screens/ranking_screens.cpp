@@ -8,7 +8,6 @@
 #include "wait.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
@@ -36,13 +35,8 @@ void rankingPage(Renderer& renderer, const QString& name, const QString& game,
         renderer, name, true,
         [scrollToEnd, awaitRows](App& app) {
             testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(RankingRoute::kName)));
-            // A long document takes a while to arrive; the picture waits for its rows (at most 30 s).
-            for (int waited = 0; awaitRows && waited < 30000; waited += 100) {
-                const auto* rows = app.findChild<QAbstractItemView*>(QStringLiteral("rankingRows"));
-                if (rows != nullptr && rows->model() != nullptr && rows->model()->rowCount() > 0)
-                    break;
-                Renderer::settle(100);
-            }
+            if (awaitRows)
+                Renderer::settleUntilRows(app, QStringLiteral("rankingRows"));
             if (!scrollToEnd)
                 return;
             Renderer::settle(1200);
