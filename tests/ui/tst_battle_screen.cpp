@@ -88,9 +88,10 @@ public:
     }
 
     QCoro::Task<Cs2Credentials> cs2Credentials() override { co_return Cs2Credentials{31234, QStringLiteral("gsi")}; }
-    std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) override {
-        server->port = port;
-        server->token = token;
+    std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
+                                         WebSocketManager& link) override {
+        server->port = credentials.port;
+        server->token = credentials.token;
         server->matchId = matchId;
         server->link = &link;
         return std::make_unique<Server>(server);

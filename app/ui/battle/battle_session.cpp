@@ -621,8 +621,7 @@ QCoro::Task<> BattleSession::startCs2() {
     if (!alive)
         co_return;
     cleanupGsiIntegration();
-    std::shared_ptr<BattleFeeds::Cs2Server> server =
-        feeds->cs2Server(credentials.port, credentials.token, _matchId, _services.webSocket);
+    std::shared_ptr<BattleFeeds::Cs2Server> server = feeds->cs2Server(credentials, _matchId, _services.webSocket);
     _gsiServer = server;
     const bool listening = co_await server->start();
     if (!alive) {
