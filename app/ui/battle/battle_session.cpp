@@ -192,7 +192,7 @@ void BattleSession::send(const QString& frame) {
 }
 
 void BattleSession::digestMessage(const QString& frame) {
-    logLine(QStringLiteral("digestMessage: ") + frame);
+    logFrame(QStringLiteral("digestMessage: "), frame);
     QString event;
     try {
         const std::optional<Json> decoded = parseJson(frame);
