@@ -172,6 +172,15 @@ private Q_SLOTS:
         QTest::newRow("invite") << clientFrames::invite(QStringLiteral("ana"), QStringLiteral("LEAGUE_OF_LEGENDS"))
                                 << R"({"action":"invite","username":"ana","game":"LEAGUE_OF_LEGENDS"})";
         QTest::newRow("surrender") << clientFrames::surrender(id) << R"({"action":"surrender","match_id":"m-9"})";
+        // Names from outside are escaped as the JSON writer escapes them.
+        const QString awkward = QStringLiteral("a\"b\\c/d\n\t\x01\x1f\x7f é 😀");
+        Json written = Json::object();
+        written["action"] = "invite";
+        written["username"] = awkward.toStdString();
+        written["game"] = "COUNTER_STRIKE";
+        QTest::newRow("escaped as the JSON writer does")
+            << clientFrames::invite(awkward, QStringLiteral("COUNTER_STRIKE"))
+            << QString::fromStdString(written.dump());
     }
     void clientFramesAreCompactWithTheirKeysInOrder() {
         QFETCH(QString, frame);

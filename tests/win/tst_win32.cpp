@@ -383,13 +383,6 @@ void programsGetTheirArgumentListWhole() {
     check(netsh.started() && exitOf(netsh).has_value(), "the system's netsh starts and ends");
 }
 
-std::string readWhole(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void theIntegrationFileReplacesWhatIsAtItsName() {
     wchar_t tempDir[MAX_PATH];
     ::GetTempPathW(MAX_PATH, tempDir);
@@ -400,9 +393,8 @@ void theIntegrationFileReplacesWhatIsAtItsName() {
     const std::wstring path = folder + L"\\" + toWide(name);
     const std::string folderText = fromWide(folder);
 
-    check(replaceFile(folderText, name, "first").empty() && readWhole(path) == "first", "the file is written");
-    check(replaceFile(folderText, name, "second").empty() && readWhole(path) == "second",
-          "an earlier file is replaced");
+    check(replaceFile(folderText, name, "first").empty() && recorded(path) == "first", "the file is written");
+    check(replaceFile(folderText, name, "second").empty() && recorded(path) == "second", "an earlier file is replaced");
 
     // A link planted at the name, pointing at another program's file: the link goes, the file stays.
     const std::wstring elsewhere = std::wstring(tempDir) + L"kestrova_elsewhere.txt";
@@ -411,10 +403,10 @@ void theIntegrationFileReplacesWhatIsAtItsName() {
     if (::CreateSymbolicLinkW(path.c_str(), elsewhere.c_str(), 0x2 /* unprivileged */) ||
         ::CreateSymbolicLinkW(path.c_str(), elsewhere.c_str(), 0)) {
         check(replaceFile(folderText, name, "third").empty(), "a link at the name is replaced");
-        check(readWhole(elsewhere) == "not ours", "the link's target is left as it was");
+        check(recorded(elsewhere) == "not ours", "the link's target is left as it was");
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         check(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                  readWhole(path) == "third",
+                  recorded(path) == "third",
               "the name now holds the file itself");
     } else {
         std::printf("SKIP: no symbolic link could be made here (%lu)\n", ::GetLastError());

@@ -1,5 +1,9 @@
 #include "core/services/client_frames.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace kestrova::clientFrames {
 
 namespace {
@@ -8,38 +12,24 @@ namespace {
 // characters escaped, everything else as it is.
 void appendString(QString& out, QStringView text) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";
+    static constexpr std::pair<char16_t, char16_t> kShort[] = {
+        {u'"', u'"'}, {u'\\', u'\\'}, {u'\b', u'b'}, {u'\f', u'f'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'},
+    };
     out += u'"';
     for (const QChar c : text) {
-        switch (c.unicode()) {
-            case u'"':
-                out += u"\\\"";
-                break;
-            case u'\\':
-                out += u"\\\\";
-                break;
-            case u'\b':
-                out += u"\\b";
-                break;
-            case u'\f':
-                out += u"\\f";
-                break;
-            case u'\n':
-                out += u"\\n";
-                break;
-            case u'\r':
-                out += u"\\r";
-                break;
-            case u'\t':
-                out += u"\\t";
-                break;
-            default:
-                if (c.unicode() < 0x20) {
-                    out += u"\\u00";
-                    out += QChar(kHex[c.unicode() >> 4]);
-                    out += QChar(kHex[c.unicode() & 15]);
-                } else {
-                    out += c;
-                }
+        if (c.unicode() >= 0x20 && c != u'"' && c != u'\\') {
+            out += c;
+            continue;
+        }
+        const auto shortForm = std::find_if(std::begin(kShort), std::end(kShort),
+                                            [c](const auto& entry) { return entry.first == c.unicode(); });
+        if (shortForm != std::end(kShort)) {
+            out += u'\\';
+            out += QChar(shortForm->second);
+        } else {
+            out += u"\\u00";
+            out += QChar(kHex[c.unicode() >> 4]);
+            out += QChar(kHex[c.unicode() & 15]);
         }
     }
     out += u'"';
