@@ -247,12 +247,10 @@ LoopbackConnection::Step LoopbackConnection::next(qint64 unsentBytes) {
     if (bufferedBytes() == 0) {
         _buffer.clear();
         _consumed = 0;
-        setPhase(Phase::idle);
-    } else if (_phase == Phase::request) {
-        ++_turn;  // the next request has begun: its own deadline
-    } else {
-        setPhase(Phase::request);
     }
+    // A new turn either way: an idle stretch, or the next request, with a deadline of its own.
+    _phase = bufferedBytes() == 0 ? Phase::idle : Phase::request;
+    ++_turn;
     return step;
 }
 

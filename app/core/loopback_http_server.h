@@ -96,8 +96,8 @@ public:
     void close();
 
     Phase phase() const { return _phase; }
-    // Counts the changes of phase and the requests begun, so that a deadline can tell when to
-    // start again.
+    // Counts the changes of phase and the requests handed out, so that a deadline can tell when
+    // to start again.
     quint64 turn() const { return _turn; }
     qsizetype bufferedBytes() const { return _buffer.size() - _consumed; }
 

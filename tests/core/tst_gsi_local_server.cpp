@@ -109,6 +109,8 @@ private Q_SLOTS:
     }
 
     void anotherPlayersDocumentScoresNoKillsButTheTeamsRound() {
+        // The captures come from two machines: the linked account names the player of ours.
+        _server->setPlayerSteamId(QStringLiteral("11111111111111111"));
         // The real spectator capture: someone else's block, the player's team not yet known.
         post(gameState(QStringLiteral("csgogsi-test-spectator-allplayers-semisynthetic")));
         post(gameState(QStringLiteral("spectating-teammate-round-won")));

@@ -234,7 +234,10 @@ private Q_SLOTS:
     // A peer that piles up requests and never reads the replies: the server stops reading from it
     // once a little is waiting, and answers everything, in order, once the peer reads again.
     void aPeerThatDoesNotReadIsNotReadEither() {
+        // No deadline ends the peer while the test takes its time.
+        ManualClock clock;
         const LoopbackHttpServer::Limits limits;
+        startServer(limits, clock);
         RawClient peer(_server->port(), 4096);
         constexpr int kCount = 3000;
         const auto bodyOf = [](int i) { return QByteArray::number(i).rightJustified(4096, '.'); };
@@ -251,6 +254,7 @@ private Q_SLOTS:
                 QFAIL(qPrintable(QStringLiteral("reply %1 is wrong").arg(i)));
         }
         QCOMPARE(_handled.size(), kCount);
+        _server.reset();
     }
 
     void aPeerThatHalfClosesStillGetsItsAnswer() {

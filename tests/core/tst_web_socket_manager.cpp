@@ -91,6 +91,13 @@ private:
         }
         return -1;
     }
+    // The attempt has failed and the next one waits on the back-off, which is armed a turn of the
+    // event loop after the failure.
+    bool nextAttemptWaits() {
+        return QTest::qWaitFor(
+            [this] { return _link->status() == ConnectionStatus::disconnected && _link->isReconnectPending(); },
+            kBackstopMs);
+    }
     // The waits, in tenths of a second, between the handshakes `server` sees from `link`: each
     // handshake is followed until the link is down again and waiting for its next attempt.
     QList<int> tenthsBetweenHandshakes(WebSocketManager& link, const HostileRealtimeServer& server, int count) {
@@ -199,7 +206,7 @@ private Q_SLOTS:
         QList<int> waits;
         for (int attempt = 0; attempt < 7; ++attempt) {
             waits.append(secondsUntilNextAttempt());
-            QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+            QVERIFY(nextAttemptWaits());
         }
         QCOMPARE(waits, QList<int>({1, 2, 4, 8, 16, 30, 30}));
 
@@ -241,7 +248,7 @@ private Q_SLOTS:
         _link->sendMessage(clientFrames::getActiveMatches());
         for (int attempt = 0; attempt < 4; ++attempt) {
             secondsUntilNextAttempt();
-            QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+            QVERIFY(nextAttemptWaits());
         }
         _backend->refuseConnections(false);
         QCOMPARE(secondsUntilNextAttempt(), 16);

@@ -20,6 +20,7 @@ RawHttpPeer::RawHttpPeer(quint16 port, int receiveBuffer) {
         // Set after the connection, this also stops the system from growing the buffer by itself.
         const int size = receiveBuffer;
         ::setsockopt(int(_socket.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        _smallBuffer = true;
     }
 }
 
@@ -38,7 +39,13 @@ void RawHttpPeer::halfClose() {
 }
 
 RawReply RawHttpPeer::read() {
-    _socket.setReadBufferSize(0);
+    // From the first read on, a peer that reads takes what comes at full speed.
+    if (_smallBuffer) {
+        _smallBuffer = false;
+        _socket.setReadBufferSize(0);
+        const int size = 4 * 1024 * 1024;
+        ::setsockopt(int(_socket.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
     RawReply reply;
     QTest::qWaitFor(
         [&] {

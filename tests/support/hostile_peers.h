@@ -21,8 +21,8 @@ struct RawReply {
 // without reading), a half-close after the request. Over a real loopback socket.
 class RawHttpPeer {
 public:
-    // `receiveBuffer` > 0 keeps the system's buffer for replies that small: a peer that does not
-    // read then fills it soon.
+    // `receiveBuffer` > 0 keeps the system's buffer for replies that small until the first read: a
+    // peer that does not read then fills it soon.
     explicit RawHttpPeer(quint16 port, int receiveBuffer = 0);
 
     bool connected() const { return _connected; }
@@ -46,6 +46,7 @@ private:
     QTcpSocket _socket;
     QByteArray _buffer;
     bool _connected = false;
+    bool _smallBuffer = false;
 };
 
 // A request line, headers and body as one POST.
