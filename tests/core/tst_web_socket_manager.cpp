@@ -218,7 +218,7 @@ private Q_SLOTS:
         // Once the link has stayed up, the next loss starts again at one second.
         _clock->advance(WebSocketManager::kStableAfter);
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
             _clock->advance(WebSocketManager::kStableAfter);
         }
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
     }
 
@@ -358,7 +358,7 @@ private Q_SLOTS:
         _clock->advance(30s);
         QTRY_COMPARE(_backend->receivedFrames(), QStringList{QStringLiteral("ping")});
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
         QTRY_COMPARE(_backend->connectedClients(), 1);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         connectLink(QStringLiteral("tok-b"));
         QCOMPARE(_backend->webSocketHandshakes().size(), 1);
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
         QTRY_COMPARE(_backend->webSocketHandshakes().size(), 2);

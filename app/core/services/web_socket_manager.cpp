@@ -246,12 +246,13 @@ void WebSocketManager::startReconnect() {
 
 QCoro::Task<> WebSocketManager::reconnectNow() {
     logLine(QStringLiteral("Trying to reconnect..."));
+    // Doubled before the opening, so that a connection which stays up (stayedUp) always has the
+    // last word; an opening that succeeds counts only then.
+    _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
     const QPointer<WebSocketManager> alive(this);
     co_await connect();
     if (!alive || !_shouldReconnect)
         co_return;
-    // An opening that succeeds counts only once the connection stays up (stayedUp).
-    _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
     if (_status != ConnectionStatus::connected)
         startReconnect();
 }
