@@ -261,6 +261,34 @@ private Q_SLOTS:
         QCOMPARE(_frames, QStringList{frame(22)});
     }
 
+    // A number no double holds: too large, the post is not JSON at all (as the JSON reader has it);
+    // too small, it is 0 and the post counts.
+    void numbersNoDoubleHolds_data() {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("read");
+        const QByteArray zeros(400, '0');
+        QTest::newRow("large, by its exponent") << QByteArray("1e999") << false;
+        QTest::newRow("large, by its digits") << "1" + zeros << false;
+        QTest::newRow("large, a fraction with an exponent") << QByteArray("0.001e312") << false;
+        QTest::newRow("large, though its exponent is negative") << "1" + zeros + "e-5" << false;
+        QTest::newRow("large and negative") << QByteArray("-1E+999") << false;
+        QTest::newRow("the largest double") << QByteArray("1.7976931348623157e308") << true;
+        QTest::newRow("small, by its exponent") << QByteArray("1e-999") << true;
+        QTest::newRow("small, though its exponent is positive") << "0." + zeros + "1e5" << true;
+    }
+    void numbersNoDoubleHolds() {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, read);
+        LogCapture log;
+        Json document = withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 4);
+        document["previously"]["odd"] = "number here";
+        QByteArray body = QByteArray::fromStdString(document.dump());
+        body.replace("\"number here\"", number);
+        QCOMPARE(send("POST", body), 200);
+        QCOMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
+        QCOMPARE(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")), !read);
+    }
+
     // The game's counts start at 0: a count far below then far above scores nothing.
     void countsTheGameCannotHaveScoreNothing() {
         LogCapture log;

@@ -3,7 +3,6 @@
 #include "core/json.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -306,14 +305,48 @@ private:
             if (!digits())
                 return false;
         }
-        // The JSON reader refuses a number too large for a double; only an exponent or some 300
-        // digits can make one.
+        // The JSON reader refuses a number too large for a double (and takes one too small as 0);
+        // only an exponent or some 300 digits can make either.
         if (exponent || _p - start > 300) {
-            const QByteArray text = QByteArray::fromRawData(reinterpret_cast<const char*>(start), _p - start);
-            if (std::isinf(text.toDouble()))
+            const QByteArrayView text(start, _p);
+            bool ok = false;
+            QByteArray::fromRawData(text.data(), text.size()).toDouble(&ok);
+            if (!ok && overflows(text))
                 return false;
         }
         return true;
+    }
+
+    // Whether a number that no double holds is too large rather than too small: by the power of
+    // ten of its first significant digit.
+    static bool overflows(QByteArrayView number) {
+        if (number.startsWith('-'))
+            number = number.sliced(1);
+        const qsizetype e = std::max(number.indexOf('e'), number.indexOf('E'));
+        const QByteArrayView mantissa = e < 0 ? number : number.first(e);
+        std::int64_t power = 0;
+        if (e >= 0) {
+            QByteArrayView digits = number.sliced(e + 1);
+            const bool negative = digits.startsWith('-');
+            if (negative || digits.startsWith('+'))
+                digits = digits.sliced(1);
+            for (const char c : digits)
+                power = std::min<std::int64_t>(power * 10 + (c - '0'), 1'000'000'000);
+            if (negative)
+                power = -power;
+        }
+        const qsizetype point = mantissa.indexOf('.');
+        const QByteArrayView whole = point < 0 ? mantissa : mantissa.first(point);
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            if (whole[i] != '0')
+                return power + (whole.size() - 1 - i) > 0;
+        }
+        const QByteArrayView fraction = point < 0 ? QByteArrayView() : mantissa.sliced(point + 1);
+        for (qsizetype i = 0; i < fraction.size(); ++i) {
+            if (fraction[i] != '0')
+                return power - (i + 1) > 0;
+        }
+        return false;
     }
 
     // At a quote: reads the string to its closing quote, into `out` when given.
