@@ -483,7 +483,8 @@ private Q_SLOTS:
                      [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
         QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
         QTRY_COMPARE(_backend->requests().size(), 1);
-        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("def456")));
+        testing::waitFor(
+            _services->session.setUser(Account::fromJson({{"id", 2}, {"username", "next"}, {"token", "def456"}})));
         LogCapture log;
         body->write(R"({"detail":"Token inválido."})");
         body->close();

@@ -229,6 +229,8 @@ private Q_SLOTS:
         QList<int> exits;
         services().tray.setExitHandler([&exits](int code) { exits.append(code); });
         _world.windowManager()->setPreventClose(true);
+        // What the battle wrote before the close has reached the back end: only what follows counts.
+        flushLink();
         const int sent = backend().receivedMessages().size();
         const int serverStops = _feeds->server->stops;
         const bool serverRunning = _feeds->server->running;

@@ -23,9 +23,9 @@
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/fading_text.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
-#include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -301,8 +301,13 @@ private Q_SLOTS:
         // A page of the ended session writes on its way out: that goes nowhere.
         services().webSocket.sendMessage(clientFrames::exitQueue());
 
-        // The next sign-in: a token of its own.
+        // The next sign-in: a token of its own, which the back end takes again (else the lobby's
+        // version check ends this session too, whether or not the link got up first).
         _world.backend().clearRecords();
+        const QString installer = _world.backend().baseUrl() + QStringLiteral("/downloads/kestrova-setup-2.12.20.exe");
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+            {{"build_number", 82}, {"latest_version_name", "2.12.20"}, {"latest_build_url", installer.toStdString()}});
         Json account = _world.demo().account;
         account["token"] = _world.demo().token.toStdString();
         testing::waitFor(services().session.setUser(Account::fromJson(account)));

@@ -389,8 +389,8 @@ private Q_SLOTS:
         lobby()->pressBattleButton();
         QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) != nullptr);
         QPointer<VantorAuraElevatedButton> button =
-            dialogNamed(QStringLiteral("gameWarning"))->findChild<VantorAuraElevatedButton*>(
-                QStringLiteral("understoodButton"));
+            dialogNamed(QStringLiteral("gameWarning"))
+                ->findChild<VantorAuraElevatedButton*>(QStringLiteral("understoodButton"));
         QVERIFY(button);
         button->click();
         QVERIFY(button);  // still there, on its way out
@@ -425,13 +425,20 @@ private Q_SLOTS:
         queueUp();
         QCOMPARE(lobby()->battleButtonText(), QStringLiteral("ENTRANDO"));
         if (awaySeconds > 0) {
+            // An attempt is over once the link is up or its next attempt is armed (a turn after
+            // the failure): only then may the clock move on.
+            const auto attemptOver = [this] {
+                const WebSocketManager& link = services().webSocket;
+                return link.status() == ConnectionStatus::connected ||
+                       (link.status() == ConnectionStatus::disconnected && link.isReconnectPending());
+            };
             _clock->advance(std::chrono::seconds(awaySeconds - 1));
-            QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            QTRY_VERIFY(attemptOver());
             backend().refuseConnections(false);
             // The back-off's next attempt, whenever it falls, each one seen to its end.
             for (int i = 0; i < 40 && services().webSocket.status() != ConnectionStatus::connected; ++i) {
                 _clock->advance(1s);
-                QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+                QTRY_VERIFY(attemptOver());
             }
             QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
             if (sentOnReturn) {
@@ -971,7 +978,7 @@ private Q_SLOTS:
         QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("VINCULAR"));
         lobby()->pressBattleButton();
         const QString linkPage = game == QLatin1String("COUNTER_STRIKE") ? QString(ProfileRoute::kName)
-                                                                          : QString(LinkLolAccountRoute::kName);
+                                                                         : QString(LinkLolAccountRoute::kName);
         QTRY_COMPARE(topPage(), linkPage);
         settleFrames();
         *linked = true;  // done on the link page
