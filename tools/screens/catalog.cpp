@@ -54,11 +54,30 @@ std::vector<Screen> allScreens() {
     // One line per area: a new area adds its own line.
     using Group = std::vector<Screen> (*)();
     static constexpr Group groups[] = {
-        &shellScreens,   &galleryScreens,       &routerScreens,     &designScreens,     &settingsScreens,
-        &accountScreens, &overlayScreens,       &lolScreens,        &battleViewScreens, &battleScreens,
-        &friendsScreens, &battleHistoryScreens, &storeScreens,      &lobbyScreens,      &heroesScreens,
-        &missionScreens, &battlePassScreens,    &rankingScreens,    &leagueScreens,     &walletScreens,
-        &helpScreens,    &profileScreens,       &leaguePageScreens, &identityScreens,
+        &shellScreens,
+        &galleryScreens,
+        &routerScreens,
+        &designScreens,
+        &settingsScreens,
+        &accountScreens,
+        &overlayScreens,
+        &lolScreens,
+        &battleViewScreens,
+        &battleScreens,
+        &friendsScreens,
+        &battleHistoryScreens,
+        &storeScreens,
+        &lobbyScreens,
+        &heroesScreens,
+        &missionScreens,
+        &battlePassScreens,
+        &rankingScreens,
+        &leagueScreens,
+        &walletScreens,
+        &helpScreens,
+        &profileScreens,
+        &leaguePageScreens,
+        &identityScreens,
     };
     std::vector<Screen> screens;
     for (Group group : groups)
