@@ -32,16 +32,20 @@ Json pictureLeague(int id, const char* name, const char* status, const char* dis
 
 // The league list reached from the header's tab; `leagues`, when given, is the back end's whole
 // list from here on.
-void leagueList(Renderer& renderer, const QString& name, std::optional<Json> leagues, bool openFilters = false) {
+void leagueList(Renderer& renderer, const QString& name, std::optional<Json> leagues, bool openFilters = false,
+                int scrolled = 0) {
     if (leagues)
         renderer.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"),
                                   {{"count", leagues->size()}, {"next", nullptr}, {"results", *leagues}});
     renderApp(
         renderer, name, true,
-        [openFilters](App& app) {
+        [openFilters, scrolled](App& app) {
             kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/leagues")));
             Renderer::settle(900);
             auto* list = app.findChild<LeagueListScreen*>();
+            if (list != nullptr && scrolled > 0)
+                if (auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("leagueScroll")))
+                    scroll->verticalScrollBar()->setValue(scrolled);
             if (list == nullptr || !openFilters)
                 return;
             list->toggleFilters();
@@ -74,6 +78,9 @@ std::vector<Screen> leagueScreens() {
         // The demo back end's leagues first: the later pictures replace its list.
         {QStringLiteral("leagues/list_many"),
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_many"), std::nullopt); }},
+        // Scrolled: the cards pass below the title, never under it.
+        {QStringLiteral("leagues/list_scrolled"),
+         [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_scrolled"), std::nullopt, false, 180); }},
         {QStringLiteral("leagues/list_filters_open"),
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_filters_open"), std::nullopt, true); }},
         {QStringLiteral("leagues/form_new"),

@@ -104,7 +104,6 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _content = new QWidget;
     auto* column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, 40, 12, 24);
     column->setSpacing(24);
 
     _highlightHeading = textLabel(QStringLiteral("DESTAQUES"), style::heading(), {.alignment = Qt::AlignHCenter});
@@ -174,6 +173,10 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     panel.padding = style::kPanelPadding;
     panel.backgroundColor = style::panel;
     auto* frame = new SlicedCornerContainer(panel);
+    // The cards scroll in a box that starts below the title, never under it.
+    const int titleOverlap = frame->titleOverlap();
+    _states->setContentsMargins(0, titleOverlap, 0, 0);
+    column->setContentsMargins(0, qMax(0, style::kListTop - titleOverlap), 12, 24);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);

@@ -113,6 +113,10 @@ QSize SlicedCornerContainer::sizeHint() const {
     return QSize(totalWidth, content.height() + vertical);
 }
 
+int SlicedCornerContainer::titleOverlap() const {
+    return qMax(0, _header->sizeHint().height() - kTitleRise);
+}
+
 void SlicedCornerContainer::layoutChildren() {
     const QRect content = contentRect();
     if (_child)
