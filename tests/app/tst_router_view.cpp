@@ -55,7 +55,8 @@ RouteDef def(const QString& name, RouteType type, PageBuilder builder, bool init
 
 const std::vector<RouteDef>& table() {
     static const std::vector<RouteDef> routes = {
-        def(QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
+        def(
+            QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
         def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
@@ -98,9 +99,7 @@ private Q_SLOTS:
         testing::waitFor(_router->navigate(QStringLiteral("/red")));
     }
 
-    void cleanup() {
-        _window.reset();
-    }
+    void cleanup() { _window.reset(); }
 
     void pageBeneathStaysDrawnShrunkAndRaised() {
         auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));
@@ -213,6 +212,8 @@ private Q_SLOTS:
         view->resize(400, 300);
         window.show();
         testing::waitFor(router.navigate(QStringLiteral("/red")));
+        if (view->transition() != nullptr)  // the red page fading in
+            view->transition()->setCurrentTime(RouterView::kTransitionMs);
         const QColor nothing = view->palette().color(QPalette::Window);  // where no page draws
         QCOMPARE(pixel(*view, 200, 150), QColor(Qt::red));
 

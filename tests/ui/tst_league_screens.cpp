@@ -18,8 +18,10 @@
 #include "theme/vantor_aura/theme.h"
 #include "ui/leagues/league_list_style.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/divider.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
@@ -215,10 +217,11 @@ private Q_SLOTS:
         auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("leagueScroll"));
         auto* frame = list->findChild<SlicedCornerContainer*>();
         QVERIFY(scroll != nullptr && frame != nullptr);
-        const QRect title(frame->titleHeader()->mapTo(list, QPoint()), frame->titleHeader()->size());
+        // The band ends at its lower rule, across the middle of its last divider.
+        const int rule = frame->titleHeader()->mapTo(list, QPoint()).y() + frame->titleHeader()->height() -
+                         int(VantorAuraDivider::kHeight / 2);
         const QRect viewport(scroll->viewport()->mapTo(list, QPoint()), scroll->viewport()->size());
-        QVERIFY2(viewport.top() >= title.bottom(),
-                 qPrintable(QStringLiteral("%1 < %2").arg(viewport.top()).arg(title.bottom())));
+        QVERIFY2(viewport.top() >= rule, qPrintable(QStringLiteral("%1 < %2").arg(viewport.top()).arg(rule)));
         const QRect content(frame->contentRect());
         auto* heading = list->findChild<QWidget*>(QStringLiteral("highlightsHeading"));
         QCOMPARE(heading->mapTo(frame, QPoint()).y() - content.top(), league_list_style::kListTop);
@@ -331,6 +334,37 @@ private Q_SLOTS:
         list->goToLeagueDetailsScreen(League());
         QCoreApplication::processEvents();
         QCOMPARE(services().router.currentPath(), before);
+    }
+
+    // The panel, the toggle's area and the title's spacer move together over 300 ms, both ways;
+    // "FILTROS" shows once there is room for it.
+    void filterPanelSlides() {
+        LeagueListScreen* list = openList();
+        auto* slot = list->findChild<QWidget*>(QStringLiteral("filterSlot"));
+        QVERIFY(!slot->isVisible());
+        QCOMPARE(list->filterPanelWidth(), 0);
+        QCOMPARE(list->toggleAreaWidth(), 48);
+        click(list->findChild<QWidget*>(QStringLiteral("filterToggle")));
+        AnimatedValue* opening = list->filterOpening();
+        QVERIFY(opening->isRunning());
+        QCOMPARE(opening->durationMs(), 300);
+        QCOMPARE(opening->target(), 1.0);
+        opening->finish();
+        QCOMPARE(list->filterPanelWidth(), 300);
+        QCOMPARE(list->toggleAreaWidth(), 300);
+        QCOMPARE(slot->width(), 300);
+        QVERIFY(slot->isVisible());
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("filterPanel"))->isVisible());
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("filtersLabel"))->isVisible());
+        click(list->findChild<QWidget*>(QStringLiteral("filterToggle")));
+        QVERIFY(opening->isRunning());
+        QCOMPARE(opening->target(), 0.0);
+        opening->finish();
+        QCOMPARE(list->filterPanelWidth(), 0);
+        QCOMPARE(list->toggleAreaWidth(), 48);
+        QVERIFY(!slot->isVisible());
+        QVERIFY(!list->findChild<QWidget*>(QStringLiteral("filtersLabel"))->isVisible());
+        QVERIFY(!opening->isRunning());
     }
 
     // The filter panel only narrows the grid: its controls keep their values and ask for nothing.

@@ -62,6 +62,20 @@ class TstOverlay : public QObject {
     OverlayScores _scores;
     std::unique_ptr<BattleOverlay> _battle;
 
+    // Opens the overlay and waits until it shows with the battle's scores (none: it did not).
+    QWidget* openShownOverlay() {
+        testing::waitFor(_battle->openOverlay());
+        OverlayApp* overlay = nullptr;
+        [&] { QTRY_VERIFY((overlay = overlayOf(_battle->getOverlayWindow())) != nullptr); }();
+        if (overlay == nullptr)
+            return nullptr;
+        [&] {
+            QTRY_COMPARE(overlay->scoreData().value("playerUsername", std::string()), std::string("demo"));
+            QTRY_VERIFY(overlay->window()->isVisible());
+        }();
+        return overlay->window()->isVisible() ? overlay->window() : nullptr;
+    }
+
 private Q_SLOTS:
     void init() {
         MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
@@ -210,10 +224,8 @@ private Q_SLOTS:
         _mainWidget->setGeometry(screen.left() + 10, screen.top() + 10, screen.width() * 3 / 4,
                                  screen.height() * 2 / 3);
         _mainWidget->show();
-        testing::waitFor(_battle->openOverlay());
-        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
-        QWidget* window = overlayOf(_battle->getOverlayWindow())->window();
-        QTRY_VERIFY(window->isVisible());
+        QWidget* window = openShownOverlay();
+        QVERIFY(window != nullptr);
         QVERIFY2(!window->frameGeometry().intersects(_mainWidget->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
         QVERIFY(screen.contains(window->frameGeometry()));
@@ -222,10 +234,8 @@ private Q_SLOTS:
     // Where the player drags it is where the next overlay opens; a place no screen shows any more
     // is forgotten.
     void theOverlayOpensWhereThePlayerLeftIt() {
-        testing::waitFor(_battle->openOverlay());
-        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
-        QWidget* window = overlayOf(_battle->getOverlayWindow())->window();
-        QTRY_VERIFY(window->isVisible());
+        QWidget* window = openShownOverlay();
+        QVERIFY(window != nullptr);
         auto* place = window->findChild<OverlayPlace*>();
         QVERIFY(place != nullptr);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -237,10 +247,8 @@ private Q_SLOTS:
 
         _battle->closeOverlay();
         QTRY_VERIFY(extraEngines().isEmpty());
-        testing::waitFor(_battle->openOverlay());
-        QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
-        QWidget* again = overlayOf(_battle->getOverlayWindow())->window();
-        QTRY_VERIFY(again->isVisible());
+        QWidget* again = openShownOverlay();
+        QVERIFY(again != nullptr);
         QCOMPARE(again->pos(), dragged);
 
         auto* stale = again->findChild<OverlayPlace*>();

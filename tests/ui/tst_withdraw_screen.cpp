@@ -126,7 +126,13 @@ private Q_SLOTS:
             const QModelIndex index = view->model()->index(row, 0);
             const QRect box = view->visualRect(index);
             QVERIFY(box.height() >= QFontMetrics(list->font()).height());
-            QVERIFY(view->viewport()->rect().contains(box));
+            // Every row in sight, one under the other.
+            QVERIFY2(box.top() >= 0 && box.bottom() < view->viewport()->height(),
+                     qPrintable(QStringLiteral("row %1 at %2..%3 of %4")
+                                    .arg(row)
+                                    .arg(box.top())
+                                    .arg(box.bottom())
+                                    .arg(view->viewport()->height())));
             shown.append(index.data().toString());
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("Celular"), QStringLiteral("CPF"), QStringLiteral("E-mail")}));

@@ -24,7 +24,6 @@ using namespace kestrova;
 
 namespace {
 
-// A box of one colour and a fixed size.
 // A router with no pages and its view, shown, for dialogs pushed as its layers.
 struct RouterLayer {
     std::vector<RouteDef> noPages;
@@ -36,6 +35,7 @@ struct RouterLayer {
     }
 };
 
+// A box of one colour and a fixed size.
 class Block : public QWidget {
 public:
     Block(QSize size, QColor color) : _color(color) { setFixedSize(size); }
@@ -289,10 +289,10 @@ private Q_SLOTS:
         QFETCH(bool, closesFromOutside);
         RouterLayer layer;
         StackRouter& router = layer.router;
-        RouterView& view = layer.view;
         int outside = 0;
         DefaultAlertDialog::Params params = dialogParams();
         auto* field = new QLineEdit;
+        delete params.content;
         params.content = field;
         if (closesFromOutside)
             params.onOutside = [&outside] { ++outside; };
@@ -315,6 +315,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(outside, closesFromOutside ? 3 : 0);
         QCOMPARE(router.top()->page.data(), dialog);
+        QPointer<DefaultAlertDialog> watched(dialog);
+        router.popPage(dialog);
+        QTRY_VERIFY(watched.isNull());
     }
 
     // The question may quote a path from a link: it shows as typed, never as markup.

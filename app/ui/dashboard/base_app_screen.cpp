@@ -8,6 +8,7 @@
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/curves.h"
+#include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
 #include "widgets/vantor_aura/title_bar.h"
@@ -23,6 +24,23 @@ namespace kestrova {
 namespace {
 
 // The platform picture, fitted to the box's width and standing on its bottom edge.
+void paintPlatform(QPainter& painter, const QPixmap& image, const QRectF& box) {
+    if (image.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal height = image.height() * box.width() / image.width();
+    painter.drawPixmap(QRectF(box.left(), box.bottom() - height, box.width(), height), image, QRectF(image.rect()));
+}
+
+// The background picture covering `box`, centred.
+void paintCovering(QPainter& painter, const QPixmap& image, const QRectF& box) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(box.left() + (box.width() - scaled.width()) / 2,
+                        box.top() + (box.height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    painter.drawPixmap(target, image, QRectF(image.rect()));
+}
+
 class PlatformView : public QWidget {
 public:
     explicit PlatformView(QWidget* parent)
@@ -32,12 +50,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (_image.isNull())
-            return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const qreal height = _image.height() * qreal(width()) / _image.width();
-        painter.drawPixmap(QRectF(0, this->height() - height, width(), height), _image, QRectF(_image.rect()));
+        paintPlatform(painter, _image, rect());
     }
 
 private:
@@ -157,7 +171,10 @@ void BaseAppScreen::place(bool animate) {
     }
     // The header jumps to its place.
     _header->setGeometry(0, headerTopFor(path), width(), _header->height());
+    const bool moved = path != _placedFor;
     _placedFor = path;
+    if (moved)
+        Q_EMIT backdropChanged();
 }
 
 bool BaseAppScreen::isSliding() const {
@@ -187,12 +204,30 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_background.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Cover the whole window, centred.
-    const QSizeF scaled = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                        scaled.height());
-    painter.drawPixmap(target, _background, QRectF(_background.rect()));
+    paintCovering(painter, _background, rect());
+}
+
+QImage BaseAppScreen::stillBackdrop() const {
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!_background.isNull())
+        paintCovering(painter, _background, rect());
+    const Placement placement = placementFor(_placedFor);
+    static const QPixmap platform(QStringLiteral(":/assets/images/avatar-platform.png"));
+    paintPlatform(painter, platform, toRect(placement.platformPosition, placement.platformSize));
+    if (_placedFor == AppRouter::dashboardPath(WardrobeRoute::kName))
+        return image;
+    // The hero as it stands still; one that is not in the file is left out.
+    try {
+        const std::shared_ptr<const RiveFile> file = _services.heroes.getFile();
+        const RiveArtboard* board = file->artboard(heroParams(_services.header.account()).artboardName);
+        if (board != nullptr)
+            board->paint(painter, board->containRect(toRect(placement.avatarPosition, placement.avatarSize)));
+    } catch (const RiveAssetCacheError&) {
+    }
+    return image;
 }
 
 QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
@@ -213,6 +248,7 @@ void BaseAppScreen::onAccountChanged() {
     _header->setAccount(account);
     static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
     ErrorReporter::setUserOf(account);
+    Q_EMIT backdropChanged();
 }
 
 }  // namespace kestrova

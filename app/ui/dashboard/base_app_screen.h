@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -45,6 +46,15 @@ public:
 
     // Loads the stored account into HeaderProvider (no back-end call).
     QCoro::Task<> fetchLocalAccount();
+
+    // What lies behind the pages once the current slide has ended: the background, the platform
+    // and the hero standing still, at the window's size. For a page that shows the frame blurred
+    // beneath it; made afresh on each call, so the page keeps its own copy until backdropChanged.
+    QImage stillBackdrop() const;
+
+Q_SIGNALS:
+    // The page moved the platform and hero, or the hero changed.
+    void backdropChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
