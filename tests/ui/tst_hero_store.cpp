@@ -84,19 +84,25 @@ private:
     }
 
     DefaultAlertDialog* openDialog(StoreScreen* screen, int index) {
+        // The cards past the first row may come a turn after it.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(screen->card(index) != nullptr, 30000); }();
+        if (screen->card(index) == nullptr)
+            return nullptr;
         click(screen->card(index)->button());
         [&] { QTRY_VERIFY_WITH_TIMEOUT(screen->buyDialog() != nullptr && screen->buyDialog()->isVisible(), 30000); }();
         return screen->buyDialog();
     }
 
-    // Buys the open dialog's hero with coins; the back end has it, but its answer waits for the
-    // stream.
+    // Buys the open dialog's hero with coins; the back end makes the purchase at once, but its
+    // answer waits for the stream.
     std::shared_ptr<FakeStream> buyWithTheAnswerHeld(StoreScreen* screen) {
         auto stream = std::make_shared<FakeStream>();
-        _world.backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"),
-                            [stream](const RecordedRequest&) {
-                                return FakeReply::streamed(stream, 201, "application/json", 2);
-                            });
+        const QString path = QStringLiteral("/api/v1/heroes/:id/buy/");
+        const FakeBackend::Handler buy = _world.backend().handlerOf(QStringLiteral("POST"), path);
+        _world.backend().on(QStringLiteral("POST"), path, [stream, buy](const RecordedRequest& request) {
+            buy(request);
+            return FakeReply::streamed(stream, 201, "application/json", 2);
+        });
         click(screen->coinBuyButton());
         [&] {
             QTRY_COMPARE_WITH_TIMEOUT(
@@ -350,6 +356,7 @@ private Q_SLOTS:
         StoreScreen* screen = openStore();
         const std::optional<std::int64_t> before = coins(_world.services().header.account());
         QPointer<DefaultAlertDialog> dialog(openDialog(screen, kAffordable));
+        QVERIFY(dialog != nullptr);
         const std::shared_ptr<FakeStream> stream = buyWithTheAnswerHeld(screen);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
