@@ -13,9 +13,9 @@
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "fake_live_client.h"
+#include "models/lol_game_data.h"
 #include "repo/config_repo.h"
 #include "repo/feature_flag_repo.h"
-#include "models/lol_game_data.h"
 #include "repo/league_client_api_repo.h"
 #include "test_support.h"
 #include "tls_test_server.h"
@@ -206,19 +206,31 @@ private Q_SLOTS:
         const QByteArray json = "application/json";
         QTest::newRow("400 with field errors")
             << 400 << QByteArray(R"({"email":["Primeiro erro","Segundo"],"cpf":"CPF inválido","age":5,"none":[]})")
-            << json << "Erro nos dados enviados" << "" << "email=Primeiro erro;cpf=CPF inválido;age=5;";
+            << json << "Erro nos dados enviados"
+            << ""
+            << "email=Primeiro erro;cpf=CPF inválido;age=5;";
         QTest::newRow("401") << 401 << QByteArray(R"({"detail":"Token inválido."})") << json << "Não autorizado"
-                             << "Token inválido." << "";
+                             << "Token inválido."
+                             << "";
         QTest::newRow("403 detail") << 403 << QByteArray(R"({"detail":"Sem acesso"})") << json
-                                    << "Você não tem permissão para esta ação" << "Sem acesso" << "";
+                                    << "Você não tem permissão para esta ação"
+                                    << "Sem acesso"
+                                    << "";
         QTest::newRow("404 detail list") << 404 << QByteArray(R"({"detail":["Primeiro","Outro"]})") << json
-                                         << "Não encontrado" << "Primeiro" << "";
+                                         << "Não encontrado"
+                                         << "Primeiro"
+                                         << "";
         QTest::newRow("422") << 422 << QByteArray("{}") << json
                              << "Sua solicitação não pôde ser processada. Por favor, entre em contato com o suporte."
-                             << "" << "";
+                             << ""
+                             << "";
         QTest::newRow("502 html") << 502 << QByteArray("<html>Bad gateway</html>") << QByteArray("text/html")
-                                  << "Ops, tivemos um erro" << "" << "-";
-        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro" << "" << "-";
+                                  << "Ops, tivemos um erro"
+                                  << ""
+                                  << "-";
+        QTest::newRow("500 list body") << 500 << QByteArray(R"(["x"])") << json << "Ops, tivemos um erro"
+                                       << ""
+                                       << "-";
     }
 
     void statusTexts() {
@@ -248,8 +260,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::newRow("detail") << true << QByteArray(R"({"detail":"Sem acesso"})") << "Sem acesso";
-        QTest::newRow("no detail: the message") << true << QByteArray(R"({"email":["x"]})")
-                                                << "Você não tem permissão para esta ação";
+        QTest::newRow("no detail: the message")
+            << true << QByteArray(R"({"email":["x"]})") << "Você não tem permissão para esta ação";
         QTest::newRow("errors not shown") << false << QByteArray(R"({"detail":"Sem acesso"})") << "";
     }
 
@@ -461,20 +473,42 @@ private Q_SLOTS:
         QVERIFY(LocalStorageService(kept).contains(QStringLiteral("current_user")));
     }
 
+    // A refusal that comes back after the player signed in again, to a request of the session
+    // before: the new session stays.
+    void aLateRefusalOfAnEndedSessionEndsNothing() {
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        auto body = std::make_shared<FakeStream>();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
+        QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
+        QTRY_COMPARE(_backend->requests().size(), 1);
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("def456")));
+        LogCapture log;
+        body->write(R"({"detail":"Token inválido."})");
+        body->close();
+        QCOMPARE(failureOf(std::move(request)).message, QStringLiteral("Não autorizado"));
+        QVERIFY(!log.contains(QStringLiteral("go to login, modafoca")));
+        QVERIFY(storage().contains(QStringLiteral("current_user")));
+        QCOMPARE(testing::waitFor(_services->session.getToken()), std::optional<QString>(QStringLiteral("def456")));
+    }
+
     void featureFlags_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("active");
-        QTest::newRow("active") << 200
-                                << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
-                                << true;
+        QTest::newRow("active")
+            << 200
+            << QByteArray(R"({"results":[{"name":"x","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << true;
         QTest::newRow("inactive") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false}]})")
                                   << false;
         QTest::newRow("text true") << 200 << QByteArray(R"({"results":[{"name":"extra-missions","is_active":"true"}]})")
                                    << false;
         QTest::newRow("first entry decides")
             << 200
-            << QByteArray(R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
+            << QByteArray(
+                   R"({"results":[{"name":"extra-missions","is_active":false},{"name":"extra-missions","is_active":true}]})")
             << false;
         QTest::newRow("absent") << 200 << QByteArray(R"({"results":[]})") << false;
         QTest::newRow("no results") << 200 << QByteArray("{}") << false;
@@ -577,7 +611,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(root.toPem());
         };
-        const Json document = FakeLiveClient::currentFixture(QStringLiteral("mingwei-1121-practicetool-early-140s.json"));
+        const Json document =
+            FakeLiveClient::currentFixture(QStringLiteral("mingwei-1121-practicetool-early-140s.json"));
         auto first = std::make_unique<FakeLiveClient>(document);
         const quint16 port = first->server().port();
         writeRoot(first->root());

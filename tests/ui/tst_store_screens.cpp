@@ -15,6 +15,7 @@
 #include "repo/shopping_cart_repo.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/lobby/lobby_screen.h"
 #include "ui/store/checkout_screen.h"
 #include "ui/store/coin_purchase_screen.h"
 #include "ui/store/shopping_cart_screen.h"
@@ -200,6 +201,11 @@ private Q_SLOTS:
         CheckoutScreen* screen = openCheckout(id);
         QSignalSpy finished(screen, &CheckoutScreen::finished);
         QTRY_VERIFY_WITH_TIMEOUT(screen->order().has_value(), 30000);
+        // The lobby beneath reads the account as it starts; only the checkout's read may meet the failure.
+        const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(_world.demo().account["id"].get<int>());
+        auto* lobby = _world.app()->findChild<LobbyScreen*>();
+        QVERIFY(lobby != nullptr);
+        QTRY_VERIFY(!_world.backend().requestsTo(QStringLiteral("GET"), accountPath).isEmpty() && !lobby->isLoading());
         _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [](const RecordedRequest&) {
             return FakeReply::json({{"detail", "Fora do ar."}}, 503);
         });

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,6 +72,19 @@ private slots:
         QTRY_COMPARE(hidden.size(), 2);
         QVERIFY(messenger->current() == nullptr);
         QVERIFY(!messenger->isVisible());
+    }
+
+    // Closed before its slide has moved at all (a busy machine), a bar still makes way for the next.
+    void snackBarClosedBeforeItSlidesIn() {
+        SnackBarMessenger::setSlideMs(250);
+        auto restore = qScopeGuard([] { SnackBarMessenger::setSlideMs(0); });
+        throwSnackBar(_view, QStringLiteral("primeiro"), feedback_colors::error);
+        throwSnackBar(_view, QStringLiteral("segundo"), feedback_colors::error);
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
+        QSignalSpy hidden(messenger, &SnackBarMessenger::snackBarHidden);
+        messenger->hideCurrent();
+        QCOMPARE(hidden.size(), 1);
+        QTRY_COMPARE(messenger->current() ? messenger->current()->text : QString(), QStringLiteral("segundo"));
     }
 
     void snackBarForAGoneViewDoesNothing() {

@@ -28,10 +28,15 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
         // rest of the session's end has happened by then.
         // Refused with its token, the session is over by the back end's word; a request without
         // one (a sign-in, a page after the end) refused nothing the player holds.
-        const bool carriedToken = !error.request().header("Authorization").isEmpty();
+        const QByteArray sent = error.request().header("Authorization");
         const SessionManagerService::EndCause cause =
-            carriedToken ? SessionManagerService::EndCause::rejected : SessionManagerService::EndCause::ended;
+            sent.isEmpty() ? SessionManagerService::EndCause::ended : SessionManagerService::EndCause::rejected;
         try {
+            // A late reply to a request of an ended session refused nothing of the one signed in
+            // since: only a refusal of the token held now ends it.
+            const std::optional<QString> held = co_await _session.getToken();
+            if (held && sent != "Token " + held->toUtf8())
+                co_return;
             co_await _session.logout(cause);
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
@@ -43,8 +48,8 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
 QCoro::Task<> ErrorPresenterInterceptor::onError(const TransportError& error) {
     // A 401 to a request that carried the token ends the session, which the shell tells the player
     // once; a refusal without it (a sign-in's) is this page's to show.
-    const bool sessionRefused = error.response() && error.response()->status == 401 &&
-                                !error.request().header("Authorization").isEmpty();
+    const bool sessionRefused =
+        error.response() && error.response()->status == 401 && !error.request().header("Authorization").isEmpty();
     if (_context && !sessionRefused) {
         const CustomApiError apiError = toCustomApiError(error);
         presentRequestFailure(_context, apiError.detail.value_or(apiError.message));

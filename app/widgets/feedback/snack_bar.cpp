@@ -92,7 +92,9 @@ void SnackBarMessenger::hideCurrent() {
         return;
     _timer->stop();
     _hiding = true;
-    if (slideMs() == 0)
+    // A bar that has not moved in yet has nothing to slide out; an animation from 0 to 0 would
+    // report no change and leave it hiding for good.
+    if (slideMs() == 0 || _slide->value() <= 0)
         _slide->jumpTo(0);
     else
         _slide->animateTo(0);
