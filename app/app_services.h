@@ -7,6 +7,7 @@
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "providers/header_provider.h"
+#include "providers/platform_numbers.h"
 #include "services/ntfy_service.h"
 #include "settings/global_settings.h"
 #include "shell/tray_service.h"
@@ -40,6 +41,7 @@ public:
     GlobalSettings settings;
     WebSocketManager webSocket;
     HeaderProvider header;
+    PlatformNumbers platformNumbers;
     TrayService tray;
     NtfyService ntfy;
     SessionManagerService session;

@@ -14,6 +14,7 @@
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "ui/overlay/overlay_app.h"
+#include "ui/overlay/overlay_place.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,14 +34,17 @@ void startOverlay(WindowEngine& engine, const ServicesFactory& makeServices) {
     window.setTranslucentBackground(true);
     window.setFrameless();
     window.setResizable(false);
-    window.waitUntilReadyToShow([&window] {
-        window.show();
-        window.focus();
-    });
     // Its own services: the overlay shares no object with the main window.
     auto* overlay = new OverlayApp(engine, makeServices());
     overlay->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     engine.setRootView(overlay);
+    // Away from the client's window, or where the player left it last.
+    auto* place = new OverlayPlace(window.window(), overlay->services().preferences.filePath());
+    window.waitUntilReadyToShow([&window, place] {
+        place->place();
+        window.show();
+        window.focus();
+    });
 }
 
 // A step that is not essential logs its failure and start-up goes on.

@@ -1,5 +1,6 @@
 #include "router/router_view.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -37,7 +38,8 @@ bool RouterView::coversPagesBeneath(const QWidget* page) {
     return page->property(kCoversPagesBeneath).toBool();
 }
 
-RouterView::RouterView(StackRouter& router, QWidget* parent) : QWidget(parent), _router(&router) {
+RouterView::RouterView(StackRouter& router, QWidget* parent, Beneath beneath)
+    : QWidget(parent), _router(&router), _beneath(beneath) {
     _router->attachView(this);
     for (const auto& entry : _router->stack())
         if (entry->page)
@@ -95,7 +97,9 @@ void RouterView::arrange() {
             continue;
         const bool isTop = i + 1 == count;
         const bool live = (isTop && !topCoveredByLeaving) || (!isTop && onlyDialogsAbove && throughAbove);
-        const bool drawn = throughAbove;
+        // With nothing shown beneath, a page is drawn only while the page above it comes or goes.
+        const bool uncovering = isTop && topCoveredByLeaving;
+        const bool drawn = throughAbove && (_beneath == Beneath::Shown || uncovering || coverProgress(i) < 1.0);
         if (live) {
             page->show();
             _snapshots.remove(page);
@@ -133,8 +137,10 @@ void RouterView::paintEvent(QPaintEvent*) {
         if (page == nullptr || found == _snapshots.constEnd() || page->isVisible())
             continue;
         painter.save();
+        const double t = coverProgress(i);
+        if (_beneath == Beneath::Hidden)
+            painter.setOpacity(1.0 - t);
         if (stack[i]->def->type == RouteType::Default) {
-            const double t = coverProgress(i);
             const double scale = t <= 0.4 ? 1.0 : 1.0 - 0.05 * (t - 0.4) / 0.6;
             const QPointF centre = QRectF(rect()).center();
             painter.translate(0, -0.05 * height() * t);
@@ -157,6 +163,12 @@ void RouterView::entryAdded(StackRouter::Entry& entry, bool animate) {
     if (animate && entry.page && entry.def->type != RouteType::NoEffect && isVisible())
         startTransition(entry.page, entry.def->type, true, nullptr);
     arrange();
+    // A dialog takes the keyboard from the page beneath, so that Escape reaches the dialog.
+    if (entry.def->type == RouteType::Dialog && entry.page && entry.page->isVisible()) {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || !entry.page->isAncestorOf(focused))
+            entry.page->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {

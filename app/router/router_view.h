@@ -16,7 +16,13 @@ namespace kestrova {
 class RouterView : public QWidget {
     Q_OBJECT
 public:
-    explicit RouterView(StackRouter& router, QWidget* parent = nullptr);
+    // What shows beneath the top page once it is in.
+    enum class Beneath {
+        Shown,   // every page a page that is not opaque lets through
+        Hidden,  // nothing: the page beneath fades out while the top one comes in
+    };
+
+    explicit RouterView(StackRouter& router, QWidget* parent = nullptr, Beneath beneath = Beneath::Shown);
     ~RouterView() override;
 
     StackRouter& router() const { return *_router; }
@@ -56,6 +62,7 @@ private:
     bool _entering = true;
     double _progress = 1.0;        // of the moving page: 0 out, 1 in
     bool _arranging = false;
+    Beneath _beneath;
 };
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
-// What a router's view draws: the page beneath a default page stays drawn, shrunk and raised;
-// opaque pages hide it; dialogs leave it live; Escape closes nothing.
+// What a router's view draws: the page beneath a default page stays drawn, shrunk and raised
+// (or, in a view that shows its current page only, fades out); opaque pages hide it; dialogs
+// leave it live; Escape closes nothing by itself.
 #include "router/placeholder_page.h"
 #include "router/router_view.h"
 #include "router/stack_router.h"
@@ -54,7 +55,8 @@ RouteDef def(const QString& name, RouteType type, PageBuilder builder, bool init
 
 const std::vector<RouteDef>& table() {
     static const std::vector<RouteDef> routes = {
-        def(QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
+        def(
+            QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
         def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
@@ -97,9 +99,7 @@ private Q_SLOTS:
         testing::waitFor(_router->navigate(QStringLiteral("/red")));
     }
 
-    void cleanup() {
-        _window.reset();
-    }
+    void cleanup() { _window.reset(); }
 
     void pageBeneathStaysDrawnShrunkAndRaised() {
         auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));
@@ -193,6 +193,46 @@ private Q_SLOTS:
         QVERIFY(red->isVisible());
         QTRY_VERIFY(clear.isNull());
         QCOMPARE(pixel(*_view, 3, 150), QColor(Qt::red));
+    }
+
+    // A view that shows its current page only: the page beneath fades out while the new one comes
+    // in, is gone once it is in, and fades back in while the top one leaves.
+    void hiddenBeneathShowsTheCurrentPageOnly_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("default") << "Clear";
+        QTest::newRow("slide and fade") << "Slide";
+    }
+
+    void hiddenBeneathShowsTheCurrentPageOnly() {
+        QFETCH(QString, route);
+        QWidget window;
+        window.resize(400, 300);
+        StackRouter router(&table(), true);
+        auto* view = new RouterView(router, &window, RouterView::Beneath::Hidden);
+        view->resize(400, 300);
+        window.show();
+        testing::waitFor(router.navigate(QStringLiteral("/red")));
+        if (view->transition() != nullptr)  // the red page fading in
+            view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        const QColor nothing = view->palette().color(QPalette::Window);  // where no page draws
+        QCOMPARE(pixel(*view, 200, 150), QColor(Qt::red));
+
+        auto pushed = router.push(PageRouteInfo(route));
+        QVERIFY(view->transition() != nullptr);
+        view->transition()->setCurrentTime(150);
+        const QColor halfWay = pixel(*view, 200, 150);
+        QVERIFY2(halfWay != QColor(Qt::red) && halfWay != nothing, qPrintable(halfWay.name()));
+        view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        QVERIFY(view->transition() == nullptr);
+        for (const QPoint at : {QPoint(200, 150), QPoint(3, 3), QPoint(396, 296), QPoint(200, 298)})
+            QCOMPARE(pixel(*view, at.x(), at.y()), nothing);
+
+        QVERIFY(router.pop());
+        QVERIFY(view->transition() != nullptr);
+        view->transition()->setCurrentTime(150);
+        QVERIFY(pixel(*view, 200, 150) != nothing);
+        view->transition()->setCurrentTime(RouterView::kTransitionMs);
+        QCOMPARE(pixel(*view, 200, 150), QColor(Qt::red));
     }
 
     // A page that arrives while another still slides in never shows as a window of its own.

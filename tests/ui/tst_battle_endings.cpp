@@ -202,6 +202,8 @@ private Q_SLOTS:
         QFETCH(QString, state);
         showAppWithOverlay();
         startedAndMatchmaking();
+        // The matchmaking request has reached the back end: nothing counted below is on its way.
+        QTRY_VERIFY(!backend().receivedMessages().filter(QStringLiteral("\"matchmake\"")).isEmpty());
         if (state != QLatin1String("matchmaking"))
             deliver(_script->userConnected());
         if (state == QLatin1String("stake")) {

@@ -15,12 +15,14 @@
 #include "ui/battle/stake_panel.h"
 #include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
+#include "widgets/rive/avatar_profile.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
 
@@ -343,6 +345,90 @@ private Q_SLOTS:
             session().raiseStake();
         QCOMPARE(session().stakeValue(), ceiling);
         QCOMPARE(panel().minus()->isEnabled(), ceiling > floor);
+    }
+
+    // What the panel shows changes under the pointer ("RECUSAR" after the first "+", a header of
+    // another length, the countdown gone); its controls stay where they are. A click on the value
+    // box leaves the value in it. Long names are cut, the "VS" stays in the middle.
+    void stakeControlsKeepTheirPlace() {
+        setBalance(3400);
+        _script->opponent.username = QString(68, QLatin1Char('W')) + QStringLiteral("\U0001F525\U0001F525");
+        startedAndMatchmaking();
+        deliver(_script->matchStarted());
+        QTRY_VERIFY(panel().opponentName()->text().startsWith(QStringLiteral("WWW")));
+        _screen->view()->finishAnimations();
+        QVERIFY(panel().isEditorShown());
+        QVERIFY(!panel().refuse()->isVisible());
+        const auto where = [this](QWidget* view) { return QRect(view->mapTo(_screen, QPoint()), view->size()); };
+        const QRect panelBox = where(&panel());
+        const QRect plus = where(panel().plus());
+        const QRect minus = where(panel().minus());
+        const QRect field = where(panel().stakeField());
+        const QRect accept = where(panel().accept());
+
+        // The player clicks at one spot, as many times as it takes: each click is one step.
+        const QPoint spot = plus.center();
+        for (int i = 0; i < 6; ++i) {
+            QWidget* under = _screen->childAt(spot);
+            QVERIFY(under != nullptr);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(_screen, spot));
+        }
+        QCOMPARE(session().stakeValue(), 400);
+        QVERIFY(panel().refuse()->isVisible());
+        _screen->view()->finishAnimations();
+        QCOMPARE(where(&panel()), panelBox);
+        QCOMPARE(where(panel().plus()), plus);
+        QCOMPARE(where(panel().minus()), minus);
+        QCOMPARE(where(panel().stakeField()), field);
+        QCOMPARE(where(panel().accept()), accept);
+        // Everything has its room: "RECUSAR" below the cards, the countdown inside the panel.
+        QWidget* stakeCard = panel().stakeField()->parentWidget()->parentWidget()->parentWidget();
+        QCOMPARE(stakeCard->objectName(), QStringLiteral("stakeCard"));
+        QVERIFY(where(panel().refuse()).top() > where(stakeCard).bottom());
+        QVERIFY(where(panel().refuse()).bottom() < accept.top());
+        QVERIFY(panelBox.contains(where(panel().countdown())));
+        QVERIFY(accept.bottom() < where(panel().countdown()).top());
+
+        // The value box shows the value as text, and a click leaves it there.
+        QTest::mouseClick(panel().stakeField(), Qt::LeftButton);
+        QCOMPARE(panel().stakeField()->text(), QStringLiteral("400"));
+        QVERIFY(!panel().stakeField()->hasFocus());
+
+        // Another header, then the waiting mark: still nothing moves, and the mark is centred.
+        _script->me.stake = 100;
+        _script->opponent.stake = 300;
+        deliver(_script->userRaised());
+        QCOMPARE(panel().header()->text(), QString(BattleSession::kNewValueHeader));
+        QCOMPARE(where(panel().accept()), accept);
+        pressButton(panel().accept());
+        QCOMPARE(toString(session().status()), toString(Status::waitingForOpponentsRaise));
+        _screen->view()->finishAnimations();
+        QCOMPARE(where(&panel()), panelBox);
+        QCOMPARE(where(panel().accept()), accept);
+        const QRectF mark = panel().accept()->iconRect();
+        QVERIFY(!mark.isEmpty());
+        QVERIFY(qAbs(mark.center().x() - panel().accept()->width() / 2.0) <= 1);
+        QVERIFY(qAbs(mark.center().y() - panel().accept()->height() / 2.0) <= 1);
+
+        // The names share the plates' width: the long one is cut, the "VS" in the middle.
+        const QRect versus = where(panel().findChild<QLabel*>(QStringLiteral("stakeVs")));
+        QVERIFY(qAbs(versus.center().x() - panelBox.center().x()) <= 2);
+        QVERIFY(qAbs(panel().opponentName()->width() - panel().playerName()->width()) <= 1);
+        QVERIFY(panelBox.contains(where(panel().opponentName())));
+    }
+
+    // An opponent whose account has no hero: the header shows the placeholder hero, where a
+    // spinner used to turn for ever; the spinner is only for an account still on its way.
+    void anOpponentWithoutAHeroShowsThePlaceholder() {
+        startedAndMatchmaking();
+        auto* avatar = _screen->view()->findChild<AvatarProfile*>(QStringLiteral("opponentAvatar"));
+        QVERIFY(avatar != nullptr);
+        QVERIFY(avatar->spinner() != nullptr);
+        deliver(_script->matchStarted());
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QVERIFY(!session().opponentAccount()->equippedHero());
+        QTRY_VERIFY(avatar->spinner() == nullptr);
+        QVERIFY(avatar->skin() != nullptr);
     }
 
     void stakeActionsSend_data() {

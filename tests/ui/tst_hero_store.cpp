@@ -14,6 +14,7 @@
 #include "widgets/animated_flip_counter.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/rive/store_skin_rive.h"
+#include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
@@ -83,9 +84,32 @@ private:
     }
 
     DefaultAlertDialog* openDialog(StoreScreen* screen, int index) {
+        // The cards past the first row may come a turn after it.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(screen->card(index) != nullptr, 30000); }();
+        if (screen->card(index) == nullptr)
+            return nullptr;
         click(screen->card(index)->button());
         [&] { QTRY_VERIFY_WITH_TIMEOUT(screen->buyDialog() != nullptr && screen->buyDialog()->isVisible(), 30000); }();
         return screen->buyDialog();
+    }
+
+    // Buys the open dialog's hero with coins; the back end makes the purchase at once, but its
+    // answer waits for the stream.
+    std::shared_ptr<FakeStream> buyWithTheAnswerHeld(StoreScreen* screen) {
+        auto stream = std::make_shared<FakeStream>();
+        const QString path = QStringLiteral("/api/v1/heroes/:id/buy/");
+        const FakeBackend::Handler buy = _world.backend().handlerOf(QStringLiteral("POST"), path);
+        _world.backend().on(QStringLiteral("POST"), path, [stream, buy](const RecordedRequest& request) {
+            buy(request);
+            return FakeReply::streamed(stream, 201, "application/json", 2);
+        });
+        click(screen->coinBuyButton());
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/6/buy/")).size(), 1,
+                30000);
+        }();
+        return stream;
     }
 
     static std::optional<std::int64_t> coins(const std::optional<Account>& account) {
@@ -301,32 +325,59 @@ private Q_SLOTS:
         QVERIFY(storeRequests(from).isEmpty());
     }
 
-    // Leaving while the purchase runs: it completes at the back end, the store shows nothing more.
-    void leavingDuringThePurchase() {
+    // Leaving while the purchase runs: it completes at the back end, and though the store has gone
+    // the purchase is told and the header shows what it cost.
+    void leavingDuringThePurchaseStillTellsIt() {
         StoreScreen* screen = openStore();
-        auto stream = std::make_shared<FakeStream>();
-        const QByteArray body = "{}";
-        _world.backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"),
-                            [stream, body](const RecordedRequest&) {
-                                return FakeReply::streamed(stream, 201, "application/json", body.size());
-                            });
         const std::optional<std::int64_t> before = coins(_world.services().header.account());
         openDialog(screen, kAffordable);
-        click(screen->coinBuyButton());
-        QTRY_COMPARE_WITH_TIMEOUT(
-            _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/6/buy/")).size(), 1,
-            30000);
+        const std::shared_ptr<FakeStream> stream = buyWithTheAnswerHeld(screen);
         const qsizetype from = _world.backend().requests().size();
         QPointer<StoreScreen> store(screen);
         testing::waitFor(router().navigate(AppRouter::dashboardPath(LobbyRoute::kName)));
         QTRY_VERIFY_WITH_TIMEOUT(store.isNull(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(
             _world.app()->findChild<DefaultAlertDialog*>(QStringLiteral("buyHeroDialog")) == nullptr, 30000);
-        stream->write(body);
-        QTest::qWait(200);
-        QVERIFY(storeRequests(from).filter(QStringLiteral("accounts")).isEmpty());
-        QCOMPARE(coins(_world.services().header.account()), before);
-        QVERIFY(!_world.snackTexts().contains(QStringLiteral("Sentinela comprado com sucesso!")));
+        Json charged = _world.demo().account;
+        charged["coin_amount"] = *before - 1200;
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), charged);
+        stream->write("{}");
+        QTRY_COMPARE_WITH_TIMEOUT(coins(_world.services().header.account()),
+                                  std::optional<std::int64_t>(*before - 1200), 30000);
+        QCOMPARE(storeRequests(from).filter(QStringLiteral("accounts")).size(), 1);
+        QCOMPARE(coins(testing::waitFor(_world.services().session.getCurrentUser())),
+                 std::optional<std::int64_t>(*before - 1200));
+        QVERIFY(_world.snackTexts().contains(QStringLiteral("Sentinela comprado com sucesso!")));
+    }
+
+    // While the purchase runs the dialog stays, as its disabled "FECHAR" says: neither Escape nor a
+    // press beside it nor its close mark hides it; then the store, the header and the word follow.
+    void theDialogStaysWhileThePurchaseRuns() {
+        StoreScreen* screen = openStore();
+        const std::optional<std::int64_t> before = coins(_world.services().header.account());
+        QPointer<DefaultAlertDialog> dialog(openDialog(screen, kAffordable));
+        QVERIFY(dialog != nullptr);
+        const std::shared_ptr<FakeStream> stream = buyWithTheAnswerHeld(screen);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        click(dialog->closeButton());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog && dialog->isVisible());
+
+        Json charged = _world.demo().account;
+        charged["coin_amount"] = *before - 1200;
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), charged);
+        stream->write("{}");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->isVisible(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->card(kAffordable)->button()->params().child, QStringLiteral("COMPRADO"),
+                                  30000);
+        QCOMPARE(coins(_world.services().header.account()), std::optional<std::int64_t>(*before - 1200));
+        QVERIFY(_world.snackTexts().contains(QStringLiteral("Sentinela comprado com sucesso!")));
+
+        // Once it is over, Escape closes the next dialog as a press beside it does.
+        QPointer<DefaultAlertDialog> next(openDialog(screen, kNoGemPrice));
+        QTest::keyClick(next, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(next.isNull() || !next->isVisible(), 30000);
     }
 
     // A refused catalogue: the back end's text, then the store's own for 10 s; banner and heading

@@ -376,10 +376,44 @@ private Q_SLOTS:
         QCOMPARE(page->league()->totalParticipants(), std::optional<std::int64_t>(13));
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
         QVERIFY(page->joinButton()->isEnabled());
-        // Neither the account nor the standings are read again.
+        // The fee changed the balance: the account is read again, the header and the page take it,
+        // and the player is told. The standings are not read again.
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size(),
-                 accountReads);
+                 accountReads + 1);
+        const std::int64_t before = _world.demo().account.value("coin_amount", std::int64_t(0));
+        QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(before - 100));
+        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(before - 100));
+        QCOMPARE(testing::waitFor(services().session.getCurrentUser())->coinAmount(),
+                 std::optional<std::int64_t>(before - 100));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Inscrição na liga realizada com sucesso!")});
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath + QStringLiteral("rankings/")).size(), 1);
+    }
+
+    // The player leaves the page while the join runs: the fee is still told and reaches the header.
+    void leavingDuringTheJoinStillTellsIt() {
+        LeagueScreen* page = open(kOpen);
+        auto stream = std::make_shared<FakeStream>();
+        const QByteArray body = "{}";
+        FakeBackend::Handler join =
+            backend().handlerOf(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/:id/participants/"));
+        backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/:id/participants/"),
+                     [stream, body, join](const RecordedRequest& request) {
+                         join(request);  // the fee taken at once; the answer held
+                         return FakeReply::streamed(stream, 201, "application/json", body.size());
+                     });
+        click(page->joinButton());
+        QWidget* confirm = nullptr;
+        QTRY_VERIFY((confirm = dialog("joinConfirmationDialog")) != nullptr);
+        click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        QTRY_COMPARE(
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/1/participants/")).size(), 1);
+        QPointer<LeagueScreen> gone(page);
+        QVERIFY(dashboard().pop());
+        QTRY_VERIFY(gone.isNull());
+        stream->write(body);
+        const std::int64_t before = _world.demo().account.value("coin_amount", std::int64_t(0));
+        QTRY_COMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(before - 100));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Inscrição na liga realizada com sucesso!")});
     }
 
     void declineSendsNothing() {

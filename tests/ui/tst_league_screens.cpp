@@ -16,14 +16,18 @@
 #include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/leagues/league_list_style.h"
 #include "wait.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/divider.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -204,6 +208,23 @@ private Q_SLOTS:
         QCOMPARE(list->findChildren<HighlightLeagueCard*>().size(), 2);
         QCOMPARE(list->findChildren<LeagueCard*>().size(), 8);
         QVERIFY(list->findChild<QWidget*>(QStringLiteral("othersHeader"))->isVisibleTo(list));
+    }
+
+    // The cards scroll in a box that starts below the "LIGAS" title: scrolled, none passes under it,
+    // and before any scroll the first heading stands where it did.
+    void cardsScrollBelowTheTitle() {
+        LeagueListScreen* list = openList();
+        auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("leagueScroll"));
+        auto* frame = list->findChild<SlicedCornerContainer*>();
+        QVERIFY(scroll != nullptr && frame != nullptr);
+        // The band ends at its lower rule, across the middle of its last divider.
+        const int rule = frame->titleHeader()->mapTo(list, QPoint()).y() + frame->titleHeader()->height() -
+                         int(VantorAuraDivider::kHeight / 2);
+        const QRect viewport(scroll->viewport()->mapTo(list, QPoint()), scroll->viewport()->size());
+        QVERIFY2(viewport.top() >= rule, qPrintable(QStringLiteral("%1 < %2").arg(viewport.top()).arg(rule)));
+        const QRect content(frame->contentRect());
+        auto* heading = list->findChild<QWidget*>(QStringLiteral("highlightsHeading"));
+        QCOMPARE(heading->mapTo(frame, QPoint()).y() - content.top(), league_list_style::kListTop);
     }
 
     void fewLeaguesShowOnlyHighlights_data() {

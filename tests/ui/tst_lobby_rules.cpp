@@ -64,13 +64,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("linked");
         const QString named = QStringLiteral(R"({"id":1,"gamer_name":"Ana#BR1"})");
         const QString unnamed = QStringLiteral(R"({"id":1,"gamer_name":null})");
-        const QString codes = QStringLiteral(R"({"counter_strike_additional_data":{"auth_code":"A"}})");
+        const QString codes =
+            QStringLiteral(R"({"gamer_name":"ana","counter_strike_additional_data":{"auth_code":"A"}})");
         const QString noCodes = QStringLiteral(R"({"gamer_name":"ana"})");
+        // A new account's record: the game's data there, but empty; or codes without a Steam name.
+        const QString emptyCodes = QStringLiteral(
+            R"({"gamer_name":"ana","counter_strike_additional_data":{"auth_code":null,"match_id":null}})");
+        const QString blankCode =
+            QStringLiteral(R"({"gamer_name":"ana","counter_strike_additional_data":{"auth_code":" "}})");
+        const QString unnamedCodes =
+            QStringLiteral(R"({"gamer_name":"","counter_strike_additional_data":{"auth_code":"A"}})");
         QTest::newRow("lol with a name") << "LEAGUE_OF_LEGENDS" << named << QString() << true;
         QTest::newRow("lol without") << "LEAGUE_OF_LEGENDS" << unnamed << codes << false;
         QTest::newRow("cs with codes") << "COUNTER_STRIKE" << unnamed << codes << true;
         QTest::newRow("cs, record without codes") << "COUNTER_STRIKE" << named << noCodes << false;
         QTest::newRow("cs, no record read") << "COUNTER_STRIKE" << named << QString() << false;
+        QTest::newRow("cs, empty game data") << "COUNTER_STRIKE" << named << emptyCodes << false;
+        QTest::newRow("cs, blank code") << "COUNTER_STRIKE" << named << blankCode << false;
+        QTest::newRow("cs, codes without a Steam name") << "COUNTER_STRIKE" << named << unnamedCodes << false;
         QTest::newRow("no game") << QString() << named << codes << false;
     }
     void linkingDependsOnTheGame() {

@@ -864,6 +864,31 @@ private Q_SLOTS:
                  QStringLiteral("\"LEAGUE_OF_LEGENDS\""));
         // The demo player has no League of Legends name.
         QCOMPARE(lobby()->battleButtonText(), QStringLiteral("VINCULAR"));
+
+        // The chosen game's logo shows whole, not cut to the height of the button it replaced.
+        lobby()->finishAnimations();
+        auto* logo = lobby()->findChild<QLabel*>(QStringLiteral("gameLogo"));
+        QVERIFY(logo != nullptr && logo->isVisible());
+        QVERIFY(logo->pixmap().height() > 40);
+        QCOMPARE(logo->height(), logo->pixmap().height());
+        QWidget* block = logo->parentWidget();
+        QVERIFY(block->rect().contains(logo->geometry()));
+    }
+
+    // A visit to another tab builds the lobby again; the platform's figures stay as last received.
+    void platformNumbersSurviveAVisitToAnotherTab() {
+        startLobby();
+        QTRY_COMPARE(lobby()->onlineUsers(), qint64(128));
+        backend().sendFrame(QStringLiteral(R"({"event":"onUpdatePlatform","online_users":300,"queue_time":75})"));
+        QTRY_COMPARE(lobby()->onlineUsers(), qint64(300));
+        const QPointer<LobbyScreen> first = lobby();
+        testing::waitFor(dashboard().replaceAll({LobbyRoute(), RankingRoute()}));
+        testing::waitFor(dashboard().replaceAll({LobbyRoute()}));
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(lobby() != nullptr && !lobby()->isLoading());
+        QCOMPARE(backend().webSocketHandshakes().size(), 1);  // no new greeting
+        QVERIFY(labelsOf(lobby()).contains(QStringLiteral("300 jogadores online")));
+        QVERIFY(labelsOf(lobby()).contains(QStringLiteral("Fila média 1:15")));
     }
 
     void versionCheck_data() {

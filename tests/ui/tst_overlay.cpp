@@ -9,9 +9,12 @@
 #include "test_support.h"
 #include "ui/battle/battle_overlay.h"
 #include "ui/overlay/overlay_app.h"
+#include "ui/overlay/overlay_place.h"
 #include "wait.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +61,20 @@ class TstOverlay : public QObject {
     std::unique_ptr<AppServices> _services;
     OverlayScores _scores;
     std::unique_ptr<BattleOverlay> _battle;
+
+    // Opens the overlay and waits until it shows with the battle's scores (none: it did not).
+    QWidget* openShownOverlay() {
+        testing::waitFor(_battle->openOverlay());
+        OverlayApp* overlay = nullptr;
+        [&] { QTRY_VERIFY((overlay = overlayOf(_battle->getOverlayWindow())) != nullptr); }();
+        if (overlay == nullptr)
+            return nullptr;
+        [&] {
+            QTRY_COMPARE(overlay->scoreData().value("playerUsername", std::string()), std::string("demo"));
+            QTRY_VERIFY(overlay->window()->isVisible());
+        }();
+        return overlay->window()->isVisible() ? overlay->window() : nullptr;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -198,6 +215,59 @@ private Q_SLOTS:
         QVERIFY(overlay.scoreData()["playerUsername"] == Json(""));
         // Lets its "overlayReady", which nobody answers here, run out.
         QTest::qWait(20);
+    }
+
+    // It opens in a corner of the screen where it hides nothing of the client's window, not over
+    // its header at the top left.
+    void theOverlayOpensAwayFromTheClient() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        _mainWidget->setGeometry(screen.left() + 10, screen.top() + 10, screen.width() * 3 / 4,
+                                 screen.height() * 2 / 3);
+        _mainWidget->show();
+        QWidget* window = openShownOverlay();
+        QVERIFY(window != nullptr);
+        QVERIFY2(!window->frameGeometry().intersects(_mainWidget->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
+        QVERIFY(screen.contains(window->frameGeometry()));
+    }
+
+    // Where the player drags it is where the next overlay opens; a place no screen shows any more
+    // is forgotten.
+    void theOverlayOpensWhereThePlayerLeftIt() {
+        QWidget* window = openShownOverlay();
+        QVERIFY(window != nullptr);
+        auto* place = window->findChild<OverlayPlace*>();
+        QVERIFY(place != nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint dragged = screen.topLeft() + QPoint(100, 120);
+        QSignalSpy saved(place, &OverlayPlace::saved);
+        window->move(dragged);
+        QVERIFY(saved.wait(30000));
+        QCOMPARE(saved.first().first().toPoint(), dragged);
+
+        _battle->closeOverlay();
+        QTRY_VERIFY(extraEngines().isEmpty());
+        QWidget* again = openShownOverlay();
+        QVERIFY(again != nullptr);
+        QCOMPARE(again->pos(), dragged);
+
+        auto* stale = again->findChild<OverlayPlace*>();
+        QVERIFY(!stale->remembered({QRect(screen.right() + 100, 0, 400, 300)}).has_value());
+        QCOMPARE(stale->remembered({screen}), std::optional<QPoint>(dragged));
+    }
+
+    void theCornerAwayFromTheClient_data() {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("client at the top left: top right") << QRect(10, 10, 1280, 768) << QPoint(1604, 24);
+        QTest::newRow("client at the top right: bottom right") << QRect(1000, 0, 920, 900) << QPoint(1604, 976);
+        QTest::newRow("client across the right: top left") << QRect(400, 0, 1520, 1080) << QPoint(24, 24);
+        QTest::newRow("client everywhere: the first corner") << QRect(0, 0, 1920, 1080) << QPoint(1604, 24);
+    }
+    void theCornerAwayFromTheClient() {
+        QFETCH(QRect, client);
+        QFETCH(QPoint, corner);
+        QCOMPARE(OverlayPlace::cornerAwayFrom(QRect(0, 0, 1920, 1080), {client}, QSize(292, 80)), corner);
     }
 
     void theBarSharesTheScores_data() {

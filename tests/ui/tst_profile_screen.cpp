@@ -108,6 +108,15 @@ private:
         return _screen;
     }
 
+    // The deletion dialog over the dashboard, its account read.
+    QPointer<DeleteAccountDialog> openDeleteDialog() {
+        showDashboard();
+        auto* dialog = new DeleteAccountDialog(services());
+        runDetached(nullptr, router().pushDialog(dialog), [](const std::optional<QVariant>&) {});
+        [&] { QTRY_VERIFY(dialog->isAccountRead()); }();
+        return dialog;
+    }
+
     QLineEdit* edit(const QString& key) const { return _screen->field(key)->lineEdit(); }
     QString textOf(const QString& key) const { return _screen->field(key)->controller()->text(); }
     std::optional<QString> errorOf(const QString& key) const { return _screen->field(key)->errorText(); }
@@ -188,12 +197,30 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("csName"))->text(), QStringLiteral("demo"));
     }
 
-    void aSteamNameOfBlanksOffersTheLink() {
+    // The lobby's rule: the Steam name and the game's authentication code.
+    void steamRecordsThatAreNotLinkedOfferTheLink_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("a name of blanks") << QByteArray(R"({"gamer_name":"   "})") << false;
+        QTest::newRow("a new account's empty game data")
+            << QByteArray(R"({"id":31,"provider_id":"7656","type":"STEAM","gamer_name":"ana",)"
+                          R"("counter_strike_additional_data":{"auth_code":null,"match_id":null}})")
+            << false;
+        QTest::newRow("a name and its code")
+            << QByteArray(R"({"id":31,"provider_id":"7656","type":"STEAM","gamer_name":"ana",)"
+                          R"("counter_strike_additional_data":{"auth_code":"A","match_id":null}})")
+            << true;
+    }
+
+    void steamRecordsThatAreNotLinkedOfferTheLink() {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, linked);
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/steam_gamer_name/"),
-                         {{"gamer_name", "   "}});
+                         Json::parse(record.toStdString()));
         ProfileScreen* screen = openProfile();
-        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("csLink")) != nullptr);
-        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("csName")) == nullptr);
+        // Tiles built before the record came go on the next turn of the event loop.
+        QTRY_COMPARE(screen->findChild<QWidget*>(QStringLiteral("csLink")) != nullptr, !linked);
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("csName")) != nullptr, linked);
     }
 
     // --- the username check ---
@@ -356,6 +383,45 @@ private Q_SLOTS:
         save();
         QCOMPARE(errorOf(QStringLiteral("document_number")), std::optional<QString>(QStringLiteral("CPF inválido")));
         QVERIFY(patches().isEmpty());
+    }
+
+    // An account without a CPF (the demo player's) could never be saved with the field locked: it
+    // types one, saves, and from then on the field only shows it.
+    void anAccountWithoutACpfTypesOneOnce() {
+        QVERIFY(!_world.demo().account.contains("document_number") ||
+                _world.demo().account["document_number"].is_null());
+        ProfileScreen* screen = openProfile();
+        QVERIFY(!edit(QStringLiteral("document_number"))->isReadOnly());
+        retype(QStringLiteral("document_number"), QStringLiteral("12345678901"));
+        QCOMPARE(textOf(QStringLiteral("document_number")), QStringLiteral("123.456.789-01"));
+        retype(QStringLiteral("phone_number"), QStringLiteral("21912345678"));
+        save();
+        QCOMPARE(errorOf(QStringLiteral("document_number")), std::nullopt);
+        const QList<RecordedRequest> sent = patches();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(testing::dumped(sent[1].json()["document_number"]), testing::dumped(Json("12345678901")));
+        QVERIFY(toastTitles().contains(QStringLiteral("Sucesso!")));
+        QVERIFY(edit(QStringLiteral("document_number"))->isReadOnly());
+        Q_UNUSED(screen);
+    }
+
+    // A new account reaches the profile from the hero choice without a name: the page says that a
+    // name is what comes next, until one is saved.
+    void anAccountWithoutANameIsToldToChooseOne() {
+        completeDemoAccount();
+        AccountRepository repo(services().api, nullptr, false);
+        Json nameless = testing::waitFor(repo.getAccount(id())).toJson();
+        nameless["username"] = nullptr;  // as the back end makes a new account
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), nameless);
+        testing::waitFor(services().session.setUser(Account::fromJson(nameless)));
+        ProfileScreen* screen = openProfile();
+        auto* needed = screen->findChild<QLabel*>(QStringLiteral("usernameNeeded"));
+        QVERIFY(needed != nullptr);
+        QVERIFY(!needed->isHidden());
+        QCOMPARE(needed->text(), QStringLiteral("Escolha seu nome de usuário e clique em SALVAR para continuar."));
+        checkUsername(QStringLiteral("novo_nome"));
+        save();
+        QTRY_VERIFY(needed->isHidden());
     }
 
     void theServersFieldErrorsShowUnderTheirFields() {
@@ -610,12 +676,21 @@ private Q_SLOTS:
         QVERIFY(stored().has_value());
     }
 
+    // Its frame has no close mark: Escape cancels it as a click beside it does; nothing is sent.
+    void escapeCancelsTheDeletion() {
+        QPointer<DeleteAccountDialog> watched = openDeleteDialog();
+        DeleteAccountDialog* dialog = watched;
+        QLineEdit* password = dialog->field(QStringLiteral("password"))->lineEdit();
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        QTest::keyClick(password, Qt::Key_Escape);
+        QTRY_VERIFY(watched.isNull());
+        QVERIFY(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).isEmpty());
+        QVERIFY(stored().has_value());
+    }
+
     void aDeletionSignsOutToTheSignInPage() {
-        showDashboard();
-        auto* dialog = new DeleteAccountDialog(services());
-        QPointer<DeleteAccountDialog> watched(dialog);
-        runDetached(nullptr, router().pushDialog(dialog), [](const std::optional<QVariant>&) {});
-        QTRY_VERIFY(dialog->isAccountRead());
+        QPointer<DeleteAccountDialog> watched = openDeleteDialog();
+        DeleteAccountDialog* dialog = watched;
         dialog->field(QStringLiteral("password"))->controller()->setText(_world.demo().password);
         click(dialog->button());
         QTRY_VERIFY(watched.isNull());

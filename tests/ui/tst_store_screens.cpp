@@ -216,6 +216,39 @@ private Q_SLOTS:
         QCOMPARE(router().activeChild()->describeStack(), QStringLiteral("LobbyRoute"));
     }
 
+    // While the back end is away the order stays on screen and the page says so once, not at every
+    // poll; a read that comes back well says nothing; the next outage is told again.
+    void anOutageIsToldOnce() {
+        const QString id = makeOrder();
+        CheckoutScreen* screen = openCheckout(id);
+        QSignalSpy read(screen, &CheckoutScreen::orderRead);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->order().has_value(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
+        const QString orders = QStringLiteral("/api/v1/orders/:id/");
+        const FakeBackend::Handler real = _world.backend().handlerOf(QStringLiteral("GET"), orders);
+        auto away = std::make_shared<bool>(true);
+        _world.backend().on(QStringLiteral("GET"), orders, [real, away](const RecordedRequest& request) {
+            return *away ? FakeReply::json({{"detail", "Fora do ar."}}, 503) : real(request);
+        });
+        const auto poll = [&](int reads) {
+            _clock->advance(5s);
+            QTRY_COMPARE_WITH_TIMEOUT(read.size(), reads, 30000);
+        };
+        poll(2);
+        poll(3);
+        poll(4);
+        QVERIFY(screen->order().has_value());
+        QVERIFY(screen->isPolling());
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Não conseguimos carregar este pedido")});
+        *away = false;
+        poll(5);
+        QVERIFY(_world.snackTexts().isEmpty());
+        *away = true;
+        poll(6);
+        poll(7);
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Não conseguimos carregar este pedido")});
+    }
+
     // --- the coin packs ---
 
     // A pack's picture comes from its address: the placeholder hero stands in while it loads and

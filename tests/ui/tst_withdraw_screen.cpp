@@ -10,6 +10,7 @@
 #include "manual_clock.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
+#include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/withdraw_screen.h"
 #include "wait.h"
@@ -20,8 +21,10 @@
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -107,6 +110,35 @@ private Q_SLOTS:
     void cleanup() {
         _world.stop();
         _clock.reset();
+    }
+
+    // The key types' list opens with its three entries drawn on the field's fill, one row each.
+    void theKeyTypeListShowsItsEntries() {
+        WithdrawScreen* screen = openWithdrawal();
+        QVERIFY(screen != nullptr);
+        QComboBox* list = screen->keyTypeList();
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 30000);
+        QCOMPARE(view->model()->rowCount(), 3);
+        QStringList shown;
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            const QRect box = view->visualRect(index);
+            QVERIFY(box.height() >= QFontMetrics(list->font()).height());
+            // Every row in sight, one under the other.
+            QVERIFY2(box.top() >= 0 && box.bottom() < view->viewport()->height(),
+                     qPrintable(QStringLiteral("row %1 at %2..%3 of %4")
+                                    .arg(row)
+                                    .arg(box.top())
+                                    .arg(box.bottom())
+                                    .arg(view->viewport()->height())));
+            shown.append(index.data().toString());
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("Celular"), QStringLiteral("CPF"), QStringLiteral("E-mail")}));
+        QCOMPARE(view->palette().color(QPalette::Base), QColor(palette::fieldFill));
+        QCOMPARE(view->palette().color(QPalette::Text), QColor(palette::white));
+        list->hidePopup();
     }
 
     void bankText_data() {

@@ -243,7 +243,15 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog.isNull());
     }
 
+    // Escape closes the drop-down as a press beside it does; neither changes the value.
+    void tappingOutsideChangesNothing_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("a press beside it") << false;
+        QTest::newRow("Escape") << true;
+    }
+
     void tappingOutsideChangesNothing() {
+        QFETCH(bool, escape);
         Window window;
         TextEditingController controller(QStringLiteral("antes"));
         auto* field = window.add(
@@ -252,9 +260,12 @@ private Q_SLOTS:
         QCOMPARE(controller.text(), QStringLiteral("antes"));  // the first value is shown, not written
         field->open();
         QPointer<SelectSearchDialog> dialog = field->dialog();
-        QTest::keyClick(dialog, Qt::Key_Escape);  // Escape closes no drop-down
+        QTest::keyClick(dialog, Qt::Key_A);  // any other key closes nothing
         QVERIFY(!dialog->isClosing());
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(dialog->isClosing());
         QCOMPARE(controller.text(), QStringLiteral("antes"));
         QTRY_VERIFY(dialog.isNull());

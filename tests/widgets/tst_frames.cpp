@@ -16,12 +16,24 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
 using namespace kestrova;
 
 namespace {
+
+// A router with no pages and its view, shown, for dialogs pushed as its layers.
+struct RouterLayer {
+    std::vector<RouteDef> noPages;
+    StackRouter router{&noPages, true};
+    RouterView view{router};
+    RouterLayer() {
+        view.resize(1280, 768);
+        view.show();
+    }
+};
 
 // A box of one colour and a fixed size.
 class Block : public QWidget {
@@ -208,26 +220,36 @@ private Q_SLOTS:
                      QColor(int(beneath.red() * keep), int(beneath.green() * keep), int(beneath.blue() * keep)), 3));
     }
 
-    void closeButtonWithoutOnCloseIsDisabled() {
+    // One close mark on every dialog: white on the dark frame. Without an action of its own it
+    // does what a press beside the dialog does, if anything.
+    void closeMarkIsAlwaysTheVisibleOne_data() {
+        QTest::addColumn<bool>("closesFromOutside");
+        QTest::newRow("closes from outside") << true;
+        QTest::newRow("closes only by its controls") << false;
+    }
+
+    void closeMarkIsAlwaysTheVisibleOne() {
+        QFETCH(bool, closesFromOutside);
+        int outside = 0;
         DefaultAlertDialog::Params params = dialogParams();
         params.showCloseButton = true;
+        if (closesFromOutside)
+            params.onOutside = [&outside] { ++outside; };
         DefaultAlertDialog dialog(params);
         dialog.resize(1000, 700);
         dialog.show();
         StandardIconButton* close = dialog.closeButton();
         QVERIFY(close);
-        QVERIFY(!close->isEnabled());
-        QCOMPARE(close->iconColor(), argb(0x61000000));
+        QCOMPARE(close->iconColor(), QColor(palette::white));
         QCOMPARE(close->pos(), QPoint(24 + 16, 30 + 16));
-        QTest::mouseClick(close, Qt::LeftButton);  // nothing to run
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_COMPARE(outside, closesFromOutside ? 1 : 0);
     }
 
     void asARouterLayer() {
-        const std::vector<RouteDef> noPages;
-        StackRouter router(&noPages, true);
-        RouterView view(router);
-        view.resize(1280, 768);
-        view.show();
+        RouterLayer layer;
+        StackRouter& router = layer.router;
+        RouterView& view = layer.view;
         int closes = 0;
         DefaultAlertDialog::Params params = dialogParams();
         params.showCloseButton = true;
@@ -242,8 +264,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->geometry(), view.rect());
         QCOMPARE(geometryIn(dialog->frame(), &view).center(), view.rect().center());
 
-        // Escape closes nothing.
+        // Without `onOutside`, Escape closes nothing.
         QTest::keyClick(dialog, Qt::Key_Escape);
+        QCoreApplication::processEvents();
         QCOMPARE(router.top()->page.data(), dialog.data());
 
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
@@ -254,13 +277,54 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog.isNull());
     }
 
+    // A dialog that a press beside its frame closes also closes with Escape, once the event is
+    // over and also from a field inside it; one without `onOutside` closes by neither.
+    void outsideAndEscapeGoTogether_data() {
+        QTest::addColumn<bool>("closesFromOutside");
+        QTest::newRow("closes from outside") << true;
+        QTest::newRow("closes only by its controls") << false;
+    }
+
+    void outsideAndEscapeGoTogether() {
+        QFETCH(bool, closesFromOutside);
+        RouterLayer layer;
+        StackRouter& router = layer.router;
+        int outside = 0;
+        DefaultAlertDialog::Params params = dialogParams();
+        auto* field = new QLineEdit;
+        delete params.content;
+        params.content = field;
+        if (closesFromOutside)
+            params.onOutside = [&outside] { ++outside; };
+        auto* dialog = new DefaultAlertDialog(params);
+        auto shown = router.pushDialog(dialog);
+        const QPoint inside = geometryIn(dialog->frame(), dialog).center();
+
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, inside);
+        QTest::keyClick(dialog, Qt::Key_A);
+        QCoreApplication::processEvents();
+        QCOMPARE(outside, 0);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(outside, 0);  // not during the key press itself
+        QCoreApplication::processEvents();
+        QCOMPARE(outside, closesFromOutside ? 1 : 0);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(outside, closesFromOutside ? 2 : 0);
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(outside, closesFromOutside ? 3 : 0);
+        QCOMPARE(router.top()->page.data(), dialog);
+        QPointer<DefaultAlertDialog> watched(dialog);
+        router.popPage(dialog);
+        QTRY_VERIFY(watched.isNull());
+    }
+
     // The question may quote a path from a link: it shows as typed, never as markup.
     void confirmationShowsItsTextAsTyped() {
-        const std::vector<RouteDef> noPages;
-        StackRouter router(&noPages, true);
-        RouterView view(router);
-        view.resize(1280, 768);
-        view.show();
+        RouterLayer layer;
+        StackRouter& router = layer.router;
+        RouterView& view = layer.view;
         const QString text = QStringLiteral("Abrir /dashboard/battle/<b>m1</b>?");
         QCoro::Task<bool> answer = confirmDialog(router, QStringLiteral("ABRIR LINK?"), text, QStringLiteral("ABRIR"),
                                                  QStringLiteral("CANCELAR"));

@@ -115,6 +115,21 @@ std::vector<Screen> battleScreens() {
              stakes(r, QStringLiteral("battle/stake_sending"), 100, 300,
                     [](BattleSession& session) { session.setVantorStake(); });
          }},
+        // A 70-character name with emoji, after the first "+": the name is cut, the "VS" and the
+        // controls stay in place, "RECUSAR" has come.
+        {QStringLiteral("battle/stake_long_name_raised"),
+         [](Renderer& r) {
+             battlePage(r, QStringLiteral("battle/stake_long_name_raised"), [](BattleScreen& screen, auto& script) {
+                 script.opponent.username =
+                     QString(66, QLatin1Char('W')) + QStringLiteral("\U0001F525\U0001F525\U0001F525");
+                 script.me.confirmed = script.opponent.confirmed = true;
+                 screen.session().digestMessage(script.userConnected());
+                 Renderer::settle(300);
+                 screen.session().digestMessage(script.matchStarted());
+                 Renderer::settle(300);
+                 screen.session().raiseStake();
+             });
+         }},
         {QStringLiteral("battle/stake_starting"),
          [](Renderer& r) {
              battlePage(r, QStringLiteral("battle/stake_starting"), [](BattleScreen& screen, auto& script) {
@@ -127,6 +142,18 @@ std::vector<Screen> battleScreens() {
         {QStringLiteral("battle/game_started"),
          [](Renderer& r) {
              battlePage(r, QStringLiteral("battle/game_started"), gameUnderWay);
+         }},
+        // The header with a long name, and an opponent without a hero: the placeholder hero.
+        {QStringLiteral("battle/header_long_name"),
+         [](Renderer& r) {
+             battlePage(r, QStringLiteral("battle/header_long_name"), [](BattleScreen& screen, auto& script) {
+                 script.opponent.username =
+                     QString(66, QLatin1Char('W')) + QStringLiteral("\U0001F525\U0001F525\U0001F525");
+                 script.me.stake = script.opponent.stake = 100;
+                 script.me.started = script.opponent.started = true;
+                 script.me.finished = true;
+                 screen.session().digestMessage(script.gameStarted());
+             });
          }},
         {QStringLiteral("battle/link_lost"),
          [](Renderer& r) { withLink(r, QStringLiteral("battle/link_lost"), BattleViewState::Link::lost); }},

@@ -33,18 +33,22 @@ Json pictureLeague(int id, const char* name, const char* status, const char* dis
 
 // The league list reached from the header's tab; `leagues`, when given, is the back end's whole
 // list from here on.
-// `halfOpen`: the filter panel caught half way through its opening.
+// `halfOpen`: the filter panel caught half way through its opening; `scrolled`: the list scrolled
+// down so far.
 void leagueList(Renderer& renderer, const QString& name, std::optional<Json> leagues, bool openFilters = false,
-                bool halfOpen = false) {
+                bool halfOpen = false, int scrolled = 0) {
     if (leagues)
         renderer.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"),
                                   {{"count", leagues->size()}, {"next", nullptr}, {"results", *leagues}});
     renderApp(
         renderer, name, true,
-        [openFilters, halfOpen](App& app) {
+        [openFilters, halfOpen, scrolled](App& app) {
             kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/leagues")));
             Renderer::settle(900);
             auto* list = app.findChild<LeagueListScreen*>();
+            if (list != nullptr && scrolled > 0)
+                if (auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("leagueScroll")))
+                    scroll->verticalScrollBar()->setValue(scrolled);
             if (list == nullptr || !openFilters)
                 return;
             list->toggleFilters();
@@ -79,6 +83,9 @@ std::vector<Screen> leagueScreens() {
         // The demo back end's leagues first: the later pictures replace its list.
         {QStringLiteral("leagues/list_many"),
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_many"), std::nullopt); }},
+        // Scrolled: the cards pass below the title, never under it.
+        {QStringLiteral("leagues/list_scrolled"),
+         [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_scrolled"), std::nullopt, false, false, 180); }},
         {QStringLiteral("leagues/list_filters_open"),
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_filters_open"), std::nullopt, true); }},
         {QStringLiteral("leagues/list_filters_opening"),

@@ -21,7 +21,7 @@ namespace kestrova::screens {
 
 namespace {
 
-enum class ProfileLook { verified, notVerified, declined, empty };
+enum class ProfileLook { verified, notVerified, declined, empty, newAccount };
 
 // The demo player as the profile reads it: complete, verified or not, or with no personal data.
 void profileAccount(Renderer& renderer, ProfileLook look) {
@@ -31,11 +31,14 @@ void profileAccount(Renderer& renderer, ProfileLook look) {
     account["gamer_name"] = "Kestrel#BR1";
     account["discord_username"] = "demo_discord";
     account["is_kyc_approved"] = look == ProfileLook::verified;
-    if (look == ProfileLook::empty) {
+    if (look == ProfileLook::empty || look == ProfileLook::newAccount) {
         for (const char* key :
              {"first_name", "last_name", "document_number", "phone_number", "birthdate", "country_code", "gamer_name"})
             account[key] = nullptr;
     }
+    // Straight from the hero choice: no name yet.
+    if (look == ProfileLook::newAccount)
+        account["username"] = nullptr;
     renderer.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), account);
     renderer.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/kyc_status/"),
                               {{"status", look == ProfileLook::declined ? "DECLINED" : "PENDING"}});
@@ -133,6 +136,9 @@ std::vector<Screen> profileScreens() {
          }},
         {QStringLiteral("profile/form_empty"),
          [](Renderer& r) { profilePage(r, QStringLiteral("profile/form_empty"), ProfileLook::empty, false); }},
+        // A new account: told to choose a name; its CPF can be typed.
+        {QStringLiteral("profile/new_account"),
+         [](Renderer& r) { profilePage(r, QStringLiteral("profile/new_account"), ProfileLook::newAccount, false); }},
         {QStringLiteral("profile/form_errors"),
          [](Renderer& r) {
              profilePage(r, QStringLiteral("profile/form_errors"), ProfileLook::notVerified, false, profileFormErrors);

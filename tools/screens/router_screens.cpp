@@ -47,7 +47,7 @@ RouteDef route(const QString& name, PageBuilder builder, bool initial) {
     return def;
 }
 
-void renderTransition(Renderer& renderer) {
+void renderTransition(Renderer& renderer, RouterView::Beneath beneath, const QString& name) {
     static const std::vector<RouteDef> routes = {
         route(
             QStringLiteral("Beneath"), [](const RouteData&) { return pageBeneath(); }, true),
@@ -58,21 +58,28 @@ void renderTransition(Renderer& renderer) {
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1280, 768);
     StackRouter router(&routes, true);
-    auto* view = new RouterView(router, &window);
+    auto* view = new RouterView(router, &window, beneath);
     view->resize(window.size());
     window.show();
     kestrova::testing::waitFor(router.navigate(QStringLiteral("/beneath")));
     auto pushed = router.push(PageRouteInfo(QStringLiteral("Above")));
     for (int ms : {0, 150, 300}) {
         view->transition()->setCurrentTime(ms);
-        renderer.saveWindow(QStringLiteral("router/default_transition_%1ms").arg(ms, 3, 10, QLatin1Char('0')), &window);
+        renderer.saveWindow(QStringLiteral("%1_%2ms").arg(name).arg(ms, 3, 10, QLatin1Char('0')), &window);
     }
 }
 
 }  // namespace
 
 std::vector<Screen> routerScreens() {
-    return {{QStringLiteral("router/default_transition"), &renderTransition}};
+    return {{QStringLiteral("router/default_transition"),
+             [](Renderer& r) {
+                 renderTransition(r, RouterView::Beneath::Shown, QStringLiteral("router/default_transition"));
+             }},
+            // The dashboard's stack: the page beneath fades out and is gone once the new one is in.
+            {QStringLiteral("router/current_page_only"), [](Renderer& r) {
+                 renderTransition(r, RouterView::Beneath::Hidden, QStringLiteral("router/current_page_only"));
+             }}};
 }
 
 }  // namespace kestrova::screens

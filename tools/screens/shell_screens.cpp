@@ -44,6 +44,21 @@ void clickTab(App& app, const QString& label) {
     Renderer::settle(900);
 }
 
+// A page opened over another, as the player opens it: `tab` by its label (none: the lobby), then
+// each of `paths` in turn. Only the page on top may show.
+Screen pageOverPage(const QString& name, const QString& tab, const QStringList& paths) {
+    return {name, [name, tab, paths](Renderer& r) {
+                renderApp(r, name, true, [tab, paths](App& app) {
+                    if (!tab.isEmpty())
+                        clickTab(app, tab);
+                    for (const QString& path : paths) {
+                        kestrova::testing::waitFor(app.services().router.navigate(path));
+                        Renderer::settle(400);
+                    }
+                });
+            }};
+}
+
 }  // namespace
 
 void renderApp(Renderer& renderer, const QString& name, bool signedIn, const std::function<void(App&)>& then,
@@ -130,6 +145,19 @@ std::vector<Screen> shellScreens() {
                  kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/leagues/3")));
              });
          }},
+        // Pages opened over others show alone: nothing of the page beneath around them.
+        pageOverPage(QStringLiteral("shell/over_settings_over_ranking"), QStringLiteral("RANKING"),
+                     {QStringLiteral("/dashboard/settings")}),
+        pageOverPage(QStringLiteral("shell/over_lol_calc_over_settings"), QString(),
+                     {QStringLiteral("/dashboard/settings"), QStringLiteral("/dashboard/settings/riot-in-game")}),
+        pageOverPage(QStringLiteral("shell/over_withdraw_over_bank"), QStringLiteral("BANCO"),
+                     {QStringLiteral("/dashboard/withdraw")}),
+        pageOverPage(QStringLiteral("shell/over_referral_over_history"), QString(),
+                     {QStringLiteral("/dashboard/battles"), QStringLiteral("/dashboard/referral")}),
+        pageOverPage(QStringLiteral("shell/over_lol_link_over_lobby"), QString(),
+                     {QStringLiteral("/dashboard/link-account")}),
+        pageOverPage(QStringLiteral("shell/over_cart_over_coin_packs"), QString(),
+                     {QStringLiteral("/dashboard/coin-purchase"), QStringLiteral("/dashboard/shopping-cart")}),
         // A page not built yet over the whole dashboard.
         {QStringLiteral("shell/top_level_placeholder"),
          [](Renderer& r) {

@@ -23,4 +23,10 @@ const RecordSchema& recordSchema<SteamGamerName>() {
 
 template class Record<SteamGamerName, SteamGamerNameFields>;
 
+bool SteamGamerName::isCounterStrikeLinked() const {
+    const auto filled = [](const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); };
+    const auto& data = counterStrikeAdditionalData();
+    return filled(gamerName()) && data && filled(data->authCode());
+}
+
 }  // namespace kestrova

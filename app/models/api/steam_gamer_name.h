@@ -33,6 +33,10 @@ public:
     const auto& gamerName() const { return d().gamerName; }
     const auto& type() const { return d().type; }
     const auto& counterStrikeAdditionalData() const { return d().counterStrikeAdditionalData; }
+
+    // Counter-Strike 2 counts as linked, in the lobby and on the profile alike, once the Steam name
+    // and the game's authentication code are known: game data that is there but empty is not.
+    bool isCounterStrikeLinked() const;
 };
 
 template <>

@@ -38,6 +38,8 @@ inline constexpr QColor vs = palette::bronze;
 inline constexpr QColor gems = palette::gemPink;
 inline constexpr QColor coins = palette::goldYellow;
 inline constexpr QColor disabledIcon = palette::mutedIcon;
+inline constexpr QColor fieldFill = palette::background;
+inline constexpr QColor fieldSide = palette::mint;
 
 inline TextStyle teko(qreal size, QColor color = text) {
     TextStyle style;

@@ -245,10 +245,18 @@ public:
     void setState(const BattleViewState& state) {
         _account = state.account;
         _opponent = state.opponentAccount;
-        _mine->setParams(
-            {_account ? _account->equippedHero() : std::nullopt, style::kAvatarFrame, style::kAvatarHero, true});
-        _theirs->setParams(
-            {_opponent ? _opponent->equippedHero() : std::nullopt, style::kAvatarFrame, style::kAvatarHero, true});
+        // A spinner while an account is on its way; a known account without a hero shows the
+        // placeholder hero rather than spinning for ever.
+        const auto avatar = [](const std::optional<Account>& account) {
+            return AvatarProfile::Params{
+                .equippedHero = account ? account->equippedHero() : std::nullopt,
+                .frameSize = style::kAvatarFrame,
+                .heroSize = style::kAvatarHero,
+                .flip = true,
+                .fallbackArtboard = account ? QString::fromLatin1(AvatarProfile::kPlaceholderArtboard) : QString()};
+        };
+        _mine->setParams(avatar(_account));
+        _theirs->setParams(avatar(_opponent));
         update();
     }
 
@@ -813,7 +821,9 @@ void BattleView::arrange() {
     _centre->setGeometry((w - style::kCentrePanel.width()) / 2, centreTop, style::kCentrePanel.width(), centreHeight);
 
     if (_stakePanel) {
-        const QSize panel = _stakePanel->sizeHint().expandedTo(_stakePanel->minimumSize());
+        // Within its own limits: a content change must not move a fixed panel under the pointer.
+        const QSize panel =
+            _stakePanel->sizeHint().expandedTo(_stakePanel->minimumSize()).boundedTo(_stakePanel->maximumSize());
         // Out of sight below the window while the negotiation is not on.
         const qreal shownTop = h - style::kScorePanelBottom - panel.height();
         const qreal hiddenTop = h + h;
@@ -968,38 +978,20 @@ std::function<void()> popper(StackRouter& root, const std::shared_ptr<QPointer<Q
     };
 }
 
-// A tap outside the dialog's frame closes it.
-class OutsideTap : public QObject {
-public:
-    OutsideTap(DefaultAlertDialog* dialog, std::function<void()> close)
-        : QObject(dialog), _dialog(dialog), _close(std::move(close)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _dialog && event->type() == QEvent::MouseButtonPress) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (!_dialog->surface()->geometry().contains(at)) {
-                _close();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    DefaultAlertDialog* _dialog;
-    std::function<void()> _close;
-};
-
 QCoro::Task<> pushAndWait(StackRouter& root, DefaultAlertDialog* dialog) {
     co_await root.pushDialog(dialog);
 }
 
 DefaultAlertDialog* battleDialog(qreal width, const QString& title, const QString& body, QList<QWidget*> actions,
-                                 const std::function<void()>& onClose) {
+                                 const std::function<void()>& onClose, std::function<void()> onOutside = {}) {
     DefaultAlertDialog::Params params;
+    params.onOutside = std::move(onOutside);
     params.size = QSizeF(width, 0);
     params.showCloseButton = true;
-    // The close mark is shown but does nothing.
-    params.onClose = onClose ? onClose : [] {};
+    // The close mark acts after its click (closing takes the dialog away), or does what a press
+    // beside the dialog does (nothing, for most of them).
+    if (onClose)
+        params.onClose = [onClose] { QTimer::singleShot(0, onClose); };
     params.padding = QMargins(24, 8, 24, 32);
     params.title = dialogTitle(title);
     auto* content = new QWidget;
@@ -1041,11 +1033,12 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
     cancel->setObjectName(QStringLiteral("cancelSurrender"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
+    // Its close mark cancels, as "CANCELAR" does.
     auto* dialog = battleDialog(
         322, QStringLiteral("ABANDONAR BATALHA"),
         QStringLiteral("Caso você abandone a batalha, você perderá a partida e as moedas utilizadas.\nDeseja realmente "
                        "abandonar a batalha?"),
-        {row}, {});
+        {row}, close);
     dialog->setObjectName(QStringLiteral("surrenderDialog"));
     *holder = dialog;
     runDetached(dialog, pushAndWait(root, dialog), QStringLiteral("surrender dialog"));
@@ -1090,9 +1083,9 @@ void showGameStartDialog(StackRouter& root, const QString& game) {
     ok.child = QStringLiteral("ENTENDI");
     auto* understood = new VantorAuraElevatedButton(ok);
     understood->setObjectName(QStringLiteral("understood"));
-    auto* dialog = battleDialog(250, QStringLiteral("INICIE SUA PARTIDA"), gameStartText(game), {understood}, {});
+    auto* dialog =
+        battleDialog(250, QStringLiteral("INICIE SUA PARTIDA"), gameStartText(game), {understood}, {}, close);
     dialog->setObjectName(QStringLiteral("gameStartDialog"));
-    dialog->installEventFilter(new OutsideTap(dialog, close));
     *holder = dialog;
     runDetached(dialog, pushAndWait(root, dialog), QStringLiteral("game start dialog"));
 }

@@ -7,10 +7,12 @@
 #include "ui/battle/battle_session.h"
 #include "ui/battle/battle_style.h"
 #include "widgets/animated_value.h"
+#include "widgets/elided_label.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,18 +79,29 @@ StakePanel::StakePanel(BattleSession& session, QWidget* parent) : QWidget(parent
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(8);
 
+    // Two plates of equal width: a long name is cut, never pushing the "VS" aside.
     auto* names = new QHBoxLayout;
-    _playerName = textLabel(QStringLiteral("-"), teko(24, battle_style::playerName));
+    _playerName = new ElidedLabel(QStringLiteral("-"));
+    applyTextStyle(_playerName, teko(24, battle_style::playerName), {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
     _playerName->setObjectName(QStringLiteral("stakePlayerName"));
-    _opponentName = textLabel(QStringLiteral("-"), teko(24, battle_style::opponentName), {.alignment = Qt::AlignRight});
+    _opponentName = new ElidedLabel(QStringLiteral("-"));
+    applyTextStyle(_opponentName, teko(24, battle_style::opponentName),
+                   {.alignment = Qt::AlignRight | Qt::AlignVCenter});
     _opponentName->setObjectName(QStringLiteral("stakeOpponentName"));
+    for (QLabel* name : {_playerName, _opponentName})
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(_playerName, 1);
-    names->addWidget(textLabel(QStringLiteral("VS"), teko(28, vs), {.alignment = Qt::AlignHCenter}));
+    QLabel* versus = textLabel(QStringLiteral("VS"), teko(28, vs), {.alignment = Qt::AlignHCenter});
+    versus->setObjectName(QStringLiteral("stakeVs"));
+    names->addWidget(versus);
     names->addWidget(_opponentName, 1);
     column->addLayout(names);
 
-    _header = textLabel(QString(), battle_style::header(), {.wordWrap = true, .alignment = Qt::AlignHCenter});
+    // One line, whatever it says (the longest header fits), so the controls under it stay where
+    // they are.
+    _header = textLabel(QString(), battle_style::header(), {.alignment = Qt::AlignCenter});
     _header->setObjectName(QStringLiteral("stakeHeader"));
+    _header->setFixedHeight(QFontMetrics(_header->font()).height());
     column->addWidget(_header);
 
     // The stake: the plain value, or the editor with its two steps.
@@ -101,12 +114,18 @@ StakePanel::StakePanel(BattleSession& session, QWidget* parent) : QWidget(parent
                                        .disabledColor = disabledIcon,
                                        .onPressed = [this] { _session.lowerStake(); }});
     _minus->setObjectName(QStringLiteral("stakeMinus"));
+    // The value as text, not as a hint that a click would clear; the box takes no focus.
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("stakeField"));
     _field->setReadOnly(true);
+    _field->setFocusPolicy(Qt::NoFocus);
+    _field->setContextMenuPolicy(Qt::NoContextMenu);
     _field->setAlignment(Qt::AlignCenter);
     _field->setFixedWidth(kValueFieldWidth);
     _field->setFont(teko(32).font());
+    _field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                         "border-radius: 8px; }")
+                              .arg(styleSheetColor(fieldFill), styleSheetColor(text), styleSheetColor(fieldSide)));
     _plus = new VantorAuraIconButton({.icon = ButtonIcon::of(VantorAuraIcons::stakeUp, kStepIcon),
                                       .disabledColor = disabledIcon,
                                       .onPressed = [this] { _session.raiseStake(); }});
@@ -160,6 +179,9 @@ StakePanel::StakePanel(BattleSession& session, QWidget* parent) : QWidget(parent
     actions->addWidget(_refuse);
     actions->addWidget(_change);
     actions->addStretch(1);
+    // The row keeps its height with or without its buttons, and the gap has the same: the accept
+    // button never moves under the pointer.
+    _actionRow->setFixedHeight(kSideButton.height());
     _gap = new QWidget;
     _gap->setFixedHeight(kSideButton.height());
     column->addWidget(_actionRow);
@@ -173,6 +195,10 @@ StakePanel::StakePanel(BattleSession& session, QWidget* parent) : QWidget(parent
     _countdown->setObjectName(QStringLiteral("stakeCountdown"));
     _countdown->setAttribute(Qt::WA_StyledBackground);
     _countdown->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColor(countdownStrip)));
+    // Its place stays taken while no countdown runs.
+    QSizePolicy keep = _countdown->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    _countdown->setSizePolicy(keep);
     column->addWidget(_countdown);
     column->addStretch(1);
 
@@ -202,7 +228,7 @@ void StakePanel::refresh() {
     _header->setText(s.stakeHeader());
     const qint64 stake = s.stakeValue();
     _value->setText(QString::number(stake));
-    _field->setPlaceholderText(QString::number(stake));
+    _field->setText(QString::number(stake));
     _valueStack->setCurrentIndex(s.isEditingStake() ? 1 : 0);
     _minus->setEnabled(s.canLower());
     _balance->setText(QString::number(s.balance()));

@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -299,6 +300,15 @@ void BattleResultScreen::mousePressEvent(QMouseEvent* event) {
     // After the click is over: closing takes this view away.
     if (_barrier.closes && !_panel->geometry().contains(event->position().toPoint()))
         later(QStringLiteral("battle result barrier"), [this] { closeDialog(); });
+}
+
+void BattleResultScreen::keyPressEvent(QKeyEvent* event) {
+    // Escape closes it where a press beside the panel would.
+    if (event->key() != Qt::Key_Escape)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    if (_barrier.closes)
+        later(QStringLiteral("battle result escape"), [this] { closeDialog(); });
 }
 
 void BattleResultScreen::place() {

@@ -7,6 +7,7 @@
 #include "core/battle_pass_progress.h"
 #include "core/error_sink.h"
 #include "core/log.h"
+#include "providers/balance_change.h"
 #include "theme/borders/shape_border.h"
 #include "theme/borders/sliced_border.h"
 #include "theme/curves.h"
@@ -57,6 +58,7 @@ const QString kLoadFailed = QStringLiteral("Erro ao carregar os dados do Passe d
 const QString kNoPass = QStringLiteral("Não foi possível carregar o Passe de Batalha.");
 const QString kClaimRefused = QStringLiteral("Erro ao resgatar recompensa.");
 const QString kClaimFailed = QStringLiteral("Ocorreu um erro inesperado ao resgatar a recompensa.");
+constexpr char kPassBought[] = "Passe de batalha adquirido com sucesso!";
 
 // The first field error, in the reply's order; an empty list counts as none.
 std::optional<QString> firstFieldError(const CustomApiError& error) {
@@ -202,23 +204,6 @@ protected:
 private:
     QColor _fill;
     std::function<void()> _onPress;
-};
-
-// The purchase dialog, which also closes on a press outside its frame.
-class PurchaseDialog : public DefaultAlertDialog {
-public:
-    PurchaseDialog(Params params, std::function<void()> close)
-        : DefaultAlertDialog(std::move(params)), _close(std::move(close)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (!surface()->geometry().contains(event->position().toPoint()))
-            guarded(QStringLiteral("battle pass purchase"), [this] { _close(); });
-    }
-
-private:
-    std::function<void()> _close;
 };
 
 // The rewards preview of the dialog: the pass's picture, or the bundled one while it has none.
@@ -456,6 +441,7 @@ QCoro::Task<> BattlePassScreen::fetchSeason() {
 
 QCoro::Task<> BattlePassScreen::claimReward(qint64 rewardId) {
     const Liveness alive = _life.liveness();
+    AppServices& services = _services;
     if (_claimingRewardIds.contains(rewardId))
         co_return;
     _claimingRewardIds.insert(rewardId);
@@ -463,7 +449,8 @@ QCoro::Task<> BattlePassScreen::claimReward(qint64 rewardId) {
     std::optional<QString> failure;
     try {
         co_await _battlePassRepository.claimReward(rewardId);
-        co_await fetchAccount();
+        // A reward may be coins or gems: the header follows even if this page has gone.
+        co_await rereadAccount(services, alive ? this : nullptr);
     } catch (const CustomApiError& error) {
         failure = firstFieldError(error).value_or(kClaimRefused);
     } catch (...) {
@@ -574,10 +561,12 @@ void BattlePassScreen::openPurchaseDialog() {
     params.content = content;
     params.background = new DialogBackdrop;
     params.padding = QMargins(32, 24, 32, 24);
-    auto* dialog = new PurchaseDialog(std::move(params), [self = QPointer<BattlePassScreen>(this)] {
-        if (self)
-            QTimer::singleShot(0, self, [self] { self->closePurchaseDialog(); });
-    });
+    // A press beside the frame, or Escape, closes it; not while the purchase runs.
+    params.onOutside = [self = QPointer<BattlePassScreen>(this)] {
+        if (self && !self->_purchase->isBusy())
+            self->closePurchaseDialog();
+    };
+    auto* dialog = new DefaultAlertDialog(std::move(params));
     dialog->setObjectName(QStringLiteral("battlePassPurchase"));
     _dialog = dialog;
     _dialogButtons = {coins, gems};
@@ -595,7 +584,9 @@ void BattlePassScreen::closePurchaseDialog() {
 
 QCoro::Task<> BattlePassScreen::buyPass(QString currency) {
     const Liveness alive = _life.liveness();
-    QCoro::Task<> call = _battlePassRepository.buyBattlePass(currency);
+    // The word of the purchase and the header's new balances do not wait for this page.
+    QCoro::Task<> call = paidThenTold(_battlePassRepository.buyBattlePass(currency), _services, window(),
+                                      QString::fromUtf8(kPassBought));
     const std::optional<ApiOutcome<std::monostate>> outcome =
         co_await _purchase->run(std::move(call), Faults::screenSays);
     if (!outcome || !alive)
@@ -606,8 +597,6 @@ QCoro::Task<> BattlePassScreen::buyPass(QString currency) {
         Q_EMIT purchaseEnded(false);
         co_return;
     }
-    // The header shows what the purchase took from the balances.
-    runDetached(this, fetchAccountQuietly(), QStringLiteral("battle pass account"));
     co_await loadBattlePassData();
     if (!alive)
         co_return;

@@ -84,7 +84,8 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
     _heroOpacity->setOpacity(1.0);
     _hero->setGraphicsEffect(_heroOpacity);
-    _pages = new RouterView(_children, this);
+    // Only the current page shows: a page that leaves its background clear shows the frame.
+    _pages = new RouterView(_children, this, RouterView::Beneath::Hidden);
     _header = new VantorAuraHeader(services, _children, this);
     _titleBar = new VantorAuraTitleBar(this);
     _titleBar->setObjectName(QStringLiteral("titleBar"));

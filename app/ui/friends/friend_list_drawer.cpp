@@ -23,6 +23,7 @@
 #include "widgets/vantor_aura/buttons/main_button.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -783,6 +784,14 @@ void FriendListLayer::mousePressEvent(QMouseEvent* event) {
     // After the click is over: closing takes this view away.
     if (!_drawer->geometry().contains(event->position().toPoint()))
         QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("friends barrier"), [this] { close(); }); });
+}
+
+void FriendListLayer::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the panel as a press beside it does; a text field inside keeps its own keys.
+    if (event->key() != Qt::Key_Escape)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("friends escape"), [this] { close(); }); });
 }
 
 }  // namespace kestrova

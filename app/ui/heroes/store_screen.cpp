@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "models/decode_error.h"
+#include "providers/balance_change.h"
 #include "router/stack_router.h"
 #include "theme/borders/sliced_border.h"
 #include "theme/gradient.h"
@@ -605,34 +606,17 @@ QCoro::Task<> StoreScreen::openBuyModal(Hero hero) {
 
     DefaultAlertDialog::Params params;
     params.size = QSizeF(style::kDialogWidth, 0);
-    params.showCloseButton = true;  // shown, with nothing to do
+    params.showCloseButton = true;
     params.title = title;
     params.content = body;
     params.padding = style::kDialogPadding;
+    // A press outside the frame, or Escape, closes it; not while the purchase runs, as "FECHAR".
+    params.onOutside = [self] {
+        if (self && !self->_buying)
+            self->closeBuyModal();
+    };
     auto* dialog = new DefaultAlertDialog(std::move(params));
     dialog->setObjectName(QStringLiteral("buyHeroDialog"));
-    // A press outside the frame closes it.
-    class OutsidePress : public QObject {
-    public:
-        OutsidePress(DefaultAlertDialog* dialog, std::function<void()> close)
-            : QObject(dialog), _dialog(dialog), _close(std::move(close)) {}
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (watched == _dialog && event->type() == QEvent::MouseButtonPress &&
-                !_dialog->surface()->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                guarded(QStringLiteral("buy dialog"), [&] { _close(); });
-            return false;
-        }
-
-    private:
-        DefaultAlertDialog* _dialog;
-        std::function<void()> _close;
-    };
-    dialog->installEventFilter(new OutsidePress(dialog, [self] {
-        if (self)
-            self->closeBuyModal();
-    }));
     _dialog = dialog;
     _dialogHero = hero;
     followBuying();
@@ -662,20 +646,20 @@ QCoro::Task<> StoreScreen::onBuyHero(Hero hero, QString currency) {
     if (_buying)
         co_return;
     const Liveness alive = _life.liveness();
+    // A purchase that went through is told and reaches the header also when this page has gone.
+    AppServices& services = _services;
+    const QPointer<QWidget> window = this->window();
     setBuying(true);
     std::exception_ptr fault;
     try {
         if (!hero.id())
             throw CustomApiError(QStringLiteral("Herói sem identificador"));
-        co_await _heroRepository.buyHero(currency, *hero.id());
+        QCoro::Task<> purchase = _heroRepository.buyHero(currency, *hero.id());
+        co_await paidThenTold(std::move(purchase), services, window,
+                              hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!"));
         if (alive) {
-            throwSnackBar(this, hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!"),
-                          feedback_colors::success, palette::white);
-            co_await fetchAccount();
-        }
-        if (alive) {
-            if (_account)
-                _services.header.setAccount(_account);
+            if (services.header.account())
+                _account = services.header.account();
             runDetached(this, fetchHeroes(), QStringLiteral("hero store"));
         }
     } catch (...) {

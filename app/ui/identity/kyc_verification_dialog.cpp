@@ -268,6 +268,8 @@ void KycVerificationDialog::rebuild() {
     DefaultAlertDialog::Params params;
     params.size = QSizeF(declined ? style::kKycDeclinedWidth : style::kKycWidth, style::kKycHeight);
     params.showCloseButton = true;
+    // A close mark that shows closes, as "FECHAR" does; nothing else beside the buttons does.
+    params.onClose = [this] { close(false); };
     params.padding = QMargins(32, 32, 32, 32);
     params.title = textLabel(_title, style::dialogTitle(), {.alignment = Qt::AlignCenter, .format = Qt::PlainText});
     // The body keeps its distance from the title whatever the state.

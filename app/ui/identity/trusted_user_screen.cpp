@@ -59,29 +59,6 @@ protected:
     }
 };
 
-// Closes a dialog layer on a press outside its box.
-class OutsideTap : public QObject {
-public:
-    OutsideTap(DefaultAlertDialog* dialog, std::function<void()> close)
-        : QObject(dialog), _dialog(dialog), _close(std::move(close)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _dialog && event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            if (!_dialog->surface()->geometry().contains(press->position().toPoint())) {
-                _close();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    DefaultAlertDialog* _dialog;
-    std::function<void()> _close;
-};
-
 Money moneyOf(double value) {
     return Money::fromJson(Json(value)).value_or(Money());
 }
@@ -253,10 +230,10 @@ void TrustedUserScreen::showBenefits() {
     row->addWidget(close);
     row->addStretch();
     params.actions = {actions};
+    // A tap outside the frame closes it, like "FECHAR".
+    params.onOutside = closeDialog;
     auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("benefitsDialog"));
-    // A tap outside the frame closes it, like "FECHAR".
-    dialog->installEventFilter(new OutsideTap(dialog, closeDialog));
     *holder = dialog;
     runDetached(
         router,

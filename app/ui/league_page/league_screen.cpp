@@ -8,6 +8,7 @@
 #include "core/error_sink.h"
 #include "core/formatters.h"
 #include "core/log.h"
+#include "providers/balance_change.h"
 #include "router/stack_router.h"
 #include "theme/gradients.h"
 #include "ui/league_page/league_style.h"
@@ -47,6 +48,8 @@ namespace {
 
 namespace style = league_style;
 namespace rules = league_page_rules;
+
+constexpr char kJoined[] = "Inscrição na liga realizada com sucesso!";
 
 QLabel* label(const QString& text, const TextStyle& textStyle, const QString& name = QString(),
               Qt::Alignment alignment = {}) {
@@ -427,24 +430,6 @@ protected:
 
 private:
     QPixmap _image;
-};
-
-// The dialogs of joining: a click beside the frame closes them, as their close mark does.
-class JoinDialog : public DefaultAlertDialog {
-public:
-    JoinDialog(Params params, std::function<void()> close) : DefaultAlertDialog(std::move(params)) {
-        _close = std::move(close);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        DefaultAlertDialog::mousePressEvent(event);
-        if (!surface()->geometry().contains(event->position().toPoint()) && _close)
-            QTimer::singleShot(0, this, _close);
-    }
-
-private:
-    std::function<void()> _close;
 };
 
 QWidget* infoValue(const QString& image, int imageSize, const QString& value, const QString& caption,
@@ -848,7 +833,9 @@ void LeagueScreen::openInsufficientBalanceDialog() {
     text->setWordWrap(true);
     params.content = text;
     params.actions = {actions};
-    auto* dialog = new JoinDialog(params, close);
+    // A click beside the frame closes it, as its close mark does.
+    params.onOutside = close;
+    auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("insufficientBalanceDialog"));
     *holder = dialog;
     runDetached(
@@ -904,7 +891,8 @@ void LeagueScreen::openConfirmationDialog() {
     text->setWordWrap(true);
     params.content = text;
     params.actions = {actions};
-    auto* dialog = new JoinDialog(params, close);
+    params.onOutside = close;
+    auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("joinConfirmationDialog"));
     *holder = dialog;
     runDetached(
@@ -926,16 +914,22 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
     if (!_league)
         co_return;
     const Liveness alive = _life.liveness();
+    // The fee is taken: the word of it and the new balance outlive this page.
+    AppServices& services = _services;
+    const QPointer<QWidget> window = this->window();
     closeDialog(dialog);
     _isJoining = true;
     refreshJoinButton();
     std::exception_ptr failure;
     try {
-        co_await _leagueRepository.join(_league->id().value_or(_leagueId));
+        QCoro::Task<> join = _leagueRepository.join(_league->id().value_or(_leagueId));
+        co_await paidThenTold(std::move(join), services, window, QString::fromUtf8(kJoined));
         if (alive && _league) {
             LeagueFields joined = _league->fields();
             joined.hasJoined = true;
             _league = League(std::move(joined));
+            if (services.header.account())
+                _currentUser = services.header.account();
             rebuildSummary();
         }
     } catch (const CustomApiError&) {

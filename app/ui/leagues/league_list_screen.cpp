@@ -108,7 +108,6 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _content = new QWidget;
     auto* column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, 40, 12, 24);
     column->setSpacing(24);
 
     _highlightHeading = textLabel(QStringLiteral("DESTAQUES"), style::heading(), {.alignment = Qt::AlignHCenter});
@@ -188,6 +187,11 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     panel.padding = style::kPanelPadding;
     panel.backgroundColor = style::panel;
     auto* frame = new SlicedCornerContainer(panel);
+    // The cards scroll in a box that starts below the title's band, never under it; the first
+    // heading keeps its distance from the panel's top.
+    const int titleReach = frame->titleReach();
+    body->setContentsMargins(0, titleReach, 0, 0);
+    column->setContentsMargins(0, qMax(0, style::kListTop - titleReach), 12, 24);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);

@@ -14,6 +14,8 @@ namespace kestrova::league_list_style {
 
 inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
 inline constexpr QMargins kPanelPadding(32, 32, 32, 24);
+// The first heading's distance from the content's top, as if the title lay over the list.
+inline constexpr int kListTop = 40;
 inline const QList<QPointF> kOutline{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
 inline constexpr int kHighlightHeight = 320;
 inline constexpr int kCardHeight = 481;

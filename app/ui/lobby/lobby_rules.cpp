@@ -14,7 +14,7 @@ bool isAccountLinked(const QString& game, const std::optional<Account>& account,
     if (game == kLeagueOfLegends)
         return account && account->gamerName().has_value();
     if (game == kCounterStrike)
-        return steam && steam->counterStrikeAdditionalData().has_value();
+        return steam && steam->isCounterStrikeLinked();
     return false;
 }
 

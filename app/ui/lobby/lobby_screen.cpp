@@ -95,27 +95,6 @@ QWidget* numberLine(qreal glyphSize, QLabel*& label, QWidget* parent) {
     return line;
 }
 
-// Closes the dialog when a press lands outside its frame (the game warning).
-class OutsideTapCloses : public QObject {
-public:
-    OutsideTapCloses(DefaultAlertDialog* dialog, std::function<void()> close)
-        : QObject(dialog), _dialog(dialog), _close(std::move(close)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _dialog && event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            if (!_dialog->surface()->geometry().contains(press->position().toPoint()))
-                guarded(QStringLiteral("warning"), [&] { _close(); });
-        }
-        return false;
-    }
-
-private:
-    DefaultAlertDialog* _dialog;
-    std::function<void()> _close;
-};
-
 }  // namespace
 
 LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options options, QWidget* parent)
@@ -285,9 +264,16 @@ void LobbyScreen::onUpdatePlatform(const Json& frame) {
     const auto queue = frame.find("queue_time");
     if (online == frame.end() || !online->is_number_integer() || queue == frame.end() || !queue->is_number_integer())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("onUpdatePlatform needs two integers"));
-    _onlineUsers = online->get<qint64>();
-    _queueTime = queue->get<qint64>();
+    _services.platformNumbers = {.onlineUsers = online->get<qint64>(), .queueTime = queue->get<qint64>()};
     refresh();
+}
+
+qint64 LobbyScreen::onlineUsers() const {
+    return _services.platformNumbers.onlineUsers;
+}
+
+qint64 LobbyScreen::queueTime() const {
+    return _services.platformNumbers.queueTime;
 }
 
 void LobbyScreen::toast(const QString& title, const QString& description,
@@ -386,8 +372,11 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     titleColumn->setSpacing(8);
     titleColumn->addWidget(new VantorAuraDivider(style::warningDivider()));
     const TextStyle titleStyle = style::plain(20, 600).withColor(restart ? style::restartTitle : style::text);
-    titleColumn->addWidget(textLabel(restart ? QStringLiteral("REINICIE O SEU CS2") : QStringLiteral("ATENÇÃO!"),
-                                     titleStyle, {.alignment = Qt::AlignCenter}));
+    QLabel* titleText = textLabel(restart ? QStringLiteral("REINICIE O SEU CS2") : QStringLiteral("ATENÇÃO!"),
+                                  titleStyle, {.alignment = Qt::AlignCenter});
+    // Clear of the close mark at the frame's top left.
+    titleText->setContentsMargins(style::kWarningTitleInset, 0, style::kWarningTitleInset, 0);
+    titleColumn->addWidget(titleText);
     titleColumn->addWidget(new VantorAuraDivider(style::warningDivider()));
 
     QString body;
@@ -427,14 +416,17 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     DefaultAlertDialog::Params params;
     params.size = restart ? QSizeF(340, 300) : QSizeF(300, 250);
     params.showCloseButton = true;
+    // The mark does what "ENTENDI" does: either way the warning has been seen.
+    params.onClose = close;
     params.title = title;
     params.content = content;
     params.padding = QMargins(24, 24, 24, 24);
+    // The game warning also closes from outside; the restart warning only by its button.
+    if (!restart)
+        params.onOutside = close;
     auto* shownDialog = new DefaultAlertDialog(std::move(params));
     *dialog = shownDialog;
     shownDialog->setObjectName(restart ? QStringLiteral("restartWarning") : QStringLiteral("gameWarning"));
-    if (!restart)
-        shownDialog->installEventFilter(new OutsideTapCloses(shownDialog, close));
     QCoro::Task<std::optional<QVariant>> shown = root.pushDialog(shownDialog);
     co_await std::move(shown);
     co_return true;
@@ -1153,6 +1145,9 @@ void LobbyScreen::rebuildGameBlock() {
         _gameBlock);
     _gameLogo->setObjectName(QStringLiteral("gameLogo"));
     column->insertWidget(0, _gameLogo, 0, Qt::AlignLeft);
+    // Shown now rather than on the layout's next turn, so the block's size counts the logo when
+    // it is placed right after.
+    _gameLogo->show();
 }
 
 void LobbyScreen::rebuildOngoing() {
@@ -1214,8 +1209,8 @@ void LobbyScreen::refresh() {
           static_cast<QWidget*>(_status), static_cast<QWidget*>(_support), static_cast<QWidget*>(_gamesShelf),
           static_cast<QWidget*>(_socialShelf), _chooser})
         part->setVisible(!loading);
-    _online->setText(lobby::onlineUsersText(_onlineUsers));
-    _queue->setText(QStringLiteral("Fila média ") + lobby::queueTimeText(_queueTime));
+    _online->setText(lobby::onlineUsersText(onlineUsers()));
+    _queue->setText(QStringLiteral("Fila média ") + lobby::queueTimeText(queueTime()));
     _status->setText(QStringLiteral("Status: ") + labelOf(_services.webSocket.status()));
     if (loading)
         return;

@@ -65,8 +65,8 @@ public:
     bool hideGUI() const;
     const QString& battleButtonText() const { return _battleButtonText; }
     const std::vector<Json>& matches() const { return _matches; }
-    qint64 onlineUsers() const { return _onlineUsers; }
-    qint64 queueTime() const { return _queueTime; }
+    qint64 onlineUsers() const;
+    qint64 queueTime() const;
     const QString& matchId() const { return _matchId; }
     bool isMatchModalOpen() const { return _isMatchModalOpen; }
     QWidget* matchDialog() const { return _matchDialog; }
@@ -197,8 +197,6 @@ private:
     QPointer<QWidget> _matchDialog;
     QString _battleButtonText = QStringLiteral("COMPETIR");
     std::vector<Json> _matches;
-    qint64 _onlineUsers = 0;
-    qint64 _queueTime = 0;
     QPointer<ToastItem> _inviteNotification;
     QMetaObject::Connection _messageSubscription;
     bool _everSubscribed = false;

@@ -11,6 +11,9 @@
 // The look of the lobby page, its game chooser, ongoing-battle boxes and warnings.
 namespace kestrova::lobby_style {
 
+// The warnings' titles keep clear of the close mark at the frame's top left.
+inline constexpr int kWarningTitleInset = 40;
+
 inline constexpr int kSlideMs = 300;  // hiding for the match offer, and every move of the page's parts
 inline constexpr int kPanelMs = 300;  // the fold-out panels
 

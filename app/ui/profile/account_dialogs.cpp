@@ -29,44 +29,11 @@ namespace {
 
 namespace style = profile_style;
 
-class OutsideTap : public QObject {
-public:
-    OutsideTap(DefaultAlertDialog* dialog, StackRouter& router, QWidget* layer)
-        : QObject(dialog), _dialog(dialog), _router(&router), _layer(layer) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _dialog && event->type() == QEvent::MouseButtonPress) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (!_dialog->surface()->geometry().contains(at)) {
-                QPointer<QWidget> layer = _layer;
-                QPointer<StackRouter> router = _router;
-                QTimer::singleShot(0, router, [layer, router] {
-                    if (layer && router)
-                        router->popPage(layer);
-                });
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    DefaultAlertDialog* _dialog;
-    QPointer<StackRouter> _router;
-    QPointer<QWidget> _layer;
-};
-
 std::optional<QString> required(const QString& text) {
     return registration::required(text);
 }
 
 }  // namespace
-
-void dismissOnOutsideTap(DefaultAlertDialog* dialog, StackRouter& router) {
-    QWidget* layer = dialog;
-    dialog->installEventFilter(new OutsideTap(dialog, router, layer));
-}
 
 // --- the frame -----------------------------------------------------------------------------------
 
@@ -129,11 +96,15 @@ void AccountDialog::build(const QString& title, const QString& line, VantorAuraE
     params.title = textLabel(title, style::dialogTitle(), {.alignment = Qt::AlignHCenter});
     params.content = content;
     params.actions = {actions};
+    // A tap outside the frame, or Escape, closes the whole layer.
+    params.onOutside = [router = QPointer<StackRouter>(&_services.router), layer = QPointer<QWidget>(this)] {
+        if (router && layer)
+            router->popPage(layer);
+    };
     _frame = new DefaultAlertDialog(params, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
-    _frame->installEventFilter(new OutsideTap(_frame, _services.router, this));
 }
 
 std::optional<QString> AccountDialog::serverError(const QString& key) const {

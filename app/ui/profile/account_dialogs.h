@@ -21,9 +21,6 @@ class StackRouter;
 class VantorAuraElevatedButton;
 class VantorAuraTextField;
 
-// A click on the barrier around `dialog` closes it (after the click: the router may delete it).
-void dismissOnOutsideTap(DefaultAlertDialog* dialog, StackRouter& router);
-
 // The dialog layer of the account page: the standard frame over the whole window, closed by a tap
 // outside it. The signed-in account is read from the stored session when it opens.
 class AccountDialog : public QWidget {

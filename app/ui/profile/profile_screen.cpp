@@ -47,6 +47,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrova {
 
 namespace {
@@ -56,6 +58,7 @@ namespace style = profile_style;
 const QString kCpfMask = QStringLiteral("###.###.###-##");
 const QString kPhoneMask = QStringLiteral("(##) # ####-####");
 const QString kBirthDateMask = QStringLiteral("##/##/####");
+constexpr char kUsernameNeeded[] = "Escolha seu nome de usuário e clique em SALVAR para continuar.";
 
 // The country codes the phone number may start with: shown text, value.
 const QList<QPair<QString, QString>>& countryCodes() {
@@ -339,11 +342,10 @@ void ProfileScreen::rebuildLeftColumn() {
     _leftLayout->addWidget(new ExternalAccountTile(QStringLiteral(":/assets/images/lol_60.png"),
                                                    QStringLiteral("League of Legends"), lolContent));
 
-    const QString steamName =
-        _steamGamerName && _steamGamerName->gamerName() ? _steamGamerName->gamerName()->trimmed() : QString();
+    // Linked by the same rule as the lobby's battle button.
     QWidget* csContent = nullptr;
     const auto openSteam = runLater(&ProfileScreen::openSteamConnectionModal, QStringLiteral("steam link"));
-    if (!steamName.isEmpty()) {
+    if (_steamGamerName && _steamGamerName->isCounterStrikeLinked()) {
         csContent = new QWidget;
         auto* line = new QHBoxLayout(csContent);
         line->setContentsMargins(0, 0, 0, 0);
@@ -468,6 +470,12 @@ QWidget* ProfileScreen::buildRightColumn() {
     _availability = textLabel(QString(), style::small());
     _availability->setObjectName(QStringLiteral("usernameAvailability"));
     usernameColumn->addWidget(_availability);
+    // An account without a name (a new one, straight from the hero choice) is told what comes next.
+    _usernameNeeded =
+        textLabel(QString::fromUtf8(kUsernameNeeded), style::small().withColor(style::available), {.wordWrap = true});
+    _usernameNeeded->setObjectName(QStringLiteral("usernameNeeded"));
+    _usernameNeeded->hide();
+    usernameColumn->addWidget(_usernameNeeded);
 
     VantorAuraTextField* email = makeField("email", QStringLiteral("E-mail"), [this](const QString& text) {
         if (auto error = registration::required(text))
@@ -525,7 +533,8 @@ QWidget* ProfileScreen::buildRightColumn() {
             return serverError(QStringLiteral("document_number"));
         },
         _cpfMask);
-    // Never edited here: the identity document is the one the account was made with.
+    // The identity document the account was made with is never edited here; an account that has
+    // none may type it once (else it could never be saved).
     cpf->lineEdit()->setReadOnly(true);
     layout->addWidget(
         row({labelled(QStringLiteral("Data de Nascimento"), birthDate), labelled(QStringLiteral("CPF"), cpf)}));
@@ -663,6 +672,8 @@ void ProfileScreen::refreshView() {
 void ProfileScreen::refreshAvailability() {
     const bool shown = _usernameChanged && !_fields.value(QStringLiteral("username"))->controller()->text().isEmpty();
     _availability->setVisible(shown);
+    if (_usernameNeeded)
+        _usernameNeeded->setVisible(_account && _account->username().value_or(QString()).trimmed().isEmpty());
     if (!_isUsernameAvailable) {
         _availability->setText(QStringLiteral("verificando nome de usuário"));
         _availability->setStyleSheet(QString());
@@ -694,7 +705,7 @@ void ProfileScreen::applyStreamerMode() {
     for (auto it = _fields.cbegin(); it != _fields.cend(); ++it) {
         VantorAuraTextField* view = it.value();
         view->setObscureText(masked);
-        view->lineEdit()->setReadOnly(masked || it.key() == QLatin1String("document_number"));
+        view->lineEdit()->setReadOnly(masked || (it.key() == QLatin1String("document_number") && isCpfStored()));
     }
     if (auto* toggle = qobject_cast<AppSwitch*>(_streamerSwitch); toggle && toggle->isChecked() != masked) {
         const QSignalBlocker quiet(toggle);
@@ -762,10 +773,10 @@ void ProfileScreen::showDialogToTurnOffStreamerMode() {
     params.title = textLabel(QStringLiteral("ATENÇÃO!"), style::dialogTitle(), {.alignment = Qt::AlignHCenter});
     params.content = content;
     params.actions = {actions};
+    params.onOutside = close;
     auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("streamerModeDialog"));
     *dialogHolder = dialog;
-    dismissOnOutsideTap(dialog, _services.router);
     openDialog(dialog);
 }
 
@@ -819,6 +830,14 @@ void ProfileScreen::fill() {
     _countryCodeBox->setCurrentIndex(index);
     set("phone_number", _phoneMask->maskText(account.phoneNumber().value_or(QString())));
     refreshAvailability();
+    applyStreamerMode();
+}
+
+bool ProfileScreen::isCpfStored() const {
+    if (!_account || !_account->documentNumber())
+        return false;
+    const QString& stored = *_account->documentNumber();
+    return std::count_if(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); }) == 11;
 }
 
 QCoro::Task<> ProfileScreen::fetchAccount() {
@@ -1065,6 +1084,7 @@ QCoro::Task<> ProfileScreen::submit() {
     _usernameChanged = false;
     _account = *outcome->value;
     refreshView();
+    applyStreamerMode();
     Q_EMIT saveFinished();
 }
 

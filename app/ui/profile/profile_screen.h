@@ -111,6 +111,8 @@ private:
     void onUsernameEdited();
     bool validateAccountForm();
     void applyStreamerMode();
+    // A complete CPF is stored: the field only shows it.
+    bool isCpfStored() const;
     void refreshView();
     void refreshAvailability();
     void rebuildLeftColumn();
@@ -152,6 +154,7 @@ private:
     std::shared_ptr<MaskTextInputFormatter> _cpfMask;
     std::shared_ptr<MaskTextInputFormatter> _phoneMask;
     QLabel* _availability = nullptr;
+    QLabel* _usernameNeeded = nullptr;
     QLabel* _idLine = nullptr;
     QWidget* _streamerSwitch = nullptr;
     QVBoxLayout* _leftLayout = nullptr;

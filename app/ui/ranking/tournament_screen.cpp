@@ -82,23 +82,6 @@ protected:
     }
 };
 
-// The join question: besides its buttons and its close mark, a click beside it closes it.
-class JoinDialog : public DefaultAlertDialog {
-public:
-    JoinDialog(Params params, std::function<void()> onOutside)
-        : DefaultAlertDialog(std::move(params)), _onOutside(std::move(onOutside)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        DefaultAlertDialog::mousePressEvent(event);
-        if (!surface()->geometry().contains(event->position().toPoint()))
-            _onOutside();
-    }
-
-private:
-    std::function<void()> _onOutside;
-};
-
 QString rankText(const TournamentPlayer& player) {
     return (player.rank() ? QString::number(*player.rank()) : QStringLiteral("-")) + QLatin1Char('.');
 }
@@ -359,7 +342,9 @@ QCoro::Task<> TournamentScreen::askToJoin() {
     params.content = textLabel(QStringLiteral("Taxa de participação: gratuita."), style::dialogText(),
                                {.wordWrap = true, .alignment = Qt::AlignCenter});
     params.actions = {actions};
-    auto* dialog = new JoinDialog(params, [answer] { answer(false); });
+    // Besides its buttons and its close mark, a click beside it closes it.
+    params.onOutside = [answer] { answer(false); };
+    auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("joinDialog"));
     *holder = dialog;
 

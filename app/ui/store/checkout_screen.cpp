@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "models/api/account.h"
+#include "providers/balance_change.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
@@ -64,7 +65,8 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
       _router(router),
       _orderId(std::move(orderId)),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _shoppingCartRepository(services.api, this) {
+      _shoppingCartRepository(services.api, this),
+      _pollRepository(services.api, nullptr) {
     setObjectName(QStringLiteral("CheckoutRoute"));
     QVBoxLayout* page = cartFrame(this, QStringLiteral("Pagamento"), [this] { _router.pop(); });
 
@@ -182,14 +184,15 @@ QString CheckoutScreen::printDuration(std::chrono::milliseconds duration) {
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<> CheckoutScreen::fetchOrder() {
+QCoro::Task<> CheckoutScreen::fetchOrder(bool polled) {
     if (_loading || _finished)
         co_return;
     const Liveness alive = _life.liveness();
     _loading = true;
     std::optional<Order> order;
     try {
-        order = co_await _shoppingCartRepository.getOrder(_orderId);
+        ShoppingCartRepository& repository = polled ? _pollRepository : _shoppingCartRepository;
+        order = co_await repository.getOrder(_orderId);
     } catch (const CustomApiError&) {
     } catch (...) {
         if (alive)
@@ -202,10 +205,14 @@ QCoro::Task<> CheckoutScreen::fetchOrder() {
     if (_finished)
         co_return;
     if (!order) {
-        throwSnackBar(this, kCannotLoad, style::failure);
+        // One word per outage: the polls that follow while the back end stays away say nothing.
+        if (!_outage)
+            throwSnackBar(this, kCannotLoad, style::failure);
+        _outage = true;
         Q_EMIT orderRead();
         co_return;
     }
+    _outage = false;
     const std::optional<QString>& status = order->transactionStatus();
     if (status != QStringLiteral("PENDING")) {
         const bool paid = status == QStringLiteral("APPROVED");
@@ -257,32 +264,20 @@ QCoro::Task<> CheckoutScreen::finish(QString text, QColor background, std::chron
     _pollTimer.reset();
     _countdownTimer.reset();
     const Liveness alive = _life.liveness();
-    // The payment's result stands whatever happens to the account read.
+    // The payment's result stands whatever happens to the account read, and it is told, with the
+    // header following, also when the page has gone meanwhile.
+    const QPointer<QWidget> window = this->window();
+    AppServices& services = _services;
     try {
-        co_await refreshAccount();
+        co_await rereadAccount(services, this);
     } catch (const CustomApiError& error) {
         logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
     }
+    throwSnackBar(alive ? QPointer<QWidget>(this) : window, text, background, palette::white, duration);
     if (!alive)
         co_return;
-    throwSnackBar(this, text, background, palette::white, duration);
     _router.popPage(this);
     Q_EMIT finished();
-}
-
-QCoro::Task<> CheckoutScreen::refreshAccount() {
-    // Only what outlives the page from here on: the account is stored even when it has gone.
-    const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    HeaderProvider& header = _services.header;
-    AccountRepository accounts(_services.api, this, true);
-    const std::optional<Account> stored = co_await session.getCurrentUser();
-    if (!stored || !stored->id())
-        co_return;
-    const Account fresh = co_await accounts.getAccount(*stored->id());
-    if (alive)
-        header.setAccount(fresh);
-    co_await session.setUser(fresh);
 }
 
 void CheckoutScreen::poll() {
@@ -294,7 +289,7 @@ void CheckoutScreen::poll() {
     }
     if (_loading)
         return;  // the last read is still under way
-    runDetached(this, fetchOrder(), QStringLiteral("order"));
+    runDetached(this, fetchOrder(true), QStringLiteral("order"));
 }
 
 void CheckoutScreen::tick() {

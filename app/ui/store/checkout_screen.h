@@ -57,9 +57,9 @@ Q_SIGNALS:
     void finished();
 
 private:
-    QCoro::Task<> fetchOrder();
+    // `polled`: a read of the poll, which lets the page alone tell an outage.
+    QCoro::Task<> fetchOrder(bool polled = false);
     QCoro::Task<> finish(QString text, QColor background, std::chrono::milliseconds duration);
-    QCoro::Task<> refreshAccount();
     void takeIn(const Order& order);
     void poll();
     void tick();
@@ -72,10 +72,12 @@ private:
     QString _orderId;
     Clock& _clock;
     ShoppingCartRepository _shoppingCartRepository;
+    ShoppingCartRepository _pollRepository;  // shows no failure of its own
     std::optional<Order> _order;
     QImage _qrPicture;
     bool _loading = false;
     bool _finished = false;
+    bool _outage = false;  // the last read failed, and that has been told
     std::unique_ptr<ClockTimer> _countdownTimer;
     std::unique_ptr<ClockTimer> _pollTimer;
     QLabel* _code = nullptr;

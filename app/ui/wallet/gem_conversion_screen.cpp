@@ -274,19 +274,21 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
     if (_submitting)
         co_return;
     const Liveness alive = _life.liveness();
+    // Told in the window even if this page has gone by the time the conversion is done.
+    const QPointer<QWidget> window = this->window();
+    SessionManagerService& session = _services.session;
+    HeaderProvider& header = _services.header;
     _submitting = true;
     refresh();
     std::exception_ptr failure;
     try {
         const Account account = co_await _gemConversionRepository.convert(_gems->text().toLongLong());
-        SessionManagerService& session = _services.session;
-        HeaderProvider& header = _services.header;
         // The header shows the new balances at once.
         header.setAccount(account);
         runDetached(&session, session.setUser(account), QStringLiteral("store account"));
+        throwSnackBar(alive ? QPointer<QWidget>(this) : window, QString::fromUtf8(kConverted), style::success);
         if (alive) {
             _account = account;
-            throwSnackBar(this, QString::fromUtf8(kConverted), style::success);
             StackRouter& root = _router.root();
             if (root.stack().size() > 1)
                 root.popPage(root.stack()[1]->page);

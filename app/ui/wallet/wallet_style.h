@@ -104,6 +104,9 @@ inline TextStyle dialogTitle() {
 inline TextStyle dialogText() {
     return TextStyle{QString(), 14, 400, palette::white};
 }
+inline TextStyle keyType() {
+    return TextStyle{QString(), 16, 400, palette::white};
+}
 
 // The gem converter.
 inline constexpr int kConverterSideMargin = 51;

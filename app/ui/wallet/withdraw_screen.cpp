@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/error_sink.h"
 #include "core/log.h"
+#include "providers/balance_change.h"
 #include "theme/input_decoration.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/wallet/wallet_style.h"
@@ -26,6 +27,7 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -280,11 +282,18 @@ QWidget* WithdrawScreen::buildForm() {
     for (const KeyType& type : keyTypes())
         _keyTypeList->addItem(type.label, type.wire);
     _keyTypeList->setCurrentIndex(-1);
-    _keyTypeList->setStyleSheet(
-        QStringLiteral("QComboBox { color: %1; background: transparent; border: none; font-size: 16px; }"
-                       "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
-            .arg(styleSheetColor(palette::white), styleSheetColor(palette::fieldFill),
-                 styleSheetColor(palette::payLink)));
+    // Coloured through its palette, as the profile's country codes: a style sheet with a clear
+    // background left its list a black box with nothing in it.
+    QPalette keyTypes = _keyTypeList->palette();
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        keyTypes.setColor(role, palette::fieldFill);
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        keyTypes.setColor(role, palette::white);
+    keyTypes.setColor(QPalette::Highlight, palette::payLink);
+    keyTypes.setColor(QPalette::HighlightedText, palette::white);
+    _keyTypeList->setPalette(keyTypes);
+    _keyTypeList->view()->setPalette(keyTypes);
+    _keyTypeList->setFont(style::keyType().font());
     connect(_keyTypeList, &QComboBox::activated, this, [this](int index) {
         guarded(QStringLiteral("key type"), [&] { chooseKeyType(_keyTypeList->itemData(index).toString()); });
     });
@@ -594,6 +603,8 @@ QCoro::Task<> WithdrawScreen::submit() {
                            .bankCode = bankCodeOf(bank),
                            .pixKey = _pixMask->unmask(_pixKey->text()),
                            .pixKeyType = _pixKeyType->text()});
+    // A request sent is told, and the header follows, even if this page has gone meanwhile.
+    AppServices& services = _services;
     try {
         co_await _shoppingCartRepository.withdraw(cashOut);
     } catch (const CustomApiError& error) {
@@ -611,9 +622,16 @@ QCoro::Task<> WithdrawScreen::submit() {
         done();
         throw;
     }
-    if (!alive)
+    if (!alive) {
+        co_await showSentDialog(services.router);
+        try {
+            co_await rereadAccount(services);
+        } catch (const CustomApiError& error) {
+            logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
+        }
         co_return;
-    co_await showSentDialog();
+    }
+    co_await showSentDialog(_router.root());
     if (!alive)
         co_return;
     co_await fetchAccount();
@@ -627,8 +645,7 @@ QCoro::Task<> WithdrawScreen::submit() {
     co_await router.replaceAll(std::move(lobby));
 }
 
-QCoro::Task<> WithdrawScreen::showSentDialog() {
-    StackRouter& root = _router.root();
+QCoro::Task<> WithdrawScreen::showSentDialog(StackRouter& root) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     DefaultAlertDialog::Params params;
     params.size = QSizeF(style::kDialogSize);

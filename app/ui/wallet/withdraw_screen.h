@@ -117,7 +117,8 @@ private:
     void onAmountEdited(const QString& text);
     void setPixMask(const QString& type, const QString& initialText = QString());
     QCoro::Task<bool> validateWithdrawData();
-    QCoro::Task<> showSentDialog();
+    // Touches nothing of the page: it may have gone.
+    static QCoro::Task<> showSentDialog(StackRouter& root);
     void clearServerError(const QString& key);
     std::optional<QString> serverError(const QString& key) const;
     void showQuote();

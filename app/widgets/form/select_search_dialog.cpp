@@ -299,8 +299,10 @@ void SelectSearchDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void SelectSearchDialog::keyPressEvent(QKeyEvent* event) {
-    // Kept here so no key reaches the page beneath; Escape closes no drop-down of this app.
+    // Kept here so no key reaches the page beneath; Escape closes it as a press beside it does.
     event->accept();
+    if (event->key() == Qt::Key_Escape)
+        close(std::nullopt);
 }
 
 bool SelectSearchDialog::eventFilter(QObject* watched, QEvent* event) {

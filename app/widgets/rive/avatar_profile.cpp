@@ -32,6 +32,8 @@ void AvatarProfile::setParams(Params params) {
     std::optional<QString> artboard;
     if (_params.equippedHero && _params.equippedHero->hero())
         artboard = _params.equippedHero->hero()->artboardName();
+    if ((!artboard || artboard->isEmpty()) && !_params.fallbackArtboard.isEmpty())
+        artboard = _params.fallbackArtboard;
     if (artboard && !artboard->isEmpty()) {
         _skin = new StoreSkinRive(_heroes, {*artboard, false, std::nullopt, {}}, this);
         _skin->animationView()->setMirrored(_params.flip);

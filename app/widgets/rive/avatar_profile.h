@@ -25,7 +25,12 @@ public:
         QSizeF frameSize;
         qreal heroSize = 0;
         bool flip = false;
+        // Drawn when the equipped hero has no artboard: an account that is known but has no hero
+        // shows it. Empty: the spinner, for an account still on its way.
+        QString fallbackArtboard;
     };
+    // The hero that stands in for a missing one.
+    static constexpr char kPlaceholderArtboard[] = "Villager";
 
     // `heroes` is the window's heroes' file.
     AvatarProfile(RiveAssetCache& heroes, Params params, QWidget* parent = nullptr);

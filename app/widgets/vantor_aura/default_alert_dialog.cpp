@@ -1,12 +1,15 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
+#include "core/error_sink.h"
 #include "theme/borders/dialog_border.h"
 #include "theme/colors.h"
 #include "widgets/standard_icon_button.h"
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,7 +89,12 @@ DefaultAlertDialog::DefaultAlertDialog(Params params, QWidget* parent) : QWidget
     }
 
     if (_params.showCloseButton) {
-        _closeButton = new StandardIconButton(StandardIcon::closeRounded, palette::white, _params.onClose, _frame);
+        // One mark on every dialog, white on the dark frame: its own action, else what a press
+        // beside the dialog does (which may be nothing).
+        std::function<void()> onClose = _params.onClose;
+        if (!onClose)
+            onClose = [this] { closeFromOutside(); };
+        _closeButton = new StandardIconButton(StandardIcon::closeRounded, palette::white, onClose, _frame);
         _closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
         _closeButton->resize(_closeButton->sizeHint());
         _closeButton->move(_params.padding.left() + kCloseButtonInset, _params.padding.top() + kCloseButtonInset);
@@ -142,13 +150,27 @@ void DefaultAlertDialog::paintEvent(QPaintEvent*) {
 }
 
 void DefaultAlertDialog::keyPressEvent(QKeyEvent* event) {
-    // Only the dialog's own controls close it.
+    // No key reaches the page beneath; Escape does what a press beside the frame does.
     event->accept();
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+        closeFromOutside();
 }
 
 void DefaultAlertDialog::mousePressEvent(QMouseEvent* event) {
     // The barrier keeps the pages beneath from the mouse.
     event->accept();
+    if (!_surface->geometry().contains(event->position().toPoint()))
+        closeFromOutside();
+}
+
+void DefaultAlertDialog::closeFromOutside() {
+    if (!_params.onOutside)
+        return;
+    // After the event that asked for it: closing may take this view away.
+    QTimer::singleShot(0, this, [this] {
+        const std::function<void()> close = _params.onOutside;  // closing may delete this dialog
+        guarded(QStringLiteral("dialog"), close);
+    });
 }
 
 void DefaultAlertDialog::showEvent(QShowEvent* event) {

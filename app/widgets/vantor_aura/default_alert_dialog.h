@@ -18,13 +18,17 @@ class StandardIconButton;
 // The standard dialog frame, made to be shown as a dialog layer of the router: it covers its
 // parent with the modal barrier and centres the dialog on it. The frame is the dialog outline
 // (cut corners, mint line) around a column of the title, the content and, when there are any,
-// the actions 32 px below the content. Escape closes nothing: only the dialog's own controls do.
+// the actions 32 px below the content. A dialog that a press beside its frame closes also closes
+// with Escape (`onOutside`); any other closes only by its own controls.
 class DefaultAlertDialog : public QWidget {
     Q_OBJECT
 public:
     struct Params {
         QSizeF size;                    // only the width is used: the frame's width
-        std::function<void()> onClose;  // run by the close button; none shows it disabled
+        std::function<void()> onClose;  // run by the close mark; none: it does what `onOutside` does
+        // Run, once the event is over, by a press beside the frame and by Escape; none: neither
+        // closes the dialog.
+        std::function<void()> onOutside;
         bool showCloseButton = false;
         QList<QWidget*> actions;        // in their order, under the content
         QWidget* title = nullptr;       // first row
@@ -62,6 +66,7 @@ protected:
 
 private:
     void arrange();
+    void closeFromOutside();
     QSize surfaceSizeFor(const QSize& available) const;
 
     Params _params;

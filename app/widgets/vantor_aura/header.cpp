@@ -325,10 +325,12 @@ void VantorAuraHeader::setAccount(std::optional<Account> account) {
                                                               : QStringLiteral("-"));
     const QString name = _account && _account->username() ? *_account->username() : QStringLiteral("-");
     _username->setText(name);
-    _avatar->setParams({.equippedHero = _account ? _account->equippedHero() : std::nullopt,
-                        .frameSize = QSizeF(68, 51),
-                        .heroSize = 96,
-                        .flip = true});
+    _avatar->setParams(
+        {.equippedHero = _account ? _account->equippedHero() : std::nullopt,
+         .frameSize = QSizeF(68, 51),
+         .heroSize = 96,
+         .flip = true,
+         .fallbackArtboard = _account ? QString::fromLatin1(AvatarProfile::kPlaceholderArtboard) : QString()});
     rebuildTabs();
 }
 

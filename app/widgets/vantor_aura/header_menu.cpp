@@ -9,8 +9,10 @@
 #include "theme/vantor_aura_icons.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -118,6 +120,13 @@ void HeaderMenu::resizeEvent(QResizeEvent*) {
 void HeaderMenu::mousePressEvent(QMouseEvent* event) {
     if (!_panel->geometry().contains(event->position().toPoint()))
         _router.popPage(this);
+}
+
+void HeaderMenu::keyPressEvent(QKeyEvent* event) {
+    // Escape does what a press beside the panel does.
+    event->accept();
+    if (event->key() == Qt::Key_Escape)
+        QTimer::singleShot(0, this, [this] { _router.popPage(this); });
 }
 
 void HeaderMenu::choose(const QString& path) {

@@ -123,9 +123,18 @@ void VantorAuraElevatedButton::paintEvent(QPaintEvent*) {
     const QRectF label(content.left() + _childLeft->value(), content.top(), metrics.horizontalAdvance(text()) + 1,
                        content.height());
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text());
+    _params.icon->paint(painter, iconRect(), l.iconColor);
+}
+
+QRectF VantorAuraElevatedButton::iconRect() const {
+    if (!_params.icon)
+        return {};
+    const QRectF content = QRectF(rect()).marginsRemoved(QMarginsF(look().padding));
     const ButtonIcon& icon = *_params.icon;
     const qreal top = _params.iconTop ? content.top() + *_params.iconTop : content.center().y() - icon.size / 2;
-    icon.paint(painter, QRectF(content.left() + _iconLeft->value(), top, icon.size, icon.size), l.iconColor);
+    // Without a label the icon is the button's whole face: it stands in the middle.
+    const qreal left = text().isEmpty() ? (content.width() - icon.size) / 2 : _iconLeft->value();
+    return QRectF(content.left() + left, top, icon.size, icon.size);
 }
 
 }  // namespace kestrova

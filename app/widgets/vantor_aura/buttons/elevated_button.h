@@ -38,6 +38,8 @@ public:
 
     const AnimatedValue& childLeft() const { return *_childLeft; }
     const AnimatedValue& iconLeftValue() const { return *_iconLeft; }
+    // Where the icon is drawn (empty without one).
+    QRectF iconRect() const;
     void finishAnimations();
 
     QSize sizeHint() const override;
