@@ -8,6 +8,7 @@
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/curves.h"
+#include "widgets/kept_picture.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
 #include "widgets/vantor_aura/title_bar.h"
@@ -30,28 +31,42 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    // The picture in `box`, as the view draws it in its own.
+    void paintIn(QPainter& painter, const QRectF& box) const {
+        if (_image.isNull())
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const qreal height = _image.height() * box.width() / _image.width();
+        painter.drawPixmap(QRectF(box.left(), box.bottom() - height, box.width(), height), _image,
+                           QRectF(_image.rect()));
+        painter.restore();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (_image.isNull())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const qreal height = _image.height() * qreal(width()) / _image.width();
-        painter.drawPixmap(QRectF(0, this->height() - height, width(), height), _image, QRectF(_image.rect()));
+        _picture.paint(*this, painter, [this](QPainter& into) { paintIn(into, QRectF(rect())); });
     }
 
 private:
     QPixmap _image;
+    KeptPicture _picture;
 };
 
-// The equipped hero's artboard, or the villager without one, animated.
-StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
+// The equipped hero's artboard, or the villager without one, animated. Each new hero changes
+// the frame's still picture.
+StoreSkinRive::Params heroParams(const std::optional<Account>& account, BaseAppScreen* frame) {
     QString artboard = QStringLiteral("Villager");
     if (account && account->equippedHero() && account->equippedHero()->hero() &&
         account->equippedHero()->hero()->artboardName())
         artboard = *account->equippedHero()->hero()->artboardName();
-    return {
-        .artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
+    return {.artboardName = artboard,
+            .active = true,
+            .stateMachineName = QStringLiteral("State Machine 1"),
+            .onInit = [frame](RiveController*, RiveViewModelInstance*) { Q_EMIT frame->stillChanged(); }};
 }
 
 }  // namespace
@@ -64,7 +79,7 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     setObjectName(BaseAppRoute::kName);
 
     _platform = new PlatformView(this);
-    _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
+    _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt, this), this);
     _hero->setObjectName(QStringLiteral("hero"));
     _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
@@ -171,7 +186,29 @@ void BaseAppScreen::slide(QPropertyAnimation* animation, const QVariant& from, c
     animation->start();
 }
 
+// The background covers the whole window, centred.
+void BaseAppScreen::paintBackground(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF cover = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawPixmap(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover),
+                       _background, QRectF(_background.rect()));
+    painter.restore();
+}
+
+void BaseAppScreen::paintStill(QPainter& painter) const {
+    paintBackground(painter);
+    const QString path = _children.root().currentPath();
+    const Placement placement = placementFor(path);
+    static_cast<const PlatformView*>(_platform)
+        ->paintIn(painter, QRectF(toRect(placement.platformPosition, placement.platformSize)));
+    const RiveController* hero = static_cast<const StoreSkinRive*>(_hero)->controller();
+    if (hero != nullptr && path != AppRouter::dashboardPath(WardrobeRoute::kName))
+        hero->paint(painter, QRectF(toRect(placement.avatarPosition, placement.avatarSize)));
+}
+
 void BaseAppScreen::resizeEvent(QResizeEvent*) {
+    Q_EMIT stillChanged();
     _pages->setGeometry(rect());
     _titleBar->setGeometry(0, 0, width(), 20);
     place(false);
@@ -186,12 +223,7 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_background.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Cover the whole window, centred.
-    const QSizeF scaled = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                        scaled.height());
-    painter.drawPixmap(target, _background, QRectF(_background.rect()));
+    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintBackground(into); });
 }
 
 QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
@@ -210,7 +242,7 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 void BaseAppScreen::onAccountChanged() {
     const std::optional<Account>& account = _services.header.account();
     _header->setAccount(account);
-    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
+    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account, this));
     ErrorReporter::setUserOf(account);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_picture.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -46,6 +48,15 @@ public:
     // Loads the stored account into HeaderProvider (no back-end call).
     QCoro::Task<> fetchLocalAccount();
 
+    // What lies behind the pages once the platform and hero rest where the current path puts
+    // them: background, platform and hero, in the frame's coordinates. Pages that show it blurred
+    // keep their picture until stillChanged.
+    void paintStill(QPainter& painter) const;
+
+Q_SIGNALS:
+    // The equipped hero's picture or the frame's size changed.
+    void stillChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -55,11 +66,13 @@ private:
     void place(bool animate);
     static void slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to);
     void onAccountChanged();
+    void paintBackground(QPainter& painter) const;
     QRect toRect(QPoint leftBottom, QSize size) const;
 
     AppServices& _services;
     StackRouter& _children;
     QPixmap _background;
+    KeptPicture _backgroundPicture;
     QWidget* _platform = nullptr;
     QWidget* _hero = nullptr;
     QGraphicsOpacityEffect* _heroOpacity = nullptr;
