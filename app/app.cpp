@@ -6,6 +6,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "router/router_view.h"
+#include "shell/session_end.h"
 #include "shell/window_manager.h"
 #include "widgets/vantor_aura/confirm_dialog.h"
 
@@ -31,6 +32,7 @@ App::App(AppServices& services, WindowManager* windowManager, QWidget* parent)
     layout->addWidget(_routerView);
     if (_windowManager)
         connect(_windowManager, &WindowManager::closeRequested, this, &App::onWindowClose);
+    new SessionEnd(_services, this);
     // Opening "/" leads to "/dashboard", whose guard decides between it and the sign-in page.
     runDetached(this, _services.router.navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
 }

@@ -6,6 +6,18 @@
 
 namespace kestrova {
 
+namespace {
+
+// a - b, held at the end of the range it would pass: levels and XP come from the back end.
+std::int64_t difference(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (!__builtin_sub_overflow(a, b, &result))
+        return result;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
+
+}  // namespace
+
 RankProgress rankProgress(const std::vector<BattlePassLevel>& levels, std::int64_t level, std::int64_t currentXp) {
     std::vector<BattlePassLevel> sorted = levels;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -22,15 +34,15 @@ RankProgress rankProgress(const std::vector<BattlePassLevel>& levels, std::int64
         if (sorted.size() < 2)
             return {1.0, 1, 1};
         const std::int64_t span =
-            std::max<std::int64_t>(1, sorted.back().xpToUnlock() - sorted[sorted.size() - 2].xpToUnlock());
+            std::max<std::int64_t>(1, difference(sorted.back().xpToUnlock(), sorted[sorted.size() - 2].xpToUnlock()));
         return {1.0, span, span};
     }
-    const std::int64_t span = next->xpToUnlock() - currentStart;
+    const std::int64_t span = difference(next->xpToUnlock(), currentStart);
     if (span <= 0) {
         const bool reached = currentXp >= next->xpToUnlock();
         return {reached ? 1.0 : 0.0, reached ? 1 : 0, 1};
     }
-    const std::int64_t value = std::clamp<std::int64_t>(currentXp - currentStart, 0, span);
+    const std::int64_t value = std::clamp<std::int64_t>(difference(currentXp, currentStart), 0, span);
     return {std::clamp(double(value) / double(span), 0.0, 1.0), value, span};
 }
 

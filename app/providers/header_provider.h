@@ -9,7 +9,8 @@
 namespace kestrova {
 
 // The current account as the header and the dashboard frame show it; the main window's services
-// hold it. Setting it always notifies, also with an equal account; nothing clears it at sign-out.
+// hold it. Setting it always notifies, also with an equal account; the shell clears it when the
+// session ends (shell/session_end.h).
 class HeaderProvider : public QObject {
     Q_OBJECT
 public:

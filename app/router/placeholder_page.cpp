@@ -15,6 +15,7 @@ PlaceholderPage::PlaceholderPage(const QString& routeName, const QString& title,
     auto* layout = new QVBoxLayout(this);
     _label = new QLabel(textFor(title), this);
     _label->setObjectName(QStringLiteral("placeholderText"));
+    _label->setTextFormat(Qt::PlainText);
     _label->setAlignment(Qt::AlignCenter);
     _label->setFont(vantorAura().displayMedium.withSize(40).font());
     // On a plate of the app's background, so that it reads over any picture behind the page.

@@ -7,6 +7,7 @@
 #include "core/error_sink.h"
 #include "core/json.h"
 #include "core/log.h"
+#include "core/notice_throttle.h"
 #include "platform/toast_notifier.h"
 #include "services/push_line.h"
 
@@ -19,7 +20,9 @@
 
 namespace kestrova {
 
-NtfyService::NtfyService(QObject* parent) : QObject(parent) {}
+NtfyService::NtfyService(QObject* parent) : QObject(parent) {
+    resetToasts();
+}
 
 NtfyService::~NtfyService() {
     if (QNetworkReply* reply = _reply) {
@@ -32,8 +35,16 @@ NtfyService::~NtfyService() {
 void NtfyService::setClock(Clock* clock) {
     _clock = clock;
     // A window opened on the old clock would end on its time, not on the new one's.
-    _toastWindow.reset();
-    _heldBack = 0;
+    resetToasts();
+}
+
+void NtfyService::resetToasts() {
+    _toasts = std::make_unique<NoticeThrottle>(
+        kToastWindow,
+        [this](const Notice& notice, int count) {
+            showNotification(notice.title, NoticeThrottle::messageWithCount(notice.message, count));
+        },
+        _clock);
 }
 
 void NtfyService::init(std::unique_ptr<ToastNotifier> notifier, std::function<void()> onClicked) {
@@ -187,17 +198,7 @@ void NtfyService::handleLine(QByteArray line) {
 }
 
 void NtfyService::notify(const QString& title, const QString& message) {
-    if (_toastWindow && _toastWindow->isActive()) {
-        ++_heldBack;
-        return;
-    }
-    Clock& clock = _clock != nullptr ? *_clock : Clock::system();
-    _toastWindow = clock.singleShot(kToastWindow, [this] {
-        if (_heldBack > 0)
-            logLine(QStringLiteral("Ntfy: %1 notificações não exibidas (muitas de uma vez)").arg(_heldBack));
-        _heldBack = 0;
-    });
-    showNotification(title, message);
+    _toasts->offer({.title = title, .message = message});
 }
 
 qint64 NtfyService::nowMs() const {

@@ -14,7 +14,7 @@ class QNetworkReply;
 namespace kestrova {
 
 class Clock;
-class ClockTimer;
+class NoticeThrottle;
 class ToastNotifier;
 
 // Push notifications of the signed-in user's topic, shown as toasts. The main window's services
@@ -49,7 +49,8 @@ public:
     static constexpr qsizetype kMaxLineBytes = 1 << 20;
     // The most taken from the stream at once; the stream never holds more than a line and this.
     static constexpr qsizetype kReadChunkBytes = 64 * 1024;
-    // The stream's messages make at most one toast in this window: a burst shows its first.
+    // The stream's messages make at most one toast in this window: a burst shows its first at once
+    // and the rest once the window ends, as the latest with their count.
     static constexpr std::chrono::milliseconds kToastWindow{3000};
 
     // One toast, tagged "msg_" and the time in milliseconds (never the same tag twice in a run).
@@ -69,8 +70,9 @@ private:
     // False when the line was too long (then the stream is closed).
     bool takeLine(QByteArray line);
     void handleLine(QByteArray line);
-    // A message of the stream: a toast unless one was shown within the toast window.
+    // A message of the stream: a toast now, or with the burst it belongs to.
     void notify(const QString& title, const QString& message);
+    void resetToasts();
     void close(const QString& logText);
     qint64 nowMs() const;
 
@@ -81,8 +83,7 @@ private:
     QByteArray _buffer;
     bool _listening = false;
     qint64 _lastTagMs = 0;
-    std::unique_ptr<ClockTimer> _toastWindow;
-    int _heldBack = 0;
+    std::unique_ptr<NoticeThrottle> _toasts;
 };
 
 }  // namespace kestrova

@@ -17,6 +17,9 @@ WindowEngine::WindowEngine(QWidget* window, QStringList arguments, qint64 window
 }
 
 WindowEngine::~WindowEngine() {
+    // The view goes while the engine and its services still stand: its pages use them as they go
+    // (a battle closes its overlay through them), whichever of window and engine is torn down first.
+    delete _rootView;
     engines().removeOne(this);
     // Services go in reverse order of registration.
     while (!_services.empty())

@@ -25,6 +25,8 @@ std::array<qreal, 4> controlPoints(Curve curve) {
             return {0.215, 0.61, 0.355, 1.0};
         case Curve::easeOutBack:
             return {0.175, 0.885, 0.32, 1.275};
+        case Curve::easeInOutBack:
+            return {0.68, -0.6, 0.32, 1.6};
         case Curve::fastOutSlowIn:
             return {0.4, 0.0, 0.2, 1.0};
     }

@@ -5,7 +5,7 @@
 namespace kestrova {
 
 // The named animation curves of the design, each one cubic Bézier timing curve.
-enum class Curve { linear, ease, easeIn, easeOut, easeInOut, easeOutCubic, easeOutBack, fastOutSlowIn };
+enum class Curve { linear, ease, easeIn, easeOut, easeInOut, easeOutCubic, easeOutBack, easeInOutBack, fastOutSlowIn };
 
 // The one mapping of the named curves onto Qt's easing curves.
 QEasingCurve easingCurve(Curve curve);

@@ -10,6 +10,7 @@ AnimatedValue::AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, 
         _value = value.toReal();
         emit changed();
     });
+    connect(&_animation, &QVariantAnimation::finished, this, &AnimatedValue::settled);
 }
 
 void AnimatedValue::animateTo(qreal target) {
@@ -34,8 +35,10 @@ void AnimatedValue::jumpTo(qreal value) {
 }
 
 void AnimatedValue::finish() {
-    if (isRunning())
-        jumpTo(_target);
+    if (!isRunning())
+        return;
+    jumpTo(_target);
+    emit settled();
 }
 
 }  // namespace kestrova

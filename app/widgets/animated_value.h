@@ -26,6 +26,8 @@ public:
 
 signals:
     void changed();
+    // An animation reached its target, or was ended there by finish (not after jumpTo).
+    void settled();
 
 private:
     qreal _value;

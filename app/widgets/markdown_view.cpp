@@ -1,5 +1,6 @@
 #include "widgets/markdown_view.h"
 
+#include "core/markdown_caps.h"
 #include "core/url_launcher.h"
 #include "theme/colors.h"
 #include "widgets/thin_scroll_bar.h"
@@ -25,8 +26,9 @@ MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidg
 }
 
 void MarkdownView::setMarkdownText(const QString& markdown) {
-    document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
-                                                                      int(QTextDocument::MarkdownNoHTML)));
+    document()->setMarkdown(markdown::capped(markdown),
+                            QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
+                                                            int(QTextDocument::MarkdownNoHTML)));
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&) {

@@ -8,7 +8,8 @@ namespace kestrova {
 
 // Markdown from the back end, shown as formatted text only: HTML in it is not rendered, nothing it
 // names (pictures, style sheets) is fetched, and a link opens in the system browser only when it is
-// an absolute http or https address with a host.
+// an absolute http or https address with a host. Long texts, words, lines and tables are cut first
+// (core/markdown_caps.h).
 class MarkdownView : public QTextBrowser {
     Q_OBJECT
 public:

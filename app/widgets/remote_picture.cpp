@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 }  // namespace
 
-bool RemotePicture::isFetchable(const QString& name) {
+bool RemoteImage::isFetchable(const QString& name) {
     const QUrl url(name);
     if (!url.isValid() || url.host().isEmpty())
         return false;
@@ -28,16 +28,7 @@ bool RemotePicture::isFetchable(const QString& name) {
     return url.scheme() == QLatin1String("http") && (host.isLoopback() || url.host() == QLatin1String("localhost"));
 }
 
-RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* parent)
-    : RemotePicture(std::move(name), height, mirrored, false, parent) {}
-
-RemotePicture* RemotePicture::covering(QString name, QWidget* parent) {
-    return new RemotePicture(std::move(name), 0, false, true, parent);
-}
-
-RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover, QWidget* parent)
-    : QWidget(parent), _height(height), _mirrored(mirrored), _cover(cover) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+RemoteImage::RemoteImage(QString name, QObject* parent) : QObject(parent) {
     if (name.isEmpty())
         return;
     if (name.startsWith(QLatin1String("assets/"))) {
@@ -73,40 +64,64 @@ RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover
     });
 }
 
-RemotePicture::~RemotePicture() = default;
+RemoteImage::~RemoteImage() = default;
 
-void RemotePicture::fail() {
+void RemoteImage::fail() {
     _state = State::failed;
     // Told later: the constructor's caller has not connected yet.
-    QMetaObject::invokeMethod(this, &RemotePicture::failed, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &RemoteImage::failed, Qt::QueuedConnection);
 }
 
-void RemotePicture::show(const QImage& image) {
+void RemoteImage::show(const QImage& image) {
     if (image.isNull()) {
         fail();
         return;
     }
     _state = State::shown;
-    if (_cover) {
-        _source = image;
-        update();
-        Q_EMIT loaded();
-        return;
-    }
-    QImage scaled = image.scaledToHeight(_height, Qt::SmoothTransformation);
-    if (_mirrored)
-        scaled = scaled.mirrored(true, false);
-    _picture = QPixmap::fromImage(scaled);
-    update();
+    _image = image;
     Q_EMIT loaded();
 }
 
+RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* parent)
+    : RemotePicture(std::move(name), height, mirrored, false, parent) {}
+
+RemotePicture* RemotePicture::covering(QString name, QWidget* parent) {
+    return new RemotePicture(std::move(name), 0, false, true, parent);
+}
+
+RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover, QWidget* parent)
+    : QWidget(parent), _height(height), _mirrored(mirrored), _cover(cover), _image(new RemoteImage(name, this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(_image, &RemoteImage::loaded, this, [this] {
+        take();
+        Q_EMIT loaded();
+    });
+    connect(_image, &RemoteImage::failed, this, &RemotePicture::failed);
+    // A bundled asset is read at once, before anyone could connect.
+    if (_image->state() == State::shown)
+        take();
+}
+
+RemotePicture::~RemotePicture() = default;
+
+void RemotePicture::take() {
+    // Covering, the view's size decides the scale when it paints.
+    if (!_cover) {
+        QImage scaled = _image->takeImage().scaledToHeight(_height, Qt::SmoothTransformation);
+        if (_mirrored)
+            scaled = scaled.mirrored(true, false);
+        _picture = QPixmap::fromImage(scaled);
+    }
+    update();
+}
+
 void RemotePicture::paintEvent(QPaintEvent*) {
-    if (_cover && !_source.isNull()) {
+    if (_cover && _image->state() == State::shown) {
         if (width() <= 0 || height() <= 0)
             return;
         if (_picture.isNull() || _picture.deviceIndependentSize().toSize() != size()) {
-            const QImage scaled = _source.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QImage& source = _image->image();
+            const QImage scaled = source.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             _picture = QPixmap::fromImage(
                 scaled.copy(QRect(QPoint((scaled.width() - width()) / 2, (scaled.height() - height()) / 2), size())));
         }

@@ -16,6 +16,7 @@ void applyTextStyle(QLabel* label, const TextStyle& style, const LabelOptions& o
     label->setFont(style.font());
     label->setWordWrap(options.wordWrap);
     label->setTextFormat(options.format);
+    label->setProperty(kRichTextProperty, options.format == Qt::PlainText ? QVariant() : QVariant(true));
     if (options.alignment)
         label->setAlignment(options.alignment);
     QPalette colours = label->palette();

@@ -16,7 +16,10 @@ namespace kestrova {
 struct LabelOptions {
     bool wordWrap = false;
     Qt::Alignment alignment = {};  // none: the label's own
-    Qt::TextFormat format = Qt::AutoText;
+    // Plain text: a name or message from outside shows as it is written, never as markup. Rich text
+    // is only for the app's own literals, with every outside value in them escaped (toHtmlEscaped);
+    // scripts/check_plain_text lists the places that may ask for it.
+    Qt::TextFormat format = Qt::PlainText;
     std::optional<QColor> linkColor;
 };
 
@@ -25,5 +28,9 @@ QLabel* textLabel(const QString& text, const TextStyle& style, const LabelOption
                   QWidget* parent = nullptr);
 // The same look for a label made otherwise (a subclass, say).
 void applyTextStyle(QLabel* label, const TextStyle& style, const LabelOptions& options = {});
+
+// The property that marks a label whose rich text was asked for through LabelOptions; the tests'
+// guard refuses any other label that would read its text as markup.
+inline constexpr char kRichTextProperty[] = "richTextOptIn";
 
 }  // namespace kestrova

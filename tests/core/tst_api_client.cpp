@@ -12,8 +12,11 @@
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
+#include "fake_live_client.h"
 #include "repo/config_repo.h"
 #include "repo/feature_flag_repo.h"
+#include "models/lol_game_data.h"
+#include "repo/league_client_api_repo.h"
 #include "test_support.h"
 #include "tls_test_server.h"
 #include "wait.h"
@@ -561,6 +564,38 @@ private Q_SLOTS:
         TlsTestServer third;
         auto other = testing::waitFor(api().getClient(third.baseUrl(), nullptr, false));
         QVERIFY_THROWS_EXCEPTION(TransportError, testing::waitFor(other->get(QStringLiteral("/x"))));
+    }
+
+    // The development back end's stand-in for the game client makes a new root each time it
+    // starts and writes it over the same file, on the same port: the client follows the file,
+    // even with a connection still open from before.
+    void theStandInsRootIsFollowedAcrossItsRestarts() {
+        QTemporaryDir dir;
+        const QString rootFile = dir.filePath(QStringLiteral("root.pem"));
+        const auto writeRoot = [&rootFile](const QSslCertificate& root) {
+            QFile file(rootFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(root.toPem());
+        };
+        const Json document = FakeLiveClient::currentFixture(QStringLiteral("mingwei-1121-practicetool-early-140s.json"));
+        auto first = std::make_unique<FakeLiveClient>(document);
+        const quint16 port = first->server().port();
+        writeRoot(first->root());
+        api().followLiveClientRoot(first->baseUrl(), rootFile);
+        LeagueClientApiRepository game(api(), nullptr);
+        testing::waitFor(game.getAccount());
+        QCOMPARE(first->reads(), 1);
+
+        first.reset();
+        FakeLiveClient second(document, nullptr, port);
+        QCOMPARE(second.server().port(), port);
+        writeRoot(second.root());
+        testing::waitFor(game.getAccount());
+        QCOMPARE(second.reads(), 1);
+        // A file half written keeps the root it had.
+        QFile(rootFile).resize(10);
+        testing::waitFor(game.getAccount());
+        QCOMPARE(second.reads(), 2);
     }
 
     // A client with a body cap refuses a larger reply, whether or not the reply says its length.

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace kestrova;
 
 namespace {
@@ -52,6 +54,14 @@ private slots:
             << Levels{{1, 100}, {2, 100}, {3, 300}} << qint64(1) << qint64(100) << 1.0 << "1/1";
         QTest::newRow("falling step, not reached")
             << Levels{{1, 200}, {2, 100}, {3, 300}} << qint64(1) << qint64(50) << 0.0 << "0/1";
+        // Levels and XP at the ends of the range: the differences stop at the range's end.
+        constexpr qint64 top = std::numeric_limits<qint64>::max();
+        constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+        const QString full = QString::number(top) + "/" + QString::number(top);
+        QTest::newRow("extreme step") << Levels{{1, bottom}, {2, top}} << qint64(1) << qint64(0) << 1.0 << full;
+        QTest::newRow("extreme last step") << Levels{{1, bottom}, {2, top}} << qint64(2) << qint64(0) << 1.0 << full;
+        QTest::newRow("XP far below an extreme start")
+            << Levels{{1, top - 1}, {2, top}} << qint64(1) << bottom << 0.0 << "0/1";
     }
     void progress() {
         QFETCH(Levels, levels);

@@ -260,6 +260,30 @@ private Q_SLOTS:
                  (QStringList{_steam, QStringLiteral("C:\\Games\\Steam"), QStringLiteral("D:\\Steam Library")}));
     }
 
+    // A list far larger than Steam writes is left unread: Steam's own folder is the one library.
+    void anOversizedLibraryListIsLeftUnread() {
+        QByteArray list = "\"libraryfolders\"\n{\n";
+        for (int i = 0; list.size() <= CS2LocatorService::kMaxLibraryListBytes; ++i)
+            list += "\t\"" + QByteArray::number(i) + "\" { \"path\" \"C:\\\\Lib" + QByteArray::number(i) + "\" }\n";
+        list += "}\n";
+        writeFile(_steam + QStringLiteral("/steamapps/libraryfolders.vdf"), list);
+        LogCapture log;
+        QCOMPARE(CS2LocatorService::_getSteamLibraryFolders(_steam), QStringList{_steam});
+        QVERIFY(log.containsText(QStringLiteral("Lista de bibliotecas da Steam ignorada")));
+    }
+
+    // Up to the cap, every entry is read once, in order, however many repeat.
+    void aLongLibraryListIsReadOnceEach() {
+        QByteArray list;
+        for (int i = 0; i < 40000; ++i)
+            list += "\"path\" \"C:\\\\Lib" + QByteArray::number(i % 20000) + "\"\n";
+        QVERIFY(list.size() < CS2LocatorService::kMaxLibraryListBytes);
+        const QStringList folders = CS2LocatorService::libraryFoldersIn(list);
+        QCOMPARE(folders.size(), 20000);
+        QCOMPARE(folders.first(), QStringLiteral("C:\\Lib0"));
+        QCOMPARE(folders.last(), QStringLiteral("C:\\Lib19999"));
+    }
+
     void onlyLocalAbsolutePathsAreLibraries_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("local");

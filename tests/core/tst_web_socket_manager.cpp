@@ -255,6 +255,30 @@ private Q_SLOTS:
         }
     }
 
+    // A frame held with a test of its own goes out on reconnection only while the test still
+    // holds; frames written after the session's end wait for nobody.
+    void heldFramesGoOnlyWhileWanted() {
+        connectLink(QStringLiteral("tok-a"));
+        _link->disconnect();
+        const QString wanted = clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"));
+        const QString overtaken = clientFrames::matchmake(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        bool stillWanted = true;
+        _link->sendMessage(overtaken, [&stillWanted] { return !stillWanted; });
+        _link->sendMessage(wanted, [&stillWanted] { return stillWanted; });
+        _link->sendMessage(clientFrames::getActiveMatches());
+        connectLink(QString());
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList({wanted, clientFrames::getActiveMatches()}));
+    }
+    void framesAfterTheSessionEndGoNowhere() {
+        connectLink(QStringLiteral("tok-a"));
+        _link->endSession();
+        _link->sendMessage(clientFrames::exitQueue());
+        QCOMPARE(_link->pendingCount(), 0);
+        connectLink(QStringLiteral("tok-b"));
+        _link->sendMessage(clientFrames::getActiveMatches());
+        QTRY_COMPARE(_backend->receivedFrames(), QStringList{clientFrames::getActiveMatches()});
+    }
+
     void connectWhileConnectedOnlyKeepsTheToken() {
         connectLink(QStringLiteral("tok-a"));
         connectLink(QStringLiteral("tok-b"));

@@ -300,9 +300,92 @@ def lol_score():
     target.seed("item-table", (ROOT / "assets/files/items.json").read_bytes())
 
 
+def lobby_rules():
+    target = Target("lobby_rules")
+    match = {"is_game_finished": False,
+             "players": [{"account_id": 1, "username": "demo", "score": 12.5, "is_me": True},
+                         {"account_id": 900, "username": "rival", "score": 3}]}
+    target.seed("match", dumps(match))
+    # Scores that nearly cancel out, and the extremes of a double.
+    target.seed("cancelling", dumps({"players": [{"score": 1}, {"score": -0.999999999}]}))
+    target.seed("extremes", dumps({"players": [{"score": 1.7e308}, {"score": -1.7e308}]}))
+    target.seed("battle", dumps(fixtures_by_name()["InBattle"]))
+
+
+def league_rules():
+    target = Target("league_rules")
+    league = fixtures_by_name()["League"]
+    target.seed("league", dumps(league))
+    target.seed("list", dumps([league, dict(league, id=2, starts_at=None), dict(league, id=3, status="DRAFT")]))
+    for name, start in {"year-9999": "9999-12-31T23:59:00Z", "year-10000": "+10000-01-01T00:00:00Z",
+                        "latest": "+275760-09-13T00:00:00Z", "before-year-0": "-0001-01-01T00:00:00Z"}.items():
+        target.seed(name, dumps(dict(league, starts_at=start)))
+
+
+def league_page_rules():
+    target = Target("league_page_rules")
+    records = fixtures_by_name()
+    page = {"league": records["League"], "rounds": [records["LeagueRound"]],
+            "round_scores": [records["LeagueRoundScore"]], "ranking": [records["LeaguePlayer"]],
+            "now": "2026-12-15T10:00:00Z", "at": "2026-12-16T10:00:00Z", "search": "demo"}
+    target.seed("page", dumps(page))
+    target.seed("far-dates", dumps(dict(page, now="-271821-04-20T00:00:00Z", at="+275760-09-13T00:00:00Z")))
+    target.seed("huge-prize", dumps(dict(page, league=dict(records["League"], amount_raised=9223372036854775807))))
+
+
+def ranking_rules():
+    target = Target("ranking_rules")
+    season = fixtures_by_name()["Season"]
+    target.seed("season", dumps(season))
+    target.seed("positions", dumps(dict(season, ranking=[dict(fixtures_by_name()["RankingEntry"], position=p)
+                                                        for p in [-9223372036854775808, 0, 1, 9223372036854775807]])))
+
+
+def battle_pass_progress():
+    target = Target("battle_pass_progress")
+    levels = [{"level": n, "xp_to_unlock": n * 100} for n in range(1, 11)]
+    target.seed("pass", dumps({"levels": levels, "level": 3, "xp": 250}))
+    target.seed("extremes", dumps({"levels": [{"level": 1, "xp_to_unlock": -9223372036854775808},
+                                             {"level": 2, "xp_to_unlock": 9223372036854775807}],
+                                  "level": 1, "xp": 0}))
+    target.seed("top", dumps({"levels": levels, "level": 9223372036854775807, "xp": -9223372036854775808}))
+
+
+def typed_amounts():
+    target = Target("typed_amounts")
+    for index, text in enumerate(["9.90", "-3", "1e2", "0.125", "90000000000000000", "12,50", " 7 ",
+                                  "20/12/2026 20:00", "31/02/2026 10:00", "00/00/0000 00:00", "31/12/9999 23:59",
+                                  "001 - Banco do Brasil", "260 - Nu Pagamentos", "999999999999999999 - x",
+                                  "-1 - x", "1e308", "nan", "inf"]):
+        target.seed(f"text-{index:02d}", text)
+
+
+def markdown():
+    target = Target("markdown")
+    target.seed("faq", "# Pergunta\n\nUma **resposta** com [link](https://kestrova.example/ajuda).\n\n- um\n- dois\n")
+    target.seed("table", "| a | b |\n|---|---|\n| 1 | 2 |\n")
+    target.seed("wide-table", "|" + " a |" * 40 + "\n|" + "---|" * 40 + "\n")
+    target.seed("long-word", "x" * 2000)
+    target.seed("long-line", "ab " * 4000)
+    target.seed("escaped-pipes", "| a \\| b |" * 20)
+    target.seed("pairs", "\U0001F600" * 600)
+
+
+def steam_library():
+    target = Target("steam_library")
+    folder = ROOT / "tests" / "fixtures" / "cs2"
+    for path in sorted(folder.glob("*.vdf")):
+        target.seed(path.stem, path.read_bytes())
+    target.seed("list", '"libraryfolders"\n{\n\t"0"\t{ "path"\t\t"C:\\\\Program Files (x86)\\\\Steam" }\n'
+                        '\t"1"\t{ "path"\t\t"D:\\\\SteamLibrary" }\n\t"2"\t{ "path" "D:\\\\SteamLibrary" }\n'
+                        '\t"3"\t{ "path" "\\\\\\\\server\\\\share" }\n\t"4"\t{ "path" "C:\\\\a\\\\..\\\\b" }\n}\n')
+    target.seed("repeated", "".join(f'"path" "C:\\\\Lib{i % 50}"\n' for i in range(500)))
+
+
 if __name__ == "__main__":
     for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
-                 instance_message, router_path, gsi_post, lol_score]:
+                 instance_message, router_path, gsi_post, lol_score, lobby_rules, league_rules, league_page_rules,
+                 ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
     print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")

@@ -413,8 +413,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!stream().isOpen());
     }
 
-    // A burst of messages shows its first one; the next toast waits for the window to pass.
-    void aBurstShowsOneToast() {
+    // A burst of messages shows its first one at once and the rest once, with their count, when
+    // the window ends; a message after that waits for the burst's own window.
+    void aBurstShowsOnceWithItsCount() {
         LogCapture log;
         listen();
         QByteArray burst;
@@ -427,9 +428,15 @@ private Q_SLOTS:
         QCOMPARE(titles(), QStringList{QStringLiteral("rajada 0")});
 
         endToastWindow();
-        QVERIFY(log.contains(QStringLiteral("Ntfy: 1999 notificações não exibidas (muitas de uma vez)")));
-        stream().writeJsonLine({{"event", "message"}, {"title", "depois"}});
-        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("rajada 0"), QStringLiteral("depois")}));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("rajada 0"), QStringLiteral("rajada 1999")}));
+        QCOMPARE(_toasts->shown.last().body, QStringLiteral("m\n\ne mais 1998 notificações"));
+        stream().write(QByteArray(R"({"event":"message","title":"depois"})") + "\nlido\n");
+        QTRY_VERIFY(log.containsText(QStringLiteral("lido")));
+        QCOMPARE(titles().size(), 2);
+        endToastWindow();
+        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("rajada 0"), QStringLiteral("rajada 1999"),
+                                            QStringLiteral("depois")}));
+        QVERIFY(!_toasts->shown.last().body.contains(QStringLiteral("e mais")));
     }
 
     void listeningTwiceOpensOneStream() {

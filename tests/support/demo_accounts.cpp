@@ -19,7 +19,10 @@ DemoAccounts::Entry* DemoAccounts::byEmail(const QString& email) {
 }
 
 DemoAccounts::Entry* DemoAccounts::byAuthorization(const RecordedRequest& request) {
-    const QByteArray header = request.header("Authorization");
+    return byAuthorizationHeader(request.header("Authorization"));
+}
+
+DemoAccounts::Entry* DemoAccounts::byAuthorizationHeader(const QByteArray& header) {
     if (!header.startsWith("Token "))
         return nullptr;
     const QString token = QString::fromLatin1(header.mid(6));

@@ -22,6 +22,8 @@ public:
     Entry* byEmail(const QString& email);
     // The account whose token the request's "Authorization: Token ..." header carries.
     Entry* byAuthorization(const RecordedRequest& request);
+    // The same from the header's value (a real-time connection's).
+    Entry* byAuthorizationHeader(const QByteArray& header);
     std::int64_t takeNextId() { return _nextId++; }
     // Whether some account answers `test`.
     bool any(const std::function<bool(const Entry&)>& test) const;

@@ -1,7 +1,11 @@
-// The development back end's battle history for the demo player: the first page of the list,
-// the summary and each finished battle with both players' scores. Other accounts have none.
+// The development back end's battle history: the first page of the list, the summary and each
+// finished battle with both players' scores. Every account has the battles it played in this run
+// (DemoBattles); the demo player also has a history from before.
 #include "demo_accounts.h"
+#include "demo_battles.h"
 #include "fake_backend.h"
+
+#include <cmath>
 
 namespace kestrova::testing {
 
@@ -112,6 +116,20 @@ bool isDemo(const std::shared_ptr<DemoAccounts>& accounts, const RecordedRequest
     return caller != nullptr && caller->account["id"] == 1;
 }
 
+std::int64_t callerId(const std::shared_ptr<DemoAccounts>& accounts, const RecordedRequest& request) {
+    const DemoAccounts::Entry* caller = accounts->byAuthorization(request);
+    return caller != nullptr ? caller->account.value("id", std::int64_t(0)) : 0;
+}
+
+// A played battle as the list shows it.
+Json listed(const Json& battle) {
+    Json row = Json::object();
+    for (const char* key : {"public_id", "created_at", "result", "result_display", "opponent_username", "score",
+                            "coins", "gems", "game"})
+        row[key] = battle.value(key, Json());
+    return row;
+}
+
 FakeReply historyUnauthorized() {
     return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
 }
@@ -119,28 +137,35 @@ FakeReply historyUnauthorized() {
 }  // namespace
 
 void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> accounts) {
-    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), [accounts](const RecordedRequest& request) {
-        bool signedIn = false;
-        const bool demo = isDemo(accounts, request, signedIn);
-        if (!signedIn)
-            return historyUnauthorized();
-        Json results = Json::array();
-        if (demo)
-            for (const DemoBattle& battle : demoBattles())
-                results.push_back(battleJson(battle, false));
-        // A second page exists; the client reads only the first.
-        return FakeReply::json({{"count", demo ? 25 : 0},
-                                {"next", demo ? Json("/api/v1/battles/?page=2") : Json(nullptr)},
-                                {"previous", nullptr},
-                                {"results", results}});
-    });
+    DemoBattles& played = DemoBattles::of(backend);
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"),
+               [accounts, &played](const RecordedRequest& request) {
+                   bool signedIn = false;
+                   const bool demo = isDemo(accounts, request, signedIn);
+                   if (!signedIn)
+                       return historyUnauthorized();
+                   Json results = Json::array();
+                   const std::vector<Json>& own = played.playedBy(callerId(accounts, request));
+                   for (const Json& battle : own)
+                       results.push_back(listed(battle));
+                   if (demo)
+                       for (const DemoBattle& battle : demoBattles())
+                           results.push_back(battleJson(battle, false));
+                   // The demo player's history has a second page; the client reads only the first.
+                   return FakeReply::json({{"count", std::int64_t(own.size()) + (demo ? 25 : 0)},
+                                           {"next", demo ? Json("/api/v1/battles/?page=2") : Json(nullptr)},
+                                           {"previous", nullptr},
+                                           {"results", results}});
+               });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:publicId/"),
-               [accounts](const RecordedRequest& request) {
+               [accounts, &played](const RecordedRequest& request) {
                    bool signedIn = false;
                    const bool demo = isDemo(accounts, request, signedIn);
                    if (!signedIn)
                        return historyUnauthorized();
                    const QString id = request.params.value(QStringLiteral("publicId"));
+                   if (const Json* battle = played.find(callerId(accounts, request), id))
+                       return FakeReply::json(*battle);
                    if (demo)
                        for (const DemoBattle& battle : demoBattles())
                            if (id == QLatin1String(battle.publicId))
@@ -148,16 +173,25 @@ void installDemoBattleHistoryRoutes(FakeBackend& backend, std::shared_ptr<DemoAc
                    return FakeReply::json({{"detail", "Não encontrado."}}, 404);
                });
     // Registered after the battle's own route, so that it wins for its path.
-    backend.on(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"), [accounts](const RecordedRequest& request) {
-            bool signedIn = false;
-            const bool demo = isDemo(accounts, request, signedIn);
-            if (!signedIn)
-                return historyUnauthorized();
-            if (!demo)
-                return FakeReply::json({{"battles_count", 0}, {"victories", 0}, {"score", 0.0}, {"win_rate", 0.0}});
-            return FakeReply::json({{"battles_count", 25}, {"victories", 14}, {"score", 2874.5}, {"win_rate", 56.0}});
-        });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"),
+               [accounts, &played](const RecordedRequest& request) {
+                   bool signedIn = false;
+                   const bool demo = isDemo(accounts, request, signedIn);
+                   if (!signedIn)
+                       return historyUnauthorized();
+                   // The demo player's history from before, then what was played in this run.
+                   std::int64_t count = demo ? 25 : 0;
+                   std::int64_t victories = demo ? 14 : 0;
+                   double score = demo ? 2874.5 : 0.0;
+                   for (const Json& battle : played.playedBy(callerId(accounts, request))) {
+                       ++count;
+                       victories += battle.value("result", std::string()) == "WON" ? 1 : 0;
+                       score += battle.value("score", 0.0);
+                   }
+                   const double winRate = count > 0 ? std::round(1000.0 * double(victories) / double(count)) / 10 : 0.0;
+                   return FakeReply::json(
+                       {{"battles_count", count}, {"victories", victories}, {"score", score}, {"win_rate", winRate}});
+               });
 }
 
 }  // namespace kestrova::testing

@@ -166,7 +166,7 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
     // The demo player's password is a setting of the development back end, not a constant.
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));
     const DemoAccounts::Entry& demo = state->accounts->add(state->demoAccount, password);
-    DemoSession session{.token = demo.token, .account = demo.account, .password = password};
+    DemoSession session{.token = demo.token, .account = demo.account, .password = password, .accounts = state->accounts};
     state->accounts->add(newcomerDemoAccount(), password);
 
     // --- sign-in, registration and password recovery (demo_account_routes.cpp) ---

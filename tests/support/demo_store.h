@@ -60,6 +60,8 @@ private:
     Json cartJson(std::int64_t accountId) const;
     Json orderJson(const Order& order) const;
     Json packJson(std::int64_t id) const;
+    // Where the back end's pictures are served: its own address.
+    QString mediaBase() const;
     std::int64_t discountCents(const QString& coupon, std::int64_t totalCents) const;
 
     std::shared_ptr<DemoAccounts> _accounts;

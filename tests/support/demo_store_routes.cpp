@@ -6,6 +6,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace kestrova::testing {
 
@@ -35,6 +39,37 @@ std::string isoText(const QDateTime& time) {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")).toStdString();
 }
 
+// A pack's picture: stacks of gold coins on a transparent ground, more stacks for a bigger pack.
+QImage packPicture(std::int64_t id) {
+    constexpr int kSide = 300;
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int stacks = int(std::clamp<std::int64_t>(id, 1, 4));
+    const qreal coinWidth = 84;
+    const qreal coinHeight = 28;
+    const qreal step = 11;
+    for (int s = 0; s < stacks; ++s) {
+        const qreal x = kSide / 2.0 + (s - (stacks - 1) / 2.0) * (coinWidth * 0.72) - coinWidth / 2;
+        const int coins = 4 + 2 * ((s + int(id)) % 3);
+        const qreal baseY = 150 - (s % 2) * 16;
+        for (int c = 0; c < coins; ++c) {
+            const QRectF coin(x, baseY - c * step, coinWidth, coinHeight);
+            painter.setPen(QPen(QColor(0x8A, 0x5A, 0x00), 2));
+            painter.setBrush(QColor(0xC8, 0x8A, 0x0A));
+            painter.drawEllipse(coin.translated(0, 5));
+            QLinearGradient face(coin.topLeft(), coin.bottomRight());
+            face.setColorAt(0, QColor(0xFF, 0xE6, 0x6B));
+            face.setColorAt(1, QColor(0xF2, 0xB1, 0x1B));
+            painter.setBrush(face);
+            painter.drawEllipse(coin);
+        }
+    }
+    painter.end();
+    return image;
+}
+
 FakeReply notSignedIn() {
     return FakeReply::json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
 }
@@ -53,6 +88,10 @@ DemoStore::DemoStore(FakeBackend& backend, std::shared_ptr<DemoAccounts> account
             results.push_back(packJson(pack.id));
         return FakeReply::json(
             {{"count", results.size()}, {"next", nullptr}, {"previous", nullptr}, {"results", results}});
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/media/gem-packs/:name"), [](const RecordedRequest& request) {
+        return FakeReply::png(
+            packPicture(request.params.value(QStringLiteral("name")).section(QLatin1Char('.'), 0, 0).toLongLong()));
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/shopping_cart/"),
                [this, caller](const RecordedRequest& r) {
@@ -200,7 +239,12 @@ Json DemoStore::packJson(std::int64_t id) const {
             {"full_price", decimalText(pack->cents)},
             {"discount", 0},
             {"best_choice", pack->id == 3},
-            {"image_url", nullptr}};
+            {"image_url", (mediaBase() + QStringLiteral("/media/gem-packs/%1.png").arg(pack->id)).toStdString()}};
+}
+
+QString DemoStore::mediaBase() const {
+    const auto* backend = qobject_cast<const FakeBackend*>(parent());
+    return backend != nullptr ? backend->baseUrl() : QString();
 }
 
 std::int64_t DemoStore::discountCents(const QString& coupon, std::int64_t totalCents) const {

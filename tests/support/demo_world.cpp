@@ -4,6 +4,8 @@
 #include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/local_storage_service.h"
+#include "shell/plugin_registry.h"
+#include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
 #include "wait.h"
@@ -44,6 +46,7 @@ void DemoWorld::stop() {
     _window.reset();
     _app = nullptr;
     _windowManager = nullptr;
+    _engine = nullptr;
     // What the views left under way ends before the services go (the lobby's entry requests):
     // a request cut off with the program would never finish its task. The push stream never
     // ends by itself.
@@ -57,6 +60,7 @@ void DemoWorld::restart(std::unique_ptr<CredentialStore> credentials) {
     _window.reset();
     _app = nullptr;
     _windowManager = nullptr;
+    _engine = nullptr;
     AppServices::Options options;
     options.preferencesFile = _services->preferences.filePath();
     options.credentials = credentials ? std::move(credentials) : std::make_unique<InMemoryCredentialStore>();
@@ -86,6 +90,7 @@ QWidget* DemoWorld::newWindow(QWidget* content) {
 void DemoWorld::makeWindow(QWidget* content) {
     _app = nullptr;
     _windowManager = nullptr;
+    _engine = nullptr;
     _window = std::make_unique<QWidget>();
     _window->resize(1280, 768);
     auto* layout = new QVBoxLayout(_window.get());
@@ -101,6 +106,18 @@ App* DemoWorld::showApp(bool withWindowManager) {
         _windowManager = new WindowManager(_window.get());
     _app = new App(*_services, _windowManager);
     _window->layout()->addWidget(_app);
+    _window->show();
+    return _app;
+}
+
+App* DemoWorld::showAppInEngine() {
+    kestrova::testing::waitFor(_services->router.replaceAll({}));
+    makeWindow(nullptr);
+    _engine = new WindowEngine(_window.get(), {}, 0);
+    PluginRegistry::registerAll(*_engine);
+    _windowManager = _engine->service<WindowManager>();
+    _app = new App(*_services, _windowManager);
+    _engine->setRootView(_app);
     _window->show();
     return _app;
 }

@@ -15,6 +15,7 @@ class Clock;
 class CredentialStore;
 class AppRouter;
 class AppServices;
+class WindowEngine;
 class WindowManager;
 }  // namespace kestrova
 
@@ -52,6 +53,10 @@ public:
     QWidget* window() const { return _window.get(); }
     // The whole app in a new window, from an empty navigation stack.
     App* showApp(bool withWindowManager = false);
+    // The same as the program runs it: the window's engine with the main window's plug-ins, made
+    // before the app, which is its root view. stop() then ends them as the program's end does.
+    App* showAppInEngine();
+    WindowEngine* engine() const { return _engine; }
     App* app() const { return _app; }
     WindowManager* windowManager() const { return _windowManager; }
 
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<QWidget> _window;
     App* _app = nullptr;
     WindowManager* _windowManager = nullptr;
+    WindowEngine* _engine = nullptr;
 };
 
 void click(QWidget* button);

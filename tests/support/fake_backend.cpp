@@ -1,8 +1,10 @@
 #include "fake_backend.h"
 
 #include <QAbstractHttpServer>
+#include <QBuffer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QImage>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -30,6 +32,18 @@ Json RecordedRequest::json() const {
     return parseJson(body).value_or(Json());
 }
 
+QByteArray FakeReply::pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeReply FakeReply::png(const QImage& image) {
+    return text(pngBytes(image), 200, "image/png");
+}
+
 FakeReply FakeReply::json(const Json& body, int status) {
     FakeReply reply;
     reply.status = status;
@@ -47,6 +61,12 @@ FakeReply FakeReply::text(const QByteArray& body, int status, const QByteArray& 
 
 FakeReply FakeReply::unauthorized() {
     return json({{"detail", "As credenciais de autenticação não foram fornecidas."}}, 401);
+}
+
+FakeReply FakeReply::notMine() {
+    FakeReply reply;
+    reply.passOn = true;
+    return reply;
 }
 
 FakeReply FakeReply::stalled(Stall stall) {
@@ -159,8 +179,15 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
     _requests.append(recorded);
     Q_EMIT requestReceived(recorded);
 
-    const FakeReply reply =
-        route != nullptr ? route->handler(recorded) : FakeReply::json({{"detail", "Não encontrado."}}, 404);
+    FakeReply reply;
+    RecordedRequest asked = recorded;
+    for (reply.passOn = true; route != nullptr && reply.passOn;) {
+        reply = route->handler(asked);
+        if (reply.passOn)
+            route = match(asked.method, asked.path, asked.params, route);
+    }
+    if (route == nullptr)
+        reply = FakeReply::json({{"detail", "Não encontrado."}}, 404);
     if (reply.stream) {
         FakeStream::State& state = *reply.stream->_state;
         state.chunked = reply.streamLength < 0;
@@ -214,9 +241,11 @@ FakeBackend::FakeBackend(QObject* parent)
                 headers.append({name, request.rawHeader(name)});
             _handshakes.append(headers);
             _clients.append(socket);
-            connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
+            const QByteArray authorization = request.rawHeader("Authorization");
+            connect(socket, &QWebSocket::textMessageReceived, this, [this, socket, authorization](const QString& text) {
                 _frames.append(text);
                 Q_EMIT frameReceived(text);
+                Q_EMIT frameReceivedFrom(text, authorization);
                 if (text == QLatin1String("ping") && _answerPings)
                     socket->sendTextMessage(QStringLiteral("\"pong\""));
                 const QList<FrameHandler> handlers = _frameHandlers;
@@ -291,10 +320,14 @@ void FakeBackend::onJson(const QString& method, const QString& pathPattern, cons
 }
 
 const FakeBackend::Route* FakeBackend::match(const QString& method, const QString& path,
-                                             QHash<QString, QString>& params) const {
+                                             QHash<QString, QString>& params, const Route* below) const {
     const QStringList segments = path.split(QLatin1Char('/'));
     // The most recently added route wins, so a test can override a demo route.
-    for (auto it = _routes.crbegin(); it != _routes.crend(); ++it) {
+    auto it = _routes.crbegin();
+    if (below != nullptr)
+        while (it != _routes.crend() && &*it++ != below) {
+        }
+    for (; it != _routes.crend(); ++it) {
         const Route& route = *it;
         if (route.method != method || route.segments.size() != segments.size())
             continue;

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QHttpServerRequest;
+class QImage;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -72,14 +73,21 @@ struct FakeReply {
     // A streamed body instead of `body`: the status and headers go at once, the body through it.
     std::shared_ptr<FakeStream> stream;
     qint64 streamLength = -1;  // a declared Content-Length; -1 sends chunks
+    // Not this route's request after all: the routes added before it answer.
+    bool passOn = false;
 
     static FakeReply json(const Json& body, int status = 200);
     static FakeReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
     static FakeReply stalled(Stall stall);
     // 401 with the back end's text for a request without a valid token.
     static FakeReply unauthorized();
+    // For a route that serves only some of the paths it matches.
+    static FakeReply notMine();
     static FakeReply streamed(std::shared_ptr<FakeStream> stream, int status = 200,
                               const QByteArray& contentType = "application/x-ndjson", qint64 length = -1);
+    // A picture as the back end serves it: the bytes of a PNG file.
+    static FakeReply png(const QImage& image);
+    static QByteArray pngBytes(const QImage& image);
 };
 
 // The back end as the client sees it, on 127.0.0.1: REST routes over real HTTP and the real-time
@@ -140,6 +148,8 @@ public:
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
     void frameReceived(const QString& text);
+    // The same frame with the "Authorization" header its connection opened with.
+    void frameReceivedFrom(const QString& text, const QByteArray& authorization);
     void clientConnected();
 
 private:
@@ -152,7 +162,9 @@ private:
     class Server;
 
     void answer(const QHttpServerRequest& request, QTcpSocket* socket);
-    const Route* match(const QString& method, const QString& path, QHash<QString, QString>& params) const;
+    // The newest route that matches, among those added before `below` when given.
+    const Route* match(const QString& method, const QString& path, QHash<QString, QString>& params,
+                       const Route* below = nullptr) const;
 
     std::unique_ptr<Server> _http;
     std::unique_ptr<QWebSocketServer> _webSockets;
@@ -170,10 +182,12 @@ private:
 };
 
 // The demo player's session, for tools and tests that start signed in.
+class DemoAccounts;
 struct DemoSession {
     QString token;
     Json account;      // as the back end sends it, without the token
     QString password;  // signs in with the account's e-mail
+    std::shared_ptr<DemoAccounts> accounts;  // every account of the run, for what plays against them
 };
 
 // Installs the demo routes and data that the development back end serves.

@@ -1,7 +1,12 @@
 #include "hostile_server.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -267,6 +272,49 @@ void HostileServer::finish(Connection& connection) {
         connection.socket->write("0\r\n\r\n");
     // May report the disconnection at once: nothing of `connection` is used after this.
     connection.socket->disconnectFromHost();
+}
+
+}  // namespace kestrova::testing
+
+namespace kestrova::testing {
+
+MarkupProbe::MarkupProbe(QObject* parent) : QObject(parent) {
+    _folder = QDir::temp().filePath(QStringLiteral("mp%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(_folder);
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(0);
+    const QString file = _folder + QStringLiteral("/p.png");
+    picture.save(file);
+    _server.listen(QHostAddress::LocalHost);
+    connect(&_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+            ++_requests;
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    // Short enough for a league's name (at most 100 characters).
+    _name = QStringLiteral("<img src=\"%1\"><img src=\"http://127.0.0.1:%2/p\">")
+                .arg(QUrl::fromLocalFile(file).toString())
+                .arg(_server.serverPort());
+}
+
+MarkupProbe::~MarkupProbe() {
+    QDir(_folder).removeRecursively();
+}
+
+QString MarkupProbe::shownAsText(const QWidget* root) const {
+    int found = 0;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->text().contains(_name))
+            continue;
+        ++found;
+        if (label->textFormat() != Qt::PlainText)
+            return QStringLiteral("\"%1\" reads its text as markup").arg(label->objectName());
+        if (label->sizeHint().height() >= 100)
+            return QStringLiteral("\"%1\" is %2 high").arg(label->objectName()).arg(label->sizeHint().height());
+    }
+    return found > 0 ? QString() : QStringLiteral("no label shows the name");
 }
 
 }  // namespace kestrova::testing

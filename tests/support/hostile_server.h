@@ -11,6 +11,7 @@
 #include <chrono>
 
 class QTcpSocket;
+class QWidget;
 
 namespace kestrova::testing {
 
@@ -101,6 +102,29 @@ private:
     QList<HostileRequest> _requests;
     QHash<QTcpSocket*, Connection*> _connections;
     qint64 _bodyBytesSent = 0;
+};
+
+// A name from outside that markup would turn into pictures: one from a file on disk (300 x 300)
+// and one from a server on loopback that counts who asks. Shown as text, it is one line of its own
+// characters and nothing is fetched.
+class MarkupProbe : public QObject {
+    Q_OBJECT
+public:
+    explicit MarkupProbe(QObject* parent = nullptr);
+    ~MarkupProbe() override;
+
+    QString name() const { return _name; }
+    // Connections the server took.
+    int requests() const { return _requests; }
+    // Empty when every label under `root` that holds name() shows it as written (plain text, a
+    // line high) and at least one does; otherwise what is wrong.
+    QString shownAsText(const QWidget* root) const;
+
+private:
+    QTcpServer _server;
+    QString _folder;
+    QString _name;
+    int _requests = 0;
 };
 
 }  // namespace kestrova::testing

@@ -1,6 +1,10 @@
 #include "match_script.h"
 
+#include "demo_accounts.h"
+#include "demo_battles.h"
 #include "fake_backend.h"
+
+#include <QDateTime>
 
 #include <QTimer>
 
@@ -14,6 +18,12 @@ std::string text(const QString& value) {
 
 QString frame(const Json& object) {
     return QString::fromStdString(object.dump());
+}
+
+// A whole number of an account (its id, a balance): 0 when it has none.
+std::int64_t amountOf(const Json& account, const char* key) {
+    const auto found = account.find(key);
+    return found != account.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
 }
 
 }  // namespace
@@ -35,7 +45,7 @@ Json MatchScript::player(const Side& side) const {
         {"is_match_confirmed", side.confirmed},
         {"match_confirmed_at", side.confirmed ? Json("2026-12-14T20:00:00.000000Z") : Json(nullptr)},
         {"is_lol_match_started", side.started},
-        {"lol_match_started_at", nullptr},
+        {"lol_match_started_at", side.lolStartedAt ? Json(text(*side.lolStartedAt)) : Json(nullptr)},
         {"is_lol_match_finished", side.finished},
         {"battle_event", nullptr},
         {"score", side.score},
@@ -121,18 +131,24 @@ Json MatchScript::finishedBattle() const {
     const auto scores = [](const Side& side) {
         return Json{{"account_id", side.accountId}, {"account__username", text(side.username)}, {"score", side.score}};
     };
+    const bool won = !surrendered && me.score > opponent.score;
+    const std::int64_t stake = me.stake.value_or(100);
+    const char* result = surrendered ? "SURRENDERED" : won ? "WON" : "LOST";
+    const char* display = surrendered ? "Abandonou" : won ? "Vitória" : "Derrota";
     return {
         {"public_id", text(publicId)},
         {"created_at", "2026-12-14T20:00:00.000000Z"},
-        {"result", me.score > opponent.score ? "WON" : "LOST"},
-        {"result_display", me.score > opponent.score ? "Vitória" : "Derrota"},
+        {"result", result},
+        {"result_display", display},
         {"opponent_username", text(opponent.username)},
         {"score", me.score},
-        {"coins", me.stake.value_or(100)},
-        {"gems", 40},
+        {"coins", stake},
+        {"gems", won ? prizeGems(stake) : 0},
+        {"gems_earned", 0},
         {"game", text(game)},
         {"score_order", Json::array({{{"label", "Pontos"}, {"attribute", "score"}}})},
         {"scores", Json::array({scores(me), scores(opponent)})},
+        {"selected_extra_mission", nullptr},
     };
 }
 
@@ -146,9 +162,11 @@ Json MatchScript::opponentAccount() const {
 }
 
 void installMatchRoutes(FakeBackend& backend, std::shared_ptr<MatchScript> script) {
+    // Only the script's battle: every other path under it (the summary, battles of the history)
+    // stays with the routes that were there.
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/"), [script](const RecordedRequest& request) {
         if (request.params.value(QStringLiteral("id")) != script->publicId)
-            return FakeReply::json({{"detail", "Não encontrado."}}, 404);
+            return FakeReply::notMine();
         return FakeReply::json(script->finishedBattle());
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:id/mission/"),
@@ -162,70 +180,141 @@ void installMatchRoutes(FakeBackend& backend, std::shared_ptr<MatchScript> scrip
                        Json::array({{{"id", 1}, {"image", "assets/avatars/avatar_1.gif"}}}));
 }
 
-BotOpponent::BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, int stepMs)
-    : QObject(&backend), _backend(backend), _script(std::move(script)), _stepMs(stepMs) {
-    connect(&backend, &FakeBackend::frameReceived, this, &BotOpponent::onFrame);
+BotOpponent::BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, Options options)
+    : QObject(&backend), _backend(backend), _script(std::move(script)), _options(std::move(options)) {
+    connect(&backend, &FakeBackend::frameReceivedFrom, this, &BotOpponent::onFrame);
 }
 
 void BotOpponent::later(int ms, std::function<void()> step) {
-    QTimer::singleShot(ms, this, std::move(step));
+    QTimer::singleShot(ms, this, [this, steps = _steps, step = std::move(step)] {
+        if (steps == _steps)
+            step();
+    });
 }
 
-void BotOpponent::onFrame(const QString& text) {
+Json* BotOpponent::playerAccount() {
+    DemoAccounts::Entry* entry = _options.accounts ? _options.accounts->byAuthorizationHeader(_player) : nullptr;
+    return entry != nullptr ? &entry->account : nullptr;
+}
+
+bool BotOpponent::isThisMatch(const Json& frame) const {
+    const auto id = frame.find("match_id");
+    return _inMatch && id != frame.end() && id->is_string() && jsonText(*id) == _script->matchId;
+}
+
+void BotOpponent::onFrame(const QString& text, const QByteArray& authorization) {
     const std::optional<Json> frame = parseJson(text);
     if (!frame || !frame->is_object() || !frame->contains("action") || !(*frame)["action"].is_string())
         return;
     const std::string action = (*frame)["action"].get<std::string>();
     MatchScript& s = *_script;
     if (action == "matchmake" && _inMatch) {
-        // The battle page's own "matchmake" as it opens, after the lobby's: the match under way.
-        later(_stepMs / 4, [this] { _backend.sendFrame(_script->matchStarted()); });
-    } else if (action == "matchmake") {
-        _inMatch = true;
-        // A new match each time, both sides confirmed as the lobby's dialog would have done.
-        ++_matches;
-        s.matchId = QStringLiteral("bot-%1").arg(_matches);
-        s.publicId = QStringLiteral("bot-battle-%1").arg(_matches);
-        if ((*frame).contains("game") && (*frame)["game"].is_string() && !(*frame)["game"].get<std::string>().empty())
-            s.game = QString::fromStdString((*frame)["game"].get<std::string>());
-        s.me = {.accountId = s.me.accountId, .username = s.me.username, .confirmed = true};
-        s.opponent = {.accountId = s.opponent.accountId, .username = s.opponent.username, .confirmed = true};
-        later(_stepMs / 4, [this] { _backend.sendFrame(_script->userConnected()); });
-        later(_stepMs / 2, [this] { _backend.sendFrame(_script->matchStarted()); });
-    } else if (action == "setVantorStake") {
-        const Json value = (*frame).value("value", Json());
-        s.me.stake = value.is_number_integer() ? value.get<std::int64_t>() : 100;
-        // The bot takes the player's stake.
-        s.opponent.stake = s.me.stake;
-        later(_stepMs / 4, [this] { _backend.sendFrame(_script->gameStarted()); });
-        later(_stepMs * 3, [this] {
-            _script->me.started = _script->opponent.started = true;
-            _script->opponent.score = 42.0;
-            _backend.sendFrame(_script->scoreChanged());
-        });
-        later(_stepMs * 5, [this] {
-            _script->opponent.score = 87.5;
-            _script->me.finished = _script->opponent.finished = true;
-            _backend.sendFrame(_script->gameEnded());
-        });
-        later(_stepMs * 6, [this] {
-            _inMatch = false;
-            _backend.sendFrame(_script->matchEnded());
-        });
-    } else if (action == "sendScore") {
-        const Json score = (*frame).value("score", Json());
+        // The battle page's own "matchmake" as it opens, after the lobby's: the match as it stands.
+        later(_options.stepMs / 4,
+              [this] { _backend.sendFrame(_gameStarted ? _script->gameStarted() : _script->matchStarted()); });
+    } else if (action == "matchmake" && !frame->contains("match_id")) {
+        newMatch(authorization);
+    } else if (action == "setVantorStake" && _inMatch && !_gameStarted) {
+        const Json value = frame->value("value", Json());
+        startGame(value.is_number_integer() ? std::max(value.get<std::int64_t>(), kEntryCoins) : kEntryCoins);
+    } else if (action == "sendScore" && isThisMatch(*frame)) {
+        // The back end takes the player's score and tells both sides.
+        const Json score = frame->value("score", Json());
         if (score.is_number())
             s.me.score = score.get<double>();
         else if (score.is_string())
             s.me.score = QString::fromStdString(score.get<std::string>()).toDouble();
-    } else if (action == "surrender") {
-        s.me.score = 0;
+        _backend.sendFrame(s.scoreChanged());
+    } else if (action == "surrender" && isThisMatch(*frame)) {
+        later(_options.stepMs / 4, [this] { endMatch(true); });
+    } else if ((action == "exitQueue" || action == "endMatch") && _inMatch) {
+        if (_gameStarted) {
+            // Leaving a game under way gives it up.
+            endMatch(true);
+            return;
+        }
         _inMatch = false;
-        later(_stepMs / 4, [this] { _backend.sendFrame(_script->matchEnded()); });
-    } else if (action == "exitQueue" || action == "endMatch") {
-        _inMatch = false;
-        later(_stepMs / 4, [this] { _backend.sendFrame(_script->userDisconnected()); });
+        ++_steps;
+        later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->userDisconnected()); });
     }
+}
+
+void BotOpponent::newMatch(const QByteArray& authorization) {
+    MatchScript& s = *_script;
+    _player = authorization;
+    std::int64_t accountId = s.me.accountId;
+    QString username = s.me.username;
+    if (_options.accounts) {
+        const Json* account = playerAccount();
+        const auto refuse = [this](const char* why) {
+            _backend.sendFrame(QString::fromStdString(Json({{"event", "onMatchmakeError"}, {"detail", why}}).dump()));
+        };
+        // A token of an earlier run of this back end, say.
+        if (account == nullptr) {
+            refuse("Sessão inválida. Entre novamente.");
+            return;
+        }
+        if (amountOf(*account, "coin_amount") < kEntryCoins) {
+            refuse("Saldo insuficiente: a entrada de uma batalha é de 100 moedas.");
+            return;
+        }
+        accountId = amountOf(*account, "id");
+        // A new account has no username until it picks one.
+        const Json name = account->value("username", Json());
+        username = name.is_string() ? jsonText(name) : QString();
+    }
+    _inMatch = true;
+    _gameStarted = false;
+    // A new match each time, both sides confirmed as the lobby's dialog would have done.
+    ++_matches;
+    s.matchId = QStringLiteral("bot-%1").arg(_matches);
+    s.publicId = QStringLiteral("bot-battle-%1").arg(_matches);
+    s.botBattle = true;
+    s.surrendered = false;
+    s.me = {.accountId = accountId, .username = username, .confirmed = true};
+    s.opponent = {.accountId = s.opponent.accountId, .username = s.opponent.username, .confirmed = true};
+    later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->userConnected()); });
+    later(_options.stepMs / 2, [this] { _backend.sendFrame(_script->matchStarted()); });
+}
+
+void BotOpponent::startGame(std::int64_t stake) {
+    MatchScript& s = *_script;
+    _gameStarted = true;
+    // The bot takes the player's stake, which the player pays as the game starts.
+    s.me.stake = s.opponent.stake = stake;
+    if (Json* account = playerAccount())
+        (*account)["coin_amount"] = amountOf(*account, "coin_amount") - stake;
+    later(_options.stepMs / 4, [this] {
+        _script->me.started = _script->opponent.started = true;
+        _backend.sendFrame(_script->gameStarted());
+    });
+    // The bot's own score through the game, then the game's end and the match's.
+    const int start = _options.stepMs / 4;
+    for (int i = 0; i < 2; ++i)
+        later(start + _options.gameMs * (i + 1) / 3, [this, i] {
+            _script->opponent.score = kBotScores[i];
+            _backend.sendFrame(_script->scoreChanged());
+        });
+    later(start + _options.gameMs, [this] {
+        _script->me.finished = _script->opponent.finished = true;
+        _backend.sendFrame(_script->gameEnded());
+    });
+    later(start + _options.gameMs + _options.stepMs / 2, [this] { endMatch(false); });
+}
+
+void BotOpponent::endMatch(bool surrendered) {
+    MatchScript& s = *_script;
+    _inMatch = false;
+    _gameStarted = false;
+    ++_steps;
+    s.surrendered = surrendered;
+    s.me.finished = s.opponent.finished = true;
+    Json battle = s.finishedBattle();
+    battle["created_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    if (Json* account = playerAccount())
+        (*account)["gem_amount"] = amountOf(*account, "gem_amount") + battle["gems"].get<std::int64_t>();
+    DemoBattles::of(_backend).add(s.me.accountId, std::move(battle));
+    _backend.sendFrame(s.matchEnded());
 }
 
 }  // namespace kestrova::testing

@@ -25,12 +25,14 @@ public:
         bool confirmed = false;
         bool started = false;
         bool finished = false;
+        std::optional<QString> lolStartedAt;  // as the back end writes it
     };
 
     QString matchId = QStringLiteral("m-7f3a");
     QString publicId = QStringLiteral("b-7f3a");
     QString game = QStringLiteral("COUNTER_STRIKE");
     bool botBattle = false;
+    bool surrendered = false;  // the player gave the match up
     Side me{.accountId = 1, .username = QStringLiteral("demo")};
     Side opponent{.accountId = 900, .username = QStringLiteral("rival_bot")};
 
@@ -53,33 +55,59 @@ public:
     // Any event with the match as "data", under another match's id when given.
     QString event(const QString& name, const std::optional<QString>& otherMatchId = std::nullopt) const;
 
-    // The finished battle the client reads at the end, with both sides' scores.
+    // The finished battle the client reads at the end, with both sides' scores: the player's
+    // stake paid in, and the prize in gems when the player won.
     Json finishedBattle() const;
+    // The gems a stake wins: stake x 2 x 0.8 x 0.25.
+    static std::int64_t prizeGems(std::int64_t stake) { return stake * 2 / 5; }
     // The opponent's account as the back end gives it.
     Json opponentAccount() const;
 };
 
 // The back end's side of a match: the finished battle, its (empty) extra missions, the opponent's
-// account and the avatars.
+// account and the avatars. Other battles' paths stay with the routes installed before.
 void installMatchRoutes(FakeBackend& backend, std::shared_ptr<MatchScript> script);
 
-// A bot opponent that plays whole matches against the person at the client: it answers
-// "matchmake" with a match where both have confirmed, opens the stakes, starts the game once the
-// person has sent a stake, and then plays a fixed score to the end.
+class DemoAccounts;
+
+// A bot opponent that plays whole matches against the person at the client, as the back end
+// would: it answers "matchmake" with a match where both have confirmed, opens the stakes, starts
+// the game once the person has sent a stake (taking it from the person's coins), echoes every
+// score the person's client sends, plays a fixed score of its own through the game, and at the
+// end settles the battle (the prize to the winner) and keeps it in the history (DemoBattles).
 class BotOpponent : public QObject {
     Q_OBJECT
 public:
-    BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, int stepMs = 4000);
+    struct Options {
+        int stepMs = 4000;   // between the steps before the game
+        int gameMs = 60000;  // the game, from its start to its end
+        // The run's accounts: the person is whoever's connection asks, and pays and wins for
+        // real. None: the script's own player, with no balance.
+        std::shared_ptr<DemoAccounts> accounts;
+    };
+    BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, Options options);
+
+    static constexpr std::int64_t kEntryCoins = 100;
+    static constexpr double kBotScores[] = {42.0, 87.5};
 
 private:
-    void onFrame(const QString& text);
+    void onFrame(const QString& text, const QByteArray& authorization);
+    void newMatch(const QByteArray& authorization);
+    void startGame(std::int64_t stake);
+    void endMatch(bool surrendered);
+    bool isThisMatch(const Json& frame) const;
+    // `step` in `ms`, unless the match has ended by then.
     void later(int ms, std::function<void()> step);
+    Json* playerAccount();
 
     FakeBackend& _backend;
     std::shared_ptr<MatchScript> _script;
-    int _stepMs;
+    Options _options;
     bool _inMatch = false;  // from its "matchmake" answer to the match's end or the queue's exit
+    bool _gameStarted = false;
     int _matches = 0;
+    quint64 _steps = 0;  // changes when a match ends: its pending steps lapse
+    QByteArray _player;  // the person's "Authorization", kept for the settlement
 };
 
 }  // namespace kestrova::testing

@@ -7,12 +7,16 @@
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "wait.h"
+#include "widgets/text_label.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -22,7 +26,47 @@ namespace kestrova::testing {
 
 namespace {
 LogCapture* active = nullptr;
+
+// No label that a test shows reads its text as markup unless its rich text was asked for through
+// LabelOptions (and so stands in scripts/check_plain_text's list): a label set to rich text, or one
+// left to guess that is given text that looks like markup (a hostile name, say), stops the test at
+// once, naming it. Plain literals in a guessing label (the tests' own stand-ins) pass.
+class PlainTextGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
+            if (auto* label = qobject_cast<QLabel*>(watched))
+                check(label);
+        return false;
+    }
+
+private:
+    static void check(const QLabel* label) {
+        // Qt's own labels (tool tips among them) are not ours to judge; ours have no meta-object of
+        // their own or one in our namespace.
+        const QByteArray type = label->metaObject()->className();
+        if (type != "QLabel" && !type.startsWith("kestrova::"))
+            return;
+        if (label->textFormat() == Qt::PlainText || label->property(kRichTextProperty).toBool())
+            return;
+        if (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()))
+            return;
+        qFatal("A label reads its text as markup without asking for rich text: \"%s\" (%s in %s)",
+               qPrintable(label->text().left(80)), qPrintable(label->objectName()),
+               label->parent() != nullptr ? label->parent()->metaObject()->className() : "no parent");
+    }
+};
+
+void installPlainTextGuard() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QCoreApplication::instance()->installEventFilter(new PlainTextGuard(QCoreApplication::instance()));
 }
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installPlainTextGuard)
 
 LogCapture::LogCapture() : _previous(qInstallMessageHandler(&LogCapture::handler)) {
     active = this;

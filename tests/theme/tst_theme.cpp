@@ -311,6 +311,16 @@ private slots:
             peak = qMax(peak, back.valueForProgress(i / 100.0));
         QVERIFY2(peak > 1.05 && peak < 1.15, qPrintable(QString::number(peak)));  // overshoots a little
         QVERIFY(std::abs(back.valueForProgress(1) - 1) < 1e-6);
+        // Back and forth: first below the start, then past the end, ending on it.
+        const QEasingCurve both = easingCurve(Curve::easeInOutBack);
+        qreal low = 0;
+        qreal high = 0;
+        for (int i = 0; i <= 100; ++i) {
+            low = qMin(low, both.valueForProgress(i / 100.0));
+            high = qMax(high, both.valueForProgress(i / 100.0));
+        }
+        QVERIFY2(low < -0.05 && high > 1.05, qPrintable(QStringLiteral("%1 %2").arg(low).arg(high)));
+        QVERIFY(std::abs(both.valueForProgress(1) - 1) < 1e-6);
         const QEasingCurve out = easingCurve(Curve::easeOut);
         QVERIFY(out.valueForProgress(0.5) > 0.6);
         const QEasingCurve in = easingCurve(Curve::easeIn);

@@ -11,6 +11,7 @@
 #include "router/placeholder_page.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/battle_pass/battle_pass_screen.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/battle_pass/reward_item.h"
 #include "widgets/feedback/snack_bar.h"
@@ -406,6 +407,53 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(panel->size(), QSize(286, 182), kWait);
     }
 
+    // The collapsed missions panel covers nothing of the track: below it when the page has the
+    // room, beside it when the page is as short as the main window.
+    void missionsPanelKeepsTheTrackInSight_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("the main window") << 768 << true;
+        QTest::newRow("a tall window") << 1200 << false;
+    }
+    void missionsPanelKeepsTheTrackInSight() {
+        QFETCH(int, height);
+        QFETCH(bool, beside);
+        _world.window()->resize(1280, height);
+        BattlePassScreen* page = openLoaded();
+        QVERIFY(page != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(page->height(), height, kWait);
+        QWidget* panel = page->missionsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->size(), QSize(286, 182), kWait);
+        QWidget* track = page->trackPanel();
+        const auto trackRect = [&] { return QRect(track->mapTo(page, QPoint(0, 0)), track->size()); };
+        QTRY_VERIFY_WITH_TIMEOUT(!trackRect().intersects(panel->geometry()), kWait);
+        QCOMPARE(trackRect().left() > panel->geometry().right(), beside);
+        QCOMPARE(page->trackInset() > 0, beside);
+    }
+
+    // The page is see-through: the frame's background, platform and hero show blurred beneath it,
+    // drawn again only when the frame changes.
+    void theFrameShowsBeneath() {
+        // The heroes' file as the program's start-up leaves it.
+        testing::waitFor(_world.services().heroes.prefetch());
+        BattlePassScreen* page = openLoaded();
+        QVERIFY(page != nullptr);
+        auto* frame = _world.app()->findChild<BaseAppScreen*>();
+        QVERIFY(frame != nullptr);
+        QSignalSpy changed(frame, &BaseAppScreen::backdropChanged);
+        const QImage before = frame->stillBackdrop();
+        QCOMPARE(before.size(), frame->size());
+        Json account = _world.demo().account;
+        account["equipped_hero"] = {
+            {"id", 90}, {"hero", {{"id", 3}, {"name", "Ronin"}, {"artboard_name", "Ronin"}, {"is_owned", true}}}};
+        _world.services().header.setAccount(Account::fromJson(account));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(frame->stillBackdrop() != before);
+        // Another page moves the hero: the backdrop follows.
+        testing::waitFor(router().navigate(AppRouter::dashboardPath(LobbyRoute::kName)));
+        QCOMPARE(changed.size(), 2);
+    }
+
     void trackScrolls() {
         BattlePassScreen* page = openLoaded();
         QVERIFY(page != nullptr);
@@ -420,9 +468,13 @@ private Q_SLOTS:
         QVERIFY(right != nullptr);
         right->click();
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), std::min(224, bar->maximum()), kWait);
-        for (int i = 0; i < 10; ++i)
+        // Step by step to the end: each step runs from where the track stands.
+        for (int i = 0; i < 10 && bar->value() < bar->maximum(); ++i) {
+            const int next = std::min(bar->value() + 224, bar->maximum());
             page->scrollRewards(224);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), kWait);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->value(), next, kWait);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
         // A rebuild (a claim's end) keeps the track where it was.
         const int kept = bar->value();
         QSignalSpy ended(page, &BattlePassScreen::claimEnded);

@@ -4,38 +4,24 @@
 // the test's own.
 #include "app.h"
 #include "app_services.h"
-#include "core/app_config.h"
+#include "battle_page.h"
 #include "core/calculator.h"
 #include "core/services/client_frames.h"
-#include "core/services/cs2_gsi_manager.h"
-#include "core/services/preferences_store.h"
-#include "demo_world.h"
 #include "fake_live_client.h"
-#include "manual_clock.h"
-#include "match_script.h"
-#include "router/placeholder_page.h"
-#include "shell/tray_service.h"
-#include "shell/window_manager.h"
-#include "test_support.h"
+#include "hostile_server.h"
+#include "providers/header_provider.h"
 #include "theme/fonts.h"
-#include "ui/battle/battle_screen.h"
 #include "ui/battle/battle_view.h"
 #include "ui/battle/stake_panel.h"
 #include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
-#include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
-
-#include <qcoro6/qcoro/qcorosignal.h>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -43,71 +29,6 @@ using namespace std::chrono_literals;
 using Status = BattleSession::Status;
 
 namespace {
-
-// The two feeds as the battle sees them: a game-state server that sends what the test posts, and
-// a live client that gives the games the test sets, one after another (the last one stays).
-class FakeFeeds : public QObject, public BattleFeeds {
-    Q_OBJECT
-public:
-    struct ServerState {
-        int starts = 0;
-        int stops = 0;
-        bool running = false;
-        int port = 0;
-        QString token;
-        QString matchId;
-        WebSocketManager* link = nullptr;
-    };
-
-    class Server : public Cs2Server {
-    public:
-        explicit Server(std::shared_ptr<ServerState> state) : _state(std::move(state)) {}
-        QCoro::Task<bool> start() override {
-            ++_state->starts;
-            _state->running = true;
-            co_return true;
-        }
-        void stop() override {
-            ++_state->stops;
-            _state->running = false;
-        }
-
-    private:
-        std::shared_ptr<ServerState> _state;
-    };
-
-    std::shared_ptr<ServerState> server = std::make_shared<ServerState>();
-    QList<LiveGame> games;  // none: no game runs
-    bool holdReads = false;
-    int reads = 0;
-
-    // What the game-state server sends when the game posts a higher score.
-    void post(qint64 score) {
-        QVERIFY(server->running);
-        server->link->sendMessage(clientFrames::sendScore(score, server->matchId));
-    }
-
-    QCoro::Task<Cs2Credentials> cs2Credentials() override { co_return Cs2Credentials{31234, QStringLiteral("gsi")}; }
-    std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) override {
-        server->port = port;
-        server->token = token;
-        server->matchId = matchId;
-        server->link = &link;
-        return std::make_unique<Server>(server);
-    }
-    QCoro::Task<LiveGame> readLiveGame() override {
-        ++reads;
-        if (holdReads)
-            co_await qCoro(this, &FakeFeeds::released);
-        if (games.isEmpty())
-            throw std::runtime_error("Nenhuma partida em andamento");
-        LiveGame game = games.size() > 1 ? games.takeFirst() : games.first();
-        co_return game;
-    }
-
-Q_SIGNALS:
-    void released();
-};
 
 // A live game with `events` game events and its score text.
 BattleFeeds::LiveGame liveGame(int events, const QString& score) {
@@ -127,142 +48,20 @@ QString frame(const char* json) {
 
 }  // namespace
 
-class BattleScreenTest : public QObject {
+class BattleScreenTest : public QObject, private BattlePageHarness {
     Q_OBJECT
 private:
-    DemoWorld _world;
-    ManualClock _clock;
-    std::shared_ptr<MatchScript> _script;
-    std::shared_ptr<FakeFeeds> _feeds;
-    QPointer<BattleScreen> _screen;
-    int _syncs = 0;
-    std::unique_ptr<LogCapture> _log;
-    bool _realOffer = false;  // the app's extra-missions dialog in place of the notice
-
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
-    AppRouter& router() const { return _world.router(); }
-    BattleSession& session() const { return _screen->session(); }
-    StakePanel& panel() const { return *_screen->stakePanel(); }
-
-    // Opens the battle page at `path` the way the app does, with the test's feeds and clock.
-    void openBattle(const QString& path = QStringLiteral("/dashboard/battle"), bool realFeeds = false) {
-        router().setPageBuilder(BattleRoute::kName, [this, realFeeds](const RouteData& data) {
-            BattleSession::Params params;
-            params.privateBattle = data.argsAs<BattleRouteArgs>() && data.argsAs<BattleRouteArgs>()->privateBattle;
-            params.specificMatchId = data.optionalParam(QStringLiteral("specificMatchId"));
-            BattleScreen::Options options;
-            options.feeds = realFeeds ? appBattleFeeds(*data.services) : _feeds;
-            options.clock = &_clock;
-            if (_realOffer)
-                options.dialogs.extraMissions = extraMissionsDialog(data.services->api, &_clock);
-            auto* screen = new BattleScreen(*data.services, *data.router, params, options);
-            _screen = screen;
-            return screen;
-        });
-        testing::waitFor(router().navigate(path));
-        if (path.startsWith(QLatin1String("/dashboard/battle")))
-            QTRY_VERIFY(_screen);
-    }
-    // The back end sends `text`; returns once the page has handled it.
-    void deliver(const QString& text) {
-        backend().sendFrame(text);
-        const QString sync = QStringLiteral(R"({"event":"testSync","n":%1})").arg(++_syncs);
-        backend().sendFrame(sync);
-        QTRY_VERIFY(_log->contains(QStringLiteral("digestMessage: ") + sync));
-    }
-    // A round trip over the link: everything the client wrote before has reached the back end.
-    void flushLink() {
-        QObject receiver;
-        bool echoed = false;
-        services().webSocket.listen(
-            &receiver, [&echoed](const QString& text) { echoed = echoed || text.contains(QStringLiteral("flushed")); });
-        backend().onFrame([this](const QString& text) {
-            if (text.contains(QStringLiteral("flush")))
-                backend().sendFrame(QStringLiteral(R"({"event":"flushed"})"));
-        });
-        services().webSocket.sendMessage(QStringLiteral(R"({"action":"flush"})"));
-        QTRY_VERIFY(echoed);
-    }
-    void expectFrames(const QStringList& frames) { QTRY_COMPARE(backend().receivedMessages(), frames); }
     void setBalance(std::int64_t coins) {
         Json account = _world.demo().account;
         account["coin_amount"] = coins;
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"), account);
     }
-    void startedAndMatchmaking(const QString& path = QStringLiteral("/dashboard/battle"), bool realFeeds = false) {
-        openBattle(path, realFeeds);
-        QTRY_VERIFY(session().status() == Status::matchmaking || session().status() == Status::fetchingMatch);
-    }
-    DefaultAlertDialog* dialogNamed(const QString& name) const {
-        for (auto* dialog : _world.app()->findChildren<DefaultAlertDialog*>())
-            if (dialog->objectName() == name)
-                return dialog;
-        return nullptr;
-    }
-    void pressDialog(const QString& name) {
-        QTRY_VERIFY(dialogNamed(name) != nullptr);
-        // Each dialog's one way on: the placeholders' button, "ENTENDI" or "INICIE UMA NOVA PARTIDA".
-        for (const char* button : {"noticeButton", "understood", "restart"}) {
-            if (auto* found = dialogNamed(name)->findChild<QAbstractButton*>(QLatin1String(button))) {
-                found->click();
-                break;
-            }
-        }
-        QTRY_VERIFY(dialogNamed(name) == nullptr);
-    }
-    void pressButton(QWidget* button) {
-        QVERIFY(button->isVisible());
-        QVERIFY(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
-    // From the match found to the game under way, the stakes agreed at 100.
-    void playToGameStart() {
-        _script->me.confirmed = _script->opponent.confirmed = true;
-        deliver(_script->userConnected());
-        deliver(_script->matchStarted());
-        QCOMPARE(toString(session().status()), toString(Status::raising));
-        pressButton(panel().accept());
-        _script->me.stake = _script->opponent.stake = 100;
-        deliver(_script->gameStarted());
-        QCOMPARE(toString(session().status()), toString(Status::endingRaise));
-        _clock.advance(10s);
-        QCOMPARE(toString(session().status()), toString(Status::gameStarted));
-        pressDialog(QStringLiteral("gameStartDialog"));
-    }
 
 private Q_SLOTS:
     void initTestCase() { loadAppFonts(); }
 
-    void init() {
-        _world.start();
-        AppConfig config = AppConfig::current();
-        config.webSocketUrl = _world.backend().webSocketUrl();
-        AppConfig::override(config);
-        _world.restart();  // the link of these services goes to the fake back end
-        _world.signIn();
-        services().settings.currentGame = QStringLiteral("COUNTER_STRIKE");
-        _script = std::make_shared<MatchScript>();
-        installMatchRoutes(backend(), _script);
-        _feeds = std::make_shared<FakeFeeds>();
-        _log = std::make_unique<LogCapture>();
-        // The lobby beneath would answer the match's frames too: the page alone here.
-        router().setPageBuilder(LobbyRoute::kName, [](const RouteData& data) {
-            return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
-        });
-        _world.showApp(true);
-        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
-        testing::waitFor(services().webSocket.connect(_world.demo().token));
-        QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
-    }
-    void cleanup() {
-        _screen.clear();
-        _world.stop();
-        _feeds.reset();
-        _log.reset();
-        _syncs = 0;
-        _realOffer = false;
-    }
+    void init() { startBattleWorld(); }
+    void cleanup() { stopBattleWorld(); }
 
     // --- whole matches ---------------------------------------------------------------------
 
@@ -418,12 +217,7 @@ private Q_SLOTS:
     void matchesOverTheRealFeeds() {
         QFETCH(QString, game);
         _script->game = game;
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const int port = probe.serverPort();
-        probe.close();
-        services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kPortKey), Json(port));
-        services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kTokenKey), Json("tok-e2e"));
+        const int port = useFreeGameStatePort();
         const Json document =
             FakeLiveClient::currentFixture(QStringLiteral("mingwei-1121-practicetool-early-140s.json"));
         FakeLiveClient liveClient(document);
@@ -436,20 +230,8 @@ private Q_SLOTS:
         if (game == QLatin1String("COUNTER_STRIKE")) {
             QTRY_VERIFY(session().hasCs2Server());
             QTRY_VERIFY(_log->containsText(QStringLiteral("GSI Pronto na porta FIXA %1").arg(port)));
-            QNetworkAccessManager network;
-            for (const char* name : {"aon4o-live-kill-bomb-planted", "aon4o-round-over-previously-added"}) {
-                QFile file(sourceDir() + QStringLiteral("/tests/fixtures/cs2/") + QLatin1String(name) +
-                           QStringLiteral(".json"));
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                Json state = Json::parse(file.readAll().toStdString());
-                state["auth"]["token"] = "tok-e2e";
-                QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/gsi").arg(port)));
-                request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-                QNetworkReply* reply = network.post(request, QByteArray::fromStdString(state.dump()));
-                QTRY_VERIFY(reply->isFinished());
-                QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-                reply->deleteLater();
-            }
+            for (const char* name : {"aon4o-live-kill-bomb-planted", "aon4o-round-over-previously-added"})
+                QCOMPARE(postGameState(port, QLatin1String(name)), 200);
             // A kill, then the round won on top of it.
             scoreFrame = frame(R"({"action":"sendScore","score":5,"match_id":"m-7f3a"})");
             scoreFrames.append(frame(R"({"action":"sendScore","score":7,"match_id":"m-7f3a"})"));
@@ -830,6 +612,38 @@ private Q_SLOTS:
         QCOMPARE(backend().receivedMessages().filter(QStringLiteral("endMatch")).size(), 1);
     }
 
+    // The matched opponent's name shows as written on the stake panel: markup in it is text, and
+    // nothing it names is fetched.
+    void opponentsMarkupNameShowsAsText() {
+        MarkupProbe probe;
+        _script->opponent.username = probe.name();
+        startedAndMatchmaking();
+        _script->me.confirmed = true;
+        deliver(_script->userConnected());
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QCOMPARE(session().opponentAccount()->username(), std::optional<QString>(probe.name()));
+        _script->opponent.confirmed = true;
+        deliver(_script->matchStarted());
+        QVERIFY(panel().isVisible());
+        QTRY_COMPARE(probe.shownAsText(&panel()), QString());
+        QCOMPARE(probe.requests(), 0);
+    }
+
+    // A start less than a match before the latest date the reader takes ends the match on that
+    // date, not at the first tick.
+    void matchTimerWithAStartAtTheLatestDate() {
+        _script->game = QStringLiteral("LEAGUE_OF_LEGENDS");
+        _script->me.lolStartedAt = QStringLiteral("+275760-09-12T23:30:00.000Z");
+        startedAndMatchmaking();
+        playToGameStart();
+        _feeds->games = {liveGame(0, QStringLiteral("0.000"))};
+        _clock.advance(1s);
+        QTRY_VERIFY(session().isMatchTimerRunning());
+        _clock.advance(5s);
+        QVERIFY(session().isMatchTimerRunning());
+        QVERIFY(backend().receivedMessages().filter(QStringLiteral("endMatch")).isEmpty());
+    }
+
     void reenteringAFinishedGameStartsNothing() {
         startedAndMatchmaking();
         _script->me.finished = true;
@@ -951,23 +765,6 @@ private Q_SLOTS:
         QTRY_VERIFY(_log->contains(QStringLiteral("Ops, tivemos um erro")));
         QCOMPARE(toString(session().status()), toString(Status::none));
         QCOMPARE(backend().receivedMessages(), QStringList());
-    }
-
-    // Closing the window during a battle stops the game-state server and ends the program;
-    // nothing goes to the back end.
-    void closingTheWindowEndsTheBattle() {
-        startedAndMatchmaking();
-        playToGameStart();
-        QTRY_COMPARE(_feeds->server->starts, 1);
-        QList<int> exits;
-        services().tray.setExitHandler([&exits](int code) { exits.append(code); });
-        _world.windowManager()->setPreventClose(true);
-        const int sent = backend().receivedMessages().size();
-        _world.window()->close();
-        QVERIFY(_log->contains(QStringLiteral("Usuário fechou o app no meio da batalha! Limpando...")));
-        QCOMPARE(_feeds->server->stops, 1);
-        QTRY_VERIFY(!_world.window()->isVisible());
-        QCOMPARE(backend().receivedMessages().size(), sent);
     }
 
     // A link to a battle asks first; only a yes opens it, which then joins that match.

@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
+#include "core/services/client_frames.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
@@ -15,12 +16,15 @@
 #include "router/router_view.h"
 #include "services/error_reporter.h"
 #include "services/ntfy_service.h"
+#include "shell/session_end.h"
 #include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/toast.h"
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
@@ -64,6 +68,11 @@ private:
     AppRouter& router() const { return _world.router(); }
     StackRouter& dashboard() const { return *router().activeChild(); }
 
+    bool snackShown() const {
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
+        return messenger != nullptr && messenger->current() != nullptr;
+    }
+
     void waitForDashboard() {
         QTRY_VERIFY(frame() != nullptr);
         QTRY_VERIFY(header()->account().has_value());
@@ -77,6 +86,7 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { SnackBarMessenger::setSlideMs(0); }
     void init() { _world.start(); }
     void cleanup() { _world.stop(); }
 
@@ -192,21 +202,22 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
-    // Sign-out, a 401 and the guard finding no session end it the same way; only what each does
-    // next differs: where the player is and what is logged.
+    // Sign-out, a 401 and the guard finding no session end it the same way, the header's account
+    // included; only what each does next differs: what is logged, and after a 401, which nobody on
+    // screen asked for, the sign-in page with the reason.
     void everyEndOfASessionIsTheSame_data() {
         QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("stackAfter");
         QTest::addColumn<bool>("goToLoginLogged");
-        QTest::newRow("sign-out from the account menu") << "sign-out" << "LoginRoute" << false;
-        QTest::newRow("401 reply") << "401" << "BaseAppRoute[LobbyRoute]" << true;
-        QTest::newRow("guard finding no session") << "guard" << "LoginRoute" << false;
+        QTest::addColumn<bool>("told");
+        QTest::newRow("sign-out from the account menu") << "sign-out" << false << false;
+        QTest::newRow("401 reply") << "401" << true << true;
+        QTest::newRow("guard finding no session") << "guard" << false << false;
     }
 
     void everyEndOfASessionIsTheSame() {
         QFETCH(QString, trigger);
-        QFETCH(QString, stackAfter);
         QFETCH(bool, goToLoginLogged);
+        QFETCH(bool, told);
         ErrorReporter reporter(ErrorReporterOptions{});
         reporter.install();
         signIn();
@@ -231,7 +242,6 @@ private Q_SLOTS:
             header()->openMenu();
             QTRY_VERIFY(_world.app()->findChild<HeaderMenu*>() != nullptr);
             _world.app()->findChild<HeaderMenu*>()->findChild<QAbstractButton*>(QStringLiteral("SAIR"))->click();
-            QTRY_COMPARE(router().describeStack(), stackAfter);
         } else if (trigger == QLatin1String("401")) {
             _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                                     {{"detail", "Token inválido."}}, 401);
@@ -244,7 +254,14 @@ private Q_SLOTS:
             testing::waitFor(router().navigate(QStringLiteral("/inbox-route")));
         }
 
-        QCOMPARE(router().describeStack(), stackAfter);
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(!services().header.account().has_value());
+        if (told)
+            QTRY_VERIFY(snackShown());
+        const QStringList snacks = _world.snackTexts();
+        qInfo() << "SNACKS" << snacks;
+        QCOMPARE(snacks.contains(SessionEnd::kRejectedMessage), told);
+        QVERIFY(!snacks.contains(QStringLiteral("Token inválido.")));
         QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
         QVERIFY(credentials.entries().count(QStringLiteral("token")) == 0);
         QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
@@ -253,6 +270,48 @@ private Q_SLOTS:
         QVERIFY(!reportedUser());
         QCOMPARE(ended.count(), 1);
         QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
+    }
+
+    // Requests refused together end the session once: one sign-in page, one message. What the
+    // ended session left (a toast, a frame written after its end) is gone, and the next sign-in
+    // starts with its own link and header.
+    void aRefusedSessionEndsOnceAndTheNextStartsClean() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
+        _world.backend().sendFrame(QStringLiteral(R"({"event":"onUserNotify","data":{"message":"Fica","seconds":0}})"));
+        QTRY_VERIFY(ToastOverlay::of(_world.window(), false) != nullptr &&
+                    !ToastOverlay::of(_world.window(), false)->items().isEmpty());
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                                {{"detail", "Token inválido."}}, 401);
+        QSignalSpy ended(&services().session, &SessionManagerService::sessionEnded);
+        ConfigRepository config(services().api, header());
+        QCoro::Task<HttpResponse> first = config.getAppVersion();
+        QCoro::Task<HttpResponse> second = config.getAppVersion();
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(std::move(first)));
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(std::move(second)));
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        QCOMPARE(ended.count(), 1);
+        QTRY_VERIFY(snackShown());
+        QCOMPARE(_world.snackTexts(), QStringList{SessionEnd::kRejectedMessage});
+        for (ToastItem* toast : ToastOverlay::of(_world.window(), false)->items())
+            QVERIFY(toast->isDismissed());
+        QCOMPARE(services().webSocket.status(), ConnectionStatus::disconnected);
+        // A page of the ended session writes on its way out: that goes nowhere.
+        services().webSocket.sendMessage(clientFrames::exitQueue());
+
+        // The next sign-in: a token of its own.
+        _world.backend().clearRecords();
+        Json account = _world.demo().account;
+        account["token"] = _world.demo().token.toStdString();
+        testing::waitFor(services().session.setUser(Account::fromJson(account)));
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard")));
+        waitForDashboard();
+        QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
+        QTRY_VERIFY(_world.backend().receivedMessages().contains(clientFrames::getActiveMatches()));
+        QVERIFY(!_world.backend().receivedMessages().contains(clientFrames::exitQueue()));
+        QCOMPARE(header()->usernameView()->text(), QStringLiteral("demo"));
     }
 
     void headerProviderNotifiesEveryTime() {

@@ -17,6 +17,7 @@
 #include "widgets/markdown_view.h"
 
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QTimeZone>
 
@@ -110,6 +111,32 @@ private Q_SLOTS:
         QTest::mouseClick(rows[1], Qt::LeftButton, {}, rows[1]->rect().center());
         QCOMPARE(current(), (QList<bool>{false, true, false}));
         QCOMPARE(screen->answerText(), QStringLiteral("b"));
+    }
+
+    // Only the rows whose look changes fade, over 300 ms: the question left and the one chosen.
+    void faqOnlyChangedRowsFade() {
+        backend().onJson("GET", "/api/v1/faq/",
+                         Json::array({faq(1, "A?", "a"), faq(2, "B?", "b"), faq(3, "C?", "c"), faq(4, "D?", "d")}));
+        auto* screen = show(new FaqScreen(_world.services()));
+        const auto rows = screen->findChildren<QWidget*>(QStringLiteral("question"));
+        QCOMPARE(rows.size(), 4);
+        // The rows whose fades run (one entry a fade), each fade 300 ms long (else -1).
+        const auto fading = [&] {
+            QList<int> moving;
+            for (int i = 0; i < rows.size(); ++i)
+                for (QPropertyAnimation* fade : rows[i]->findChildren<QPropertyAnimation*>())
+                    if (fade->state() == QAbstractAnimation::Running)
+                        moving.append(fade->duration() == 300 ? i : -1);
+            return moving;
+        };
+        // The first question's own fade in, as the page opens on it.
+        QTRY_VERIFY(fading().isEmpty());
+        QTest::mouseClick(rows[2], Qt::LeftButton, {}, rows[2]->rect().center());
+        // The marker and the text of each of the two.
+        QCOMPARE(fading(), (QList<int>{0, 0, 2, 2}));
+        // The same question again moves nothing more.
+        QTest::mouseClick(rows[2], Qt::LeftButton, {}, rows[2]->rect().center());
+        QCOMPARE(fading(), (QList<int>{0, 0, 2, 2}));
     }
 
     void faqEmptyOrFailed_data() {

@@ -12,6 +12,7 @@
 #include "ui/heroes/select_avatar_and_username_screen.h"
 #include "ui/heroes/wardrobe_screen.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
@@ -205,7 +206,74 @@ private Q_SLOTS:
         screen->onArrowClick(true);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->leftArrow()->isHidden(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(screen->strip()->horizontalScrollBar()->value(), 355, 30000);
-        QCOMPARE(screen->rightArrow()->isHidden(), cards == 4);
+        // A leaving arrow takes no click while it fades out, and is gone once it has.
+        QCOMPARE(screen->rightArrow()->isEnabled(), cards != 4);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->rightArrow()->isHidden(), cards == 4, 30000);
+    }
+
+    // Choosing and hovering move each part of a card on its own time and curve, from where it is;
+    // the cards stay (a choice moves between them) and nothing runs once they have moved.
+    void cardsMoveTheirParts() {
+        // As the program's start-up leaves it.
+        testing::waitFor(_world.services().heroes.prefetch());
+        signInNewcomer();
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        HeroChoiceCard* first = screen->card(0);
+        HeroChoiceCard* second = screen->card(1);
+        // Our own drawing of the hero stands in for its thumbnail.
+        QVERIFY(first->findChild<StoreSkinRive*>() == nullptr);
+        QCOMPARE(first->cardHeight(), 350.0);
+        QCOMPARE(first->pictureSide(), 600.0);
+        QCOMPARE(first->glowInset(), -60.0);
+        QCOMPARE(first->markerOpacity(), 0.0);
+        const auto running = [](HeroChoiceCard* card) {
+            QList<int> durations;
+            for (AnimatedValue* part : card->animations())
+                if (part->isRunning())
+                    durations.append(part->durationMs());
+            return durations;
+        };
+        const auto finish = [](HeroChoiceCard* card) {
+            for (AnimatedValue* part : card->animations())
+                part->finish();
+        };
+
+        // Hovering: the picture grows in 200 ms and the lines slide in 300 ms; the rest stays.
+        first->setHovered(true);
+        QCOMPARE(running(first), (QList<int>{200, 300}));
+        finish(first);
+        QCOMPARE(first->pictureSide(), 630.0);
+        QCOMPARE(first->glowInset(), 20.0);
+        QCOMPARE(first->cardHeight(), 350.0);
+        first->setHovered(false);
+        finish(first);
+        QCOMPARE(first->pictureSide(), 600.0);
+        QCOMPARE(first->glowInset(), -60.0);
+
+        // Choosing: the card grows in 200 ms, the marker fades in 150 ms and drops in 200 ms.
+        screen->selectItem(screen->entries()[1].first);
+        QCOMPARE(screen->card(1), second);
+        QVERIFY(second->isSelected());
+        QCOMPARE(running(second), (QList<int>{300, 150, 200, 200}));
+        finish(second);
+        QCOMPARE(second->cardHeight(), 410.0);
+        QCOMPARE(second->markerOpacity(), 1.0);
+        QCOMPARE(second->markerDrop(), 5.5);
+        QCOMPARE(second->glowInset(), 20.0);
+
+        // Another choice moves the first card back on the same parts.
+        screen->selectItem(screen->entries()[0].first);
+        QVERIFY(first->isSelected() && !second->isSelected());
+        QVERIFY(!running(second).isEmpty());
+        finish(first);
+        finish(second);
+        QCOMPARE(second->cardHeight(), 350.0);
+        QCOMPARE(second->markerOpacity(), 0.0);
+        QCOMPARE(second->markerDrop(), 12.0);
+        // A card that nothing moved (the pointer may rest on one) runs nothing.
+        for (int i = 0; i < int(screen->entries().size()); ++i)
+            if (!screen->card(i)->isHovered())
+                QVERIFY(running(screen->card(i)).isEmpty());
     }
 
     // Opens on the equipped hero ("Salvo"); another tile turns the button to "Salvar"; saving equips

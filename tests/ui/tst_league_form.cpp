@@ -199,6 +199,33 @@ private Q_SLOTS:
         QCOMPARE(parsed ? parsed->toUtc().toIso8601String() : QString(), utc);
     }
 
+    // The start of a league read from the back end fills the field only with a text the field
+    // takes back.
+    void startReadIntoTheForm_data() {
+        QTest::addColumn<QString>("startsAt");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("this year") << "2026-12-20T23:00:00Z"
+                                   << "20/12/2026 20:00";
+        QTest::newRow("the last year the field writes") << "9999-06-01T15:00:00Z"
+                                                        << "01/06/9999 12:00";
+        QTest::newRow("after year 9999") << "+10000-06-01T15:00:00Z"
+                                         << "";
+        QTest::newRow("far past year 9999") << "+275000-01-01T00:00:00Z"
+                                            << "";
+        QTest::newRow("before year 0") << "-0001-06-01T15:00:00Z"
+                                       << "";
+    }
+    void startReadIntoTheForm() {
+        QFETCH(QString, startsAt);
+        QFETCH(QString, field);
+        const League league = League::fromJson({{"id", 1}, {"starts_at", startsAt.toStdString()}});
+        QVERIFY(league.startsAt().has_value());
+        const QString shown = league_rules::formOf(league, {}).startsAt;
+        QCOMPARE(shown, field);
+        if (!shown.isEmpty())
+            QVERIFY(league_rules::parseStartsAt(shown).has_value());
+    }
+
     // --- the screen ----------------------------------------------------------------------------
 
     void aNewLeagueSendsEveryKey() {

@@ -179,6 +179,11 @@ private Q_SLOTS:
     void secondsTruncate() {
         QCOMPARE(secondsUntil(utc("2026-12-15T10:00:00Z"), utc("2026-12-15T10:00:01.999Z")), 1);
         QCOMPARE(secondsUntil(utc("2026-12-15T10:00:00Z"), utc("2026-12-15T09:59:59.5Z")), 0);
+        // The two ends of the dates' range are further apart than microseconds count.
+        const DateTime first = *DateTime::fromMicrosecondsSinceEpoch(-DateTime::maxMicroseconds, true);
+        const DateTime last = *DateTime::fromMicrosecondsSinceEpoch(DateTime::maxMicroseconds, true);
+        QCOMPARE(secondsUntil(first, last), 2 * (DateTime::maxMicroseconds / 1'000'000));
+        QCOMPARE(secondsUntil(last, first), -2 * (DateTime::maxMicroseconds / 1'000'000));
     }
 
     void confirmation_data() {

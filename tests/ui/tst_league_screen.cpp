@@ -10,6 +10,7 @@
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
 #include "manual_clock.h"
 #include "repo/league_repo.h"
 #include "router/placeholder_page.h"
@@ -108,6 +109,17 @@ private:
             .setValue(QStringLiteral("current_user"), QString::fromStdString(account.dump()));
     }
 
+    // A series of three rounds of a day each, starting in two days.
+    static League seriesOfThree(const QString& name, const QString& description) {
+        return League::fromJson(
+            {{"name", name.toStdString()},
+             {"description", description.toStdString()},
+             {"starts_at", QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate).toStdString()},
+             {"league_type", "SERIES"},
+             {"entry_cost", 100},
+             {"rounds", 3},
+             {"round_duration", 24.0}});
+    }
     LeagueScreen* open(int leagueId) {
         testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/%1").arg(leagueId)));
         auto* page = _world.app()->findChild<LeagueScreen*>();
@@ -180,15 +192,8 @@ private Q_SLOTS:
     // published, takes the player in.
     void aNewLeagueOpensAndTakesPlayers() {
         LeagueRepository leagues(services().api, nullptr);
-        const Json sent = {
-            {"name", "Liga de Natal"},
-            {"description", "Uma liga só de fim de ano."},
-            {"starts_at", QDateTime::currentDateTimeUtc().addDays(2).toString(Qt::ISODate).toStdString()},
-            {"league_type", "SERIES"},
-            {"entry_cost", 100},
-            {"rounds", 3},
-            {"round_duration", 24.0}};
-        const League made = testing::waitFor(leagues.create(League::fromJson(sent)));
+        const League made = testing::waitFor(leagues.create(
+            seriesOfThree(QStringLiteral("Liga de Natal"), QStringLiteral("Uma liga só de fim de ano."))));
         QVERIFY(made.id().has_value());
         const LeagueResponse listed = testing::waitFor(
             leagues.list(LeagueRepository::kListedTypes, QStringLiteral("Natal"), LeagueRepository::kListedStatuses));
@@ -204,6 +209,19 @@ private Q_SLOTS:
         QCOMPARE(standings.size(), std::size_t(1));
         QCOMPARE(standings.front().username(), std::optional<QString>(QStringLiteral("demo")));
         QVERIFY(testing::waitFor(leagues.get(*made.id())).hasJoined().value_or(false));
+    }
+
+    // A league's name from the back end (the page opens from any web page's link) shows as written
+    // in the page's title: markup in it is text, and nothing it names is fetched.
+    void aMarkupNameShowsAsText() {
+        MarkupProbe probe;
+        LeagueRepository leagues(services().api, nullptr);
+        const League made = testing::waitFor(leagues.create(seriesOfThree(probe.name(), probe.name())));
+        testing::waitFor(leagues.publish(*made.id()));
+        LeagueScreen* page = open(int(*made.id()));
+        QTRY_COMPARE(page->league()->name(), std::optional<QString>(probe.name()));
+        QCOMPARE(probe.shownAsText(page), QString());
+        QCOMPARE(probe.requests(), 0);
     }
 
     // --- state and tabs --------------------------------------------------------------------------

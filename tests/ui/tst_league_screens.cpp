@@ -17,6 +17,7 @@
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
@@ -312,6 +313,37 @@ private Q_SLOTS:
         list->goToLeagueDetailsScreen(League());
         QCoreApplication::processEvents();
         QCOMPARE(services().router.currentPath(), before);
+    }
+
+    // The panel, the toggle's area and the title's spacer move together over 300 ms, both ways;
+    // "FILTROS" shows once there is room for it.
+    void filterPanelSlides() {
+        LeagueListScreen* list = openList();
+        auto* slot = list->findChild<QWidget*>(QStringLiteral("filterSlot"));
+        QVERIFY(!slot->isVisible());
+        QCOMPARE(list->filterPanelWidth(), 0);
+        QCOMPARE(list->toggleAreaWidth(), 48);
+        click(list->findChild<QWidget*>(QStringLiteral("filterToggle")));
+        AnimatedValue* opening = list->filterOpening();
+        QVERIFY(opening->isRunning());
+        QCOMPARE(opening->durationMs(), 300);
+        QCOMPARE(opening->target(), 1.0);
+        opening->finish();
+        QCOMPARE(list->filterPanelWidth(), 300);
+        QCOMPARE(list->toggleAreaWidth(), 300);
+        QCOMPARE(slot->width(), 300);
+        QVERIFY(slot->isVisible());
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("filterPanel"))->isVisible());
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("filtersLabel"))->isVisible());
+        click(list->findChild<QWidget*>(QStringLiteral("filterToggle")));
+        QVERIFY(opening->isRunning());
+        QCOMPARE(opening->target(), 0.0);
+        opening->finish();
+        QCOMPARE(list->filterPanelWidth(), 0);
+        QCOMPARE(list->toggleAreaWidth(), 48);
+        QVERIFY(!slot->isVisible());
+        QVERIFY(!list->findChild<QWidget*>(QStringLiteral("filtersLabel"))->isVisible());
+        QVERIFY(!opening->isRunning());
     }
 
     // The filter panel only narrows the grid: its controls keep their values and ask for nothing.

@@ -154,6 +154,11 @@ private Q_SLOTS:
         QTest::newRow("no points: equal bars, marker in the middle") << 0.0 << 0.0 << 1 << 1 << 0.5;
         QTest::newRow("30 to 10") << 30.0 << 10.0 << 75 << 25 << 0.75;
         QTest::newRow("rounded toward zero") << 2.0 << 1.0 << 66 << 33 << 2.0 / 3.0;
+        // Shares far outside 0..1 fill one bar and empty the other, never an overflowing weight.
+        QTest::newRow("nearly cancelling scores") << 1.0 << -0.999999999 << 100 << 0 << 1.0;
+        QTest::newRow("nearly cancelling, the other way") << -0.999999999 << 1.0 << 0 << 100 << 0.0;
+        QTest::newRow("one side below zero") << 10.0 << -5.0 << 100 << 0 << 1.0;
+        QTest::newRow("extreme scores") << 1e308 << -1e308 << 1 << 1 << 0.5;
     }
     void scoreSplit() {
         QFETCH(double, player);

@@ -8,11 +8,13 @@
 #include "core/services/client_frames.h"
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
+#include "hostile_server.h"
 #include "manual_clock.h"
 #include "match_script.h"
 #include "test_support.h"
 #include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/lobby_screen.h"
+#include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
 #include "wait.h"
 #include "widgets/feedback/toast.h"
@@ -380,6 +382,76 @@ private Q_SLOTS:
         QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
     }
 
+    // A double click on "ENTENDI": the second lands while the warning fades out, after its wait
+    // is over. One "matchmake", nothing else.
+    void understoodTwiceWhileTheWarningCloses() {
+        startLobby();
+        lobby()->pressBattleButton();
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) != nullptr);
+        QPointer<VantorAuraElevatedButton> button =
+            dialogNamed(QStringLiteral("gameWarning"))->findChild<VantorAuraElevatedButton*>(
+                QStringLiteral("understoodButton"));
+        QVERIFY(button);
+        button->click();
+        QVERIFY(button);  // still there, on its way out
+        button->click();
+        QTRY_COMPARE(lobby()->battleStatus(), BattleStatus::connecting);
+        QTRY_VERIFY(dialogNamed(QStringLiteral("gameWarning")) == nullptr);
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), 1);
+    }
+
+    // "matchmake" written while the back end is away waits in the link. Back within the wait, it
+    // goes out; back later, the attempt is over and it is dropped: no match starts by itself. An
+    // attempt that ends unanswered tells the player why.
+    void matchmakeWhileTheBackEndIsAway_data() {
+        QTest::addColumn<int>("awaySeconds");  // 0: never away, it just does not answer
+        QTest::addColumn<bool>("sentOnReturn");
+        QTest::addColumn<QString>("why");  // empty: no message
+        QTest::newRow("back within the wait") << 2 << true << "";
+        QTest::newRow("back after the wait") << 6 << false << "sem conexão com o servidor";
+        QTest::newRow("there, silent") << 0 << true << "o servidor não respondeu";
+    }
+    void matchmakeWhileTheBackEndIsAway() {
+        QFETCH(int, awaySeconds);
+        QFETCH(bool, sentOnReturn);
+        QFETCH(QString, why);
+        startLobby();
+        if (awaySeconds > 0) {
+            backend().refuseConnections(true);
+            backend().dropClients();
+            QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::disconnected);
+        }
+        queueUp();
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("ENTRANDO"));
+        if (awaySeconds > 0) {
+            _clock->advance(std::chrono::seconds(awaySeconds - 1));
+            QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            backend().refuseConnections(false);
+            // The back-off's next attempt, whenever it falls, each one seen to its end.
+            for (int i = 0; i < 40 && services().webSocket.status() != ConnectionStatus::connected; ++i) {
+                _clock->advance(1s);
+                QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+            }
+            QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
+            if (sentOnReturn) {
+                QTRY_VERIFY(sent().contains(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))));
+                acknowledged();
+            }
+        }
+        _clock->advance(5s);
+        settleFrames();
+        QCOMPARE(sent().contains(clientFrames::matchmake(QStringLiteral("COUNTER_STRIKE"))), sentOnReturn);
+        if (why.isEmpty()) {
+            QVERIFY(toastTitled(QStringLiteral("Erro ao entrar na fila")) == nullptr);
+            return;
+        }
+        QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+        QCOMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("Erro ao entrar na fila")) != nullptr);
+        QVERIFY(labelsOf(toastTitled(QStringLiteral("Erro ao entrar na fila"))->options().description).contains(why));
+    }
+
     void acknowledgementsStopTheWait_data() {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<BattleStatus>("status");
@@ -543,6 +615,33 @@ private Q_SLOTS:
         QCOMPARE(lobby()->battleStatus(), BattleStatus::matchmaking);
     }
 
+    // However tall the chosen game's logo, the ongoing battles stand above the game block and
+    // below the header; more than fit scroll.
+    void ongoingBattlesKeepClearOfTheGame_data() {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("battles");
+        QTest::newRow("League of Legends, two") << QStringLiteral("LEAGUE_OF_LEGENDS") << 2;
+        QTest::newRow("Counter-Strike 2, four") << QStringLiteral("COUNTER_STRIKE") << 4;
+    }
+    void ongoingBattlesKeepClearOfTheGame() {
+        QFETCH(QString, game);
+        QFETCH(int, battles);
+        startLobby(game);
+        QStringList entries;
+        for (int i = 0; i < battles; ++i)
+            entries.append(QStringLiteral(
+                R"({"is_game_finished":false,"players":[{"is_me":true,"score":3},{"is_me":false,"username":"bia","score":1}]})"));
+        backend().sendFrame(QStringLiteral(R"({"event":"activeMatches","matches":[%1]})").arg(entries.join(u',')));
+        QTRY_COMPARE(lobby()->findChildren<OngoingBattleBox*>().size(), battles);
+        auto* list = lobby()->findChild<QWidget*>(QStringLiteral("ongoingBattles"));
+        auto* block = lobby()->findChild<QWidget*>(QStringLiteral("gameBlock"));
+        QVERIFY(lobby()->findChild<QWidget*>(QStringLiteral("gameLogo")) != nullptr);
+        QTRY_VERIFY(list->isVisible() && list->height() > 0);
+        QTRY_VERIFY(list->geometry().bottom() < block->geometry().top());
+        QVERIFY(list->geometry().top() >= lobby_style::kOngoingTop);
+        QCOMPARE(list->geometry().left(), 0);
+    }
+
     void activeMatchesAndScoresAskAgain() {
         startLobby();
         backend().sendFrame(QStringLiteral(
@@ -619,6 +718,93 @@ private Q_SLOTS:
             QVERIFY(!toast->options().autoCloseDuration.has_value());
         else
             QCOMPARE(toast->options().autoCloseDuration, std::optional(std::chrono::milliseconds(closesAfterMs)));
+    }
+
+    // Names and messages from the link and the back end show as written: markup in them is text, and
+    // nothing it names is fetched (the notice, the queue error, the challenger and the game).
+    void outsideTextInToastsIsPlain() {
+        MarkupProbe probe;
+        const std::string name = probe.name().toStdString();
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
+                         {{"id", 9001}, {"username", name}, {"avatar_id", 2}});
+        startLobby();
+        backend().sendFrame(dumped({{"event", "onUserNotify"}, {"data", {{"title", name}, {"message", name}}}}));
+        backend().sendFrame(dumped({{"event", "onMatchmakeError"}, {"detail", name}}));
+        backend().sendFrame(dumped(
+            {{"event", "onUserInvited"},
+             {"data", {{"id", "b-1"}, {"game", name}, {"players", {{{"account_id", 1}}, {{"account_id", 9001}}}}}}}));
+        QTRY_VERIFY(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")) != nullptr);
+        QTRY_VERIFY(
+            labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!"))).contains(QStringLiteral("|") + probe.name()));
+        QVERIFY(toastTitled(probe.name()) != nullptr);
+        for (const QString& title :
+             {probe.name(), QStringLiteral("Erro ao entrar na fila"), QStringLiteral("VOCÊ FOI DESAFIADO!")}) {
+            ToastItem* toast = toastTitled(title);
+            QVERIFY2(toast != nullptr, qPrintable(title));
+            QCOMPARE(probe.shownAsText(toast), QString());
+        }
+        QVERIFY(labelsOf(toastTitled(QStringLiteral("VOCÊ FOI DESAFIADO!")))
+                    .contains(QStringLiteral("Um jogador quer batalhar em ") + probe.name()));
+        QCOMPARE(probe.requests(), 0);
+    }
+
+    // A flood of notices over the link: the first shows at once, the burst once with its count when
+    // the window ends, never more than the stack's cap stay open, and the heartbeat still goes out.
+    void aNoticeFloodMakesFewToasts() {
+        startLobby();
+        const auto flood = [this](int round, int notices) {
+            for (int i = 0; i < notices; ++i)
+                backend().sendFrame(
+                    QStringLiteral(
+                        R"({"event":"onUserNotify","data":{"title":"aviso %1.%2","message":"m","seconds":0}})")
+                        .arg(round)
+                        .arg(i));
+            // The link is in order: once this frame is read, the flood before it has been too.
+            backend().sendFrame(
+                QStringLiteral(R"({"event":"onUpdatePlatform","online_users":1,"queue_time":%1})").arg(round + 1));
+            QTRY_COMPARE(lobby()->queueTime(), qint64(round + 1));
+        };
+        flood(0, 3000);
+        QCOMPARE(toasts().size(), 1);
+        QVERIFY(toastTitled(QStringLiteral("aviso 0.0")) != nullptr);
+        _clock->advance(3s);
+        QCOMPARE(toasts().size(), 2);
+        ToastItem* burst = toastTitled(QStringLiteral("aviso 0.2999"));
+        QVERIFY(burst != nullptr);
+        QCOMPARE(labelsOf(burst->options().description), QStringLiteral("m\n\ne mais 2998 notificações"));
+        QVERIFY(!burst->options().autoCloseDuration.has_value());
+
+        for (int round = 1; round <= ToastOverlay::kMaxToasts; ++round) {
+            flood(round, 20);
+            _clock->advance(3s);
+            QVERIFY(toasts().size() <= ToastOverlay::kMaxToasts);
+        }
+        QCOMPARE(toasts().size(), ToastOverlay::kMaxToasts);
+        // The newest stays, the oldest went.
+        QVERIFY(toastTitled(QStringLiteral("aviso 5.19")) != nullptr);
+        QVERIFY(toastTitled(QStringLiteral("aviso 0.0")) == nullptr);
+
+        // The next heartbeat goes out on time: a second at a time, so that its answer may come in.
+        const qsizetype pings = backend().receivedFrames().count(QStringLiteral("ping"));
+        for (int second = 0; second < 30 && backend().receivedFrames().count(QStringLiteral("ping")) == pings;
+             ++second) {
+            _clock->advance(1s);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(backend().receivedFrames().count(QStringLiteral("ping")), pings + 1);
+        QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
+    }
+
+    // A notice's time far past what a toast can count stays open instead of wrapping round.
+    void aNoticeWithAHugeTimeStays() {
+        startLobby();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"onUserNotify","data":{"title":"longo","message":"m","seconds":9223372036854775807}})"));
+        QTRY_VERIFY(toastTitled(QStringLiteral("longo")) != nullptr);
+        ToastItem* toast = toastTitled(QStringLiteral("longo"));
+        QVERIFY(toast->options().autoCloseDuration.has_value());
+        QVERIFY(toast->options().autoCloseDuration->count() > 0);
+        QVERIFY(toast->remaining() > 0.99);
     }
 
     void challengeDeclinedOnceByItsCloseControl() {
@@ -717,7 +903,7 @@ private Q_SLOTS:
     void theBotOpponentLeadsToOneBattlePage() {
         auto script = std::make_shared<MatchScript>();
         installMatchRoutes(backend(), script);
-        new BotOpponent(backend(), script, 400);
+        new BotOpponent(backend(), script, {.stepMs = 400});
         _world.router().setPageBuilder(BattleRoute::kName, [this](const RouteData&) {
             // What the battle page sends as it opens.
             services().webSocket.sendMessage(clientFrames::matchmake(services().settings.currentGame));
@@ -745,6 +931,56 @@ private Q_SLOTS:
         QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
         QVERIFY(!lobby()->isInQueue());
         QCOMPARE(lobby()->battleStatus(), BattleStatus::none);
+    }
+
+    // The battle button of an unlinked game opens the link page; once the player is back from it,
+    // the lobby reads the account again and offers the battle.
+    void backFromLinkingTheBattleIsOffered_data() {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS";
+        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE";
+    }
+    void backFromLinkingTheBattleIsOffered() {
+        QFETCH(QString, game);
+        auto linked = std::make_shared<bool>(false);
+        Json account = _world.demo().account;
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/"),
+                     [linked, account](const RecordedRequest&) {
+                         Json read = account;
+                         if (*linked)
+                             read["gamer_name"] = "Demo#BR1";
+                         return FakeReply::json(read);
+                     });
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/steam_gamer_name/"),
+                     [linked](const RecordedRequest&) {
+                         return FakeReply::json(
+                             {{"id", 31},
+                              {"gamer_name", "demo"},
+                              {"type", "STEAM"},
+                              {"counter_strike_additional_data",
+                               *linked ? Json({{"auth_code", "CODE"}, {"match_id", nullptr}}) : Json(nullptr)}});
+                     });
+        for (const RouteName name : {LinkLolAccountRoute::kName, ProfileRoute::kName}) {
+            _world.router().setPageBuilder(name, [](const RouteData& data) {
+                auto* page = new QWidget;
+                page->setObjectName(data.def->name);
+                return page;
+            });
+        }
+        startLobby(game);
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("VINCULAR"));
+        lobby()->pressBattleButton();
+        const QString linkPage = game == QLatin1String("COUNTER_STRIKE") ? QString(ProfileRoute::kName)
+                                                                          : QString(LinkLolAccountRoute::kName);
+        QTRY_COMPARE(topPage(), linkPage);
+        settleFrames();
+        *linked = true;  // done on the link page
+        if (game == QLatin1String("COUNTER_STRIKE"))
+            testing::waitFor(_world.router().navigate(QStringLiteral("/dashboard/lobby")));
+        else
+            QVERIFY(dashboard().pop());
+        QTRY_COMPARE(topPage(), QString(LobbyRoute::kName));
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
     }
 
     void socialOpensAndClosesTheFriendsPanel() {

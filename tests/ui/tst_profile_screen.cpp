@@ -8,6 +8,8 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "core/services/session_manager_service.h"
+#include "core/url_launcher.h"
+#include "demo_identity.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
@@ -16,8 +18,6 @@
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
-#include "core/url_launcher.h"
-#include "demo_identity.h"
 #include "ui/identity/kyc_verification_dialog.h"
 #include "ui/profile/account_dialogs.h"
 #include "ui/profile/profile_screen.h"
@@ -26,6 +26,7 @@
 #include "widgets/app_switch.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/flag_text.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -89,12 +90,13 @@ private:
         [&] { QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby")); }();
     }
 
-    ProfileScreen* openProfile(bool streamerMode = false) {
+    ProfileScreen* openProfile(bool streamerMode = false, bool redirectToSteam = false) {
         services().settings.isStreamerModeActive = streamerMode;
         ProfileSeams seams = _seams;
         Clock* clock = _clock.get();
-        router().setPageBuilder(ProfileRoute::kName, [seams, clock](const RouteData& data) {
-            return new ProfileScreen(*data.services, *data.router, seams, {.clock = clock});
+        router().setPageBuilder(ProfileRoute::kName, [seams, clock, redirectToSteam](const RouteData& data) {
+            return new ProfileScreen(*data.services, *data.router, seams,
+                                     {.redirectToSteam = redirectToSteam, .clock = clock});
         });
         showDashboard();
         runDetached(nullptr, router().navigate(AppRouter::dashboardPath(ProfileRoute::kName)));
@@ -668,7 +670,109 @@ private Q_SLOTS:
         delete screen;
     }
 
+    // The step cards' pictures and icons, and the two coins beside the panel, taking no clicks.
+    void theReferralPictures() {
+        for (const char* asset : {"Image_BG_01.png", "Image_BG_02.png", "Plane_Icon.png", "Discount_Icon.png",
+                                  "Money_Icon.png", "Coin_BL.png", "Coin_TR.png"})
+            QVERIFY2(!QPixmap(QStringLiteral(":/assets/images/rebranding/") + QLatin1String(asset)).isNull(), asset);
+        auto* screen = new ReferralScreen(services(), router());
+        screen->resize(1280, 768);
+        _world.window()->layout()->addWidget(screen);
+        QTRY_VERIFY(screen->isAccountRead());
+        for (const char* name : {"Coin_BL", "Coin_TR"}) {
+            auto* coin = screen->findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(coin != nullptr && !coin->pixmap().isNull(), name);
+            QVERIFY(coin->testAttribute(Qt::WA_TransparentForMouseEvents));
+            // Beside the panel, clear of the link and the button.
+            const QRect at = coin->geometry();
+            for (QWidget* control :
+                 {static_cast<QWidget*>(screen->linkField()), static_cast<QWidget*>(screen->copyButton())})
+                QVERIFY(!at.intersects(QRect(control->mapTo(screen, QPoint(0, 0)), control->size())));
+        }
+        delete screen;
+    }
+
     // The app's own parts behind the page: the identity dialog and the social link flow.
+    // The country codes' flags are our own pictures: they show without an emoji font.
+    void countryCodesShowTheirFlags() {
+        using flag_text::Piece;
+        const std::vector<Piece> pieces = flag_text::split(QStringLiteral("🇧🇷 +55"));
+        QCOMPARE(int(pieces.size()), 2);
+        QVERIFY(pieces[0].flag && pieces[0].text == QStringLiteral("BR"));
+        QVERIFY(!pieces[1].flag && pieces[1].text == QStringLiteral(" +55"));
+        // A lone indicator is no flag; a country without a picture keeps its letters.
+        QCOMPARE(flag_text::split(QStringLiteral("🇧 1")).front().flag, false);
+        QVERIFY(flag_text::flagAsset(QStringLiteral("ZZ")).isEmpty());
+
+        ProfileScreen* screen = openProfile();
+        QComboBox* box = screen->countryCodeBox();
+        QVERIFY(qobject_cast<FlagComboBox*>(box) != nullptr);
+        const QStringList shown{QStringLiteral("🇦🇷 +54"), QStringLiteral("🇧🇷 +55"), QStringLiteral("🇨🇳 +86")};
+        for (int i = 0; i < box->count(); ++i) {
+            QCOMPARE(box->itemText(i), shown[i]);
+            QVERIFY(!flag_text::flagAsset(flag_text::split(shown[i]).front().text).isEmpty());
+        }
+        QCOMPARE(box->currentIndex(), 1);
+        // The flag's green where the emoji would be.
+        const QImage drawn = box->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width() / 2; ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                green += pixel.green() > 120 && pixel.red() < 40 && pixel.blue() < 90;
+            }
+        QVERIFY2(green > 20, qPrintable(QString::number(green)));
+    }
+
+    // --- the Steam link ---
+
+    void aReturnFromTheSteamLinkReloads_data() {
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("opened from the page") << false;
+        QTest::newRow("opened by the lobby's redirect") << true;
+    }
+    void aReturnFromTheSteamLinkReloads() {
+        QFETCH(bool, redirected);
+        router().setPageBuilder(LinkSteamAccountRoute::kName, [](const RouteData& data) {
+            return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
+        });
+        ProfileScreen* screen = openProfile(false, redirected);
+        if (!redirected)
+            runDetached(screen, screen->openSteamConnectionModal());
+        QTRY_VERIFY(router().currentPath().contains(QStringLiteral("steam")));
+        const qsizetype reads = count(QStringLiteral("GET"), accountPath());
+        QSignalSpy changed(screen, &ProfileScreen::accountChanged);
+        QVERIFY(router().pop(QStringLiteral("gamer")));
+        QVERIFY(changed.wait(30000));
+        QCOMPARE(count(QStringLiteral("GET"), accountPath()), reads + 1);
+    }
+
+    // While a social link's removal runs its tile holds a spinner where "REMOVER" was.
+    void aSocialRemovalShowsItsSpinner() {
+        _seams = appProfileSeams(services());
+        Json linked = _world.demo().account;
+        linked["discord_username"] = "demo_discord";
+        backend().onJson(QStringLiteral("GET"), accountPath(), linked);
+        auto held = std::make_shared<FakeStream>();
+        backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/discord/disconnect/"),
+                     [held](const RecordedRequest&) { return FakeReply::streamed(held, 200, "application/json"); });
+        ProfileScreen* screen = openProfile();
+        QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemove")) != nullptr);
+        click(screen->findChild<QWidget*>(QStringLiteral("discordRemove")));
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY((dialog = _world.window()->findChild<QWidget*>(QStringLiteral("disconnectDialog"))) != nullptr);
+        // Asking is not removing yet.
+        QVERIFY(!screen->isSocialRemoving(QStringLiteral("discord")));
+        click(dialog->findChild<VantorAuraElevatedButton*>(QStringLiteral("confirm")));
+        QTRY_VERIFY(screen->isSocialRemoving(QStringLiteral("discord")));
+        QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemoving")) != nullptr);
+        QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemove")) == nullptr);
+        held->write(R"("ok")");
+        held->close();
+        QTRY_VERIFY(!screen->isSocialRemoving(QStringLiteral("discord")));
+        QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemoving")) == nullptr);
+    }
+
     void theAppsVerificationAndSocialLinks() {
         _seams = appProfileSeams(services());
         DemoIdentity::of(backend())->linkAfterChecks = 1;

@@ -7,20 +7,27 @@
 #include "core/api/custom_api_error.h"
 #include "demo_store.h"
 #include "demo_world.h"
+#include "fake_backend.h"
 #include "manual_clock.h"
 #include "models/api/gem_pack.h"
 #include "models/api/order.h"
 #include "models/api/shopping_cart.h"
 #include "repo/shopping_cart_repo.h"
+#include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/store/checkout_screen.h"
+#include "ui/store/coin_purchase_screen.h"
 #include "ui/store/shopping_cart_screen.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/remote_picture.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -65,6 +72,30 @@ private:
         testing::waitFor(
             router().activeChild()->replaceAll(std::vector<PageRouteInfo>{LobbyRoute(), CheckoutRoute(orderId)}));
         return _world.app()->findChild<CheckoutScreen*>();
+    }
+
+    // The coin packs on their own, with every pack's card built.
+    CoinPurchaseScreen* openPacks(std::size_t packs = 4) {
+        // The heroes' file as the program's start-up leaves it: the placeholder hero is drawn from it.
+        testing::waitFor(_world.services().heroes.prefetch());
+        auto* screen = new CoinPurchaseScreen(_world.services(), router());
+        _world.newWindow(screen);
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(screen->packs().size(), packs, 30000);
+            QVERIFY(screen->packCard(int(packs) - 1) != nullptr);
+        }();
+        return screen;
+    }
+    qsizetype pictureReads() const {
+        qsizetype reads = 0;
+        for (const RecordedRequest& request : _world.backend().requests())
+            reads += request.path.startsWith(QStringLiteral("/media/gem-packs/"));
+        return reads;
+    }
+    static QByteArray png(QSize size) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(0xffcc9900);
+        return FakeReply::pngBytes(image);
     }
 
 private Q_SLOTS:
@@ -177,6 +208,121 @@ private Q_SLOTS:
         QCOMPARE(_world.snackTexts(),
                  (QStringList{QStringLiteral("Fora do ar."), QStringLiteral("Seu pagamento foi recusado")}));
         QCOMPARE(router().activeChild()->describeStack(), QStringLiteral("LobbyRoute"));
+    }
+
+    // --- the coin packs ---
+
+    // A pack's picture comes from its address: the placeholder hero stands in while it loads and
+    // for good when it cannot be had.
+    void packPictures_data() {
+        QTest::addColumn<QString>("address");  // "%1" is the back end's own address
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("served") << "%1/media/gem-packs/1.png" << true;
+        QTest::newRow("missing on the server") << "%1/media/nothing.png" << false;
+        QTest::newRow("not a picture") << "%1/api/v1/gem_packs/" << false;
+        QTest::newRow("no address") << "" << false;
+        QTest::newRow("plain http elsewhere") << "http://cdn.kestrova.gg/1.png" << false;
+    }
+    void packPictures() {
+        QFETCH(QString, address);
+        QFETCH(bool, shown);
+        const QString url = address.arg(_world.backend().baseUrl());
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/gem_packs/"),
+            {{"count", 1},
+             {"next", nullptr},
+             {"previous", nullptr},
+             {"results", Json::array({{{"id", 1},
+                                       {"amount", 500},
+                                       {"price", "24.90"},
+                                       {"image_url", url.isEmpty() ? Json() : Json(url.toStdString())}}})}});
+        auto held = std::make_shared<FakeStream>();
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/media/gem-packs/:name"),
+                            [held](const RecordedRequest&) { return FakeReply::streamed(held, 200, "image/png"); });
+        CoinPurchaseScreen* screen = openPacks(1);
+        CoinPackCard* card = screen->packCard(0);
+        QVERIFY(card->showsPlaceholder());
+        QVERIFY(!card->pictureRect().isEmpty());
+        held->write(png(QSize(300, 200)));
+        held->close();
+        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() != RemoteImage::State::loading, 30000);
+        QCOMPARE(card->showsPlaceholder(), !shown);
+        // The card's width, in the picture's own proportions.
+        QCOMPARE(card->pictureRect().width(), 286.0);
+        if (shown)
+            QCOMPARE(card->pictureRect().height(), 286.0 * 200 / 300);
+    }
+
+    // Under the pointer a card brightens and its picture grows toward the corner over 300 ms; a
+    // change of the cart keeps the cards and their pictures.
+    void packCardsHoverAndStay() {
+        CoinPurchaseScreen* screen = openPacks();
+        CoinPackCard* card = screen->packCard(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!card->showsPlaceholder(), 30000);
+        QCOMPARE(card->opacity(), 0.8);
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(card, &enter);
+        QVERIFY(card->hover()->isRunning());
+        QCOMPARE(card->hover()->durationMs(), 300);
+        card->hover()->finish();
+        QCOMPARE(card->opacity(), 1.0);
+        QCOMPARE(card->pictureRect().topLeft(), QPointF(-14, -20));
+        QCOMPARE(card->pictureRect().width(), 314.6);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card, &leave);
+        card->hover()->finish();
+        QCOMPARE(card->pictureRect().topLeft(), QPointF(0, 0));
+        QCOMPARE(card->opacity(), 0.8);
+        QVERIFY(!card->hover()->isRunning());
+
+        const qsizetype reads = pictureReads();
+        QCOMPARE(reads, 4);
+        QSignalSpy updated(screen, &CoinPurchaseScreen::updated);
+        click(card->findChild<QWidget*>(QStringLiteral("packButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->contents().quantityOf(screen->packs()[0]) == 1, 30000);
+        QCOMPARE(screen->packCard(0), card);
+        QVERIFY(!card->showsPlaceholder());
+        QCOMPARE(pictureReads(), reads);
+        QTRY_VERIFY(card->findChild<QWidget*>(QStringLiteral("add")) != nullptr);
+    }
+
+    // The thin slanted rule between the countdown's words and its clock.
+    void checkoutCountdownDivider() {
+        const QString id = makeOrder();
+        CheckoutScreen* screen = openCheckout(id);
+        QWidget* divider = screen->findChild<QWidget*>(QStringLiteral("countdownDivider"));
+        QVERIFY(divider != nullptr);
+        QCOMPARE(divider->width(), 16);
+        QVERIFY(divider->height() > divider->width());
+        for (QLabel* label : screen->findChildren<QLabel*>())
+            QVERIFY(label->text() != QStringLiteral("/"));
+    }
+
+    // The "Carrinho" band reaches into the panel: both pages' headings start below it.
+    void headingsBelowTheCartBand_data() {
+        QTest::addColumn<bool>("checkout");
+        QTest::newRow("cart") << false;
+        QTest::newRow("checkout") << true;
+    }
+    void headingsBelowTheCartBand() {
+        QFETCH(bool, checkout);
+        QWidget* page = nullptr;
+        if (checkout) {
+            page = openCheckout(makeOrder());
+        } else {
+            page = new ShoppingCartScreen(_world.services(), router());
+            _world.newWindow(page);
+        }
+        auto* frame = page->findChild<SlicedCornerContainer*>();
+        QVERIFY(frame != nullptr);
+        QWidget* heading = page->findChild<QWidget*>(QStringLiteral("cartHeading"));
+        QTRY_VERIFY(heading->isVisible() && heading->height() > 0);
+        QVERIFY(frame->titleReach() > 0);
+        // The band's lower rule runs across the middle of its last divider.
+        const QRect band = frame->titleHeader()->geometry();
+        const int rule = band.bottom() - 8;
+        const QRect title(heading->mapTo(frame, QPoint(0, 0)), heading->size());
+        QVERIFY2(title.top() > rule, qPrintable(QStringLiteral("%1 under %2").arg(title.top()).arg(rule)));
     }
 
     void withoutItsOrderTheLobby() {

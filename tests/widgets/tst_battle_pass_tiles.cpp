@@ -163,7 +163,8 @@ private slots:
         QTest::newRow("3 of 10: one line") << qint64(3) << qint64(10) << 0.3 << "3/10";
         QTest::newRow("five characters stay on one line") << qint64(10) << qint64(10) << 1.0 << "10/10";
         QTest::newRow("past the target") << qint64(14) << qint64(10) << 1.0 << "14/10";
-        QTest::newRow("nothing to do") << qint64(0) << qint64(0) << 1.0 << "0/0";
+        QTest::newRow("no target: an empty ring") << qint64(0) << qint64(0) << 0.0 << "0/0";
+        QTest::newRow("progress without a target") << qint64(4) << qint64(0) << 0.0 << "4/0";
         QTest::newRow("negative progress") << qint64(-3) << qint64(10) << 0.0 << "-3/10";
     }
     void mission() {

@@ -5,6 +5,7 @@
 #include "widgets/vantor_aura/buttons/icon_button.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,7 @@ private slots:
 
     void toastDefaults() {
         auto* description = new QLabel(QStringLiteral("Descrição"));
+        description->setTextFormat(Qt::PlainText);
         ToastItem* item = throwNotification(_view, QStringLiteral("Convite"), {.description = description});
         QVERIFY(item != nullptr);
         QCOMPARE(item->title(), QStringLiteral("Convite"));
@@ -167,6 +169,50 @@ private slots:
         QCOMPARE(second->y(), first->y() + first->height() + ToastOverlay::kBottomMargin);
         first->dismiss();
         QCOMPARE(second->y(), 0);
+    }
+
+    // A new toast goes under the others, which stay put; the overlay grows by it.
+    void aNewToastMovesNoOther() {
+        ToastItem* first = throwNotification(_view, QStringLiteral("Um"));
+        ToastItem* second = throwNotification(_view, QStringLiteral("Dois"));
+        const QRect firstPlace = first->geometry();
+        const QRect secondPlace = second->geometry();
+        ToastOverlay* overlay = ToastOverlay::of(_view);
+        const QRect before = overlay->geometry();
+        ToastItem* third = throwNotification(_view, QStringLiteral("Três"));
+        QCOMPARE(first->geometry(), firstPlace);
+        QCOMPARE(second->geometry(), secondPlace);
+        QCOMPARE(third->y(), secondPlace.bottom() + 1 + ToastOverlay::kBottomMargin);
+        QCOMPARE(overlay->geometry().topLeft(), before.topLeft());
+        QCOMPARE(overlay->height(), third->geometry().bottom() + 1);
+    }
+
+    // A full stack lets its oldest quiet toast go for a new one; one that waits to hear of its end
+    // goes only when every other does, and hears of it.
+    void theStackKeepsAFewToasts() {
+        int heard = 0;
+        NotificationOptions waiting;
+        waiting.autoCloseDuration = std::nullopt;
+        waiting.onDismiss = [&heard](ToastItem* item) {
+            ++heard;
+            item->dismiss();
+        };
+        QPointer<ToastItem> challenge = throwNotification(_view, QStringLiteral("Desafio"), waiting);
+        QList<QPointer<ToastItem>> quiet;
+        for (int i = 0; i < ToastOverlay::kMaxToasts + 2; ++i)
+            quiet.append(throwNotification(_view, QStringLiteral("Aviso %1").arg(i)));
+        ToastOverlay* overlay = ToastOverlay::of(_view);
+        QCOMPARE(overlay->items().size(), ToastOverlay::kMaxToasts);
+        QVERIFY(overlay->items().contains(challenge.data()));
+        QCOMPARE(overlay->items().last()->title(), QStringLiteral("Aviso %1").arg(ToastOverlay::kMaxToasts + 1));
+        QCOMPARE(heard, 0);
+        // Only toasts that wait: the oldest goes, and hears of it.
+        QList<QPointer<ToastItem>> waitingToasts{challenge};
+        for (int i = 0; i < ToastOverlay::kMaxToasts; ++i)
+            waitingToasts.append(throwNotification(_view, QStringLiteral("Desafio %1").arg(i), waiting));
+        QCOMPARE(overlay->items().size(), ToastOverlay::kMaxToasts);
+        QCOMPARE(heard, 1);
+        QVERIFY(challenge.isNull() || challenge->isDismissed());
     }
 };
 

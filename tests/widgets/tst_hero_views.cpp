@@ -9,6 +9,7 @@
 #include "wait.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/rive/avatar_profile.h"
+#include "widgets/rive/hero_thumbnail.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/rive_runtime.h"
 #include "widgets/rive/store_skin_rive.h"
@@ -407,6 +408,21 @@ private Q_SLOTS:
     }
 
     // --- the hero view ----------------------------------------------------------------------
+
+    // A hero's thumbnail is its own artwork, framed on its upper body: moved down, its feet cut.
+    void thumbnailFromTheArtwork() {
+        RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
+        testing::waitFor(cache.prefetch());
+        const QImage thumbnail = heroThumbnail(cache, QStringLiteral("A"), 100);
+        QCOMPARE(thumbnail.size(), QSize(100, 100));
+        // The 10 x 20 artwork fitted into the square (50 wide) and a fifth of it down.
+        QCOMPARE(thumbnail.pixelColor(50, 50), QColor(Qt::red));
+        QCOMPARE(thumbnail.pixelColor(50, 99), QColor(Qt::red));
+        QCOMPARE(thumbnail.pixelColor(50, 5).alpha(), 0);
+        QCOMPARE(thumbnail.pixelColor(10, 50).alpha(), 0);
+        QVERIFY(heroThumbnail(cache, QStringLiteral("Missing"), 100).isNull());
+        QVERIFY(heroThumbnail(useCache(std::nullopt), QStringLiteral("A"), 100).isNull());
+    }
 
     void shippedHeroDrawsAtOnce_data() {
         QTest::addColumn<bool>("active");

@@ -36,6 +36,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("live-client-root"),
         QStringLiteral("Where to write the root its certificate chains to, made for this run (PEM)."),
         QStringLiteral("file"));
+    const QCommandLineOption botGameOption(
+        QStringLiteral("bot-game-seconds"),
+        QStringLiteral("How long the bot's game lasts, from its start to its end (a recorded match is posted by hand "
+                       "meanwhile)."),
+        QStringLiteral("seconds"), QStringLiteral("60"));
+    parser.addOption(botGameOption);
     parser.addOption(liveClientOption);
     parser.addOption(liveClientPortOption);
     parser.addOption(liveClientRootOption);
@@ -46,10 +52,17 @@ int main(int argc, char* argv[]) {
 
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
-    // Battles against a bot that accepts any stake and plays a fixed score.
+    // Battles against a bot that accepts any stake, echoes the player's score and plays its own,
+    // for whoever is signed in; each battle is settled and kept in the history.
+    bool gameSecondsRead = false;
+    const int gameSeconds = parser.value(botGameOption).toInt(&gameSecondsRead);
+    if (!gameSecondsRead || gameSeconds < 1 || gameSeconds > 24 * 3600) {
+        std::fprintf(stderr, "--bot-game-seconds: a whole number of seconds from 1 to 86400\n");
+        return 1;
+    }
     auto match = std::make_shared<kestrova::testing::MatchScript>();
     kestrova::testing::installMatchRoutes(backend, match);
-    new kestrova::testing::BotOpponent(backend, match);
+    new kestrova::testing::BotOpponent(backend, match, {.gameMs = gameSeconds * 1000, .accounts = demo.accounts});
     if (parser.isSet(dataOption)) {
         QFile file(parser.value(dataOption));
         const std::optional<kestrova::Json> data =

@@ -7,6 +7,7 @@
 #include "match_script.h"
 #include "theme/colors.h"
 #include "ui/battle/battle_screen.h"
+#include "ui/battle/battle_view.h"
 #include "ui/battle/match_dialog.h"
 #include "ui/battle/stake_panel.h"
 #include "wait.h"
@@ -34,6 +35,27 @@ void battlePage(Renderer& renderer, const QString& name,
             }
         },
         600);
+}
+
+// The game under way, both scores in.
+void gameUnderWay(BattleScreen& screen, testing::MatchScript& script) {
+    script.me.stake = script.opponent.stake = 100;
+    script.me.started = script.opponent.started = true;
+    script.me.score = 135.452;
+    script.opponent.score = 12;
+    script.me.finished = true;  // no dialogs, no feeds: the page as it stands
+    screen.session().digestMessage(script.gameStarted());
+    screen.session().digestMessage(script.scoreChanged());
+}
+
+// The game under way with the real-time link `link`, whatever the renderer's own link does.
+void withLink(Renderer& renderer, const QString& name, BattleViewState::Link link) {
+    battlePage(renderer, name, [link](BattleScreen& screen, testing::MatchScript& script) {
+        gameUnderWay(screen, script);
+        BattleViewState state = screen.view()->state();
+        state.link = link;
+        screen.view()->setState(state);
+    });
 }
 
 void stakes(Renderer& renderer, const QString& name, std::optional<std::int64_t> mine,
@@ -104,16 +126,12 @@ std::vector<Screen> battleScreens() {
          }},
         {QStringLiteral("battle/game_started"),
          [](Renderer& r) {
-             battlePage(r, QStringLiteral("battle/game_started"), [](BattleScreen& screen, auto& script) {
-                 script.me.stake = script.opponent.stake = 100;
-                 script.me.started = script.opponent.started = true;
-                 script.me.score = 135.452;
-                 script.opponent.score = 12;
-                 script.me.finished = true;  // no dialogs, no feeds: the page as it stands
-                 screen.session().digestMessage(script.gameStarted());
-                 screen.session().digestMessage(script.scoreChanged());
-             });
+             battlePage(r, QStringLiteral("battle/game_started"), gameUnderWay);
          }},
+        {QStringLiteral("battle/link_lost"),
+         [](Renderer& r) { withLink(r, QStringLiteral("battle/link_lost"), BattleViewState::Link::lost); }},
+        {QStringLiteral("battle/link_back"),
+         [](Renderer& r) { withLink(r, QStringLiteral("battle/link_back"), BattleViewState::Link::back); }},
         {QStringLiteral("battle/match_dialog"),
          [](Renderer& r) { matchDialog(r, QStringLiteral("battle/match_dialog"), false); }},
         {QStringLiteral("battle/match_dialog_accepted"),

@@ -24,8 +24,9 @@ Json pictureEntry(int entryId, int heroId, const char* name, const char* artboar
             {"hero", {{"id", heroId}, {"name", name}, {"artboard_name", artboard}, {"is_owned", true}}}};
 }
 
-// The hero choice over the demo player's heroes (or four of them), with the second card chosen.
-void heroChoice(Renderer& renderer, const QString& name, bool four, bool chosen) {
+// The hero choice over the demo player's heroes (or four of them), with the second card chosen
+// and, when `hovered`, the pointer over the first one (its moves ended).
+void heroChoice(Renderer& renderer, const QString& name, bool four, bool chosen, bool hovered = false) {
     if (four)
         renderer.backend().onJson(
             QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/inventory/"),
@@ -33,7 +34,7 @@ void heroChoice(Renderer& renderer, const QString& name, bool four, bool chosen)
                          pictureEntry(9, 2, "Ronin", "Ronin"), pictureEntry(10, 4, "Aprendiz", "Villager")}));
     renderApp(
         renderer, name, true,
-        [chosen](App& app) {
+        [chosen, hovered](App& app) {
             StackRouter* dashboard = app.services().router.activeChild();
             if (dashboard == nullptr)
                 return;
@@ -43,6 +44,8 @@ void heroChoice(Renderer& renderer, const QString& name, bool four, bool chosen)
             auto* screen = app.findChild<SelectAvatarAndUsernameScreen*>();
             if (screen != nullptr && chosen)
                 screen->selectItem(1);
+            if (screen != nullptr && hovered && screen->card(0) != nullptr)
+                screen->card(0)->setHovered(true);
         },
         900);
 }
@@ -93,6 +96,8 @@ std::vector<Screen> heroesScreens() {
          [](Renderer& r) { heroChoice(r, QStringLiteral("heroes/choice_three"), false, true); }},
         {QStringLiteral("heroes/choice_four"),
          [](Renderer& r) { heroChoice(r, QStringLiteral("heroes/choice_four"), true, true); }},
+        {QStringLiteral("heroes/choice_hovered"),
+         [](Renderer& r) { heroChoice(r, QStringLiteral("heroes/choice_hovered"), true, true, true); }},
         {QStringLiteral("heroes/choice_nothing_chosen"),
          [](Renderer& r) { heroChoice(r, QStringLiteral("heroes/choice_nothing_chosen"), false, false); }},
         {QStringLiteral("heroes/wardrobe"), [](Renderer& r) { wardrobe(r, QStringLiteral("heroes/wardrobe"), false); }},

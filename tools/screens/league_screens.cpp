@@ -8,6 +8,7 @@
 #include "ui/leagues/create_league_screen.h"
 #include "ui/leagues/league_list_screen.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,19 +33,23 @@ Json pictureLeague(int id, const char* name, const char* status, const char* dis
 
 // The league list reached from the header's tab; `leagues`, when given, is the back end's whole
 // list from here on.
-void leagueList(Renderer& renderer, const QString& name, std::optional<Json> leagues, bool openFilters = false) {
+// `halfOpen`: the filter panel caught half way through its opening.
+void leagueList(Renderer& renderer, const QString& name, std::optional<Json> leagues, bool openFilters = false,
+                bool halfOpen = false) {
     if (leagues)
         renderer.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"),
                                   {{"count", leagues->size()}, {"next", nullptr}, {"results", *leagues}});
     renderApp(
         renderer, name, true,
-        [openFilters](App& app) {
+        [openFilters, halfOpen](App& app) {
             kestrova::testing::waitFor(app.services().router.navigate(QStringLiteral("/dashboard/leagues")));
             Renderer::settle(900);
             auto* list = app.findChild<LeagueListScreen*>();
             if (list == nullptr || !openFilters)
                 return;
             list->toggleFilters();
+            if (halfOpen)
+                list->filterOpening()->jumpTo(0.5);
             // Down to the grid beside the open panel.
             Renderer::settle(100);
             if (auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("leagueScroll")))
@@ -76,6 +81,8 @@ std::vector<Screen> leagueScreens() {
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_many"), std::nullopt); }},
         {QStringLiteral("leagues/list_filters_open"),
          [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_filters_open"), std::nullopt, true); }},
+        {QStringLiteral("leagues/list_filters_opening"),
+         [](Renderer& r) { leagueList(r, QStringLiteral("leagues/list_filters_opening"), std::nullopt, true, true); }},
         {QStringLiteral("leagues/form_new"),
          [](Renderer& r) { leagueForm(r, QStringLiteral("leagues/form_new"), std::nullopt, false); }},
         {QStringLiteral("leagues/form_editing"),

@@ -4,12 +4,16 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
+#include "theme/colors.h"
 #include "ui/profile/account_dialogs.h"
 #include "ui/profile/profile_screen.h"
 #include "wait.h"
+#include "widgets/flag_text.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 
+#include <QHBoxLayout>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -87,6 +91,32 @@ void referralPage(Renderer& renderer) {
         900);
 }
 
+// The country-code drop-down as the profile fills it, beside its list, each entry's flag drawn by
+// the app.
+void countryCodes(Renderer& renderer) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("countryCodes"));
+    QPalette dark = page->palette();
+    dark.setColor(QPalette::Window, palette::background);
+    page->setPalette(dark);
+    page->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(24, 24, 24, 24);
+    auto* box = new FlagComboBox;
+    box->setFixedSize(110, 52);
+    for (const char* text : {"🇦🇷 +54", "🇧🇷 +55", "🇨🇳 +86"})
+        box->addItem(QString::fromUtf8(text));
+    box->setCurrentIndex(1);
+    row->addWidget(box, 0, Qt::AlignTop);
+    auto* list = new QListView;
+    list->setModel(box->model());
+    list->setItemDelegate(box->itemDelegate());
+    list->setFixedSize(160, 120);
+    row->addWidget(list, 0, Qt::AlignTop);
+    row->addStretch(1);
+    renderer.save(QStringLiteral("profile/country_codes"), page, QSize(360, 180));
+}
+
 }  // namespace
 
 std::vector<Screen> profileScreens() {
@@ -125,6 +155,15 @@ std::vector<Screen> profileScreens() {
                          [](ProfileScreen& screen) { screen.goToDeleteAccount(); });
          }},
         {QStringLiteral("profile/referral"), [](Renderer& r) { referralPage(r); }},
+        {QStringLiteral("profile/social_removing"),
+         [](Renderer& r) {
+             profilePage(r, QStringLiteral("profile/social_removing"), ProfileLook::verified, false,
+                         [](ProfileScreen& screen) {
+                             screen.setSocialRemoving(QStringLiteral("discord"), true);
+                             profileScrolledDown(screen);
+                         });
+         }},
+        {QStringLiteral("profile/country_codes"), [](Renderer& r) { countryCodes(r); }},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/services/session_manager_service.h"
 #include "models/api/account.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/header.h"
@@ -87,6 +88,14 @@ std::vector<Screen> shellScreens() {
         {QStringLiteral("shell/dashboard"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/dashboard"), true); }},
         {QStringLiteral("shell/signed_out"),
          [](Renderer& r) { renderApp(r, QStringLiteral("shell/signed_out"), false); }},
+        // The back end refused the session: the sign-in page, told why.
+        {QStringLiteral("shell/session_rejected"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/session_rejected"), true, [](App& app) {
+                 kestrova::testing::waitFor(
+                     app.services().session.logout(SessionManagerService::EndCause::rejected));
+             });
+         }},
         {QStringLiteral("shell/header_menu"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/header_menu"), true, [](App& app) {

@@ -8,10 +8,13 @@
 #include "ui/store/coin_purchase_screen.h"
 #include "ui/store/shopping_cart_screen.h"
 #include "wait.h"
+#include "widgets/animated_value.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 
 namespace kestrova::screens {
@@ -54,6 +57,29 @@ void packsPage(Renderer& renderer) {
     renderApp(renderer, QStringLiteral("store/coin_packs"), true, [](App& app) { fillCart(app, 2, 2); });
 }
 
+// The pointer over the first pack (its move ended); or every picture failing, so that the
+// placeholder hero stands in.
+void packsVariant(Renderer& renderer, const QString& name, bool hovered) {
+    const QString pictures = QStringLiteral("/media/gem-packs/:name");
+    const testing::FakeBackend::Handler served = renderer.backend().handlerOf(QStringLiteral("GET"), pictures);
+    if (!hovered)
+        renderer.backend().on(QStringLiteral("GET"), pictures,
+                              [](const testing::RecordedRequest&) { return testing::FakeReply::text("missing", 404); });
+    renderApp(renderer, name, true, [hovered](App& app) {
+        fillCart(app, 2, 0);
+        Renderer::settle(600);
+        auto* screen = app.findChild<CoinPurchaseScreen*>();
+        if (screen == nullptr || !hovered || screen->packCard(0) == nullptr)
+            return;
+        CoinPackCard* card = screen->packCard(0);
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(card, &enter);
+        card->hover()->finish();
+    });
+    if (served)
+        renderer.backend().on(QStringLiteral("GET"), pictures, served);
+}
+
 void cartPage(Renderer& renderer) {
     renderApp(renderer, QStringLiteral("store/cart_coupon"), true, [](App& app) {
         fillCart(app, 3, 1);
@@ -91,6 +117,10 @@ void checkoutPage(Renderer& renderer, bool approved) {
 std::vector<Screen> storeScreens() {
     return {
         {QStringLiteral("store/coin_packs"), [](Renderer& r) { packsPage(r); }},
+        {QStringLiteral("store/coin_packs_hovered"),
+         [](Renderer& r) { packsVariant(r, QStringLiteral("store/coin_packs_hovered"), true); }},
+        {QStringLiteral("store/coin_packs_placeholder"),
+         [](Renderer& r) { packsVariant(r, QStringLiteral("store/coin_packs_placeholder"), false); }},
         {QStringLiteral("store/cart_coupon"), [](Renderer& r) { cartPage(r); }},
         {QStringLiteral("store/checkout_pending"), [](Renderer& r) { checkoutPage(r, false); }},
         {QStringLiteral("store/checkout_approved"), [](Renderer& r) { checkoutPage(r, true); }},

@@ -14,7 +14,7 @@ namespace {
 
 #ifdef KESTROVA_DEV_LIVE_CLIENT
 // A development build reads the development back end's stand-in for the game client: its address,
-// on this machine only, and the root it was made with. Released builds have no such code.
+// on this machine only, and the file of the root it was made with. Released builds have no such code.
 QString devLiveClientUrl() {
     const QUrl url(qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_URL"));
     if (url.scheme() != QLatin1String("https") || url.host() != QLatin1String("127.0.0.1") || url.port() <= 0 ||
@@ -22,20 +22,9 @@ QString devLiveClientUrl() {
         return QString();
     return url.toString();
 }
-
-QList<QSslCertificate> devLiveClientRoots() {
-    QFile file(qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_ROOT"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-}
 #endif
 
 QString shippedLiveClientUrl() {
-#ifdef KESTROVA_DEV_LIVE_CLIENT
-    if (const QString url = devLiveClientUrl(); !url.isEmpty() && !devLiveClientRoots().isEmpty())
-        return url;
-#endif
     return QStringLiteral("https://127.0.0.1:2999");
 }
 
@@ -43,10 +32,6 @@ QString shippedLiveClientUrl() {
 // which no other request needs.
 const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
     static const ApiClientFactory::LiveClientTrust trust = [] {
-#ifdef KESTROVA_DEV_LIVE_CLIENT
-        if (!devLiveClientUrl().isEmpty() && !devLiveClientRoots().isEmpty())
-            return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(), devLiveClientRoots()};
-#endif
         QFile file(QStringLiteral(":/assets/certs/lol_live_client_root.pem"));
         file.open(QIODevice::ReadOnly);
         return ApiClientFactory::LiveClientTrust{shippedLiveClientUrl(),
@@ -57,12 +42,47 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 
 }  // namespace
 
-ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {}
+ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {
+#ifdef KESTROVA_DEV_LIVE_CLIENT
+    const QString rootFile = qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_ROOT");
+    if (const QString url = devLiveClientUrl(); !url.isEmpty() && !rootFile.isEmpty())
+        followLiveClientRoot(url, rootFile);
+#endif
+}
 
 ApiClientFactory::~ApiClientFactory() = default;
 
 const ApiClientFactory::LiveClientTrust& ApiClientFactory::liveClientTrust() const {
+    if (_rootFile)
+        reloadRootFile();
     return _liveClientTrust ? *_liveClientTrust : shippedLiveClientTrust();
+}
+
+QString ApiClientFactory::liveClientUrl() const {
+    return _liveClientTrust ? _liveClientTrust->baseUrl : shippedLiveClientUrl();
+}
+
+void ApiClientFactory::followLiveClientRoot(QString baseUrl, QString rootFile) {
+    // Until the file holds a root, nothing is trusted there.
+    _liveClientTrust = LiveClientTrust{std::move(baseUrl), {}};
+    _rootFile = RootFile{std::move(rootFile), {}};
+}
+
+void ApiClientFactory::reloadRootFile() const {
+    QFile file(_rootFile->path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pem = file.readAll();
+    if (pem == _rootFile->pem)
+        return;
+    const QList<QSslCertificate> roots = QSslCertificate::fromData(pem, QSsl::Pem);
+    // A file still being written keeps the trust it had.
+    if (roots.isEmpty())
+        return;
+    _rootFile->pem = pem;
+    _liveClientTrust->roots = roots;
+    // A connection still open to the stand-in would keep checking it against the old root.
+    networkAccess().clearConnectionCache();
 }
 
 QString ApiClientFactory::backEndUrl() {
@@ -87,7 +107,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
     if (withInterceptors && context)
         client->addInterceptor(std::make_unique<ErrorPresenterInterceptor>(context));
 
-    if (baseUrl == (_liveClientTrust ? _liveClientTrust->baseUrl : shippedLiveClientUrl())) {
+    if (baseUrl == liveClientUrl()) {
         const LiveClientTrust& trust = liveClientTrust();
         // The game client's certificate chains to its maker's root but names "rclient", not the
         // loopback address: trust that root alone and accept only the name mismatch.
@@ -100,6 +120,7 @@ QCoro::Task<std::unique_ptr<HttpClient>> ApiClientFactory::getClient(QString bas
 }
 
 void ApiClientFactory::setLiveClientTrust(LiveClientTrust trust) {
+    _rootFile.reset();
     _liveClientTrust = std::move(trust);
     // A connection still open to the same address would keep checking the game client against
     // the trust it was opened with.

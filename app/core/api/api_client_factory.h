@@ -50,13 +50,27 @@ public:
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
     void setDeadline(std::chrono::milliseconds deadline) { _deadline = deadline; }
     void setLiveClientTrust(LiveClientTrust trust);
+    // The development back end's stand-in for the game client: its address, trusted with the root
+    // in `rootFile`, read again whenever the file changes (the stand-in makes a new root each time
+    // it starts). Development builds take both from the environment.
+    void followLiveClientRoot(QString baseUrl, QString rootFile);
 
 private:
+    // The game client's address, without reading any certificate.
+    QString liveClientUrl() const;
+    void reloadRootFile() const;
+
+    struct RootFile {
+        QString path;
+        QByteArray pem;  // what was last read from it
+    };
+
     SessionManagerService& _session;
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;
-    std::optional<LiveClientTrust> _liveClientTrust;  // the shipped root when none
+    mutable std::optional<LiveClientTrust> _liveClientTrust;  // the shipped root when none
+    mutable std::optional<RootFile> _rootFile;                // followed when set
     // Ends when the factory goes: a request still under way then leaves the session alone.
     Lifeline _lifeline{nullptr};
 };

@@ -26,8 +26,13 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
     if (error.response() && error.response()->status == 401 && _alive) {
         // The caller must still get the 401 itself, even when the credential store fails; the
         // rest of the session's end has happened by then.
+        // Refused with its token, the session is over by the back end's word; a request without
+        // one (a sign-in, a page after the end) refused nothing the player holds.
+        const bool carriedToken = !error.request().header("Authorization").isEmpty();
+        const SessionManagerService::EndCause cause =
+            carriedToken ? SessionManagerService::EndCause::rejected : SessionManagerService::EndCause::ended;
         try {
-            co_await _session.logout();
+            co_await _session.logout(cause);
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
         }
@@ -36,7 +41,11 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
 }
 
 QCoro::Task<> ErrorPresenterInterceptor::onError(const TransportError& error) {
-    if (_context) {
+    // A 401 to a request that carried the token ends the session, which the shell tells the player
+    // once; a refusal without it (a sign-in's) is this page's to show.
+    const bool sessionRefused = error.response() && error.response()->status == 401 &&
+                                !error.request().header("Authorization").isEmpty();
+    if (_context && !sessionRefused) {
         const CustomApiError apiError = toCustomApiError(error);
         presentRequestFailure(_context, apiError.detail.value_or(apiError.message));
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace kestrova {
 
@@ -46,20 +47,35 @@ bool CS2LocatorService::isLocalLibraryPath(const QString& path) {
     return !path.split(separators).contains(QStringLiteral(".."));
 }
 
+QStringList CS2LocatorService::libraryFoldersIn(const QByteArray& listFile) {
+    const QString text = QString::fromUtf8(listFile);
+    static const QRegularExpression pathEntry(QStringLiteral("\"path\"\\s+\"([^\"]+)\""));
+    QStringList folders;
+    QSet<QString> seen;
+    for (auto match = pathEntry.globalMatch(text); match.hasNext();) {
+        QString folder = match.next().captured(1);
+        folder.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders.append(folder);
+        }
+    }
+    return folders;
+}
+
 QStringList CS2LocatorService::_getSteamLibraryFolders(const QString& steamPath) {
     QStringList folders{steamPath};
     QFile list(joined(steamPath, QStringLiteral("steamapps/libraryfolders.vdf")));
     if (list.exists() && !list.open(QIODevice::ReadOnly)) {
         logLine(QStringLiteral("Erro ao ler a lista de bibliotecas da Steam: ") + list.errorString());
+    } else if (list.isOpen() && list.size() > kMaxLibraryListBytes) {
+        // Steam writes a few kilobytes here; a list this big is not Steam's, and reading it would
+        // hold the window up.
+        logLine(QStringLiteral("Lista de bibliotecas da Steam ignorada: %1 bytes").arg(list.size()));
     } else if (list.isOpen()) {
-        const QString text = QString::fromUtf8(list.readAll());
-        static const QRegularExpression pathEntry(QStringLiteral("\"path\"\\s+\"([^\"]+)\""));
-        for (auto match = pathEntry.globalMatch(text); match.hasNext();) {
-            QString folder = match.next().captured(1);
-            folder.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-            if (!folders.contains(folder))
+        for (const QString& folder : libraryFoldersIn(list.read(kMaxLibraryListBytes)))
+            if (folder != steamPath)
                 folders.append(folder);
-        }
     }
     QStringList usable;
     for (const QString& folder : folders) {

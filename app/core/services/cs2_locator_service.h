@@ -34,6 +34,10 @@ public:
     // The Steam path first, then every library the list file names, each once; paths that could
     // lead elsewhere than a local folder (relative, network, device, "..") are left out.
     static QStringList _getSteamLibraryFolders(const QString& steamPath);
+    // The library folders a library list names, each once, in their order.
+    static QStringList libraryFoldersIn(const QByteArray& listFile);
+    // The largest library list read; a larger one is left unread.
+    static constexpr qint64 kMaxLibraryListBytes = 1 << 20;
     static std::optional<QString> _findCS2InLibraries(const QStringList& folders);
     // An absolute local path without "..": a drive path ("C:\..."), or "/..." off Windows.
     static bool isLocalLibraryPath(const QString& path);

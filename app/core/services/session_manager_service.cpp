@@ -135,7 +135,7 @@ QCoro::Task<std::optional<QString>> SessionManagerService::readStoredToken() {
     co_return token;
 }
 
-QCoro::Task<> SessionManagerService::logout() {
+QCoro::Task<> SessionManagerService::logout(EndCause cause) {
     const bool wasOpen = !_ended;
     _ended = true;
     // Nothing may use the token from here on, whatever the store does.
@@ -172,7 +172,7 @@ QCoro::Task<> SessionManagerService::logout() {
     _push.stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (wasOpen)
-        Q_EMIT sessionEnded();
+        Q_EMIT sessionEnded(cause);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -23,6 +23,11 @@ class WebSocketManager;
 class SessionManagerService : public QObject {
     Q_OBJECT
 public:
+    // Why a session ended: the player or the app ended it (sign-out, deletion, no session found),
+    // or the back end refused its token (a 401 to a request that carried it).
+    enum class EndCause { ended, rejected };
+    Q_ENUM(EndCause)
+
     // `link` and `push` are what runs for the signed-in user: the end of the session stops them.
     SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials, WebSocketManager& link,
                           NtfyService& push, QObject* parent = nullptr);
@@ -41,16 +46,17 @@ public:
     // no session): removes the account copy and the token (settings and other keys stay), stops
     // the real-time link and the push stream, clears the error reports' user and emits
     // sessionEnded. All of it happens even when a store fails; that failure is thrown afterwards.
-    // What each trigger does next (navigation, its log line) stays with the trigger.
-    QCoro::Task<> logout();
+    // What each trigger does next (navigation, its log line) stays with the trigger, except after
+    // a rejection, where nobody asked for it: the shell takes the player to the sign-in page.
+    QCoro::Task<> logout(EndCause cause = EndCause::ended);
 
     static constexpr const char* kCurrentUserKey = "current_user";
     static constexpr const char* kTokenKey = "token";
 
 Q_SIGNALS:
     // The session ended: whatever runs for the signed-in user stops here. Once per session,
-    // however many triggers end it.
-    void sessionEnded();
+    // however many triggers end it; `cause` is the first trigger's.
+    void sessionEnded(kestrova::SessionManagerService::EndCause cause);
     // A read of the credential store finished; calls waiting for the same read go on.
     void tokenReadFinished();
 

@@ -54,6 +54,7 @@ QCoro::Task<> WebSocketManager::connect(QString newToken) {
         if (!_token.isEmpty() && newToken != _token)
             dropPending(QStringLiteral("another session began"));
         _token = newToken;
+        _sessionEnded = false;
     }
     if (_status != ConnectionStatus::disconnected)
         co_return;
@@ -174,23 +175,33 @@ void WebSocketManager::setStatus(ConnectionStatus status) {
     Q_EMIT changed();
 }
 
-void WebSocketManager::sendMessage(const QString& text) {
+void WebSocketManager::sendMessage(const QString& text, std::function<bool()> stillWanted) {
     logLine(QStringLiteral("Sending message: ") + text);
     if (_status == ConnectionStatus::connected && _channel) {
         _channel->sendTextMessage(text);
         return;
     }
-    _pendingMessages.append(text);
+    // What the pages of an ended session still write belongs to nobody: the next session starts
+    // with an empty queue.
+    if (_sessionEnded) {
+        logLine(QStringLiteral("WebSocket session ended, message dropped: ") + text);
+        return;
+    }
+    _pendingMessages.push_back({text, std::move(stillWanted)});
     logLine(QStringLiteral("WebSocket not connected, message added to pending: ") + text);
     if (_shouldReconnect)
         startReconnect();
 }
 
 void WebSocketManager::sendPendingMessages() {
-    const QStringList pending = std::exchange(_pendingMessages, {});
-    for (const QString& text : pending) {
-        sendMessage(text);
-        logLine(QStringLiteral("pending message sent: ") + text);
+    const std::vector<PendingFrame> pending = std::exchange(_pendingMessages, {});
+    for (const PendingFrame& frame : pending) {
+        if (frame.stillWanted && !frame.stillWanted()) {
+            logLine(QStringLiteral("pending message dropped, no longer wanted: ") + frame.text);
+            continue;
+        }
+        sendMessage(frame.text, frame.stillWanted);
+        logLine(QStringLiteral("pending message sent: ") + frame.text);
     }
 }
 
@@ -266,11 +277,12 @@ void WebSocketManager::disconnect() {
 void WebSocketManager::endSession() {
     disconnect();
     _token.clear();
+    _sessionEnded = true;
     dropPending(QStringLiteral("the session ended"));
 }
 
 void WebSocketManager::dropPending(const QString& why) {
-    if (_pendingMessages.isEmpty())
+    if (_pendingMessages.empty())
         return;
     // Their content may be the ended session's business: only the count is logged.
     logLine(QStringLiteral("Dropped %1 pending message(s): %2").arg(_pendingMessages.size()).arg(why));

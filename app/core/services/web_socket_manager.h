@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWebSocket;
 
@@ -50,14 +51,16 @@ public:
     // kept one starts another session: frames queued for the previous one are dropped.
     QCoro::Task<> connect(QString newToken = {});
 
-    // Writes one text frame now, or queues it until the next connection.
-    void sendMessage(const QString& text);
+    // Writes one text frame now, or queues it until the next connection. A frame queued with
+    // `stillWanted` goes out then only if it still answers true: the attempt it belonged to may
+    // have ended meanwhile.
+    void sendMessage(const QString& text, std::function<bool()> stillWanted = {});
 
     // The manual stop: no reconnection, timers cancelled, socket closed. Queued frames stay.
     void disconnect();
 
     // The session is over: stops as `disconnect` does and forgets the token and the frames
-    // queued for it.
+    // queued for it; frames written until the next session's `connect` are dropped.
     void endSession();
 
     // Calls `onFrame` with every text frame received from now on (except the heartbeat answer), in
@@ -108,8 +111,13 @@ private:
     std::unique_ptr<ClockTimer> _answerTimer;  // of the current connection only
     bool _pongReceived = true;
     bool _shouldReconnect = false;
+    bool _sessionEnded = false;  // from endSession until a connect with a token
     int _reconnectSeconds = 1;
-    QStringList _pendingMessages;
+    struct PendingFrame {
+        QString text;
+        std::function<bool()> stillWanted;  // none: always
+    };
+    std::vector<PendingFrame> _pendingMessages;
 };
 
 }  // namespace kestrova

@@ -36,17 +36,19 @@ Json OverlayScores::toJson() const {
 
 BattleOverlay::BattleOverlay(WindowEngine& engine, const GlobalSettings& settings,
                              std::function<OverlayScores()> scores, QObject* parent)
-    : QObject(parent), _engine(engine), _settings(settings), _scores(std::move(scores)) {}
+    : QObject(parent), _engine(&engine), _settings(settings), _scores(std::move(scores)) {}
 
 BattleOverlay::~BattleOverlay() {
     // A later battle registers its own; until then nothing answers for this one.
-    if (_registered)
-        WindowChannel(_engine, kChannel).setMethodCallHandler(nullptr);
+    if (_registered && _engine)
+        WindowChannel(*_engine, kChannel).setMethodCallHandler(nullptr);
 }
 
 void BattleOverlay::registerChannel() {
+    if (!_engine)
+        return;
     _registered = true;
-    WindowChannel(_engine, kChannel)
+    WindowChannel(*_engine, kChannel)
         .setMethodCallHandler([self = QPointer<BattleOverlay>(this)](const QString& method, const Json&) -> Json {
             // The overlay says only that it is ready; nothing else it could send is acted on.
             if (method != QLatin1String("overlayReady")) {
@@ -82,15 +84,15 @@ QCoro::Task<> BattleOverlay::openOverlay() {
         co_await window->invokeMethod(QStringLiteral("window_focus"));
         co_return;
     }
-    if (auto* windows = _engine.service<MultiWindowService>())
+    if (auto* windows = _engine ? _engine->service<MultiWindowService>() : nullptr)
         windows->createWindow(kOverlayArgument);
 }
 
 void BattleOverlay::updateOverlayScore() {
-    if (!_settings.isGameOverlayActive)
+    if (!_settings.isGameOverlayActive || !_engine)
         return;
     const Json scores = _scores ? _scores().toJson() : OverlayScores().toJson();
-    QCoro::Task<Json> call = WindowChannel(_engine, kChannel).invokeMethod(QStringLiteral("updateScore"), scores);
+    QCoro::Task<Json> call = WindowChannel(*_engine, kChannel).invokeMethod(QStringLiteral("updateScore"), scores);
     runDetached(this, sendWithoutWaiting(std::move(call), QStringLiteral("updateScore")), QStringLiteral("overlay"));
 }
 
@@ -103,7 +105,7 @@ void BattleOverlay::closeOverlay() {
 }
 
 std::optional<WindowController> BattleOverlay::getOverlayWindow() const {
-    const auto* windows = _engine.service<MultiWindowService>();
+    const auto* windows = _engine ? _engine->service<MultiWindowService>() : nullptr;
     if (windows == nullptr)
         return std::nullopt;
     for (const WindowInfo& info : windows->subWindows()) {

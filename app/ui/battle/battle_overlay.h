@@ -4,6 +4,7 @@
 #include "shell/multi_window.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro6/qcoro/qcorotask.h>
@@ -53,7 +54,8 @@ private:
     Json overlayWindowHandler();
     QCoro::Task<> showAndUpdate(WindowController window);
 
-    WindowEngine& _engine;
+    // The main window's engine: a battle torn down with its window may outlive it.
+    QPointer<WindowEngine> _engine;
     const GlobalSettings& _settings;
     std::function<OverlayScores()> _scores;
     bool _registered = false;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace kestrova {
 
@@ -174,16 +175,37 @@ void BattleSession::connectToWebsocket() {
     logLine(QStringLiteral("onReceiveMessage$: null"));
     _services.webSocket.listen(this, [this](const QString& frame) { digestMessage(frame); });
     _subscribed = true;
+    connect(&_services.webSocket, &WebSocketManager::changed, this,
+            [this] { guarded(QStringLiteral("battle link"), [this] { onLinkChanged(); }); });
+    onLinkChanged();
     matchmake();
 }
 
+void BattleSession::onLinkChanged() {
+    const bool up = _services.webSocket.status() == ConnectionStatus::connected;
+    if (!up && _link != Link::lost) {
+        _link = Link::lost;
+        _linkBackTimer.reset();
+        notify();
+    } else if (up && _link == Link::lost) {
+        _link = Link::back;
+        _linkBackTimer = _clock.singleShot(std::chrono::seconds(kLinkBackSeconds), [this] {
+            _link = Link::up;
+            notify();
+        });
+        notify();
+    }
+}
+
 void BattleSession::matchmake() {
+    // Held while the link is down, a page's "matchmake" goes out only while its page is there.
+    const auto whileHere = [alive = _lifeline.liveness()] { return bool(alive); };
     if (_params.specificMatchId) {
         setStatus(Status::fetchingMatch);
-        send(clientFrames::matchmakeMatch(*_params.specificMatchId));
+        _services.webSocket.sendMessage(clientFrames::matchmakeMatch(*_params.specificMatchId), whileHere);
     } else if (!_params.privateBattle) {
         setStatus(Status::matchmaking);
-        send(clientFrames::matchmake(_services.settings.currentGame));
+        _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame), whileHere);
     }
 }
 
@@ -243,9 +265,6 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
         }
         _matchId = match.id().value_or(QString());
         setPlayers(playersOf(match));
-        if (_myPlayer && _opponent)
-            _overlay->updateScore(_myPlayer->username().value_or(QString()), _myPlayer->score().value_or(0),
-                                  _opponent->username().value_or(QString()), _opponent->score().value_or(0));
     } else if (event == QLatin1String("onGameEnded")) {
         const InBattle match = InBattle::fromJson(data);
         _matchId = match.id().value_or(QString());
@@ -255,8 +274,14 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
         if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
             logLine(
                 QStringLiteral("Ignorando finalização de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
+            // After a surrender, the back end ending another match means it no longer knows this
+            // one (it restarted meanwhile): nothing is left to wait for.
+            if (_status == Status::surrender)
+                leaveUnsettled();
             return;
         }
+        _surrenderTimer.reset();
+        stopGameFeeds();
         runDetached(this, onMatchEnded(data), QStringLiteral("battle end"));
     } else if (event == QLatin1String("onRemake")) {
         const auto id = frame.find("account_id");
@@ -577,6 +602,7 @@ void BattleSession::onGameStarted(const Json& data) {
                         ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
                         : std::nullopt;
     _overlay->open();
+    _overlayOpened = true;
     if (_myPlayer && _myPlayer->isMatchFinished().value_or(false))
         return;
     runDetached(this, startGame(match), QStringLiteral("battle start"));
@@ -585,7 +611,7 @@ void BattleSession::onGameStarted(const Json& data) {
 QCoro::Task<> BattleSession::startGame(InBattle match) {
     const Liveness alive = _lifeline.liveness();
     co_await offerExtraMissions(match);
-    if (!alive)
+    if (!alive || _matchOver)
         co_return;
     _host.showStartDialog();
     startLolPoll();
@@ -618,7 +644,7 @@ QCoro::Task<> BattleSession::startCs2() {
     const Liveness alive = _lifeline.liveness();
     const std::shared_ptr<BattleFeeds> feeds = _feeds;
     const BattleFeeds::Cs2Credentials credentials = co_await feeds->cs2Credentials();
-    if (!alive)
+    if (!alive || _matchOver)
         co_return;
     cleanupGsiIntegration();
     std::shared_ptr<BattleFeeds::Cs2Server> server =
@@ -642,6 +668,14 @@ void BattleSession::cleanupGsiIntegration() {
         _gsiServer.reset();
         server->stop();
     }
+}
+
+void BattleSession::stopGameFeeds() {
+    // The match is over: nothing more is scored or sent for it, whatever the games still report.
+    _matchOver = true;
+    cleanupGsiIntegration();
+    _lolPollTimer.reset();
+    _matchTimer.reset();
 }
 
 void BattleSession::startLolPoll() {
@@ -690,7 +724,11 @@ QCoro::Task<> BattleSession::pollLiveGame() {
 void BattleSession::startMatchTimer() {
     const std::int64_t startMicros =
         _lolStartedAt ? _lolStartedAt->microsecondsSinceEpoch() : _clock.now().microsecondsSinceEpoch();
-    _matchEndsAt = DateTime::fromMicrosecondsSinceEpoch(startMicros + std::int64_t(kMatchSeconds) * 1'000'000, false);
+    // A start from the back end less than a match before the latest date there is ends on that date.
+    const std::int64_t length = std::int64_t(kMatchSeconds) * 1'000'000;
+    const std::int64_t endMicros =
+        startMicros > DateTime::maxMicroseconds - length ? DateTime::maxMicroseconds : startMicros + length;
+    _matchEndsAt = DateTime::fromMicrosecondsSinceEpoch(endMicros, false);
     _matchTimer = _clock.periodic(std::chrono::seconds(1), [this] {
         const std::int64_t left =
             (_matchEndsAt->microsecondsSinceEpoch() - _clock.now().microsecondsSinceEpoch()) / 1'000'000;
@@ -777,6 +815,8 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     _isWinner = scoreIn(mine) > scoreIn(theirs);
     _isLoser = !_isWinner;
     notify();
+    // The last scores stay beside the result, even if an earlier update was lost on the way.
+    updateOverlay(true);
     const std::optional<Account> account = _account;
     AppServices& services = _services;
     _host.showResult(publicId, [&services, account] { services.header.setAccount(account); });
@@ -786,10 +826,25 @@ void BattleSession::surrender() {
     setStatus(Status::surrender);
     cleanupGsiIntegration();
     send(clientFrames::surrender(_matchId));
+    // The end normally follows at once; a back end that lost the match never sends it.
+    _surrenderTimer = _clock.singleShot(std::chrono::seconds(kSurrenderWaitSeconds), [this] { leaveUnsettled(); });
     notify();
 }
 
+void BattleSession::leaveUnsettled() {
+    // Only while a surrender waits for its end: once.
+    if (!_surrenderTimer)
+        return;
+    logLine(QStringLiteral("Desistência sem fim de partida do servidor: voltando ao lobby"));
+    _surrenderTimer.reset();
+    stopGameFeeds();
+    _host.closePage();
+}
+
 void BattleSession::onWindowClose() {
+    // A second close while the window goes (a double click on its close control) adds nothing.
+    if (std::exchange(_windowClosing, true))
+        return;
     logLine(QStringLiteral("Usuário fechou o app no meio da batalha! Limpando..."));
     cleanupGsiIntegration();
     _host.destroyWindow();
@@ -803,7 +858,23 @@ void BattleSession::setStatus(Status status) {
 }
 
 void BattleSession::notify() {
+    updateOverlay(false);
     Q_EMIT changed();
+}
+
+void BattleSession::updateOverlay(bool always) {
+    // Once open, the overlay shows what the page shows; on opening it asks for the scores itself.
+    if (!_overlayOpened)
+        return;
+    OverlayLine line;
+    line.myName = _account ? _account->username().value_or(QString()) : QString();
+    line.myScore = _myPlayer ? _myPlayer->score().value_or(0) : 0;
+    line.opponentName = _opponentAccount ? _opponentAccount->username().value_or(QString()) : QString();
+    line.opponentScore = _opponent ? _opponent->score().value_or(0) : 0;
+    if (!always && line == _overlayShown)
+        return;
+    _overlayShown = line;
+    _overlay->updateScore(line.myName, line.myScore, line.opponentName, line.opponentScore);
 }
 
 }  // namespace kestrova

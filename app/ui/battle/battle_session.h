@@ -69,6 +69,9 @@ public:
         surrender,
     };
 
+    // The real-time link as the page shows it: up, lost (reconnecting), or back a moment ago.
+    enum class Link { up, lost, back };
+
     struct Params {
         bool privateBattle = false;
         std::optional<QString> specificMatchId;
@@ -87,6 +90,10 @@ public:
     static constexpr int kStartSeconds = 10;
     static constexpr int kConfirmSeconds = 30;
     static constexpr int kMatchSeconds = 3600;
+    // How long a surrender waits for its match's end before the page leaves for the lobby.
+    static constexpr int kSurrenderWaitSeconds = 10;
+    // How long "back" shows once the link is up again.
+    static constexpr int kLinkBackSeconds = 3;
 
     static inline const QString kSuggestHeader = QStringLiteral("DESEJA SUGERIR UM NOVO VALOR PARA A COMPETIÇÃO?");
     static inline const QString kWaitingHeader = QStringLiteral("AGUARDANDO OPONENTE");
@@ -116,6 +123,7 @@ public:
     void onWindowClose();
 
     Status status() const { return _status; }
+    Link link() const { return _link; }
     bool raising() const;
     const QString& game() const { return _game; }
     const QString& matchId() const { return _matchId; }
@@ -184,13 +192,19 @@ private:
     void stopTimer();
     void exitMatch();
     void cleanupGsiIntegration();
+    void stopGameFeeds();
+    // A surrender the back end will not settle: back to the lobby.
+    void leaveUnsettled();
     void startLolPoll();
     QCoro::Task<> pollLiveGame();
     void startMatchTimer();
     void setStakeCountdown(int seconds, std::function<void()> onEnd);
     void clearStakeCountdown();
+    void onLinkChanged();
     void setStatus(Status status);
     void notify();
+    // Sends the shown names and scores to the overlay when they changed, or `always`.
+    void updateOverlay(bool always);
 
     AppServices& _services;
     const Params _params;
@@ -227,6 +241,20 @@ private:
     bool _isWinner = false;
     bool _isLoser = false;
     std::shared_ptr<BattleFeeds::Cs2Server> _gsiServer;
+    bool _windowClosing = false;
+    Link _link = Link::up;
+    std::unique_ptr<ClockTimer> _linkBackTimer;
+    std::unique_ptr<ClockTimer> _surrenderTimer;
+    struct OverlayLine {
+        QString myName;
+        double myScore = 0;
+        QString opponentName;
+        double opponentScore = 0;
+        bool operator==(const OverlayLine&) const = default;
+    };
+    bool _overlayOpened = false;
+    OverlayLine _overlayShown;
+    bool _matchOver = false;  // its end arrived: the game feeds stay off
 
     qint64 _stakeValue = kStakeFloor;
     qint64 _minimumStake = kStakeFloor;

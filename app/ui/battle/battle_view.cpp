@@ -127,6 +127,18 @@ QString messageAreaContent(const BattleViewState& state) {
     return QStringLiteral("Inicie uma partida no jogo.");
 }
 
+QString linkNotice(const BattleViewState& state) {
+    switch (state.link) {
+        case BattleViewState::Link::up:
+            return QString();
+        case BattleViewState::Link::lost:
+            return QStringLiteral("Sem conexão com o servidor. Reconectando...");
+        case BattleViewState::Link::back:
+            return QStringLiteral("Conexão com o servidor restabelecida.");
+    }
+    return QString();
+}
+
 bool canCompete(const BattleViewState& state) {
     return finished(state.myPlayer);
 }
@@ -646,6 +658,13 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
 
     _metricsDrawer = new MetricsDrawer([this] { setShowMetrics(!_showMetrics); }, this);
 
+    _linkNotice = textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText},
+                            this);
+    _linkNotice->setObjectName(QStringLiteral("linkNotice"));
+    _linkNotice->setAutoFillBackground(true);
+    _linkNotice->setContentsMargins(style::kLinkNoticePadding);
+    _linkNotice->hide();
+
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
     // The result's running line moves on its own strip only, and only while it can be seen.
@@ -699,6 +718,17 @@ void BattleView::rebuild() {
     _abandon->setVisible(!raising);
     _overlayButton->setVisible(!raising && _services.settings.isGameOverlayActive);
     _metricsDrawer->setGame(_state.game);
+    const QString notice = battle_view::linkNotice(_state);
+    if (!notice.isEmpty()) {
+        const bool lost = _state.link == BattleViewState::Link::lost;
+        _linkNotice->setText(notice);
+        applyTextStyle(_linkNotice, style::text(14, 600, lost ? style::linkLostText : style::linkBackText),
+                       {.alignment = Qt::AlignCenter, .format = Qt::PlainText});
+        QPalette fill = _linkNotice->palette();
+        fill.setColor(QPalette::Window, lost ? style::linkLostFill : style::linkBackFill);
+        _linkNotice->setPalette(fill);
+    }
+    _linkNotice->setVisible(!notice.isEmpty());
     rebuildHeroes();
     arrange();
 }
@@ -803,6 +833,9 @@ void BattleView::arrange() {
     _metricsDrawer->setGeometry(w - style::kDrawerRight - style::kDrawerPanel.width(),
                                 int(h - drawerHeight - bottomOffset), style::kDrawerPanel.width(), drawerHeight);
     _metricsDrawer->raise();
+    const QSize notice = _linkNotice->sizeHint();
+    _linkNotice->setGeometry((w - notice.width()) / 2, style::kLinkNoticeTop, notice.width(), notice.height());
+    _linkNotice->raise();
     update();
 }
 

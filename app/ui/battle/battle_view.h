@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+class QLabel;
+
 namespace kestrova {
 
 class AnimatedValue;
@@ -38,6 +40,8 @@ const QList<GameMetric>& cs2Metrics();
 struct BattleViewState {
     // `waiting`: none, connecting, matchmaking; `raising`: the stake negotiation; `playing`: the rest.
     enum class Stage { waiting, raising, playing };
+    // The real-time link: up, lost and reconnecting, or back a moment ago.
+    enum class Link { up, lost, back };
 
     Stage stage = Stage::waiting;
     QString game = QStringLiteral("COUNTER_STRIKE");
@@ -50,6 +54,7 @@ struct BattleViewState {
     qint64 stakeValue = 100;
     bool isWinner = false;
     bool isLoser = false;
+    Link link = Link::up;
 };
 
 namespace battle_view {
@@ -57,6 +62,8 @@ namespace battle_view {
 std::pair<int, int> getVantorSizes(const BattleViewState& state);
 QString messageTitle(const BattleViewState& state);
 QString messageAreaContent(const BattleViewState& state);
+// The notice of a lost or restored link; empty while it is up.
+QString linkNotice(const BattleViewState& state);
 // Whether "Competir" shows: the player's own game is over.
 bool canCompete(const BattleViewState& state);
 // The prize of a stake, in gems.
@@ -142,6 +149,7 @@ private:
     QPointer<QWidget> _stakePanel;
     QWidget* _veil;
     MetricsDrawer* _metricsDrawer;
+    QLabel* _linkNotice;
 };
 
 // The battle's dialogs, pushed on the root router.

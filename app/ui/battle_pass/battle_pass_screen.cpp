@@ -13,6 +13,7 @@
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_pass/battle_pass_style.h"
+#include "ui/dashboard/base_app_screen.h"
 #include "widgets/battle_pass/currency_row.h"
 #include "widgets/battle_pass/mission_item.h"
 #include "widgets/battle_pass/rank_indicator.h"
@@ -655,6 +656,9 @@ void BattlePassScreen::rebuild() {
     if (_track != nullptr)
         _trackOffset = _track->horizontalScrollBar()->value();
     _track = nullptr;
+    _passHeader = nullptr;
+    _trackPanel = nullptr;
+    _trackInset = nullptr;
     QWidget* next = nullptr;
     if (_loading) {
         next = new CircularProgressIndicator(40, 4, palette::white);
@@ -677,6 +681,7 @@ void BattlePassScreen::rebuild() {
     }
     _body = next;
     if (_track != nullptr) {
+        _trackInset->setFixedWidth(trackInset());
         // Laid out now so that the track keeps its place across a rebuild.
         _body->resize(size());
         _body->layout()->activate();
@@ -694,11 +699,22 @@ QWidget* BattlePassScreen::buildPassView() {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("passView"));
     auto* outer = new QHBoxLayout(view);
-    outer->setContentsMargins(24, 100, 24, 24);
+    outer->setContentsMargins(style::kPassMargins);
     auto* column = new QVBoxLayout;
-    column->setSpacing(16);
-    column->addWidget(buildHeader());
-    column->addWidget(buildTrackPanel());
+    column->setSpacing(style::kPassSpacing);
+    _passHeader = buildHeader();
+    column->addWidget(_passHeader);
+    // Where the page is too short for the missions panel's room below the track, the track keeps
+    // clear of the collapsed panel beside it instead (placeOverlays).
+    auto* trackRow = new QHBoxLayout;
+    trackRow->setContentsMargins(0, 0, 0, 0);
+    trackRow->setSpacing(0);
+    _trackInset = new QWidget;
+    _trackInset->setFixedWidth(0);
+    trackRow->addWidget(_trackInset);
+    _trackPanel = buildTrackPanel();
+    trackRow->addWidget(_trackPanel, 1);
+    column->addLayout(trackRow);
     column->addStretch(1);
     auto* holder = new QWidget;
     holder->setMaximumWidth(style::kColumnWidth);
@@ -968,6 +984,23 @@ void BattlePassScreen::placeOverlays() {
     _missionsPanel->setGeometry(style::kMissionsMargin, height() - style::kMissionsMargin - now.height(), now.width(),
                                 std::max(now.height(), 0));
     _dim->setGeometry(rect());
+    if (_trackInset != nullptr)
+        _trackInset->setFixedWidth(trackInset());
+}
+
+int BattlePassScreen::trackInset() const {
+    if (_passHeader == nullptr || _trackPanel == nullptr)
+        return 0;
+    const QMargins margins = style::kPassMargins;
+    const int trackBottom =
+        margins.top() + _passHeader->sizeHint().height() + style::kPassSpacing + _trackPanel->sizeHint().height();
+    const int collapsedTop = height() - style::kMissionsMargin - style::kMissionsCollapsed.height();
+    if (trackBottom + style::kMissionsGap <= collapsedTop)
+        return 0;
+    const int columnWidth = std::min(width() - margins.left() - margins.right(), style::kColumnWidth);
+    const int columnLeft = (width() - columnWidth) / 2;
+    const int clear = style::kMissionsMargin + style::kMissionsCollapsed.width() + style::kMissionsGap;
+    return std::max(0, clear - columnLeft);
 }
 
 void BattlePassScreen::resizeEvent(QResizeEvent*) {
@@ -976,22 +1009,43 @@ void BattlePassScreen::resizeEvent(QResizeEvent*) {
 }
 
 void BattlePassScreen::paintEvent(QPaintEvent*) {
-    // The dashboard's background, blurred behind the page.
+    // What lies behind the page, blurred: the dashboard's frame with its hero as it stands still,
+    // made again only when the frame changes; the plain background without a frame.
     QWidget* window = this->window();
+    if (_frame == nullptr) {
+        for (QWidget* above = parentWidget(); above != nullptr && _frame == nullptr; above = above->parentWidget())
+            _frame = qobject_cast<BaseAppScreen*>(above);
+        if (_frame != nullptr)
+            connect(_frame, &BaseAppScreen::backdropChanged, this, [this] {
+                _backdrop = QImage();
+                update();
+            });
+    }
     if (_backdrop.isNull() && window != nullptr) {
-        const QImage background(QStringLiteral(":/assets/images/bg-lobby.png"));
-        if (!background.isNull()) {
+        QImage behind;
+        if (_frame != nullptr) {
+            behind = _frame->stillBackdrop();
+        } else {
+            const QImage background(QStringLiteral(":/assets/images/bg-lobby.png"));
+            if (!background.isNull()) {
+                behind = QImage(window->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+                behind.fill(Qt::transparent);
+                QPainter p(&behind);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QSizeF cover =
+                    QSizeF(background.size()).scaled(QSizeF(behind.size()), Qt::KeepAspectRatioByExpanding);
+                p.drawImage(
+                    QRectF(QPointF((behind.width() - cover.width()) / 2, (behind.height() - cover.height()) / 2),
+                           cover),
+                    background);
+            }
+        }
+        if (!behind.isNull()) {
             constexpr int kShrink = 4;
-            const QSize windowSize = window->size() / kShrink;
-            QImage small(windowSize.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-            small.fill(Qt::transparent);
-            QPainter p(&small);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF cover = QSizeF(background.size()).scaled(QSizeF(small.size()), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(
-                QRectF(QPointF((small.width() - cover.width()) / 2, (small.height() - cover.height()) / 2), cover),
-                background);
-            p.end();
+            QImage small = behind
+                               .scaled((behind.size() / kShrink).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             blurImage(small, style::kPageBlur / kShrink);
             _backdrop = small;
         }
@@ -1000,8 +1054,10 @@ void BattlePassScreen::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPoint offset = mapTo(window, QPoint(0, 0));
-    painter.drawImage(QRectF(-offset, QSizeF(window->size())), _backdrop);
+    // The frame fills the window; the page may sit anywhere in it.
+    const QWidget* under = _frame != nullptr ? static_cast<const QWidget*>(_frame.data()) : window;
+    const QPoint offset = mapTo(under, QPoint(0, 0));
+    painter.drawImage(QRectF(-offset, QSizeF(under->size())), _backdrop);
 }
 
 }  // namespace kestrova

@@ -24,6 +24,8 @@ class QVariantAnimation;
 
 namespace kestrova {
 
+class BaseAppScreen;
+
 class AppServices;
 class CustomApiError;
 class RewardItem;
@@ -50,6 +52,11 @@ public:
     // The tile of a reward on the track, or none.
     RewardItem* rewardItem(qint64 rewardId) const;
     QScrollArea* track() const { return _track; }
+    // The panel holding the track, its arrows and scroll bar.
+    QWidget* trackPanel() const { return _trackPanel; }
+    // How far the track stands in from the column's left edge to keep clear of the collapsed
+    // missions panel: 0 where the page has the panel's room below the track.
+    int trackInset() const;
     QWidget* missionsPanel() const { return _missionsPanel; }
     // The open purchase dialog, or none.
     DefaultAlertDialog* purchaseDialog() const { return _dialog; }
@@ -118,6 +125,9 @@ private:
     QList<VantorAuraElevatedButton*> _dialogButtons;
     QWidget* _body = nullptr;
     QScrollArea* _track = nullptr;
+    QWidget* _passHeader = nullptr;
+    QWidget* _trackPanel = nullptr;
+    QWidget* _trackInset = nullptr;
     QVariantAnimation* _scroll = nullptr;
     int _trackOffset = 0;
     QWidget* _dim = nullptr;
@@ -125,6 +135,7 @@ private:
     QWidget* _missionsList = nullptr;
     QVariantAnimation* _missionsSize = nullptr;
     QImage _backdrop;
+    QPointer<BaseAppScreen> _frame;  // the dashboard's frame this page lies over, once found
 };
 
 }  // namespace kestrova

@@ -28,6 +28,9 @@ inline constexpr QSize kMissionsCollapsed(286, 182);
 inline constexpr QSize kMissionsExpanded(400, 620);
 inline constexpr int kMissionsMs = 300;
 inline constexpr int kMissionsMargin = 24;
+inline constexpr int kMissionsGap = 16;  // between the collapsed panel and the track beside or above it
+inline constexpr QMargins kPassMargins(24, 100, 24, 24);
+inline constexpr int kPassSpacing = 16;
 inline constexpr QSize kOffer(440, 240);
 inline constexpr QSize kOfferButton(220, 48);
 inline constexpr int kDialogWidth = 820;

@@ -9,6 +9,7 @@
 #include "services/error_reporter.h"
 #include "theme/curves.h"
 #include "widgets/kept_picture.h"
+#include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
 #include "widgets/vantor_aura/title_bar.h"
@@ -24,6 +25,23 @@ namespace kestrova {
 namespace {
 
 // The platform picture, fitted to the box's width and standing on its bottom edge.
+void paintPlatform(QPainter& painter, const QPixmap& image, const QRectF& box) {
+    if (image.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal height = image.height() * box.width() / image.width();
+    painter.drawPixmap(QRectF(box.left(), box.bottom() - height, box.width(), height), image, QRectF(image.rect()));
+}
+
+// The background picture covering `box`, centred.
+void paintCovering(QPainter& painter, const QPixmap& image, const QRectF& box) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(box.left() + (box.width() - scaled.width()) / 2,
+                        box.top() + (box.height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    painter.drawPixmap(target, image, QRectF(image.rect()));
+}
+
 class PlatformView : public QWidget {
 public:
     explicit PlatformView(QWidget* parent)
@@ -31,24 +49,10 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    // The picture in `box`, as the view draws it in its own.
-    void paintIn(QPainter& painter, const QRectF& box) const {
-        if (_image.isNull())
-            return;
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const qreal height = _image.height() * box.width() / _image.width();
-        painter.drawPixmap(QRectF(box.left(), box.bottom() - height, box.width(), height), _image,
-                           QRectF(_image.rect()));
-        painter.restore();
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (_image.isNull())
-            return;
         QPainter painter(this);
-        _picture.paint(*this, painter, [this](QPainter& into) { paintIn(into, QRectF(rect())); });
+        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); });
     }
 
 private:
@@ -56,17 +60,14 @@ private:
     KeptPicture _picture;
 };
 
-// The equipped hero's artboard, or the villager without one, animated. Each new hero changes
-// the frame's still picture.
-StoreSkinRive::Params heroParams(const std::optional<Account>& account, BaseAppScreen* frame) {
+// The equipped hero's artboard, or the villager without one, animated.
+StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
     QString artboard = QStringLiteral("Villager");
     if (account && account->equippedHero() && account->equippedHero()->hero() &&
         account->equippedHero()->hero()->artboardName())
         artboard = *account->equippedHero()->hero()->artboardName();
-    return {.artboardName = artboard,
-            .active = true,
-            .stateMachineName = QStringLiteral("State Machine 1"),
-            .onInit = [frame](RiveController*, RiveViewModelInstance*) { Q_EMIT frame->stillChanged(); }};
+    return {
+        .artboardName = artboard, .active = true, .stateMachineName = QStringLiteral("State Machine 1"), .onInit = {}};
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     setObjectName(BaseAppRoute::kName);
 
     _platform = new PlatformView(this);
-    _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt, this), this);
+    _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
     _hero->setObjectName(QStringLiteral("hero"));
     _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
@@ -171,7 +172,10 @@ void BaseAppScreen::place(bool animate) {
     }
     // The header jumps to its place.
     _header->setGeometry(0, headerTopFor(path), width(), _header->height());
+    const bool moved = path != _placedFor;
     _placedFor = path;
+    if (moved)
+        Q_EMIT backdropChanged();
 }
 
 bool BaseAppScreen::isSliding() const {
@@ -186,29 +190,7 @@ void BaseAppScreen::slide(QPropertyAnimation* animation, const QVariant& from, c
     animation->start();
 }
 
-// The background covers the whole window, centred.
-void BaseAppScreen::paintBackground(QPainter& painter) const {
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF cover = QSizeF(_background.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawPixmap(QRectF(QPointF((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover),
-                       _background, QRectF(_background.rect()));
-    painter.restore();
-}
-
-void BaseAppScreen::paintStill(QPainter& painter) const {
-    paintBackground(painter);
-    const QString path = _children.root().currentPath();
-    const Placement placement = placementFor(path);
-    static_cast<const PlatformView*>(_platform)
-        ->paintIn(painter, QRectF(toRect(placement.platformPosition, placement.platformSize)));
-    const RiveController* hero = static_cast<const StoreSkinRive*>(_hero)->controller();
-    if (hero != nullptr && path != AppRouter::dashboardPath(WardrobeRoute::kName))
-        hero->paint(painter, QRectF(toRect(placement.avatarPosition, placement.avatarSize)));
-}
-
 void BaseAppScreen::resizeEvent(QResizeEvent*) {
-    Q_EMIT stillChanged();
     _pages->setGeometry(rect());
     _titleBar->setGeometry(0, 0, width(), 20);
     place(false);
@@ -223,7 +205,30 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_background.isNull())
         return;
     QPainter painter(this);
-    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintBackground(into); });
+    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
+}
+
+QImage BaseAppScreen::stillBackdrop() const {
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!_background.isNull())
+        paintCovering(painter, _background, rect());
+    const Placement placement = placementFor(_placedFor);
+    static const QPixmap platform(QStringLiteral(":/assets/images/avatar-platform.png"));
+    paintPlatform(painter, platform, toRect(placement.platformPosition, placement.platformSize));
+    if (_placedFor == AppRouter::dashboardPath(WardrobeRoute::kName))
+        return image;
+    // The hero as it stands still; one that is not in the file is left out.
+    try {
+        const std::shared_ptr<const RiveFile> file = _services.heroes.getFile();
+        const RiveArtboard* board = file->artboard(heroParams(_services.header.account()).artboardName);
+        if (board != nullptr)
+            board->paint(painter, board->containRect(toRect(placement.avatarPosition, placement.avatarSize)));
+    } catch (const RiveAssetCacheError&) {
+    }
+    return image;
 }
 
 QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
@@ -242,8 +247,9 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 void BaseAppScreen::onAccountChanged() {
     const std::optional<Account>& account = _services.header.account();
     _header->setAccount(account);
-    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account, this));
+    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
     ErrorReporter::setUserOf(account);
+    Q_EMIT backdropChanged();
 }
 
 }  // namespace kestrova

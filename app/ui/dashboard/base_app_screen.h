@@ -2,6 +2,7 @@
 
 #include "widgets/kept_picture.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -48,14 +49,14 @@ public:
     // Loads the stored account into HeaderProvider (no back-end call).
     QCoro::Task<> fetchLocalAccount();
 
-    // What lies behind the pages once the platform and hero rest where the current path puts
-    // them: background, platform and hero, in the frame's coordinates. Pages that show it blurred
-    // keep their picture until stillChanged.
-    void paintStill(QPainter& painter) const;
+    // What lies behind the pages once the current slide has ended: the background, the platform
+    // and the hero standing still, at the window's size. For a page that shows the frame blurred
+    // beneath it; made afresh on each call, so the page keeps its own copy until backdropChanged.
+    QImage stillBackdrop() const;
 
 Q_SIGNALS:
-    // The equipped hero's picture or the frame's size changed.
-    void stillChanged();
+    // The page moved the platform and hero, or the hero changed.
+    void backdropChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,7 +67,6 @@ private:
     void place(bool animate);
     static void slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to);
     void onAccountChanged();
-    void paintBackground(QPainter& painter) const;
     QRect toRect(QPoint leftBottom, QSize size) const;
 
     AppServices& _services;

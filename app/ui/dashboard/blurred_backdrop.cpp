@@ -49,7 +49,7 @@ void BlurredBackdrop::follow() {
     // In a frame every pixel is painted, opaque: what lies beneath needs no painting.
     setAttribute(Qt::WA_OpaquePaintEvent, _frame != nullptr);
     if (_frame)
-        connect(_frame, &BaseAppScreen::stillChanged, this, &BlurredBackdrop::stale);
+        connect(_frame, &BaseAppScreen::backdropChanged, this, &BlurredBackdrop::stale);
     stale();
 }
 
@@ -62,19 +62,15 @@ void BlurredBackdrop::stale() {
 void BlurredBackdrop::paintEvent(QPaintEvent*) {
     if (!_frame || _frame->size().isEmpty())
         return;
-    if (_blurred.isNull()) {
-        const QSize size = (_frame->size() / kShrink).expandedTo(QSize(1, 1));
-        QImage still(size, QImage::Format_ARGB32_Premultiplied);
-        still.fill(palette::background);
-        QPainter painter(&still);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(1.0 / kShrink, 1.0 / kShrink);
-        _frame->paintStill(painter);
-        painter.end();
+    const QSize size = (_frame->size() / kShrink).expandedTo(QSize(1, 1));
+    if (_blurred.isNull() || _blurredFor != _frame->size()) {
+        const QImage still = _frame->stillBackdrop().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter painter;
         // Beyond the window's edges the picture goes on, stretched, so its edges blur into
         // themselves rather than into nothing.
         const int pad = int(std::ceil(_sigma / kShrink * 3));
         QImage padded(size + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+        padded.fill(palette::background);
         painter.begin(&padded);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), padded.size()), still);
@@ -82,6 +78,8 @@ void BlurredBackdrop::paintEvent(QPaintEvent*) {
         painter.end();
         blurImage(padded, _sigma / kShrink);
         _blurred = padded.copy(pad, pad, size.width(), size.height());
+        _blurredFor = _frame->size();
+        _picture.markStale();
         ++_blurs;
     }
     QPainter painter(this);

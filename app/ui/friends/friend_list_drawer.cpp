@@ -73,6 +73,7 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task) {
 class TabLabel : public QLabel {
 public:
     TabLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {
+        setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
         setAlignment(Qt::AlignCenter);
         setContentsMargins(0, 0, 0, 8);

@@ -33,14 +33,18 @@ namespace style = help_style;
 
 const QString kNoAnswer = QStringLiteral("Selecione uma pergunta à esquerda.");
 
-// A view whose opacity fades to a new value.
+// A view whose opacity fades to a new value; one already there, or on its way, does not move.
 void fadeTo(QWidget* view, qreal opacity, bool animate) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     if (effect == nullptr) {
         effect = new QGraphicsOpacityEffect(view);
         view->setGraphicsEffect(effect);
     }
-    if (!animate) {
+    auto* running = effect->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    if (running != nullptr && running->endValue().toReal() == opacity)
+        return;
+    delete running;
+    if (!animate || effect->opacity() == opacity) {
         effect->setOpacity(opacity);
         return;
     }

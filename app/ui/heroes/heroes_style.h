@@ -36,6 +36,17 @@ inline constexpr QSize kChooseButton(340, 80);
 inline constexpr int kHintInset = 72;
 inline constexpr int kPictureSide = 600;
 inline constexpr int kHoveredPictureSide = 630;
+inline constexpr QPointF kPictureShift(10, -15);
+inline constexpr qreal kGlowInside = 20;    // the glow lines' distance inside a chosen or hovered card
+inline constexpr qreal kGlowOutside = -60;  // and where they rest otherwise, outside it
+inline constexpr qreal kMarkerDropChosen = 5.5;
+inline constexpr qreal kMarkerDropIdle = 12;
+inline constexpr int kZoomMs = 200;
+inline constexpr int kGlowMs = 300;
+inline constexpr int kMarkerFadeMs = 150;
+inline constexpr int kMarkerMoveMs = 200;
+inline constexpr int kGrowMs = 200;
+inline constexpr int kArrowFadeMs = 200;
 
 inline const QList<QPointF>& pageOutline() {
     static const QList<QPointF> points{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};

@@ -6,12 +6,15 @@
 #include "core/async.h"
 #include "core/log.h"
 #include "router/stack_router.h"
+#include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/heroes/heroes_style.h"
+#include "widgets/animated_value.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_paints/diamond_painter.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
+#include "widgets/rive/hero_thumbnail.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
@@ -35,18 +38,44 @@ namespace {
 
 namespace style = heroes_style;
 
-// A white chevron; hidden arrows keep their slot.
+// A white chevron that fades in and out; hidden arrows keep their slot.
 class ChevronButton : public QAbstractButton {
 public:
-    ChevronButton(bool left, QWidget* parent) : QAbstractButton(parent), _left(left) {
+    ChevronButton(bool left, QWidget* parent)
+        : QAbstractButton(parent),
+          _left(left),
+          _fade(new AnimatedValue(0, style::kArrowFadeMs, easingCurve(Curve::linear), this)) {
         setFixedSize(style::kArrowSlot, style::kArrowSlot);
         setCursor(Qt::PointingHandCursor);
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        setVisible(false);
+        setEnabled(false);
+        connect(_fade, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+        // Gone once faded out: it takes no clicks.
+        connect(_fade, &AnimatedValue::settled, this, [this] { setVisible(_fade->target() > 0); });
+    }
+
+    AnimatedValue* fade() const { return _fade; }
+
+    void setShown(bool shown, bool animate) {
+        setEnabled(shown);
+        if (shown)
+            setVisible(true);
+        if (animate) {
+            _fade->animateTo(shown ? 1 : 0);
+            return;
+        }
+        _fade->jumpTo(shown ? 1 : 0);
+        setVisible(shown);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(_fade->value());
         painter.setPen(QPen(style::arrow, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal half = style::kArrowIcon / 4.0;
         const QPointF centre = QRectF(rect()).center();
@@ -58,95 +87,7 @@ protected:
 
 private:
     bool _left;
-};
-
-// One owned hero: its picture clipped to the card, two glow lines and the diamond under a chosen card.
-class HeroCard : public QWidget {
-public:
-    HeroCard(RiveAssetCache& heroes, const QString& artboard, bool selected, std::function<void()> onTap,
-             QWidget* parent = nullptr)
-        : QWidget(parent),
-          _picture(QStringLiteral(":/assets/avatars/") + artboard + QStringLiteral("Thumb.png")),
-          _selected(selected),
-          _onTap(std::move(onTap)) {
-        setFixedSize(style::kCardWidth, style::kSelectedCardHeight + style::kMarkerRoom);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        // Without its thumbnail the card shows the hero's own still artboard.
-        if (_picture.isNull()) {
-            _skin = new StoreSkinRive(heroes, {.artboardName = artboard, .active = false}, this);
-            _skin->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        place();
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override {
-        _hovered = true;
-        place();
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        _hovered = false;
-        place();
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (_onTap)
-            _onTap();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF card = cardRect();
-        painter.save();
-        painter.setClipRect(card);
-        painter.fillRect(card, style::panelFill);
-        if (!_picture.isNull()) {
-            const qreal side = _hovered ? style::kHoveredPictureSide : style::kPictureSide;
-            const QSizeF covered = QSizeF(_picture.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatioByExpanding);
-            const QPointF centre = card.center() + QPointF(10, -15);
-            painter.drawPixmap(QRectF(centre - QPointF(covered.width() / 2, covered.height() / 2), covered), _picture,
-                               QRectF(_picture.rect()));
-        }
-        painter.restore();
-        const QColor accent = _selected ? style::selectedAccent : style::idleAccent;
-        painter.setPen(QPen(accent, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(card.adjusted(0.5, 0.5, -0.5, -0.5));
-        if (_selected || _hovered) {
-            QLinearGradient glow(card.topLeft(), card.topRight());
-            glow.setColorAt(0, withAlpha(accent, 21));
-            glow.setColorAt(0.5, withAlpha(accent, 210));
-            glow.setColorAt(1, withAlpha(accent, 21));
-            painter.setPen(QPen(QBrush(glow), 1));
-            painter.drawLine(QPointF(card.left(), card.top() + 20), QPointF(card.right(), card.top() + 20));
-            painter.drawLine(QPointF(card.left(), card.bottom() - 20), QPointF(card.right(), card.bottom() - 20));
-        }
-        if (_selected) {
-            const qreal side = style::kMarkerSide;
-            const QRectF marker(card.center().x() - side / 2, card.bottom() + 5.5, side, side);
-            painter.translate(marker.topLeft());
-            DiamondPainter(style::selectedAccent).paint(painter, marker.size());
-        }
-    }
-
-private:
-    QRectF cardRect() const {
-        const int height = _selected ? style::kSelectedCardHeight : style::kCardHeight;
-        return QRectF(0, (style::kSelectedCardHeight - height) / 2.0, width(), height);
-    }
-    void place() {
-        if (_skin != nullptr)
-            _skin->setGeometry(cardRect().toRect().adjusted(8, 8, -8, -8));
-    }
-
-    QPixmap _picture;
-    bool _selected;
-    bool _hovered = false;
-    std::function<void()> _onTap;
-    StoreSkinRive* _skin = nullptr;
+    AnimatedValue* _fade;
 };
 
 // Only the arrows move the strip.
@@ -159,6 +100,134 @@ protected:
 };
 
 }  // namespace
+
+HeroChoiceCard::HeroChoiceCard(RiveAssetCache& heroes, const QString& artboard, bool selected,
+                               std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent),
+      _picture(heroThumbnail(heroes, artboard, style::kHoveredPictureSide)),
+      _selected(selected),
+      _onTap(std::move(onTap)),
+      _zoom(new AnimatedValue(0, style::kZoomMs, easingCurve(Curve::easeOutBack), this)),
+      _glow(new AnimatedValue(selected ? 1 : 0, style::kGlowMs, easingCurve(Curve::easeInOutBack), this)),
+      _markerFade(new AnimatedValue(selected ? 1 : 0, style::kMarkerFadeMs, easingCurve(Curve::linear), this)),
+      _markerMove(new AnimatedValue(selected ? 1 : 0, style::kMarkerMoveMs, easingCurve(Curve::linear), this)),
+      _grow(new AnimatedValue(selected ? 1 : 0, style::kGrowMs, easingCurve(Curve::easeOut), this)) {
+    setFixedSize(style::kCardWidth, style::kSelectedCardHeight + style::kMarkerRoom);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    // A hero missing from the file: its own view heals it with a newer file, or shows a spinner.
+    if (_picture.isNull()) {
+        _skin = new StoreSkinRive(heroes, {.artboardName = artboard, .active = false}, this);
+        _skin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    for (AnimatedValue* part : animations())
+        connect(part, &AnimatedValue::changed, this, [this] {
+            place();
+            update();
+        });
+    place();
+}
+
+QList<AnimatedValue*> HeroChoiceCard::animations() const {
+    return {_zoom, _glow, _markerFade, _markerMove, _grow};
+}
+
+void HeroChoiceCard::setSelected(bool selected) {
+    if (_selected == selected)
+        return;
+    _selected = selected;
+    _glow->animateTo(_selected || _hovered ? 1 : 0);
+    _markerFade->animateTo(_selected ? 1 : 0);
+    _markerMove->animateTo(_selected ? 1 : 0);
+    _grow->animateTo(_selected ? 1 : 0);
+}
+
+void HeroChoiceCard::setHovered(bool hovered) {
+    if (_hovered == hovered)
+        return;
+    _hovered = hovered;
+    _zoom->animateTo(_hovered ? 1 : 0);
+    _glow->animateTo(_selected || _hovered ? 1 : 0);
+}
+
+qreal HeroChoiceCard::pictureSide() const {
+    return style::kPictureSide + (style::kHoveredPictureSide - style::kPictureSide) * _zoom->value();
+}
+
+qreal HeroChoiceCard::cardHeight() const {
+    return style::kCardHeight + (style::kSelectedCardHeight - style::kCardHeight) * _grow->value();
+}
+
+qreal HeroChoiceCard::glowInset() const {
+    return style::kGlowOutside + (style::kGlowInside - style::kGlowOutside) * _glow->value();
+}
+
+qreal HeroChoiceCard::markerOpacity() const {
+    return std::clamp(_markerFade->value(), 0.0, 1.0);
+}
+
+qreal HeroChoiceCard::markerDrop() const {
+    return style::kMarkerDropIdle + (style::kMarkerDropChosen - style::kMarkerDropIdle) * _markerMove->value();
+}
+
+void HeroChoiceCard::enterEvent(QEnterEvent*) {
+    setHovered(true);
+}
+
+void HeroChoiceCard::leaveEvent(QEvent*) {
+    setHovered(false);
+}
+
+void HeroChoiceCard::mouseReleaseEvent(QMouseEvent*) {
+    if (_onTap)
+        _onTap();
+}
+
+void HeroChoiceCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF card = cardRect();
+    painter.save();
+    painter.setClipRect(card);
+    painter.fillRect(card, style::panelFill);
+    if (!_picture.isNull()) {
+        const qreal side = pictureSide();
+        const QPointF centre = card.center() + style::kPictureShift;
+        painter.drawImage(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)), _picture);
+    }
+    const QColor accent = _selected ? style::selectedAccent : style::idleAccent;
+    // The glow lines slide in from outside the card, so they are clipped to it.
+    const qreal inset = glowInset();
+    QLinearGradient glow(card.topLeft(), card.topRight());
+    glow.setColorAt(0, withAlpha(accent, 21));
+    glow.setColorAt(0.5, withAlpha(accent, 210));
+    glow.setColorAt(1, withAlpha(accent, 21));
+    painter.setPen(QPen(QBrush(glow), 1));
+    painter.drawLine(QPointF(card.left(), card.top() + inset), QPointF(card.right(), card.top() + inset));
+    painter.drawLine(QPointF(card.left(), card.bottom() - inset), QPointF(card.right(), card.bottom() - inset));
+    painter.restore();
+    painter.setPen(QPen(accent, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(card.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (markerOpacity() > 0) {
+        const qreal side = style::kMarkerSide;
+        const QRectF marker(card.center().x() - side / 2, card.bottom() + markerDrop(), side, side);
+        painter.setOpacity(markerOpacity());
+        painter.translate(marker.topLeft());
+        DiamondPainter(style::selectedAccent).paint(painter, marker.size());
+    }
+}
+
+QRectF HeroChoiceCard::cardRect() const {
+    const qreal height = cardHeight();
+    return QRectF(0, (style::kSelectedCardHeight - height) / 2.0, width(), height);
+}
+
+void HeroChoiceCard::place() {
+    if (_skin != nullptr)
+        _skin->setGeometry(cardRect().toRect().adjusted(8, 8, -8, -8));
+}
 
 SelectAvatarAndUsernameScreen::SelectAvatarAndUsernameScreen(AppServices& services, StackRouter& router,
                                                              QWidget* parent)
@@ -242,7 +311,7 @@ SelectAvatarAndUsernameScreen::SelectAvatarAndUsernameScreen(AppServices& servic
 
     _scroll = new QPropertyAnimation(_strip->horizontalScrollBar(), "value", this);
     _scroll->setDuration(style::kScrollMs);
-    _scroll->setEasingCurve(QEasingCurve::InOutCubic);
+    _scroll->setEasingCurve(easingCurve(Curve::easeInOut));
     connect(_strip->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateArrows(); });
     connect(_strip->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateArrows(); });
     connect(_action, &ScreenAction::busyChanged, this, [this] { updateButton(); });
@@ -259,9 +328,9 @@ bool SelectAvatarAndUsernameScreen::isSubmitting() const {
     return _action->isBusy();
 }
 
-QWidget* SelectAvatarAndUsernameScreen::card(int carouselIndex) const {
-    const QList<QWidget*> cards = _cards->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* card : cards)
+HeroChoiceCard* SelectAvatarAndUsernameScreen::card(int carouselIndex) const {
+    const QList<HeroChoiceCard*> cards = _cards->findChildren<HeroChoiceCard*>(QString(), Qt::FindDirectChildrenOnly);
+    for (HeroChoiceCard* card : cards)
         if (card->property("carouselIndex").toInt() == carouselIndex && !card->isHidden())
             return card;
     return nullptr;
@@ -355,7 +424,7 @@ void SelectAvatarAndUsernameScreen::rebuildCards() {
         const auto& [entryPosition, owned] = _entries[std::size_t(i)];
         // A copy: a lambda may not capture a structured binding (not every compiler allows it).
         const auto position = entryPosition;
-        auto* card = new HeroCard(
+        auto* card = new HeroChoiceCard(
             _services.heroes, *owned.hero()->artboardName(), _selected == position,
             [this, position] { selectItem(position); }, _cards);
         card->setObjectName(QStringLiteral("heroCard%1").arg(i));
@@ -372,16 +441,10 @@ void SelectAvatarAndUsernameScreen::updateArrows() {
     const bool atStart = bar->value() <= 1;
     const bool atEnd = bar->value() >= bar->maximum() - 1;
     const bool many = _entries.size() > 3;
-    // A hidden arrow keeps its slot, so the strip stays centred.
-    auto show = [](QWidget* arrow, bool visible) {
-        arrow->setEnabled(visible);
-        QSizePolicy policy = arrow->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        arrow->setSizePolicy(policy);
-        arrow->setVisible(visible);
-    };
-    show(_left, !atStart);
-    show(_right, many && !atEnd);
+    // They fade once the carousel shows; before that they take their first state at once.
+    const bool animate = !_loading;
+    static_cast<ChevronButton*>(_left)->setShown(!atStart, animate);
+    static_cast<ChevronButton*>(_right)->setShown(many && !atEnd, animate);
 }
 
 void SelectAvatarAndUsernameScreen::updateButton() {
@@ -414,7 +477,11 @@ void SelectAvatarAndUsernameScreen::selectItem(int ownedPosition) {
     _selected = ownedPosition;
     if (_account)
         _account = _account->copyWith({.avatarId = _avatars[std::size_t(ownedPosition)].id()});
-    rebuildCards();
+    // The cards stay: the choice moves from one to the other.
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (HeroChoiceCard* shown = card(int(i)))
+            shown->setSelected(_entries[i].first == _selected);
+    Q_EMIT changed();
 }
 
 QCoro::Task<> SelectAvatarAndUsernameScreen::submit() {

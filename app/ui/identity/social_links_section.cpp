@@ -500,6 +500,7 @@ QCoro::Task<> SocialLinksSection::disconnect(SocialNetwork network) {
     const NetworkTexts& texts = textsOf(network);
     _disconnecting[size_t(index(network))] = true;
     rebuildCards();
+    Q_EMIT disconnectingChanged(network);
     std::optional<QString> failure;
     try {
         co_await repository(network).disconnect();
@@ -514,6 +515,7 @@ QCoro::Task<> SocialLinksSection::disconnect(SocialNetwork network) {
         throwSnackBar(this, texts.disconnected, style::success);
     _disconnecting[size_t(index(network))] = false;
     rebuildCards();
+    Q_EMIT disconnectingChanged(network);
     Q_EMIT disconnectEnded();
 }
 

@@ -67,6 +67,8 @@ Q_SIGNALS:
     void linkFlowEnded();
     void statusChecked();
     void disconnectEnded();
+    // A removal started or ended (isDisconnecting changed).
+    void disconnectingChanged(SocialNetwork network);
     // After the section's own read of the account (without a refreshAccount).
     void accountRefreshed();
 

@@ -35,8 +35,12 @@ bool opensOnRanking(const League& league) {
 }
 
 std::int64_t secondsUntil(const DateTime& now, const DateTime& at) {
-    // Integer division truncates toward zero, as the countdown expects.
-    return (at.microsecondsSinceEpoch() - now.microsecondsSinceEpoch()) / 1'000'000;
+    // Integer division truncates toward zero, as the countdown expects. Two dates at the far ends of
+    // the range lie further apart than the microseconds can count: the seconds are taken first.
+    std::int64_t micros = 0;
+    if (!__builtin_sub_overflow(at.microsecondsSinceEpoch(), now.microsecondsSinceEpoch(), &micros))
+        return micros / 1'000'000;
+    return at.microsecondsSinceEpoch() / 1'000'000 - now.microsecondsSinceEpoch() / 1'000'000;
 }
 
 QString formattedTime(std::int64_t seconds) {

@@ -7,6 +7,7 @@
 #include "core/discord.h"
 #include "core/error_sink.h"
 #include "core/log.h"
+#include "core/markdown_caps.h"
 #include "theme/fonts.h"
 #include "theme/league_colors.h"
 #include "theme/vantor_aura_icons.h"
@@ -205,7 +206,7 @@ void LeagueFaqScreen::showAnswer() {
     }
     const QTextDocument::MarkdownFeatures features(int(QTextDocument::MarkdownDialectGitHub) |
                                                    int(QTextDocument::MarkdownNoHTML));
-    document->setMarkdown(*answer, features);
+    document->setMarkdown(markdown::capped(*answer), features);
 }
 
 QString LeagueFaqScreen::shownAnswer() const {

@@ -7,10 +7,12 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "router/stack_router.h"
+#include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/leagues/league_cards.h"
 #include "ui/leagues/league_list_style.h"
 #include "ui/leagues/league_rules.h"
+#include "widgets/animated_value.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
@@ -28,6 +30,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kestrova {
 
@@ -130,6 +134,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     auto* toggleLine = new QHBoxLayout(_toggleArea);
     toggleLine->setContentsMargins(0, 0, 0, 0);
     _filterLabel = textLabel(QStringLiteral("FILTROS"), style::heading());
+    _filterLabel->setObjectName(QStringLiteral("filtersLabel"));
     _filterLabel->hide();
     toggleLine->addWidget(_filterLabel);
     toggleLine->addStretch(1);
@@ -158,8 +163,17 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     _cardGrid->setHorizontalSpacing(style::kGridGap);
     _cardGrid->setVerticalSpacing(style::kCardRowGap);
     othersLine->addLayout(_cardGrid, 1);
-    _filters = filterPanel();
+    // The panel keeps its width inside a slot that opens and closes over it.
+    _filters = new QWidget;
+    _filters->setObjectName(QStringLiteral("filterSlot"));
+    QWidget* panelView = filterPanel();
+    panelView->setParent(_filters);
+    _filters->setMinimumHeight(panelView->sizeHint().height());
+    _filters->setFixedWidth(0);
+    _filters->hide();
     othersLine->addWidget(_filters, 0, Qt::AlignTop);
+    _filterOpening = new AnimatedValue(0, style::kFilterSlideMs, easingCurve(Curve::linear), this);
+    connect(_filterOpening, &AnimatedValue::changed, this, [this] { placeFilters(); });
     column->addWidget(_othersRow);
     column->addStretch(1);
     setTransparentWidget(scroll, _content);
@@ -220,17 +234,36 @@ QWidget* LeagueListScreen::filterPanel() {
     clearLine->addStretch(1);
     column->addLayout(clearLine);
     column->addStretch(1);
-    panel->hide();
+    panel->adjustSize();
     return panel;
 }
 
 void LeagueListScreen::toggleFilters() {
     _showFilters = !_showFilters;
-    _filters->setVisible(_showFilters);
-    _filterLabel->setVisible(_showFilters);
-    _toggleArea->setFixedWidth(_showFilters ? style::kFilterPanelWidth : style::kToggleClosed);
-    _titleSpacer->setFixedWidth(_showFilters ? 0 : style::kToggleClosed);
+    _filterOpening->animateTo(_showFilters ? 1 : 0);
+    placeFilters();
     rebuildGrid();
+}
+
+int LeagueListScreen::filterPanelWidth() const {
+    return int(std::lround(style::kFilterPanelWidth * _filterOpening->value()));
+}
+
+int LeagueListScreen::toggleAreaWidth() const {
+    return int(std::lround(style::kToggleClosed +
+                           (style::kFilterPanelWidth - style::kToggleClosed) * _filterOpening->value()));
+}
+
+void LeagueListScreen::placeFilters() {
+    const int panel = filterPanelWidth();
+    _filters->setFixedWidth(panel);
+    // Open from the first step of its opening, shut once closed.
+    _filters->setVisible(_showFilters || panel > 0);
+    const int area = toggleAreaWidth();
+    _toggleArea->setFixedWidth(area);
+    _titleSpacer->setFixedWidth(int(std::lround(style::kToggleClosed * (1 - _filterOpening->value()))));
+    // "FILTROS" shows once the widening area has room for it beside the button.
+    _filterLabel->setVisible(area - style::kToggleClosed >= _filterLabel->sizeHint().width());
 }
 
 QCoro::Task<> LeagueListScreen::fetchAccount() {

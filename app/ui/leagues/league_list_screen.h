@@ -19,6 +19,8 @@ class QStackedLayout;
 
 namespace kestrova {
 
+class AnimatedValue;
+
 class AppServices;
 class StackRouter;
 
@@ -38,6 +40,11 @@ public:
     bool isLoadingLeagues() const { return _isLoadingLeagues; }
     bool isLoadingAccount() const { return _isLoadingAccount; }
     bool showFilters() const { return _showFilters; }
+    // The panel's opening, 0 closed to 1 open: it moves the panel's, the toggle area's and the
+    // title spacer's widths over 300 ms.
+    AnimatedValue* filterOpening() const { return _filterOpening; }
+    int filterPanelWidth() const;
+    int toggleAreaWidth() const;
     // A delayed load waits to start.
     bool isReloadPending() const { return _debounce && _debounce->isActive(); }
     void toggleFilters();
@@ -64,6 +71,7 @@ private:
     void rebuild();
     void rebuildGrid();
     QWidget* filterPanel();
+    void placeFilters();
 
     AppServices& _services;
     StackRouter& _router;
@@ -96,7 +104,8 @@ private:
     QWidget* _titleSpacer;
     QWidget* _othersRow;
     QGridLayout* _cardGrid;
-    QWidget* _filters;
+    QWidget* _filters;  // clips the panel while it opens and closes
+    AnimatedValue* _filterOpening;
 };
 
 }  // namespace kestrova

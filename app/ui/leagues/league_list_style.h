@@ -21,6 +21,7 @@ inline constexpr int kGridGap = 24;
 inline constexpr int kCardRowGap = 48;
 inline constexpr int kFilterPanelWidth = 300;
 inline constexpr int kToggleClosed = 48;
+inline constexpr int kFilterSlideMs = 300;
 inline constexpr int kCoverHeight = 200;
 inline constexpr int kCut = 42;
 inline constexpr int kInfoIcon = 20;

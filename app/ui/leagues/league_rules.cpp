@@ -145,7 +145,14 @@ LeagueForm formOf(const League& league, const LeagueForm& defaults) {
         form.freeBoosts = QString::number(*league.availableFreeBoosts());
     if (league.availablePaidBoosts())
         form.paidBoosts = QString::number(*league.availablePaidBoosts());
-    form.startsAt = league.startsAt() ? startsAtText(*league.startsAt()) : QString();
+    // Only a start the field can take back: one past year 9999 (or before year 0) leaves the field
+    // to be chosen again rather than holding a text that saving would refuse.
+    form.startsAt = QString();
+    if (league.startsAt()) {
+        const QString text = startsAtText(*league.startsAt());
+        if (parseStartsAt(text))
+            form.startsAt = text;
+    }
     if (league.leagueType())
         form.leagueType = *league.leagueType();
     if (league.leagueAccess())

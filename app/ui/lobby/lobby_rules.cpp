@@ -112,10 +112,13 @@ ScoreSplit scoreSplit(double playerScore, double opponentScore) {
     const double total = playerScore + opponentScore;
     if (total == 0 || !std::isfinite(total))
         return {};
+    // Scores that nearly cancel out (or one below zero) give shares far outside 0..1; a bar cannot
+    // be wider than the whole nor narrower than nothing, and the weight must stay a small integer.
+    const auto share = [total](double score) { return std::clamp(score / total, 0.0, 1.0); };
     ScoreSplit split;
-    split.playerWeight = int(std::trunc(playerScore / total * 100));
-    split.opponentWeight = int(std::trunc(opponentScore / total * 100));
-    split.marker = std::clamp(playerScore / total, 0.0, 1.0);
+    split.playerWeight = int(std::trunc(share(playerScore) * 100));
+    split.opponentWeight = int(std::trunc(share(opponentScore) * 100));
+    split.marker = share(playerScore);
     return split;
 }
 

@@ -42,7 +42,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace kestrova {
 
@@ -51,6 +53,10 @@ namespace style = lobby_style;
 namespace {
 
 constexpr auto kAcknowledgement = std::chrono::seconds(5);
+// The back end's notices make at most one toast in this window.
+constexpr auto kNoticeWindow = std::chrono::seconds(3);
+// A notice's "seconds" past this is as long as a toast can count: it stays until it is closed.
+constexpr qint64 kLongestNoticeSeconds = std::numeric_limits<int>::max() / 1000;
 const QString kHasShownTour = QStringLiteral("hasShownTour");
 
 QString errorText(const std::exception& error) {
@@ -118,6 +124,12 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
       _router(router),
       _seams(std::move(options.seams)),
       _clock(options.clock != nullptr ? *options.clock : Clock::system()),
+      _notices(
+          kNoticeWindow,
+          [this](const Notice& notice, int count) {
+              toast(notice.title, NoticeThrottle::messageWithCount(notice.message, count), notice.stay);
+          },
+          &_clock),
       _accountRepository(services.api, this, true),
       _messageRepository(services.api, this, true),
       _configRepository(services.api, this),
@@ -292,11 +304,13 @@ void LobbyScreen::onUserNotify(const Json& frame) {
         throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("onUserNotify has no data"));
     const PlatformNotification notice = PlatformNotification::fromJson(*data);
     std::optional<std::chrono::milliseconds> close = std::chrono::milliseconds(10000);
-    if (notice.seconds())
-        close = *notice.seconds() == 0
-                    ? std::nullopt
-                    : std::optional(std::chrono::milliseconds(std::max<qint64>(0, *notice.seconds()) * 1000));
-    toast(notice.title().value_or(QStringLiteral("Mensagem")), notice.message(), close);
+    if (notice.seconds()) {
+        // Held in range before it is multiplied: a huge time would wrap round and close at once.
+        const qint64 seconds = std::clamp<qint64>(*notice.seconds(), 0, kLongestNoticeSeconds);
+        close = seconds == 0 ? std::nullopt : std::optional(std::chrono::milliseconds(seconds * 1000));
+    }
+    _notices.offer(
+        {.title = notice.title().value_or(QStringLiteral("Mensagem")), .message = notice.message(), .stay = close});
 }
 
 void LobbyScreen::onGettingLastCounterStrikeMatch() {
@@ -398,11 +412,13 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     column->setSpacing(24);
     if (!body.isEmpty())
         column->addWidget(textLabel(body, style::plain(14), {.wordWrap = true, .alignment = Qt::AlignCenter}));
-    QPointer<DefaultAlertDialog> dialog;
+    // Held apart from this wait: a second click lands while the dialog fades out, after the wait
+    // (and everything on its frame) is over.
+    auto dialog = std::make_shared<QPointer<DefaultAlertDialog>>();
     StackRouter& root = _router.root();
-    auto close = [&root, &dialog] {
-        if (dialog)
-            root.popPage(dialog);
+    auto close = [root = QPointer<StackRouter>(&root), dialog] {
+        if (root && *dialog)
+            root->popPage(*dialog);
     };
     VantorAuraElevatedButton* understood = mainButton(QStringLiteral("ENTENDI"), QSize(140, 40), close);
     understood->setObjectName(QStringLiteral("understoodButton"));
@@ -414,11 +430,12 @@ QCoro::Task<bool> LobbyScreen::showWarning(bool restart) {
     params.title = title;
     params.content = content;
     params.padding = QMargins(24, 24, 24, 24);
-    dialog = new DefaultAlertDialog(std::move(params));
-    dialog->setObjectName(restart ? QStringLiteral("restartWarning") : QStringLiteral("gameWarning"));
+    auto* shownDialog = new DefaultAlertDialog(std::move(params));
+    *dialog = shownDialog;
+    shownDialog->setObjectName(restart ? QStringLiteral("restartWarning") : QStringLiteral("gameWarning"));
     if (!restart)
-        dialog->installEventFilter(new OutsideTapCloses(dialog, close));
-    QCoro::Task<std::optional<QVariant>> shown = root.pushDialog(dialog);
+        shownDialog->installEventFilter(new OutsideTapCloses(shownDialog, close));
+    QCoro::Task<std::optional<QVariant>> shown = root.pushDialog(shownDialog);
     co_await std::move(shown);
     co_return true;
 }
@@ -431,7 +448,14 @@ void LobbyScreen::matchmake() {
     }
     if (_battleStatus == BattleStatus::connecting)
         return;
-    send(clientFrames::matchmake(_services.settings.currentGame));
+    // Held while the link is down, it goes out on reconnection only while this attempt still
+    // waits for its answer: a queue entry nobody waits for would start a paid match by itself.
+    const quint64 attempt = ++_matchmakeAttempt;
+    _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame),
+                                    [lobby = QPointer<LobbyScreen>(this), attempt] {
+                                        return lobby && lobby->_matchmakeAttempt == attempt &&
+                                               lobby->_matchmakeTimer && lobby->_matchmakeTimer->isActive();
+                                    });
     _matchmakeTimer = _clock.singleShot(kAcknowledgement, [this] { onMatchmakeNotCompleted(); });
     _battleStatus = BattleStatus::connecting;
     setBattleButtonText();
@@ -443,6 +467,9 @@ void LobbyScreen::onMatchmakeNotCompleted() {
     _isInQueue = false;
     // The label follows the state it left ("ENTRANDO" would stay otherwise).
     setBattleButtonText();
+    toast(QStringLiteral("Erro ao entrar na fila"),
+          linkConnected() ? QStringLiteral("Não foi possível entrar na fila: o servidor não respondeu.")
+                          : QStringLiteral("Não foi possível entrar na fila: sem conexão com o servidor."));
 }
 
 void LobbyScreen::resetQueue() {
@@ -737,20 +764,23 @@ QCoro::Task<> LobbyScreen::onUserInvited(Json frame) {
 }
 
 QCoro::Task<> LobbyScreen::goToLinkGameAccount() {
-    const Liveness alive = _life.liveness();
     const QString path = _services.settings.currentGame == lobby::kCounterStrike
                              ? QStringLiteral("profile?redirectTo=steam-account")
                              : QStringLiteral("link-account");
+    // The account is read again once the player is back from linking it (didPopNext).
+    _awaitsLink = true;
     co_await _router.navigate(path);
-    if (!alive)
-        co_return;
+}
+
+QCoro::Task<> LobbyScreen::readLinkedAccount() {
+    const Liveness alive = _life.liveness();
     co_await fetchAccount();
     if (!alive || !_account || !_account->id())
         co_return;
     co_await fetchSteamGamerName();
     if (!alive)
         co_return;
-    refresh();
+    setBattleButtonText();
     co_await fetchLastMessageDateTime();
 }
 
@@ -777,6 +807,8 @@ void LobbyScreen::setBattleButtonText() {
 void LobbyScreen::didPopNext() {
     if (std::exchange(_awaitsProfile, false))
         runDetached(this, fetchLocalAccount(), QStringLiteral("local account"));
+    if (std::exchange(_awaitsLink, false))
+        runDetached(this, readLinkedAccount(), QStringLiteral("account link"));
     logLine(QStringLiteral("antesdif"));
     if (linkConnected()) {
         logLine(QStringLiteral("voltou ao lobby, buscando partidas em andamento"));
@@ -1270,12 +1302,16 @@ void LobbyScreen::relayout(bool animate) {
           QRect(hidden ? style::kGameBlockHiddenLeft : 0, h - style::kGameBlockBottom - game.height(), game.width(),
                 game.height()),
           animate);
+    // The list stands above the game block (its logo may be taller than the design's room) and
+    // below the header; it scrolls within what is left.
+    const int listBottom =
+        std::min(h - style::kOngoingBottom, h - style::kGameBlockBottom - game.height() - style::kOngoingAboveGame);
     int listHeight = 0;
     if (_ongoing->widget() != nullptr)
-        listHeight = std::min(style::kOngoingMaxHeight, _ongoing->widget()->sizeHint().height());
+        listHeight = std::clamp(_ongoing->widget()->sizeHint().height(), 0,
+                                std::min(style::kOngoingMaxHeight, std::max(0, listBottom - style::kOngoingTop)));
     place(_ongoing,
-          QRect(hidden ? style::kOngoingHiddenLeft : 0, h - style::kOngoingBottom - listHeight, style::kOngoingWidth,
-                listHeight),
+          QRect(hidden ? style::kOngoingHiddenLeft : 0, listBottom - listHeight, style::kOngoingWidth, listHeight),
           animate);
     const QSize banners = _banners->sizeHint();
     _bannerBlock->setFixedSize(banners);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/lifeline.h"
+#include "core/notice_throttle.h"
 #include "core/package_info.h"
 #include "enums/battle_status.h"
 #include "models/api/account.h"
@@ -137,6 +138,7 @@ private:
     void setBattleButtonText();
     QCoro::Task<bool> showWarning(bool restart);
     QCoro::Task<> goToLinkGameAccount();
+    QCoro::Task<> readLinkedAccount();
 
     // --- entry and the page ---
     void start();
@@ -161,6 +163,8 @@ private:
     StackRouter& _router;
     LobbySeams _seams;
     Clock& _clock;
+    // The back end's notices: one toast a window, a burst once with its count.
+    NoticeThrottle _notices;
     Lifeline _life{this};
 
     AccountRepository _accountRepository;
@@ -177,6 +181,7 @@ private:
     bool _isLoading = false;
     bool _isLoadingLocalAccount = false;
     bool _awaitsProfile = false;  // a page above must be popped before the entry goes on
+    bool _awaitsLink = false;     // a game account link page was opened: read the account on return
     bool _isGameListOpen = false;
     bool _isFriendsMenuOpen = false;
     bool _shown = false;
@@ -186,6 +191,7 @@ private:
     BattleStatus _battleStatus = BattleStatus::none;
     bool _isInQueue = false;
     std::unique_ptr<ClockTimer> _matchmakeTimer;
+    quint64 _matchmakeAttempt = 0;  // counts the "matchmake" frames sent, so a queued one knows its own
     QString _matchId;
     bool _isMatchModalOpen = false;
     QPointer<QWidget> _matchDialog;

@@ -28,6 +28,18 @@ std::optional<SocialNetwork> networkNamed(const QString& name) {
     return std::nullopt;
 }
 
+QString networkName(SocialNetwork network) {
+    switch (network) {
+        case SocialNetwork::discord:
+            return QStringLiteral("discord");
+        case SocialNetwork::twitch:
+            return QStringLiteral("twitch");
+        case SocialNetwork::x:
+            return QStringLiteral("x");
+    }
+    return {};
+}
+
 // The social links run in the identity area's section, kept hidden on the page: the profile shows
 // its own tiles, the section its flows and their dialogs, and the page reloads the account after.
 SocialLinksSection* socialFlows(AppServices& services, QWidget* page) {
@@ -42,6 +54,11 @@ SocialLinksSection* socialFlows(AppServices& services, QWidget* page) {
     auto* section = new SocialLinksSection(services, params, page);
     section->setObjectName(QStringLiteral("socialFlows"));
     section->hide();
+    // The page's own tiles show the removal's spinner.
+    QObject::connect(section, &SocialLinksSection::disconnectingChanged, page, [owner, section](SocialNetwork network) {
+        if (auto* profile = qobject_cast<ProfileScreen*>(owner.data()))
+            profile->setSocialRemoving(networkName(network), section->isDisconnecting(network));
+    });
     return section;
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/flag_text.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/text_editing_controller.h"
@@ -145,6 +146,7 @@ private:
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(const QString& text, std::function<void()> onClick) : QLabel(text), _onClick(std::move(onClick)) {
+        setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -393,10 +395,22 @@ void ProfileScreen::rebuildLeftColumn() {
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(4);
             column->addWidget(linkedName(network, *social.username), 0, Qt::AlignHCenter);
-            VantorAuraElevatedButton* remove = coloredButton(QStringLiteral("REMOVER"), style::danger, style::onDanger,
-                                                             style::kTileButton, act(_seams.unlinkSocial));
-            remove->setObjectName(network + QStringLiteral("Remove"));
-            column->addWidget(remove, 0, Qt::AlignHCenter);
+            if (_removingSocial.contains(network)) {
+                // The button's place, holding a spinner, with no action, while the removal runs.
+                auto* busy = new QWidget;
+                busy->setObjectName(network + QStringLiteral("Removing"));
+                busy->setFixedSize(style::kTileButton);
+                auto* centre = new QHBoxLayout(busy);
+                centre->setContentsMargins(0, 0, 0, 0);
+                centre->addWidget(new CircularProgressIndicator(style::kSpinner, 2, style::text), 0, Qt::AlignCenter);
+                column->addWidget(busy, 0, Qt::AlignHCenter);
+            } else {
+                VantorAuraElevatedButton* remove =
+                    coloredButton(QStringLiteral("REMOVER"), style::danger, style::onDanger, style::kTileButton,
+                                  act(_seams.unlinkSocial));
+                remove->setObjectName(network + QStringLiteral("Remove"));
+                column->addWidget(remove, 0, Qt::AlignHCenter);
+            }
         }
         _leftLayout->addWidget(new ExternalAccountTile(QString::fromLatin1(social.image),
                                                        QString::fromLatin1(social.name), content, social.glyph));
@@ -516,7 +530,7 @@ QWidget* ProfileScreen::buildRightColumn() {
     layout->addWidget(
         row({labelled(QStringLiteral("Data de Nascimento"), birthDate), labelled(QStringLiteral("CPF"), cpf)}));
 
-    _countryCodeBox = new QComboBox;
+    _countryCodeBox = new FlagComboBox;
     _countryCodeBox->setObjectName(QStringLiteral("countryCode"));
     _countryCodeBox->setFixedSize(style::kCountryCodeWidth, style::kCountryCodeHeight);
     QPalette boxPalette = _countryCodeBox->palette();
@@ -625,6 +639,16 @@ void ProfileScreen::rebuildKycRow() {
         line->addWidget(button);
     }
     line->addStretch(1);
+}
+
+void ProfileScreen::setSocialRemoving(const QString& network, bool removing) {
+    if (_removingSocial.contains(network) == removing)
+        return;
+    if (removing)
+        _removingSocial.insert(network);
+    else
+        _removingSocial.remove(network);
+    rebuildLeftColumn();
 }
 
 void ProfileScreen::refreshView() {
@@ -890,9 +914,11 @@ QCoro::Task<> ProfileScreen::openSteamConnectionModal() {
         co_return;
     }
     const std::optional<QVariant> result = co_await _router.push(LinkSteamAccountRoute(int(*_account->id())));
-    if (!alive || _options.redirectToSteam)
+    if (!alive)
         co_return;
-    logLine(QStringLiteral("Gamertag: ") + (result ? result->toString() : QString()));
+    if (!_options.redirectToSteam)
+        logLine(QStringLiteral("Gamertag: ") + (result ? result->toString() : QString()));
+    // Entered through the lobby's redirect as well, the page must show the link just made.
     co_await fetchAccount();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <chrono>
@@ -86,6 +87,10 @@ public:
     void goToChangePassword();
     void goToDeleteAccount();
     void setStreamerMode(bool active);
+    // The removal of a social link ("discord", "twitch", "x") runs: its tile shows a spinner in
+    // place of "REMOVER".
+    void setSocialRemoving(const QString& network, bool removing);
+    bool isSocialRemoving(const QString& network) const { return _removingSocial.contains(network); }
     void showDialogToTurnOffStreamerMode();
 
 Q_SIGNALS:
@@ -133,6 +138,7 @@ private:
     bool _loaded = false;
 
     QHash<QString, QString> _fieldErrors;
+    QSet<QString> _removingSocial;
     std::optional<bool> _isUsernameAvailable;
     bool _usernameChanged = false;
     QString _savedUsername;

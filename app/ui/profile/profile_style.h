@@ -33,6 +33,11 @@ inline constexpr QSize kDialogButton(260, 44);
 inline constexpr int kReferralPanelWidth = 1000;
 inline constexpr QSize kReferralCard(260, 150);
 inline constexpr qreal kReferralCut = 20;
+inline constexpr int kReferralIcon = 48;
+inline constexpr int kReferralIconOverhang = 16;  // how far a step's icon stands out over its corner
+inline constexpr qreal kReferralBackdropOpacity = 0.5;
+inline constexpr QSize kReferralCoinBottomLeft(120, 120);
+inline constexpr QSize kReferralCoinTopRight(96, 96);
 
 inline constexpr QColor text = palette::white;
 inline constexpr QColor linked = palette::mint;

@@ -19,6 +19,7 @@
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,13 +37,17 @@ namespace {
 namespace style = profile_style;
 
 // A step of the offer: its top-left and bottom-right corners cut, outlined in the referral
-// gradient.
+// gradient, a picture at half opacity behind its text and an icon standing out over its top-right
+// corner.
 class StepCard : public QWidget {
 public:
-    StepCard(const QString& number, const QString& text, const QString& extra) {
-        setFixedSize(style::kReferralCard);
+    StepCard(const QString& number, const QString& text, const QString& extra, const QString& backdrop,
+             const QString& icon)
+        : _backdrop(QStringLiteral(":/") + backdrop), _icon(QStringLiteral(":/") + icon) {
+        const int over = style::kReferralIconOverhang;
+        setFixedSize(style::kReferralCard + QSize(over, over));
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 16, 24, 16);
+        column->setContentsMargins(24, 16 + over, 24 + over, 16);
         column->setSpacing(4);
         column->addWidget(textLabel(number, style::stepNumber()));
         column->addWidget(textLabel(text, style::body(), {.wordWrap = true}));
@@ -51,11 +56,21 @@ public:
         column->addStretch(1);
     }
 
+    // The card's own box, below and left of the icon's overhang.
+    QRectF box() const {
+        return QRectF(QPointF(0, style::kReferralIconOverhang), QSizeF(style::kReferralCard)).adjusted(1, 1, -1, -1);
+    }
+    QRectF iconRect() const {
+        const qreal side = style::kReferralIcon;
+        return QRectF(width() - side, 0, side, side);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF box = this->box();
         const qreal cut = style::kReferralCut;
         QPainterPath path;
         path.moveTo(box.left() + cut, box.top());
@@ -65,10 +80,35 @@ protected:
         path.lineTo(box.bottomLeft());
         path.lineTo(box.left(), box.top() + cut);
         path.closeSubpath();
+        if (!_backdrop.isNull()) {
+            painter.save();
+            painter.setClipPath(path);
+            painter.setOpacity(style::kReferralBackdropOpacity);
+            const QSizeF cover = QSizeF(_backdrop.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            painter.drawPixmap(QRectF(box.center() - QPointF(cover.width() / 2, cover.height() / 2), cover), _backdrop,
+                               QRectF(_backdrop.rect()));
+            painter.restore();
+        }
         painter.setPen(QPen(QBrush(referralBoxGradient().shaderFor(box)), 2));
         painter.drawPath(path);
+        if (!_icon.isNull())
+            painter.drawPixmap(iconRect(), _icon, QRectF(_icon.rect()));
     }
+
+private:
+    QPixmap _backdrop;
+    QPixmap _icon;
 };
+
+// A decorative picture over the page, behind the panel, taking no clicks.
+QLabel* decoration(const QString& asset, QSize size, QWidget* page) {
+    auto* label = new QLabel(page);
+    label->setObjectName(QFileInfo(asset).baseName());
+    label->setPixmap(QPixmap(QStringLiteral(":/") + asset).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setFixedSize(size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
 }  // namespace
 
@@ -94,12 +134,17 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     cardRow->setContentsMargins(0, 0, 0, 0);
     cardRow->setSpacing(24);
     cardRow->addStretch(1);
+    // The two backdrops take turns along the row.
+    const QString first = QStringLiteral("assets/images/rebranding/Image_BG_01.png");
+    const QString second = QStringLiteral("assets/images/rebranding/Image_BG_02.png");
     cardRow->addWidget(new StepCard(QStringLiteral("1."), QStringLiteral("Envie seu código ao seu amigo"),
-                                    QStringLiteral("10% de desconto")));
-    cardRow->addWidget(
-        new StepCard(QStringLiteral("2."), QStringLiteral("Ele cadastra e faz a 1ª recarga com desconto"), QString()));
-    cardRow->addWidget(
-        new StepCard(QStringLiteral("3."), QStringLiteral("Você recebe 10% do valor depositado"), QString()));
+                                    QStringLiteral("10% de desconto"), first,
+                                    QStringLiteral("assets/images/rebranding/Plane_Icon.png")));
+    cardRow->addWidget(new StepCard(QStringLiteral("2."),
+                                    QStringLiteral("Ele cadastra e faz a 1ª recarga com desconto"), QString(), second,
+                                    QStringLiteral("assets/images/rebranding/Discount_Icon.png")));
+    cardRow->addWidget(new StepCard(QStringLiteral("3."), QStringLiteral("Você recebe 10% do valor depositado"),
+                                    QString(), first, QStringLiteral("assets/images/rebranding/Money_Icon.png")));
     cardRow->addStretch(1);
     column->addWidget(cards);
 
@@ -161,7 +206,24 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     layout->addWidget(panel, 1, Qt::AlignHCenter);
     layout->addWidget(help, 0, Qt::AlignRight | Qt::AlignBottom);
 
+    _coinBottomLeft =
+        decoration(QStringLiteral("assets/images/rebranding/Coin_BL.png"), style::kReferralCoinBottomLeft, this);
+    _coinTopRight =
+        decoration(QStringLiteral("assets/images/rebranding/Coin_TR.png"), style::kReferralCoinTopRight, this);
+    _coinBottomLeft->lower();
+    _coinTopRight->lower();
+
     runDetached(this, fetchAccount(), QStringLiteral("referral"));
+}
+
+void ReferralScreen::resizeEvent(QResizeEvent*) {
+    // Beside the panel's lower left and upper right corners, half over its edge.
+    const QSize low = _coinBottomLeft->size();
+    const QSize high = _coinTopRight->size();
+    const int panelLeft = (width() - style::kReferralPanelWidth) / 2;
+    const int panelRight = panelLeft + style::kReferralPanelWidth;
+    _coinBottomLeft->move(panelLeft - low.width() / 2, height() - style::kPanelMargin.bottom() - low.height() - 40);
+    _coinTopRight->move(panelRight - high.width() / 2, style::kPanelMargin.top() + 24);
 }
 
 QString ReferralScreen::referralLink() const {

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 namespace kestrova {
@@ -35,6 +36,9 @@ public:
 Q_SIGNALS:
     void accountRead();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QCoro::Task<> fetchAccount();
 
@@ -44,6 +48,8 @@ private:
     bool _accountRead = false;
     QLineEdit* _linkField = nullptr;
     VantorAuraElevatedButton* _copy = nullptr;
+    QLabel* _coinBottomLeft = nullptr;
+    QLabel* _coinTopRight = nullptr;
     Lifeline _lifeline{this};
 };
 

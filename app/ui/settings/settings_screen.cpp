@@ -66,7 +66,9 @@ bool trySave(const GlobalSettings& settings) {
 // The version line, which counts taps.
 class TapLabel : public QLabel {
 public:
-    TapLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {}
+    TapLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {
+        setTextFormat(Qt::PlainText);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {

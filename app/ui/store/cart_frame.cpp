@@ -16,8 +16,6 @@ QVBoxLayout* cartFrame(QWidget* page, const QString& heading, std::function<void
     namespace style = store_style;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it.
-    column->setContentsMargins(0, 40, 0, 0);
     column->setSpacing(16);
 
     auto* head = new QHBoxLayout;
@@ -26,7 +24,9 @@ QVBoxLayout* cartFrame(QWidget* page, const QString& heading, std::function<void
     back.glowColor = style::glow;
     back.onPressed = std::move(onBack);
     head->addWidget(new VantorAuraShiningIconButton(back));
-    head->addWidget(textLabel(heading, style::pageTitle()));
+    QLabel* title = textLabel(heading, style::pageTitle());
+    title->setObjectName(QStringLiteral("cartHeading"));
+    head->addWidget(title);
     head->addStretch(1);
     column->addLayout(head);
 
@@ -37,9 +37,13 @@ QVBoxLayout* cartFrame(QWidget* page, const QString& heading, std::function<void
     panel.width = style::kPanelWidth;
     panel.padding = QMargins(32, 32, 32, 32);
     panel.backgroundColor = style::panel;
+    auto* frame = new SlicedCornerContainer(panel);
+    // The panel's "Carrinho" band reaches into the content: the page's own heading starts below it,
+    // however tall the band's font makes it.
+    column->setContentsMargins(0, frame->titleReach() + style::kBelowCartBand, 0, 0);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(style::kPageMargin);
-    outer->addWidget(new SlicedCornerContainer(panel), 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
     outer->addStretch(1);
     return column;
 }

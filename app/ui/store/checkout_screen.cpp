@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -31,6 +32,28 @@ namespace {
 namespace style = store_style;
 
 const QString kCannotLoad = QStringLiteral("Não conseguimos carregar este pedido");
+
+// The thin rule leaning between the countdown's words and its clock, from its lower left corner to
+// its upper right one.
+class SlantedDivider : public QWidget {
+public:
+    SlantedDivider() {
+        setObjectName(QStringLiteral("countdownDivider"));
+        setFixedWidth(style::kSlantWidth);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QLineF line() const { return QLineF(1, height() - 1, width() - 1, 1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(style::slant, 1));
+        painter.drawLine(line());
+    }
+};
 
 }  // namespace
 
@@ -93,7 +116,7 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
     words->addWidget(textLabel(QStringLiteral("TEMPO RESTANTE PARA O"), style::countdownSmall()));
     words->addWidget(textLabel(QStringLiteral("PAGAMENTO"), style::countdownLarge()));
     countdownRow->addLayout(words);
-    countdownRow->addWidget(textLabel(QStringLiteral("/"), style::countdownLarge()));
+    countdownRow->addWidget(new SlantedDivider);
     auto* clockBox = new QWidget;
     clockBox->setFixedWidth(style::kCountdownBox);
     auto* clockColumn = new QVBoxLayout(clockBox);

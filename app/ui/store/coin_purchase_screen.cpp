@@ -6,9 +6,14 @@
 #include "core/async.h"
 #include "core/log.h"
 #include "models/decode_error.h"
+#include "theme/borders/sliced_border.h"
+#include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/store_style.h"
+#include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/remote_picture.h"
+#include "widgets/rive/hero_thumbnail.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -30,72 +35,111 @@ namespace {
 
 namespace style = store_style;
 
-// A pack card: a cut-corner frame over a dark gradient, brighter under the pointer.
-class PackCard : public QWidget {
-public:
-    explicit PackCard(QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(style::kPackCard);
-        setAttribute(Qt::WA_Hover);
-    }
+// The pack's picture faded out downwards: whole over its top half, gone from seven tenths down.
+QImage fadedDownwards(const QImage& picture) {
+    QImage faded = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&faded);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient mask(0, 0, 0, faded.height());
+    mask.setColorAt(style::kPictureFadeFrom, palette::black);
+    mask.setColorAt(style::kPictureFadeTo, palette::transparent);
+    painter.fillRect(faded.rect(), mask);
+    return faded;
+}
 
-protected:
-    void enterEvent(QEnterEvent*) override {
-        _hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        _hovered = false;
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(_hovered ? 1.0 : style::kIdleCardOpacity);
-        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-        const qreal cut = style::kPackCut;
-        QPainterPath outline;
-        outline.moveTo(box.left() + cut, box.top());
-        outline.lineTo(box.right(), box.top());
-        outline.lineTo(box.right(), box.bottom() - cut);
-        outline.lineTo(box.right() - cut, box.bottom());
-        outline.lineTo(box.left(), box.bottom());
-        outline.lineTo(box.left(), box.top() + cut);
-        outline.closeSubpath();
-        QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0, style::cardFrom);
-        fill.setColorAt(1, style::cardTo);
-        painter.fillPath(outline, fill);
-        painter.setPen(QPen(style::cardStroke, 4));
-        painter.drawPath(outline);
-    }
-
-private:
-    bool _hovered = false;
-};
-
-// The pack's picture, fading out towards its bottom.
-QLabel* packPicture() {
-    QPixmap picture(QStringLiteral(":/assets/images/coins.png"));
-    const int side = 140;
-    picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmap faded(picture.size());
-    faded.fill(Qt::transparent);
-    {
-        QPainter painter(&faded);
-        painter.drawPixmap(0, 0, picture);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient mask(0, 0, 0, faded.height());
-        mask.setColorAt(0.5, palette::black);
-        mask.setColorAt(0.7, palette::transparent);
-        painter.fillRect(faded.rect(), mask);
-    }
-    auto* label = new QLabel;
-    label->setPixmap(faded);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+QPainterPath packOutline(const QRectF& box) {
+    return VantorAuraSlicedBorder(BorderSide::none(), style::kPackCut, style::kPackCut, LinearGradient())
+        .outerPath(box);
 }
 
 }  // namespace
+
+CoinPackCard::CoinPackCard(RiveAssetCache& heroes, const GemPack& pack, QWidget* parent)
+    : QWidget(parent),
+      _heroes(heroes),
+      _image(new RemoteImage(pack.imageUrl().value_or(QString()), this)),
+      _hover(new AnimatedValue(0, style::kHoverMs, easingCurve(Curve::linear), this)) {
+    setObjectName(QStringLiteral("pack%1").arg(pack.id().value_or(0)));
+    setFixedSize(style::kPackCard);
+    setAttribute(Qt::WA_Hover);
+    connect(_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(_image, &RemoteImage::loaded, this, [this] { takePicture(); });
+    takePicture();
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(20, 20, 20, 20);
+    _column->addStretch(1);
+    _column->addWidget(textLabel(QStringLiteral("%1 MOEDAS").arg(pack.amount().value_or(0)), style::packCoins(),
+                                 {.alignment = Qt::AlignCenter}));
+}
+
+void CoinPackCard::setBar(QWidget* bar) {
+    if (_bar != nullptr) {
+        // Its button may be the one being clicked.
+        _bar->hide();
+        _bar->deleteLater();
+    }
+    _bar = bar;
+    _column->addWidget(bar);
+}
+
+bool CoinPackCard::showsPlaceholder() const {
+    return _placeholder;
+}
+
+void CoinPackCard::takePicture() {
+    if (_image->state() == RemoteImage::State::shown) {
+        _faded = fadedDownwards(_image->takeImage());
+        _placeholder = false;
+    } else if (_faded.isNull()) {
+        // Until the pack's own picture comes, and instead of one that never does.
+        const QImage placeholder = heroThumbnail(_heroes, QStringLiteral("Placeholder"), style::kPackCard.width());
+        if (!placeholder.isNull())
+            _faded = fadedDownwards(placeholder);
+    }
+    update();
+}
+
+QRectF CoinPackCard::pictureRect() const {
+    if (_faded.isNull())
+        return {};
+    const qreal t = _hover->value();
+    const qreal width = style::kPackCard.width() + (style::kHoveredPictureWidth - style::kPackCard.width()) * t;
+    const QPointF at = style::kHoveredPictureShift * t;
+    return QRectF(at, QSizeF(width, width * _faded.height() / _faded.width()));
+}
+
+qreal CoinPackCard::opacity() const {
+    return style::kIdleCardOpacity + (1 - style::kIdleCardOpacity) * _hover->value();
+}
+
+void CoinPackCard::enterEvent(QEnterEvent*) {
+    _hover->animateTo(1);
+}
+
+void CoinPackCard::leaveEvent(QEvent*) {
+    _hover->animateTo(0);
+}
+
+void CoinPackCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(opacity());
+    const qreal stroke = style::kPackStroke;
+    const QRectF inner = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+    const QPainterPath outline = packOutline(inner);
+    painter.save();
+    painter.setClipPath(outline);
+    static const QPixmap foreground(QStringLiteral(":/assets/images/foreground_store.png"));
+    painter.fillPath(outline, style::cardTo);
+    painter.drawPixmap(inner, foreground, QRectF(foreground.rect()));
+    if (!_faded.isNull())
+        painter.drawImage(pictureRect(), _faded);
+    painter.restore();
+    VantorAuraSlicedBorder(BorderSide::solid(palette::white, stroke), style::kPackCut, style::kPackCut,
+                           style::packFrame())
+        .paint(painter, inner);
+}
 
 CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent),
@@ -142,9 +186,8 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
     runDetached(this, fetchShoppingCart(), QStringLiteral("cart"));
 }
 
-QWidget* CoinPurchaseScreen::packCard(int index) const {
-    QLayoutItem* item = _grid->itemAt(index);
-    return item != nullptr ? item->widget() : nullptr;
+CoinPackCard* CoinPurchaseScreen::packCard(int index) const {
+    return index >= 0 && index < int(_cards.size()) ? _cards[std::size_t(index)] : nullptr;
 }
 
 QCoro::Task<> CoinPurchaseScreen::fetchGemPacks() {
@@ -229,23 +272,30 @@ void CoinPurchaseScreen::goToShoppingCart() {
 }
 
 void CoinPurchaseScreen::rebuild() {
-    clearLayout(_grid);
-    const int columns = 4;
+    // The cards stay while the packs do (their pictures are fetched once); a cart change only
+    // swaps their controls.
+    bool samePacks = _cards.size() == _packs.size();
+    for (std::size_t i = 0; samePacks && i < _packs.size(); ++i)
+        samePacks = _cards[i]->property("packId").toLongLong() == _packs[i].id().value_or(0);
+    if (!samePacks) {
+        clearLayout(_grid);
+        _cards.clear();
+        const int columns = 4;
+        for (std::size_t i = 0; i < _packs.size(); ++i) {
+            CoinPackCard* card = buildStoreItem(_packs[i]);
+            _cards.push_back(card);
+            _grid->addWidget(card, int(i) / columns, int(i) % columns);
+        }
+    }
     for (std::size_t i = 0; i < _packs.size(); ++i)
-        _grid->addWidget(buildStoreItem(_packs[i]), int(i) / columns, int(i) % columns);
+        _cards[i]->setBar(buildAddToCart(_packs[i]));
     _continue->setVisible(!_contents.isEmpty());
     Q_EMIT updated();
 }
 
-QWidget* CoinPurchaseScreen::buildStoreItem(const GemPack& pack) {
-    auto* card = new PackCard;
-    card->setObjectName(QStringLiteral("pack%1").arg(pack.id().value_or(0)));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(packPicture(), 1);
-    column->addWidget(textLabel(QStringLiteral("%1 MOEDAS").arg(pack.amount().value_or(0)), style::packCoins(),
-                                {.alignment = Qt::AlignCenter}));
-    column->addWidget(buildAddToCart(pack));
+CoinPackCard* CoinPurchaseScreen::buildStoreItem(const GemPack& pack) {
+    auto* card = new CoinPackCard(_services.heroes, pack);
+    card->setProperty("packId", qint64(pack.id().value_or(0)));
     return card;
 }
 

@@ -7,18 +7,60 @@
 #include "repo/gem_pack_repo.h"
 #include "repo/shopping_cart_repo.h"
 
+#include <QImage>
 #include <QSet>
 #include <QWidget>
 
 #include <vector>
 
 class QGridLayout;
+class QVBoxLayout;
 
 namespace kestrova {
 
+class AnimatedValue;
 class AppServices;
+class RemoteImage;
+class RiveAssetCache;
 class StackRouter;
 class VantorAuraElevatedButton;
+
+// One pack for sale: the store's shading in the cut-corner frame, the pack's picture from its
+// "image_url" fading out downwards (the placeholder hero while it loads, when it fails or when there
+// is none), the coins and a bar of controls. Under the pointer it brightens and its picture grows
+// toward the top-left corner, repainting only the card while it moves.
+class CoinPackCard : public QWidget {
+    Q_OBJECT
+public:
+    CoinPackCard(RiveAssetCache& heroes, const GemPack& pack, QWidget* parent = nullptr);
+
+    // Swaps the controls at the bottom; the old ones go after the current event.
+    void setBar(QWidget* bar);
+    QWidget* bar() const { return _bar; }
+
+    bool showsPlaceholder() const;
+    const RemoteImage* image() const { return _image; }
+    // Where the picture stands and how opaque the card is, now.
+    QRectF pictureRect() const;
+    qreal opacity() const;
+    AnimatedValue* hover() const { return _hover; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void takePicture();
+
+    RiveAssetCache& _heroes;
+    RemoteImage* _image;
+    QImage _faded;  // the pack's picture or the placeholder, faded out downwards
+    bool _placeholder = true;
+    AnimatedValue* _hover;
+    QVBoxLayout* _column;
+    QWidget* _bar = nullptr;
+};
 
 // The coin packs for sale as a grid of cards, each with the controls that put it into the cart
 // (kept by the back end) or take it out; "CONTINUAR" opens the cart once it holds a pack. Each
@@ -31,7 +73,7 @@ public:
     const std::vector<GemPack>& packs() const { return _packs; }
     const CartContents& contents() const { return _contents; }
     // The card of the pack at that place of the grid.
-    QWidget* packCard(int index) const;
+    CoinPackCard* packCard(int index) const;
     VantorAuraElevatedButton* continueButton() const { return _continue; }
 
 Q_SIGNALS:
@@ -47,7 +89,7 @@ private:
     void goToShoppingCart();
     void applyCart(const ShoppingCart& cart);
     void rebuild();
-    QWidget* buildStoreItem(const GemPack& pack);
+    CoinPackCard* buildStoreItem(const GemPack& pack);
     QWidget* buildAddToCart(const GemPack& pack);
 
     Lifeline _life{this};
@@ -62,6 +104,7 @@ private:
     QSet<qint64> _busyPacks;
     QWidget* _gridHost = nullptr;
     QGridLayout* _grid = nullptr;
+    std::vector<CoinPackCard*> _cards;  // one per pack, in order; kept while the packs stay
     VantorAuraElevatedButton* _continue = nullptr;
 };
 

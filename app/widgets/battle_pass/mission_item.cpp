@@ -48,7 +48,7 @@ QString elided(const QString& text, const QFont& font, int width, int lines) {
 double missionFraction(const BattlePassMission& mission) {
     const std::int64_t target = mission.targetValue();
     if (target <= 0)
-        return 1.0;
+        return 0.0;
     return std::clamp(double(mission.playerProgress().currentProgress()) / double(target), 0.0, 1.0);
 }
 

@@ -7,7 +7,8 @@
 
 namespace kestrova {
 
-// A mission's share done (0 to 1); a mission that asks for nothing is done.
+// A mission's share done (0 to 1); a mission without a target shows nothing done: its target is
+// missing, not met.
 double missionFraction(const BattlePassMission& mission);
 // "progress/target", broken after the "/" when longer than five characters.
 QString missionLabel(const BattlePassMission& mission);

@@ -98,6 +98,14 @@ void SnackBarMessenger::hideCurrent() {
         _slide->animateTo(0);
 }
 
+void SnackBarMessenger::clear() {
+    if (_showing)
+        _queue.erase(_queue.begin() + 1, _queue.end());
+    else
+        _queue.clear();
+    hideCurrent();
+}
+
 void SnackBarMessenger::_finishHide() {
     const QString text = _queue.front().text;
     _queue.pop_front();

@@ -43,6 +43,8 @@ public:
     static QFont fontOf(const SnackBarRequest& request);
     // Closes the snack bar on screen now; the next one follows.
     void hideCurrent();
+    // Drops the snack bars waiting and closes the one on screen: what they said no longer holds.
+    void clear();
 
     // How long a snack bar takes to slide in or out (tests shorten it).
     static void setSlideMs(int ms);

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <climits>
+
 namespace kestrova {
 
 namespace {
@@ -52,7 +55,8 @@ ToastItem::ToastItem(const QString& title, NotificationOptions options, QWidget*
         _countdown = new QVariantAnimation(this);
         _countdown->setStartValue(1.0);
         _countdown->setEndValue(0.0);
-        _countdown->setDuration(int(_options.autoCloseDuration->count()));
+        // The animation counts in int milliseconds: a longer time is as good as staying.
+        _countdown->setDuration(int(std::min<qint64>(_options.autoCloseDuration->count(), INT_MAX)));
         connect(_countdown, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
         connect(_countdown, &QVariantAnimation::finished, this, [this] { _autoCloseFinished(); });
         _countdown->start();
@@ -179,9 +183,32 @@ QList<ToastItem*> ToastOverlay::items() const {
 }
 
 void ToastOverlay::add(ToastItem* item) {
+    // A full stack lets its oldest go first: one that asks to hear of its end only when all do.
+    QList<ToastItem*> toasts = items();
+    const bool full = toasts.size() >= kMaxToasts;
+    while (toasts.size() >= kMaxToasts) {
+        const auto quiet =
+            std::find_if(toasts.begin(), toasts.end(), [](ToastItem* toast) { return !toast->options().onDismiss; });
+        ToastItem* oldest = quiet != toasts.end() ? *quiet : toasts.first();
+        oldest->_autoCloseFinished();
+        toasts.removeOne(oldest);
+    }
     item->setParent(this);
+    QWidget* window = parentWidget();
+    const int width = window != nullptr ? qMin(kToastWidth, window->width()) : 0;
+    if (full || toasts.isEmpty() || isHidden() || this->width() != width) {
+        item->show();
+        relayout();
+        return;
+    }
+    // The new toast goes under the others, which stay where they are: only it and the overlay's
+    // height change.
+    const int top = height() + kBottomMargin;
+    const int itemHeight = item->layout()->heightForWidth(width);
+    item->setGeometry(0, top, width, itemHeight);
     item->show();
-    relayout();
+    resize(width, top + itemHeight);
+    raise();
 }
 
 void ToastOverlay::relayout() {

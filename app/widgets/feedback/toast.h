@@ -80,12 +80,15 @@ public:
     static ToastOverlay* of(QWidget* window, bool create = true);
 
     QList<ToastItem*> items() const;
+    // Places `item` under the others; only it moves, unless the stack was full.
     void add(ToastItem* item);
     void relayout();
 
     static constexpr int kToastWidth = 400;
     static constexpr int kTopMargin = 16;
     static constexpr int kBottomMargin = 24;  // between toasts
+    // The most toasts open at once; a new one past it closes the oldest.
+    static constexpr int kMaxToasts = 5;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -86,6 +86,12 @@ int SlicedCornerContainer::overflowTop() const {
     return qMax(0, kTitleRise - contentTopInset());
 }
 
+int SlicedCornerContainer::titleReach() const {
+    // To the lower divider's rule, across its middle; the glow below it may lie over the content.
+    const int rule = _header->sizeHint().height() - int(VantorAuraDivider::kHeight / 2);
+    return qMax(0, rule - kTitleRise);
+}
+
 QRect SlicedCornerContainer::panelRect() const {
     return QRect(QPoint(0, overflowTop()), QPoint(width() - 1, height() - 1)).marginsRemoved(_params.margin);
 }

@@ -49,6 +49,9 @@ public:
     QRect contentRect() const;
     // How far the title header stands out above the panel (0 when it fits inside).
     int overflowTop() const;
+    // How far the title's band (down to its lower rule) reaches into the content: what the content
+    // leaves free above it.
+    int titleReach() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
