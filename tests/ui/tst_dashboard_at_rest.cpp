@@ -59,15 +59,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if ((watched == _window || watched == _window->windowHandle()) && event->type() == QEvent::UpdateRequest)
-            _updates.append({});
+            _updates.append(QList<Paint>());
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->window() == _window) {
                 ++_paints;
                 const QRect bounds = static_cast<QPaintEvent*>(event)->region().boundingRect();
                 if (_updates.isEmpty())
-                    _updates.append({});
-                _updates.last().append({widget, bounds.translated(widget->mapTo(_window, QPoint(0, 0)))});
+                    _updates.append(QList<Paint>());
+                _updates.last().append(Paint{widget, bounds.translated(widget->mapTo(_window, QPoint(0, 0)))});
             }
         }
         return false;
@@ -224,15 +224,17 @@ private Q_SLOTS:
 
     void aPageGoesWithItsRoute_data() {
         QTest::addColumn<QString>("page");
-        for (const char* name : {StoreRoute::kName, FaqRoute::kName, BattleListRoute::kName, SettingsRoute::kName,
-                                 WardrobeRoute::kName, BattlePassRoute::kName})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<QString>("path");
+        for (const RouteName name : {StoreRoute::kName, FaqRoute::kName, BattleListRoute::kName, SettingsRoute::kName,
+                                     WardrobeRoute::kName, BattlePassRoute::kName})
+            QTest::newRow(name.text.data()) << QString(name) << AppRouter::dashboardPath(name);
     }
     void aPageGoesWithItsRoute() {
         QFETCH(QString, page);
+        QFETCH(QString, path);
         showLobby();
         const int windows = QApplication::topLevelWidgets().size();
-        open(AppRouter::dashboardPath(page));
+        open(path);
         const QPointer<QWidget> shown = topPage();
         QVERIFY(shown != nullptr);
         QCOMPARE(shown->objectName(), page);
