@@ -16,6 +16,7 @@
 #include "ui/missions/extra_mission_popup.h"
 #include "wait.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QAbstractButton>
