@@ -328,6 +328,7 @@ public:
         _mine = state.myPlayer ? state.myPlayer->score().value_or(0.0) : 0.0;
         _theirs = state.opponent ? state.opponent->score().value_or(0.0) : 0.0;
         _shares = battle_view::getVantorSizes(state);
+        _picture.markStale();
         update();
     }
     void setOpacity(qreal opacity) {
@@ -338,8 +339,14 @@ public:
     void paintEvent(QPaintEvent*) override {
         if (_opacity <= 0)
             return;
+        // Drawn once per score; the result's running line repaints across it many times a second.
         QPainter painter(this);
         painter.setOpacity(_opacity);
+        _picture.paint(*this, painter, [this](QPainter& into) { draw(into); });
+    }
+
+private:
+    void draw(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal centre = width() / 2.0;
         const qreal cardsWidth = 2 * style::kScoreCard.width() + style::kScoreCardGap;
@@ -383,7 +390,7 @@ public:
         painter.fillPath(divider, palette::white);
     }
 
-private:
+    KeptPicture _picture;
     double _mine = 0;
     double _theirs = 0;
     std::pair<int, int> _shares{1, 1};
@@ -596,6 +603,9 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
       _loser(new AnimatedValue(0, style::kFadeMs, QEasingCurve::Linear, this)),
       _drawer(new AnimatedValue(0, style::kFadeMs, QEasingCurve::InOutCubic, this)) {
     setObjectName(QStringLiteral("BattleView"));
+    // Its floor covers it whole: what lies beneath (the dashboard, the lobby) is not painted again
+    // each time a part of the page changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _header = new Header(services, this);
 
     _bottomBar = new QWidget(this);
@@ -658,8 +668,8 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
 
     _metricsDrawer = new MetricsDrawer([this] { setShowMetrics(!_showMetrics); }, this);
 
-    _linkNotice = textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText},
-                            this);
+    _linkNotice =
+        textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText}, this);
     _linkNotice->setObjectName(QStringLiteral("linkNotice"));
     _linkNotice->setAutoFillBackground(true);
     _linkNotice->setContentsMargins(style::kLinkNoticePadding);
