@@ -51,10 +51,10 @@ const std::vector<Scenario> kScenarios = {
 
 // The pages a player reaches from the header and its menu.
 const std::vector<std::string> kPages = {
-    "/dashboard/store",        "/dashboard/battle-pass", "/dashboard/wardrobe",    "/dashboard/leagues",
-    "/dashboard/ranking",      "/dashboard/transactions", "/dashboard/trusted-user", "/dashboard/coin-purchase",
-    "/dashboard/profile",      "/dashboard/battles",     "/dashboard/referral",    "/dashboard/settings",
-    "/dashboard/faq",          "/dashboard/use-terms",   "/dashboard/privacy-policy",
+    "/dashboard/store",   "/dashboard/battle-pass",  "/dashboard/wardrobe",       "/dashboard/leagues",
+    "/dashboard/ranking", "/dashboard/transactions", "/dashboard/trusted-user",   "/dashboard/coin-purchase",
+    "/dashboard/profile", "/dashboard/battles",      "/dashboard/referral",       "/dashboard/settings",
+    "/dashboard/faq",     "/dashboard/use-terms",    "/dashboard/privacy-policy",
 };
 
 constexpr auto kSettle = std::chrono::seconds(3);
@@ -116,7 +116,8 @@ public:
             reply.append(buffer, size_t(got));
             if (headEnd == std::string::npos && (headEnd = reply.find("\r\n\r\n")) != std::string::npos) {
                 const size_t at = reply.find("Content-Length:");
-                length = at != std::string::npos && at < headEnd ? std::strtoul(reply.c_str() + at + 15, nullptr, 10) : 0;
+                length =
+                    at != std::string::npos && at < headEnd ? std::strtoul(reply.c_str() + at + 15, nullptr, 10) : 0;
             }
             if (headEnd != std::string::npos && reply.size() >= headEnd + 4 + length)
                 break;
@@ -131,13 +132,7 @@ public:
 
 private:
     void connectNow() {
-        _fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(_port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (_fd < 0 || connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            fail("cannot connect to the game-state server on port " + std::to_string(_port));
+        _fd = connectLoopback(_port);
         const int on = 1;
         setsockopt(_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
@@ -251,10 +246,10 @@ void measurePagesVisited(World& world) {
         }
         resident.push_back(lobbyResident());
     }
-    std::printf("pages visited once: lobby RSS %.1f MB before, %.1f MB after a visit of %zu pages (%+.1f MB), "
-                "%.1f MB after a second visit (%+.1f MB)\n",
-                resident[0], resident[1], kPages.size(), resident[1] - resident[0], resident[2],
-                resident[2] - resident[1]);
+    std::printf(
+        "pages visited once: lobby RSS %.1f MB before, %.1f MB after a visit of %zu pages (%+.1f MB), "
+        "%.1f MB after a second visit (%+.1f MB)\n",
+        resident[0], resident[1], kPages.size(), resident[1] - resident[0], resident[2], resident[2] - resident[1]);
 }
 
 }  // namespace
@@ -303,9 +298,10 @@ int main(int argc, char* argv[]) {
     GamePoster toClient(clientPort), toAnchor(std::atoi(anchorPort->c_str()));
     const std::vector<std::string> posts = gamePosts(token);
 
-    std::printf("Xvfb with a tray; %d rounds of %d s per page, client and bare window over the same seconds; "
-                "min / median / max\n",
-                rounds, seconds);
+    std::printf(
+        "Xvfb with a tray; %d rounds of %d s per page, client and bare window over the same seconds; "
+        "min / median / max\n",
+        rounds, seconds);
     for (const Scenario& scenario : kScenarios) {
         if (!std::string_view(scenario.name).starts_with(only))
             continue;

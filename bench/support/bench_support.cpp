@@ -208,8 +208,9 @@ Display startDisplay(bool tray) {
         fail("Xvfb did not start (is the package xvfb installed?)");
     display.name = ":" + number;
     if (tray) {
-        display.tray = spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"},
-                             {{"DISPLAY", display.name}}, false);
+        display.tray =
+            spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"},
+                  {{"DISPLAY", display.name}}, false);
         // It has no line to wait for; a desktop's tray is there long before any program starts.
         usleep(500 * 1000);
         if (waitpid(display.tray.pid, nullptr, WNOHANG) != 0)
@@ -296,9 +297,8 @@ Environment clientEnvironment(const Backend& backend, const std::string& display
 
 void storeReturningPlayer(const Backend& backend, const std::string& profile) {
     const nlohmann::json credentials = {{"email", backend.demoEmail}, {"password", backend.demoPassword}};
-    nlohmann::ordered_json account =
-        nlohmann::ordered_json::parse(httpRequest(portOf(backend.baseUrl), "POST", "/api/v1/accounts/login/",
-                                                  credentials.dump()));
+    nlohmann::ordered_json account = nlohmann::ordered_json::parse(
+        httpRequest(portOf(backend.baseUrl), "POST", "/api/v1/accounts/login/", credentials.dump()));
     const std::string token = account.value("token", "");
     if (token.empty())
         fail("the demo player's sign-in gave no token");
@@ -317,8 +317,7 @@ int portOf(const std::string& url) {
     return colon == std::string::npos ? 0 : std::atoi(url.c_str() + colon + 1);
 }
 
-std::string httpRequest(int port, const std::string& method, const std::string& path, const std::string& body,
-                        const std::string& headers) {
+int connectLoopback(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -326,6 +325,12 @@ std::string httpRequest(int port, const std::string& method, const std::string& 
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         fail("cannot connect to port " + std::to_string(port));
+    return fd;
+}
+
+std::string httpRequest(int port, const std::string& method, const std::string& path, const std::string& body,
+                        const std::string& headers) {
+    const int fd = connectLoopback(port);
     const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
                                 "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                                 "\r\n" + headers + "\r\n" + body;

@@ -90,16 +90,18 @@ void storeReturningPlayer(const Backend& backend, const std::string& profile);
 std::string httpRequest(int port, const std::string& method, const std::string& path, const std::string& body,
                         const std::string& headers = {});
 int portOf(const std::string& url);
+// A socket connected to `port` on the loopback address; fails the bench where nothing listens.
+int connectLoopback(int port);
 
 // What /proc tells about a running process, all its threads together.
 struct ProcessSample {
     Clock::time_point at;
-    double cpuSeconds = 0;       // on a CPU, every thread
+    double cpuSeconds = 0;          // on a CPU, every thread
     long long contextSwitches = 0;  // voluntary and involuntary, every thread
 };
 ProcessSample sample(pid_t pid);
-double residentMb(pid_t pid);  // VmRSS
-double peakMb(pid_t pid);      // VmHWM
+double residentMb(pid_t pid);    // VmRSS
+double peakMb(pid_t pid);        // VmHWM
 double cpuSecondsOf(pid_t pid);  // user and system time of the whole process
 // The machine's load averages over 1, 5 and 15 minutes, as text.
 std::string loadText();
