@@ -13,9 +13,11 @@
 #include "ui/dashboard/base_app_screen.h"
 #include "ui/dashboard/blurred_backdrop.h"
 #include "ui/heroes/store_screen.h"
+#include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
+#include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
 
@@ -92,6 +94,8 @@ private:
     VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
 
     void showLobby() {
+        // The heroes' file as the program's start-up leaves it.
+        testing::waitFor(services().heroes.prefetch());
         _world.signIn();
         _world.showApp(true);
         QTRY_VERIFY(frame() != nullptr);

@@ -26,8 +26,9 @@ QByteArray oneHeroFile() {
                         {"stateMachines", Json::array({"State Machine 1"})},
                         {"artwork",
                          {{"type", "image/svg+xml"},
-                          {"data", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" "
-                                   "height=\"20\" fill=\"#ff0000\"/></svg>"}}}};
+                          {"data",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" "
+                           "height=\"20\" fill=\"#ff0000\"/></svg>"}}}};
     return QByteArray::fromStdString(
         Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", Json::array({board})}}.dump());
 }
@@ -39,6 +40,14 @@ void paintGlow(const QSize& size) {
     VantorAuraAvatarBorder(LinearGradient({QColor(0xB8, 0x72, 0x2E), QColor(0xFA, 0xE5, 0xD1)}),
                            BorderSide::solid(QColor(Qt::white), 4))
         .paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
+// What the widget itself draws, over nothing.
+QImage drawnBy(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 }  // namespace
@@ -78,7 +87,7 @@ private Q_SLOTS:
         fade.setColorAt(0, Qt::white);
         fade.setColorAt(1, Qt::transparent);
         view.setOpacityMask(fade);
-        const QImage faded = view.grab().toImage();
+        const QImage faded = drawnBy(view);
         QCOMPARE(view.drawings(), 4);
         QCOMPARE(faded.pixelColor(30, 10), QColor(Qt::red));
         QCOMPARE(faded.pixelColor(30, 75).alpha(), 0);

@@ -247,9 +247,14 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 void BaseAppScreen::onAccountChanged() {
     const std::optional<Account>& account = _services.header.account();
     _header->setAccount(account);
-    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
+    const StoreSkinRive::Params hero = heroParams(account);
+    static_cast<StoreSkinRive*>(_hero)->setParams(hero);
     ErrorReporter::setUserOf(account);
-    Q_EMIT backdropChanged();
+    // Coins and names change far more often than the hero: only a new hero changes the backdrop.
+    if (hero.artboardName != _heroArtboard) {
+        _heroArtboard = hero.artboardName;
+        Q_EMIT backdropChanged();
+    }
 }
 
 }  // namespace kestrova

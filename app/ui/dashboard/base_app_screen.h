@@ -83,6 +83,7 @@ private:
     VantorAuraHeader* _header = nullptr;
     QWidget* _titleBar = nullptr;
     QString _placedFor;
+    QString _heroArtboard;  // the hero the backdrop shows
 };
 
 }  // namespace kestrova
