@@ -1,44 +1,51 @@
 #include "core/loopback_http_server.h"
 
+#include "core/clock.h"
 #include "core/error_sink.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
-#include <optional>
+#include <algorithm>
+#include <memory>
 
 namespace kestrova {
 
 namespace {
 
-const QByteArray kHeadEnd = QByteArrayLiteral("\r\n\r\n");
+constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 
 bool isTokenChar(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
-    return QByteArray("!#$%&'*+-.^_`|~").contains(c);
+    return QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
 }
 
-bool isToken(const QByteArray& text) {
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (!isTokenChar(c))
-            return false;
-    }
-    return true;
+bool isToken(QByteArrayView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar);
 }
 
 // Visible characters and spaces; a request target has no space.
-bool isFieldText(const QByteArray& text, bool allowSpace) {
+bool isFieldText(QByteArrayView text, bool allowSpace) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u == 0x7f || (u < 0x20 && !(allowSpace && u == '\t')) || (u == ' ' && !allowSpace))
             return false;
     }
     return true;
+}
+
+QByteArrayView trimmed(QByteArrayView text) {
+    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+        text = text.sliced(1);
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
+    return text;
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QByteArray reasonOf(int status) {
@@ -62,80 +69,97 @@ QByteArray reasonOf(int status) {
     }
 }
 
+std::int64_t microsNow(const Clock& clock) {
+    return clock.now().microsecondsSinceEpoch();
+}
+
 }  // namespace
 
 QByteArray LoopbackHttpRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(key, name))
             return value;
     }
     return {};
 }
 
 bool LoopbackHttpRequest::hasHeader(const QByteArray& name) const {
-    for (const auto& header : headers) {
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& header) { return sameName(header.first, name); });
 }
 
-LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
+LoopbackConnection::Head LoopbackConnection::parseHead(QByteArrayView text) {
     Head head;
-    const QList<QByteArray> lines = text.split('\n');
-    QList<QByteArray> trimmed;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // Every line but the last (whose CRLF the caller took) ends in CR.
-        QByteArray line = lines[i];
-        if (i + 1 < lines.size()) {
-            if (!line.endsWith('\r')) {
-                head.refusal = 400;
-                return head;
-            }
-            line.chop(1);
+    // Every line but the last (whose CRLF the caller took) ends in CR.
+    qsizetype at = 0;
+    const auto nextLine = [&](QByteArrayView& line) {
+        const qsizetype feed = text.indexOf('\n', at);
+        if (feed < 0) {
+            line = text.sliced(at);
+            at = text.size() + 1;
+            return true;
         }
-        trimmed.append(line);
-    }
+        line = text.sliced(at, feed - at);
+        at = feed + 1;
+        if (!line.endsWith('\r'))
+            return false;
+        line.chop(1);
+        return true;
+    };
 
-    const QList<QByteArray> parts = trimmed.value(0).split(' ');
-    if (parts.size() != 3 || !isToken(parts[0]) || !parts[1].startsWith('/') || !isFieldText(parts[1], false) ||
-        (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")) {
+    QByteArrayView requestLine;
+    if (!nextLine(requestLine)) {
+        head.refusal = 400;
+        return head;
+    }
+    const qsizetype firstSpace = requestLine.indexOf(' ');
+    const qsizetype secondSpace = firstSpace < 0 ? -1 : requestLine.indexOf(' ', firstSpace + 1);
+    const QByteArrayView method = firstSpace < 0 ? QByteArrayView() : requestLine.first(firstSpace);
+    const QByteArrayView target =
+        secondSpace < 0 ? QByteArrayView() : requestLine.sliced(firstSpace + 1, secondSpace - firstSpace - 1);
+    const QByteArrayView version = secondSpace < 0 ? QByteArrayView() : requestLine.sliced(secondSpace + 1);
+    if (!isToken(method) || !target.startsWith('/') || !isFieldText(target, false) ||
+        (version != "HTTP/1.1" && version != "HTTP/1.0")) {
         head.refusal = 400;
         return head;
     }
     LoopbackHttpRequest& request = head.request;
-    request.method = parts[0];
-    request.target = parts[1];
+    request.method = method.toByteArray();
+    request.target = target.toByteArray();
     const qsizetype query = request.target.indexOf('?');
     request.path = query < 0 ? request.target : request.target.left(query);
-    const bool http10 = parts[2] == "HTTP/1.0";
+    const bool http10 = version == "HTTP/1.0";
 
     std::optional<qint64> length;
-    for (qsizetype i = 1; i < trimmed.size(); ++i) {
-        const QByteArray& line = trimmed[i];
-        const qsizetype colon = line.indexOf(':');
-        // No folded lines, no space before the colon.
-        if (colon <= 0 || !isToken(line.left(colon))) {
+    while (at <= text.size()) {
+        QByteArrayView line;
+        if (!nextLine(line)) {
             head.refusal = 400;
             return head;
         }
-        const QByteArray name = line.left(colon);
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        // No folded lines, no space before the colon.
+        if (colon <= 0 || !isToken(line.first(colon))) {
+            head.refusal = 400;
+            return head;
+        }
+        const QByteArrayView name = line.first(colon);
+        const QByteArrayView value = trimmed(line.sliced(colon + 1));
         if (!isFieldText(value, true)) {
             head.refusal = 400;
             return head;
         }
-        request.headers.append({name, value});
-        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-            bool ok = value.size() <= 18 && !value.isEmpty();
-            for (const char c : value)
-                ok = ok && c >= '0' && c <= '9';
-            if (!ok || (length && *length != value.toLongLong())) {
+        request.headers.append({name.toByteArray(), value.toByteArray()});
+        if (sameName(name, "Content-Length")) {
+            bool ok = value.size() <= 18 && !value.isEmpty() &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const qint64 declared = ok ? value.toLongLong() : -1;
+            if (!ok || (length && *length != declared)) {
                 head.refusal = 400;
                 return head;
             }
-            length = value.toLongLong();
-        } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            length = declared;
+        } else if (sameName(name, "Transfer-Encoding")) {
             head.refusal = 501;
             return head;
         }
@@ -146,19 +170,123 @@ LoopbackHttpServer::Head LoopbackHttpServer::parseHead(const QByteArray& text) {
     return head;
 }
 
+void LoopbackConnection::received(QByteArrayView bytes) {
+    if (_phase == Phase::closing || bytes.isEmpty())
+        return;
+    if (_consumed > 0) {
+        _buffer.remove(0, _consumed);
+        _consumed = 0;
+    }
+    _buffer.append(bytes);
+}
+
+void LoopbackConnection::setPhase(Phase phase) {
+    if (phase == _phase)
+        return;
+    _phase = phase;
+    ++_turn;
+}
+
+void LoopbackConnection::close() {
+    setPhase(Phase::closing);
+    _buffer.clear();
+    _consumed = 0;
+    _head.reset();
+}
+
+LoopbackConnection::Step LoopbackConnection::next(qint64 unsentBytes) {
+    Step step;
+    const auto refuse = [&](int status) {
+        close();
+        step.kind = Step::Kind::refusal;
+        step.status = status;
+        return step;
+    };
+    if (_phase == Phase::closing) {
+        step.kind = Step::Kind::closing;
+        return step;
+    }
+    if (unsentBytes > _limits.maxUnsentBytes) {
+        setPhase(Phase::stalled);
+        step.kind = Step::Kind::stalled;
+        return step;
+    }
+    if (!_head) {
+        const QByteArrayView bytes = pending();
+        if (bytes.isEmpty()) {
+            setPhase(Phase::idle);
+            return step;
+        }
+        const qsizetype end = bytes.indexOf(kHeadEnd);
+        if (end < 0) {
+            if (bytes.size() > _limits.maxHeaderBytes)
+                return refuse(431);
+            setPhase(Phase::request);
+            return step;
+        }
+        if (end + kHeadEnd.size() > _limits.maxHeaderBytes)
+            return refuse(431);
+        Head head = parseHead(bytes.first(end));
+        if (head.refusal != 0)
+            return refuse(head.refusal);
+        if (head.bodyLength > _limits.maxBodyBytes)
+            return refuse(413);
+        _consumed += end + kHeadEnd.size();
+        _head = std::move(head);
+    }
+    if (bufferedBytes() < _head->bodyLength) {
+        setPhase(Phase::request);
+        return step;
+    }
+    step.kind = Step::Kind::request;
+    step.request = std::move(_head->request);
+    step.request.body = pending().first(_head->bodyLength).toByteArray();
+    step.keepAlive = _head->keepAlive;
+    _consumed += _head->bodyLength;
+    _head.reset();
+    if (bufferedBytes() == 0) {
+        _buffer.clear();
+        _consumed = 0;
+    }
+    // A new turn either way: an idle stretch, or the next request, with a deadline of its own.
+    _phase = bufferedBytes() == 0 ? Phase::idle : Phase::request;
+    ++_turn;
+    return step;
+}
+
+QByteArray LoopbackConnection::replyBytes(const LoopbackHttpResponse& response, bool keepOpen) {
+    if (response.status == 200 && response.body.isEmpty() && keepOpen)
+        return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status) +
+                       "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (!response.body.isEmpty() && !response.contentType.isEmpty())
+        bytes += "Content-Type: " + response.contentType + "\r\n";
+    if (!keepOpen)
+        bytes += "Connection: close\r\n";
+    bytes += "\r\n" + response.body;
+    return bytes;
+}
+
 struct LoopbackHttpServer::Connection {
-    QTcpSocket* socket = nullptr;  // child of the server object; the idle timer is its child
-    QTimer* idle = nullptr;
-    QByteArray buffer;
-    std::optional<Head> head;  // of the request whose body is awaited
-    bool closing = false;      // answered for the last time; what comes after is not read
+    explicit Connection(const Limits& limits) : exchange(limits) {}
+
+    QTcpSocket* socket = nullptr;  // a child of the server object
+    LoopbackConnection exchange;
+    std::unique_ptr<ClockTimer> timer;
+    std::int64_t deadline = 0;    // clock micros: the connection goes when this passes
+    std::int64_t armedUntil = 0;  // when the running timer fires
+    quint64 turn = ~quint64(0);   // the exchange's turn the deadline was set for
+    quint64 since = 0;            // orders connections by when their current phase began
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
-    : LoopbackHttpServer(std::move(handler), Limits{}, parent) {}
+    : LoopbackHttpServer(std::move(handler), Limits{}, Clock::system(), parent) {}
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, Limits limits, QObject* parent)
-    : QObject(parent), _handler(std::move(handler)), _limits(limits), _server(new QTcpServer(this)) {
+    : LoopbackHttpServer(std::move(handler), limits, Clock::system(), parent) {}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, Limits limits, Clock& clock, QObject* parent)
+    : QObject(parent), _handler(std::move(handler)), _limits(limits), _clock(clock), _server(new QTcpServer(this)) {
     QObject::connect(_server, &QTcpServer::newConnection, this,
                      [this] { guarded(QStringLiteral("LoopbackHttpServer::accept"), [this] { accept(); }); });
 }
@@ -190,76 +318,77 @@ QString LoopbackHttpServer::errorString() const {
     return _server->errorString();
 }
 
+int LoopbackHttpServer::connectionsIn(LoopbackConnection::Phase phase) const {
+    return int(std::count_if(_connections.begin(), _connections.end(),
+                             [phase](const Connection* connection) { return connection->exchange.phase() == phase; }));
+}
+
+qint64 LoopbackHttpServer::unsentBytes() const {
+    qint64 total = 0;
+    for (const Connection* connection : _connections)
+        total += connection->socket->bytesToWrite();
+    return total;
+}
+
+LoopbackHttpServer::Connection* LoopbackHttpServer::longestWaiting() const {
+    const auto oldest = std::min_element(_connections.begin(), _connections.end(),
+                                         [](const Connection* a, const Connection* b) { return a->since < b->since; });
+    return oldest == _connections.end() ? nullptr : *oldest;
+}
+
 void LoopbackHttpServer::accept() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
         if (_connections.size() >= _limits.maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            if (Connection* oldest = longestWaiting())
+                drop(oldest);
         }
-        auto* connection = new Connection;
+        auto* connection = new Connection(_limits);
         connection->socket = socket;
-        connection->idle = new QTimer(socket);
-        connection->idle->setSingleShot(true);
-        connection->idle->setInterval(_limits.idleTimeout);
+        // Qt reads no further ahead than this: a peer that sends faster than it is served waits.
+        socket->setReadBufferSize(std::max<qint64>(_limits.maxUnsentBytes, 4096));
         _connections.append(connection);
-        QObject::connect(connection->idle, &QTimer::timeout, this, [this, connection] {
-            guarded(QStringLiteral("LoopbackHttpServer::idle"), [this, connection] { drop(connection); });
-        });
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, connection] {
-            guarded(QStringLiteral("LoopbackHttpServer::read"), [this, connection] { readFrom(connection); });
+            guarded(QStringLiteral("LoopbackHttpServer::read"), [this, connection] { serve(connection); });
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] {
+            guarded(QStringLiteral("LoopbackHttpServer::written"), [this, connection] {
+                if (connection->exchange.phase() == LoopbackConnection::Phase::stalled &&
+                    connection->socket->bytesToWrite() <= _limits.maxUnsentBytes)
+                    serve(connection);
+            });
         });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, connection] {
             guarded(QStringLiteral("LoopbackHttpServer::disconnected"), [this, connection] { drop(connection); });
         });
-        connection->idle->start();
-        if (socket->bytesAvailable() > 0)
-            readFrom(connection);
+        serve(connection);
     }
 }
 
-void LoopbackHttpServer::readFrom(Connection* connection) {
-    if (connection->closing) {
-        connection->socket->readAll();
-        return;
-    }
-    connection->buffer += connection->socket->readAll();
-    connection->idle->start();
+void LoopbackHttpServer::serve(Connection* connection) {
+    using Kind = LoopbackConnection::Step::Kind;
+    QTcpSocket* socket = connection->socket;
     for (;;) {
-        if (!connection->head) {
-            const qsizetype end = connection->buffer.indexOf(kHeadEnd);
-            if (end < 0) {
-                if (connection->buffer.size() > _limits.maxHeaderBytes)
-                    refuse(connection, 431);
-                return;
-            }
-            if (end + kHeadEnd.size() > _limits.maxHeaderBytes) {
-                refuse(connection, 431);
-                return;
-            }
-            Head head = parseHead(connection->buffer.left(end));
-            if (head.refusal != 0) {
-                refuse(connection, head.refusal);
-                return;
-            }
-            if (head.bodyLength > _limits.maxBodyBytes) {
-                refuse(connection, 413);
-                return;
-            }
-            connection->buffer.remove(0, end + kHeadEnd.size());
-            connection->head = std::move(head);
+        LoopbackConnection::Step step = connection->exchange.next(socket->bytesToWrite());
+        if (step.kind == Kind::closing) {
+            socket->readAll();
+            break;
         }
-        if (connection->buffer.size() < connection->head->bodyLength)
-            return;
-
-        Head head = std::move(*connection->head);
-        connection->head.reset();
-        head.request.body = connection->buffer.left(head.bodyLength);
-        connection->buffer.remove(0, head.bodyLength);
-
+        if (step.kind == Kind::stalled)
+            break;
+        if (step.kind == Kind::wait) {
+            if (socket->bytesAvailable() <= 0)
+                break;
+            connection->exchange.received(socket->readAll());
+            continue;
+        }
+        if (step.kind == Kind::refusal) {
+            if (!write(connection, {.status = step.status}, false))
+                return;
+            break;
+        }
         LoopbackHttpResponse response;
         try {
-            response = _handler(head.request);
+            response = _handler(step.request);
         } catch (...) {
             reportException(std::current_exception(), QStringLiteral("LoopbackHttpServer::handler"));
             response = {.status = 500};
@@ -267,32 +396,58 @@ void LoopbackHttpServer::readFrom(Connection* connection) {
         // The handler may have closed the server, and this connection with it.
         if (!_connections.contains(connection))
             return;
-        respond(connection, response, head.keepAlive);
-        if (!head.keepAlive || connection->buffer.isEmpty())
+        if (!write(connection, response, step.keepAlive))
             return;
+        if (!step.keepAlive)
+            break;
     }
+    followDeadline(connection);
 }
 
-void LoopbackHttpServer::respond(Connection* connection, const LoopbackHttpResponse& response, bool keepOpen) {
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status) +
-                       "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    if (!response.body.isEmpty() && !response.contentType.isEmpty())
-        bytes += "Content-Type: " + response.contentType + "\r\n";
-    if (!keepOpen)
-        bytes += "Connection: close\r\n";
-    bytes += "\r\n" + response.body;
-    connection->socket->write(bytes);
-    connection->idle->start();
+bool LoopbackHttpServer::write(Connection* connection, const LoopbackHttpResponse& response, bool keepOpen) {
+    QTcpSocket* socket = connection->socket;
+    socket->write(LoopbackConnection::replyBytes(response, keepOpen));
+    // Out at once: a peer that has half-closed after its request makes the socket give up at its
+    // next read, and what is still buffered then never leaves. A failed write ends the connection.
+    socket->flush();
+    if (!_connections.contains(connection))
+        return false;
     if (!keepOpen) {
-        connection->closing = true;
-        connection->buffer.clear();
-        // Leaves once what was written has gone out.
-        connection->socket->disconnectFromHost();
+        connection->exchange.close();
+        // Leaves once what was written has gone out; may report the end at once.
+        socket->disconnectFromHost();
     }
+    return _connections.contains(connection);
 }
 
-void LoopbackHttpServer::refuse(Connection* connection, int status) {
-    respond(connection, {.status = status}, false);
+void LoopbackHttpServer::followDeadline(Connection* connection) {
+    const LoopbackConnection& exchange = connection->exchange;
+    if (exchange.turn() == connection->turn)
+        return;
+    connection->turn = exchange.turn();
+    connection->since = ++_turns;
+    const std::chrono::milliseconds span =
+        exchange.phase() == LoopbackConnection::Phase::idle ? _limits.idleTimeout : _limits.requestTimeout;
+    const std::int64_t now = microsNow(_clock);
+    connection->deadline = now + std::int64_t(span.count()) * 1000;
+    // A timer that fires by then is kept: it looks again when it fires. Most turns move the
+    // deadline later, so a busy connection starts no timer of its own.
+    if (connection->timer && connection->timer->isActive() && connection->armedUntil <= connection->deadline)
+        return;
+    connection->armedUntil = connection->deadline;
+    connection->timer = _clock.singleShot(span, [this, connection] { onDeadline(connection); });
+}
+
+void LoopbackHttpServer::onDeadline(Connection* connection) {
+    const std::int64_t now = microsNow(_clock);
+    if (now >= connection->deadline) {
+        drop(connection);
+        return;
+    }
+    const std::int64_t left = connection->deadline - now;
+    connection->armedUntil = connection->deadline;
+    connection->timer = _clock.singleShot(std::chrono::milliseconds((left + 999) / 1000),
+                                          [this, connection] { onDeadline(connection); });
 }
 
 void LoopbackHttpServer::drop(Connection* connection) {
@@ -300,7 +455,6 @@ void LoopbackHttpServer::drop(Connection* connection) {
         return;
     QTcpSocket* socket = connection->socket;
     socket->disconnect(this);
-    connection->idle->stop();
     socket->abort();
     socket->deleteLater();
     delete connection;

@@ -1,8 +1,10 @@
 #include "core/redaction.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -29,6 +31,78 @@ bool isPrivate(const std::string& key) {
     return false;
 }
 
+bool isPrivate(QStringView key) {
+    if (key.size() > 64)
+        return false;
+    std::string folded;
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return false;
+        folded += char(c.unicode());
+    }
+    return isPrivate(folded);
+}
+
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The end of the JSON string that opens at `at` (one past its closing quote), or -1 when it does
+// not close.
+qsizetype stringEnd(QStringView text, qsizetype at) {
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] == u'\\')
+            ++i;
+        else if (text[i] == u'"')
+            return i + 1;
+    }
+    return -1;
+}
+
+// A key as written, escapes resolved (only \uXXXX and the one-letter ones matter for a name).
+QString keyText(QStringView quoted) {
+    QString key;
+    for (qsizetype i = 1; i + 1 < quoted.size(); ++i) {
+        QChar c = quoted[i];
+        if (c == u'\\' && i + 1 < quoted.size() - 1) {
+            c = quoted[++i];
+            if (c == u'u' && i + 4 < quoted.size()) {
+                c = QChar(char16_t(quoted.sliced(i + 1, 4).toUShort(nullptr, 16)));
+                i += 4;
+            }
+        }
+        key += c;
+    }
+    return key;
+}
+
+// The end of the JSON value that starts at `at`, skipped without a look inside, or -1.
+qsizetype valueEnd(QStringView text, qsizetype at) {
+    if (text[at] == u'"')
+        return stringEnd(text, at);
+    if (text[at] != u'{' && text[at] != u'[') {
+        qsizetype i = at;
+        while (i < text.size() && !isSpace(text[i]) && text[i] != u',' && text[i] != u'}' && text[i] != u']')
+            ++i;
+        return i;
+    }
+    int depth = 0;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            i = stringEnd(text, i);
+            if (i < 0)
+                return -1;
+            --i;
+        } else if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if ((c == u'}' || c == u']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
 Json redacted(const Json& value) {
     if (value.is_object()) {
         Json copy = Json::object();
@@ -49,6 +123,95 @@ Json redacted(const Json& value) {
 
 QString loggableJson(const Json& value) {
     return QString::fromStdString(redacted(value).dump());
+}
+
+QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
+    QString out;
+    qsizetype at = 0;
+    while (at < frame.size() && isSpace(frame[at]))
+        ++at;
+    if (at == frame.size() || (frame[at] != u'{' && frame[at] != u'[')) {
+        at = std::min(frame.size(), maxCharacters);
+        out = frame.first(at).toString();
+    } else {
+        at = 0;
+        out.reserve(std::min(frame.size(), maxCharacters) + 32);
+        std::vector<bool> objects;  // whether each open container is an object
+        bool expectKey = false;     // the next string names a key
+        bool expectValue = true;    // a value may come next
+        bool redactNext = false;    // the next value is a private key's
+        while (at < frame.size() && out.size() < maxCharacters) {
+            const QChar c = frame[at];
+            if (isSpace(c) || c == u',' || c == u':' || c == u'}' || c == u']') {
+                if (c == u',') {
+                    expectKey = !objects.empty() && objects.back();
+                    expectValue = !expectKey;
+                } else if (c == u':') {
+                    expectValue = true;
+                } else if (c == u'}' || c == u']') {
+                    if (!objects.empty())
+                        objects.pop_back();
+                    expectKey = expectValue = false;
+                }
+                out += c;
+                ++at;
+                continue;
+            }
+            if (expectKey) {
+                const qsizetype end = c == u'"' ? stringEnd(frame, at) : -1;
+                if (end < 0)
+                    break;
+                const QStringView quoted = frame.sliced(at, end - at);
+                redactNext = isPrivate(keyText(quoted));
+                out += quoted;
+                expectKey = false;
+                at = end;
+                continue;
+            }
+            if (redactNext) {
+                redactNext = expectValue = false;
+                const qsizetype end = valueEnd(frame, at);
+                if (end < 0)
+                    break;
+                out +=
+                    frame.sliced(at, end - at) == u"null" ? QStringLiteral("null") : QStringLiteral("\"[redacted]\"");
+                at = end;
+                continue;
+            }
+            // Past here only a value may come; anything else breaks the frame off.
+            if (!expectValue)
+                break;
+            expectValue = false;
+            if (c == u'{' || c == u'[') {
+                objects.push_back(c == u'{');
+                expectKey = c == u'{';
+                expectValue = !expectKey;
+                out += c;
+                ++at;
+                continue;
+            }
+            // Copied as far as the length allows: a long text is not read to its end.
+            const bool text = c == u'"';
+            qsizetype i = at + 1;
+            for (; i < frame.size() && out.size() + (i - at) <= maxCharacters; ++i) {
+                const QChar d = frame[i];
+                if (text && d == u'\\') {
+                    ++i;
+                } else if (text ? d == u'"' : (isSpace(d) || d == u',' || d == u'}' || d == u']')) {
+                    i += text ? 1 : 0;
+                    break;
+                }
+            }
+            i = std::min(i, frame.size());
+            out += frame.sliced(at, i - at);
+            at = i;
+        }
+    }
+    if (out.size() > maxCharacters)
+        out.truncate(maxCharacters);
+    if (at < frame.size())
+        out += QStringLiteral(" … (%1 caracteres)").arg(frame.size());
+    return out;
 }
 
 }  // namespace kestrova

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QVariantAnimation>
 #include <QWidget>
+
+class QPainter;
 
 namespace kestrova {
 
@@ -32,5 +35,12 @@ private:
     QVariantAnimation _animation;
     qreal _phase = 0;
 };
+
+// The spinning ring at `phase` (0 to 1) of its cycle, `diameter` wide around `centre`: for views
+// that draw their own rows.
+void paintProgressRing(QPainter& painter, const QPointF& centre, qreal diameter, qreal strokeWidth, const QColor& color,
+                       qreal phase);
+// The length of one turn of the ring.
+inline constexpr int kProgressRingCycleMs = 1333 * 2;
 
 }  // namespace kestrova

@@ -4,6 +4,13 @@
 
 namespace kestrova {
 
+QSize ElidedLabel::minimumSizeHint() const {
+    // Room for the ellipsis alone.
+    const QMargins margins = contentsMargins();
+    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+                 QLabel::minimumSizeHint().height());
+}
+
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));

@@ -1,10 +1,19 @@
-// The game-state server under a game's posts over loopback: posts per second and the median time
-// from writing a post to the fake back end receiving its "sendScore" frame through the real-time
-// link, beside a bare QTcpServer that answers each post with 200 in the same run. Each post raises
-// the kills, so each must yield one frame; nothing may be lost.
+// The game-state server at the game's pace: one kept connection posts a real game document
+// (tests/fixtures/cs2, the 11 KB spectator capture made the player's own, the kills rising with
+// every post), the next post leaving when the reply to the one before has come, as the game does.
+// The server runs as shipped: the real-time link to the fake back end carries its score frames
+// and logs what it logs. Its anchor, in the same run and in turns with it: a bare socket server
+// that reads each request whole (head and Content-Length body) and answers 200.
 //
-// Usage: bench_gsi_server [posts]   (5000 when not given)
+// Prints posts per second of both, the ratio of each pair (min/median/max), and the time from
+// writing a post to reading its reply on the server alone (median and 99th percentile).
+//
+// Usage: bench_gsi_server [posts per round] [rounds]   (2000 and 15 when not given)
+// Console lines go to standard error: send them to a file (2>gsi-log.txt), as a terminal that
+// draws them would measure itself.
 
+#include "bench_pairs.h"
+#include "core/json.h"
 #include "core/services/gsi_local_server.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -12,13 +21,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace kestrova;
@@ -27,99 +36,68 @@ namespace {
 
 const QString kToken = QStringLiteral("6c1e4b1a-8d52-4a3f-9b0e-2f7d5c9a1e34");
 
-struct Figures {
+struct Round {
     double postsPerSecond = 0;
-    double medianMicros = 0;  // to the frame, or to the reply where there is no frame
-    double medianReplyMicros = 0;
-    int replies = 0;
-    int frames = 0;
+    std::vector<double> replyMicros;
+    bool complete = false;
 };
 
-double median(std::vector<qint64> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return double(values[values.size() / 2]);
+// The capture, with the player's own id and the install's token; `kills` set per post.
+std::vector<QByteArray> postsOf(int count) {
+    QFile file(
+        QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fixtures/cs2/csgogsi-test-spectator-allplayers-semisynthetic.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Json document = *parseJson(file.readAll());
+    document["player"]["steamid"] = document["provider"]["steamid"];
+    document["auth"] = {{"token", kToken.toStdString()}};
+    std::vector<QByteArray> posts;
+    posts.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        document["player"]["match_stats"]["kills"] = i % 900 + 1;
+        const QByteArray body = QByteArray::fromStdString(document.dump());
+        posts.push_back("POST /gsi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    return posts;
 }
 
-QByteArray postOf(int kills) {
-    const QByteArray body = R"({"provider":{"steamid":"11111111111111111"},"map":{"phase":"live","round":3},)"
-                            R"("player":{"steamid":"11111111111111111","team":"CT","match_stats":{"kills":)" +
-                            QByteArray::number(kills) + R"(,"assists":0}},"auth":{"token":")" + kToken.toUtf8() +
-                            R"("}})";
-    return "POST /gsi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-// Posts one at a time on one kept connection, as the game does: the next goes when the reply (and,
-// with a back end, the frame) of the one before has come.
-Figures measure(quint16 port, int count, testing::FakeBackend* backend) {
+// Posts one after the other on one kept connection: the next goes when the reply has come.
+Round measure(quint16 port, const std::vector<QByteArray>& posts) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     if (!socket.waitForConnected(10000))
         return {};
-    std::vector<QByteArray> posts;
-    for (int i = 0; i < count; ++i)
-        posts.push_back(postOf(i + 1));
-
+    const int count = int(posts.size());
+    Round round;
+    round.replyMicros.reserve(posts.size());
     QElapsedTimer clock;
     clock.start();
-    std::vector<qint64> sentAt(std::size_t(count), 0);
-    std::vector<qint64> toFrame;
-    std::vector<qint64> toReply;
-    int next = 0;
+    qint64 sentAt = 0;
     int replies = 0;
-    int frames = 0;
     QByteArray buffer;
     QEventLoop loop;
-
-    const auto advance = [&] {
-        if (replies < next + 1 || (backend != nullptr && frames < next + 1))
-            return;
-        if (++next == count) {
-            loop.quit();
-            return;
-        }
-        sentAt[std::size_t(next)] = clock.nsecsElapsed();
-        socket.write(posts[std::size_t(next)]);
-    };
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
         buffer += socket.readAll();
         // Every reply has an empty body: a reply is its head.
         for (qsizetype end; (end = buffer.indexOf("\r\n\r\n")) >= 0; buffer.remove(0, end + 4)) {
-            toReply.push_back((clock.nsecsElapsed() - sentAt[std::size_t(replies)]) / 1000);
-            ++replies;
-            advance();
+            round.replyMicros.push_back(double(clock.nsecsElapsed() - sentAt) / 1000);
+            if (++replies == count) {
+                loop.quit();
+                return;
+            }
+            sentAt = clock.nsecsElapsed();
+            socket.write(posts[std::size_t(replies)]);
         }
     });
-    QMetaObject::Connection arrival;
-    if (backend != nullptr) {
-        backend->clearRecords();
-        arrival = QObject::connect(backend, &testing::FakeBackend::frameReceived, &loop, [&](const QString& text) {
-            const qsizetype at = text.indexOf(QStringLiteral("\"score\":")) + 8;
-            const int index = text.mid(at, text.indexOf(QLatin1Char(','), at) - at).toInt() / 5 - 1;
-            if (index >= 0 && index < count) {
-                toFrame.push_back((clock.nsecsElapsed() - sentAt[std::size_t(index)]) / 1000);
-                ++frames;
-                advance();
-            }
-        });
-    }
     QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     const qint64 start = clock.nsecsElapsed();
-    sentAt[0] = start;
+    sentAt = start;
     socket.write(posts[0]);
     loop.exec();
-    const double seconds = double(clock.nsecsElapsed() - start) / 1e9;
-    QObject::disconnect(arrival);
-
-    Figures figures;
-    figures.replies = replies;
-    figures.frames = frames;
-    figures.postsPerSecond = replies / seconds;
-    figures.medianReplyMicros = median(toReply);
-    figures.medianMicros = backend != nullptr ? median(toFrame) : figures.medianReplyMicros;
-    return figures;
+    round.postsPerSecond = replies / (double(clock.nsecsElapsed() - start) / 1e9);
+    round.complete = replies == count;
+    return round;
 }
 
 // Reads each request whole (head and Content-Length body) and answers 200 with nothing.
@@ -144,6 +122,7 @@ public:
                         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
                     }
                 });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
@@ -153,21 +132,12 @@ private:
     QTcpServer _server;
 };
 
-void print(const char* name, const Figures& figures, int count, bool withFrames) {
-    std::printf("%-30s %9.0f posts/s   median %s %7.1f us   median POST-to-reply %7.1f us   replies %d/%d", name,
-                figures.postsPerSecond, withFrames ? "POST-to-frame" : "POST-to-reply", figures.medianMicros,
-                figures.medianReplyMicros, figures.replies, count);
-    if (withFrames)
-        std::printf("   frames %d/%d", figures.frames, count);
-    std::printf("\n");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
-    qputenv("QT_LOGGING_RULES", "*.info=false");
+    const int count = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 2000;
+    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 15;
 
     testing::FakeBackend backend;
     backend.start();
@@ -187,18 +157,53 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the link did not connect\n");
         return 1;
     }
-
     GsiLocalServer server(0, kToken, QStringLiteral("bench-match"), link);
     if (!server.start()) {
         std::fprintf(stderr, "the game-state server did not start\n");
         return 1;
     }
     BareServer bare;
+    const std::vector<QByteArray> posts = postsOf(count);
+    if (posts.empty()) {
+        std::fprintf(stderr, "the game document was not found\n");
+        return 1;
+    }
 
-    const Figures viaServer = measure(quint16(server.port()), count, &backend);
-    const Figures viaBare = measure(bare.port(), count, nullptr);
-    print("GsiLocalServer + link", viaServer, count, true);
-    print("bare QTcpServer", viaBare, count, false);
+    std::vector<double> serverRates;
+    std::vector<double> bareRates;
+    std::vector<double> serverReplies;
+    std::vector<double> bareReplies;
+    bool complete = true;
+    measure(server.port(), posts);  // warm-up: the first connection, the first frames
+    measure(bare.port(), posts);
+    const std::vector<double> ratios = bench::pairedRatios(
+        rounds,
+        [&] {
+            Round round = measure(bare.port(), posts);
+            complete = complete && round.complete;
+            bareRates.push_back(round.postsPerSecond);
+            bareReplies.insert(bareReplies.end(), round.replyMicros.begin(), round.replyMicros.end());
+            return round.postsPerSecond;
+        },
+        [&] {
+            Round round = measure(quint16(server.port()), posts);
+            complete = complete && round.complete;
+            serverRates.push_back(round.postsPerSecond);
+            serverReplies.insert(serverReplies.end(), round.replyMicros.begin(), round.replyMicros.end());
+            return round.postsPerSecond;
+        });
+
+    std::printf("game-state posts, one connection, %d rounds of %d posts of %lld bytes\n", rounds, count,
+                static_cast<long long>(posts.front().size()));
+    bench::printSpread("GsiLocalServer + link, posts/s", bench::spreadOf(serverRates), "");
+    bench::printSpread("bare socket server, posts/s", bench::spreadOf(bareRates), "");
+    bench::printSpread("ratio server / bare (per pair)", bench::spreadOf(ratios), "x");
+    std::printf("  POST to reply, server alone:   median %8.1f us   p99 %8.1f us\n",
+                bench::percentile(serverReplies, 0.5), bench::percentile(serverReplies, 0.99));
+    std::printf("  POST to reply, bare server:    median %8.1f us   p99 %8.1f us\n",
+                bench::percentile(bareReplies, 0.5), bench::percentile(bareReplies, 0.99));
+    std::printf("  frames received by the back end: %lld, score %lld\n",
+                static_cast<long long>(backend.receivedMessages().size()), static_cast<long long>(server.score()));
     link.disconnect();
-    return viaServer.frames == count && viaServer.replies == count && viaBare.replies == count ? 0 : 1;
+    return complete ? 0 : 1;
 }

@@ -207,9 +207,9 @@ Idle measureIdle(World& world, int rounds, int seconds) {
         }
     }
     std::printf("  idle, %d x %d s   CPU %% of a core: client %s, bare window %s\n", rounds, seconds,
-                text(figuresOf(client.cpuPercent), 2).c_str(), text(figuresOf(bare.cpuPercent), 2).c_str());
+                text(spreadOf(client.cpuPercent), 2).c_str(), text(spreadOf(bare.cpuPercent), 2).c_str());
     std::printf("                    wake-ups/s:       client %s, bare window %s\n",
-                text(figuresOf(client.wakeUps), 0).c_str(), text(figuresOf(bare.wakeUps), 0).c_str());
+                text(spreadOf(client.wakeUps), 0).c_str(), text(spreadOf(bare.wakeUps), 0).c_str());
     return client;
 }
 
@@ -225,11 +225,11 @@ void measurePosts(World& world, GamePoster& client, GamePoster& anchor, const st
         world.waitIdle(std::chrono::milliseconds(20));
     }
     std::printf("  game-state post -> reply, %d posts each, ms, min / median / max, p99:\n", count);
-    std::printf("                    client %s, p99 %.2f\n", text(figuresOf(toClient), 2).c_str(),
+    std::printf("                    client %s, p99 %.2f\n", text(spreadOf(toClient), 2).c_str(),
                 percentile(toClient, 0.99));
-    std::printf("                    server alone %s, p99 %.2f\n", text(figuresOf(toAnchor), 2).c_str(),
+    std::printf("                    server alone %s, p99 %.2f\n", text(spreadOf(toAnchor), 2).c_str(),
                 percentile(toAnchor, 0.99));
-    std::printf("                    ratio per pair %s\n", text(figuresOf(ratios), 2).c_str());
+    std::printf("                    ratio per pair %s\n", text(spreadOf(ratios), 2).c_str());
 }
 
 void measurePagesVisited(World& world) {

@@ -1,9 +1,19 @@
-// Frames through the real-time link to the fake back end over loopback: frames per second and the
-// median time from writing a frame to the back end receiving it, beside a bare QWebSocket doing the
-// same in the same run.
+// Frames through the real-time link over loopback, in bursts, both ways, beside a bare QWebSocket
+// in the same run and in turns with it. The link runs as shipped: each frame built by
+// clientFrames, written by sendMessage, received by a listener, and logged as it logs. The bare
+// socket sends texts built beforehand and counts what it receives. Each side talks to a fake
+// back end of its own.
 //
-// Usage: bench_realtime_link [frames]   (10000 when not given)
+// Sending: bursts of 50 "sendScore" frames, the event loop turning between bursts, until the back
+// end has them all. Receiving: the back end sends bursts of a real match frame ("onScoreChanged"
+// with the battle of tests/models/fixtures/battle.json) until the client has them all.
+// Prints frames per second and the ratio of each pair, min/median/max.
+//
+// Usage: bench_realtime_link [frames per round] [rounds]   (20000 and 11 when not given)
+// Console lines go to standard error: send them to a file (2>link-log.txt).
 
+#include "bench_pairs.h"
+#include "core/json.h"
 #include "core/services/client_frames.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -11,12 +21,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWebSocket>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -25,11 +35,7 @@ using namespace kestrova;
 
 namespace {
 
-struct Figures {
-    double framesPerSecond = 0;
-    double medianMicros = 0;
-    int received = 0;
-};
+constexpr int kBurst = 50;
 
 // Runs the event loop until `done` holds or a minute has passed.
 void spinUntil(const std::function<bool()>& done) {
@@ -44,75 +50,131 @@ void spinUntil(const std::function<bool()>& done) {
     loop.exec();
 }
 
-// Sends `count` frames with `send`; each frame's index rides in its match id so the receiving side
-// can tell write and arrival apart.
-Figures measure(testing::FakeBackend& backend, int count, const std::function<void(const QString&)>& send) {
-    std::vector<qint64> sentAt(std::size_t(count), 0);
-    std::vector<qint64> latency;
-    latency.reserve(std::size_t(count));
-    QElapsedTimer clock;
-    clock.start();
+// Frames per second of sending `count` frames with `send` to `backend` in bursts.
+double sendRate(testing::FakeBackend& backend, int count, const std::function<void(int)>& send) {
+    int received = 0;
     backend.clearRecords();
     const QMetaObject::Connection arrival =
-        QObject::connect(&backend, &testing::FakeBackend::frameReceived, [&](const QString& text) {
-            const qsizetype at = text.indexOf(QStringLiteral("\"match_id\":\"")) + 12;
-            const int index = text.mid(at, text.indexOf(QLatin1Char('"'), at) - at).toInt();
-            if (index >= 0 && index < count)
-                latency.push_back((clock.nsecsElapsed() - sentAt[std::size_t(index)]) / 1000);
-        });
-    const qint64 start = clock.nsecsElapsed();
-    // Written in small bursts with the event loop turning between them, as a game feed does.
+        QObject::connect(&backend, &testing::FakeBackend::frameReceived, [&received] { ++received; });
+    QElapsedTimer clock;
+    clock.start();
     int next = 0;
     spinUntil([&] {
-        for (int burst = 0; burst < 50 && next < count; ++burst, ++next) {
-            sentAt[std::size_t(next)] = clock.nsecsElapsed();
-            send(clientFrames::sendScore(qint64(next), QString::number(next)));
-        }
-        return int(latency.size()) >= count;
+        for (int i = 0; i < kBurst && next < count; ++i)
+            send(next++);
+        return received >= count;
     });
-    const double seconds = double(clock.nsecsElapsed() - start) / 1e9;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
     QObject::disconnect(arrival);
-    Figures figures;
-    figures.received = int(latency.size());
-    figures.framesPerSecond = figures.received / seconds;
-    if (!latency.empty()) {
-        std::nth_element(latency.begin(), latency.begin() + std::ptrdiff_t(latency.size() / 2), latency.end());
-        figures.medianMicros = double(latency[latency.size() / 2]);
-    }
-    return figures;
+    backend.clearRecords();
+    return received >= count ? count / seconds : 0;
 }
 
-void print(const char* name, const Figures& figures, int count) {
-    std::printf("%-22s %9.0f frames/s   median write-to-receive %7.1f us   received %d/%d\n", name,
-                figures.framesPerSecond, figures.medianMicros, figures.received, count);
+// Frames per second of the back end sending `count` copies of `frame` in bursts, counted by the
+// client through `received`.
+double receiveRate(testing::FakeBackend& backend, int count, const QString& frame, const int& received) {
+    const int start = received;
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    spinUntil([&] {
+        for (int i = 0; i < kBurst && sent < count; ++i, ++sent)
+            backend.sendFrame(frame);
+        return received - start >= count;
+    });
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return received - start >= count ? count / seconds : 0;
+}
+
+QString matchFrame() {
+    QFile file(QStringLiteral(KESTROVA_SOURCE_DIR "/tests/models/fixtures/battle.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const Json fixture = *parseJson(file.readAll());
+    Json frame = Json::object();
+    frame["event"] = "onScoreChanged";
+    frame["data"] = fixture["records"]["InBattle"];
+    return QString::fromStdString(frame.dump());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10'000;
-    qputenv("QT_LOGGING_RULES", "*.info=false");
-
-    testing::FakeBackend backend;
-    backend.start();
-
-    WebSocketManager link(backend.webSocketUrl());
-    QCoro::Task<> opening = link.connect(QStringLiteral("bench-token"));
-    spinUntil([&] { return link.status() != ConnectionStatus::connecting; });
-    if (link.status() != ConnectionStatus::connected) {
-        std::fprintf(stderr, "the link did not connect\n");
+    const int count = argc > 1 ? std::max(kBurst, QString::fromLocal8Bit(argv[1]).toInt()) : 20'000;
+    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
+    const QString serverFrame = matchFrame();
+    if (serverFrame.isEmpty()) {
+        std::fprintf(stderr, "the battle fixture was not found\n");
         return 1;
     }
 
-    QWebSocket bare;
-    bare.open(QUrl(backend.webSocketUrl()));
-    spinUntil([&] { return bare.state() == QAbstractSocket::ConnectedState; });
+    testing::FakeBackend linkBackend;
+    linkBackend.start();
+    testing::FakeBackend bareBackend;
+    bareBackend.start();
 
-    const Figures viaLink = measure(backend, count, [&](const QString& text) { link.sendMessage(text); });
-    const Figures viaBare = measure(backend, count, [&](const QString& text) { bare.sendTextMessage(text); });
-    print("WebSocketManager", viaLink, count);
-    print("bare QWebSocket", viaBare, count);
+    WebSocketManager link(linkBackend.webSocketUrl());
+    QCoro::Task<> opening = link.connect(QStringLiteral("bench-token"));
+    spinUntil([&] { return link.status() != ConnectionStatus::connecting; });
+    QWebSocket bare;
+    bare.open(QUrl(bareBackend.webSocketUrl()));
+    spinUntil([&] { return bare.state() == QAbstractSocket::ConnectedState; });
+    if (link.status() != ConnectionStatus::connected || bare.state() != QAbstractSocket::ConnectedState) {
+        std::fprintf(stderr, "a connection did not open\n");
+        return 1;
+    }
+    int linkReceived = 0;
+    QObject listener;
+    link.listen(&listener, [&linkReceived](const QString&) { ++linkReceived; });
+    int bareReceived = 0;
+    QObject::connect(&bare, &QWebSocket::textMessageReceived, [&bareReceived] { ++bareReceived; });
+
+    // The bare socket's texts are ready before the clock starts; the link builds its own.
+    std::vector<QString> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(clientFrames::sendScore(qint64(i), QStringLiteral("match-%1").arg(i % 1000)));
+    const auto linkSend = [&](int i) {
+        link.sendMessage(clientFrames::sendScore(qint64(i), QStringLiteral("match-%1").arg(i % 1000)));
+    };
+    const auto bareSend = [&](int i) { bare.sendTextMessage(texts[std::size_t(i)]); };
+
+    sendRate(linkBackend, count / 4, linkSend);  // warm-up
+    sendRate(bareBackend, count / 4, bareSend);
+    std::vector<double> linkSends, bareSends, linkReceives, bareReceives;
+    const std::vector<double> sendRatios = bench::pairedRatios(
+        rounds,
+        [&] {
+            bareSends.push_back(sendRate(bareBackend, count, bareSend));
+            return bareSends.back();
+        },
+        [&] {
+            linkSends.push_back(sendRate(linkBackend, count, linkSend));
+            return linkSends.back();
+        });
+    const std::vector<double> receiveRatios = bench::pairedRatios(
+        rounds,
+        [&] {
+            bareReceives.push_back(receiveRate(bareBackend, count, serverFrame, bareReceived));
+            return bareReceives.back();
+        },
+        [&] {
+            linkReceives.push_back(receiveRate(linkBackend, count, serverFrame, linkReceived));
+            return linkReceives.back();
+        });
+
+    std::printf("real-time link, bursts of %d, %d rounds of %d frames (sent %lld chars, received %lld chars)\n", kBurst,
+                rounds, count, static_cast<long long>(texts.front().size()),
+                static_cast<long long>(serverFrame.size()));
+    bench::printSpread("send: WebSocketManager, frames/s", bench::spreadOf(linkSends), "");
+    bench::printSpread("send: bare QWebSocket, frames/s", bench::spreadOf(bareSends), "");
+    bench::printSpread("send: ratio link / bare (per pair)", bench::spreadOf(sendRatios), "x");
+    bench::printSpread("receive: WebSocketManager, frames/s", bench::spreadOf(linkReceives), "");
+    bench::printSpread("receive: bare QWebSocket, frames/s", bench::spreadOf(bareReceives), "");
+    bench::printSpread("receive: ratio link / bare (per pair)", bench::spreadOf(receiveRatios), "x");
     link.disconnect();
-    return viaLink.received == count && viaBare.received == count ? 0 : 1;
+    const auto allDone = [](const std::vector<double>& rates) {
+        return std::all_of(rates.begin(), rates.end(), [](double rate) { return rate > 0; });
+    };
+    return allDone(linkSends) && allDone(bareSends) && allDone(linkReceives) && allDone(bareReceives) ? 0 : 1;
 }

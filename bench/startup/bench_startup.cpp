@@ -86,7 +86,7 @@ void printRow(const char* label, const std::vector<Sample>& samples) {
         std::vector<double> values;
         for (const Sample& sample : samples)
             values.push_back(sample.*column.field);
-        std::printf(" %22s", text(figuresOf(values), column.decimals).c_str());
+        std::printf(" %22s", text(spreadOf(values), column.decimals).c_str());
     }
     std::printf("\n");
 }
@@ -101,7 +101,7 @@ void printComparison(const std::vector<Sample>& client, const std::vector<Sample
                 const double a = client[i].*column.field, b = bare[i].*column.field;
                 values.push_back(ratio ? (b > 0 ? a / b : 0) : a - b);
             }
-            std::printf(" %22s", text(figuresOf(values), ratio ? 2 : column.decimals).c_str());
+            std::printf(" %22s", text(spreadOf(values), ratio ? 2 : column.decimals).c_str());
         }
         std::printf("\n");
     }

@@ -421,28 +421,11 @@ std::string loadText() {
     return buffer;
 }
 
-Figures figuresOf(std::vector<double> values) {
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    const double median = values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    return {values.front(), median, values.back()};
-}
-
-std::string text(const Figures& figures, int decimals) {
+std::string text(const Spread& spread, int decimals) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.*f / %.*f / %.*f", decimals, figures.min, decimals, figures.median,
-                  decimals, figures.max);
+    std::snprintf(buffer, sizeof buffer, "%.*f / %.*f / %.*f", decimals, spread.min, decimals, spread.median, decimals,
+                  spread.max);
     return buffer;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    return values[at];
 }
 
 }  // namespace bench

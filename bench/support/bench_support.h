@@ -4,6 +4,8 @@
 // a private X display with a tray, a private D-Bus session with a keyring, the development back
 // end, what /proc tells about a process, and the figures they print.
 
+#include "bench_pairs.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -106,12 +108,10 @@ double cpuSecondsOf(pid_t pid);  // user and system time of the whole process
 // The machine's load averages over 1, 5 and 15 minutes, as text.
 std::string loadText();
 
-struct Figures {
-    double min = 0, median = 0, max = 0;
-};
-Figures figuresOf(std::vector<double> values);
+using kestrova::bench::percentile;
+using kestrova::bench::Spread;
+using kestrova::bench::spreadOf;
 // "min / median / max" with the given decimals.
-std::string text(const Figures& figures, int decimals = 1);
-double percentile(std::vector<double> values, double fraction);
+std::string text(const Spread& spread, int decimals = 1);
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // The Counter-Strike 2 set-up on a made-up Steam installation: the stored port and token, a new
 // pair when they are missing or the port is taken, Steam's library list, the integration file
-// byte for byte, and failures that end in the log, never in the caller.
+// byte for byte and never through a link at its name, and failures that end in the log, never in
+// the caller.
 #include "core/services/cs2_gsi_injector.h"
 #include "core/services/cs2_gsi_manager.h"
 #include "core/services/cs2_locator_service.h"
@@ -104,6 +105,31 @@ private Q_SLOTS:
         QCOMPARE(QDir(_cfg).entryList(QDir::Files), QStringList{kFileName});
     }
 
+    // Another program puts a link at the file's name, to have the token written where it points:
+    // the link is replaced by the file and what it pointed at is left as it was, or not made.
+    void aLinkAtTheFileNameIsReplacedNotFollowed_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to another program's file") << true;
+        QTest::newRow("to a file not there yet") << false;
+    }
+    void aLinkAtTheFileNameIsReplacedNotFollowed() {
+        QFETCH(bool, targetExists);
+        const QString elsewhere = _dir->filePath(QStringLiteral("elsewhere/startup.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+        if (targetExists)
+            writeFile(elsewhere, "someone else's file");
+        const QString path = _cfg + QLatin1Char('/') + kFileName;
+        QVERIFY(QFile::link(elsewhere, path));
+        const QString token = QStringLiteral("3f0c2a9e-5b1d-4c7e-9a2f-6d8e1b4c7a05");
+        testing::waitFor(CS2GsiInjector::injectConfig(_cfg, 31234, token));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readAll(path), CS2GsiInjector::configText(31234, token));
+        QCOMPARE(QFileInfo::exists(elsewhere), targetExists);
+        if (targetExists)
+            QCOMPARE(readAll(elsewhere), QByteArray("someone else's file"));
+        QCOMPARE(QDir(_cfg).entryList(QDir::Files | QDir::System), QStringList{kFileName});
+    }
+
     void theFileGoesOnlyIntoAnExistingFolder() {
         const QString missing = _dir->filePath(QStringLiteral("nowhere"));
         QVERIFY_THROWS_EXCEPTION(GsiConfigError, testing::waitFor(CS2GsiInjector::injectConfig(missing, 30001, "t")));
@@ -205,6 +231,8 @@ private Q_SLOTS:
         QVERIFY(log.containsText(QStringLiteral("GSI Manager: Erro na configuração do CS2: ")));
         QVERIFY(!log.containsText(QStringLiteral("GSI Config injetado")));
         QVERIFY(QFileInfo(_cfg + QLatin1Char('/') + kFileName).isDir());
+        // Nothing is left beside it.
+        QCOMPARE(QDir(_cfg).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
 
     void withoutSteamNothingIsWritten_data() {

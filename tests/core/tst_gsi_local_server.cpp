@@ -1,10 +1,13 @@
 // The Counter-Strike 2 game-state server over real HTTP: recorded game documents posted to it
 // become "sendScore" frames by the scoring rules; requests it must not score (wrong token, other
-// paths and methods, a browser's, bad bodies, warm-up) send nothing and are still answered.
+// paths and methods, a browser's, bad bodies, counts the game cannot have, another player's,
+// warm-up) send nothing and are still answered; a flood of posts makes no more frames than the
+// game could.
 #include "core/services/client_frames.h"
 #include "core/services/gsi_local_server.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
+#include "hostile_peers.h"
 #include "manual_clock.h"
 #include "test_support.h"
 #include "wait.h"
@@ -15,6 +18,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace kestrova;
@@ -105,6 +109,8 @@ private Q_SLOTS:
     }
 
     void anotherPlayersDocumentScoresNoKillsButTheTeamsRound() {
+        // The captures come from two machines: the linked account names the player of ours.
+        _server->setPlayerSteamId(QStringLiteral("11111111111111111"));
         // The real spectator capture: someone else's block, the player's team not yet known.
         post(gameState(QStringLiteral("csgogsi-test-spectator-allplayers-semisynthetic")));
         post(gameState(QStringLiteral("spectating-teammate-round-won")));
@@ -231,6 +237,10 @@ private Q_SLOTS:
         QTest::newRow("assists as text") << QStringLiteral("assists") << QByteArray("\"2\"");
         QTest::newRow("kills as a fraction") << QStringLiteral("kills") << QByteArray("4.5");
         QTest::newRow("kills beyond the game's counts") << QStringLiteral("kills") << QByteArray("99999999999999");
+        QTest::newRow("kills at the 32-bit floor") << QStringLiteral("kills") << QByteArray("-2147483648");
+        QTest::newRow("kills at the 32-bit top") << QStringLiteral("kills") << QByteArray("2147483647");
+        QTest::newRow("kills past any match") << QStringLiteral("kills") << QByteArray("1001");
+        QTest::newRow("assists below zero") << QStringLiteral("assists") << QByteArray("-1");
         QTest::newRow("team as a number") << QStringLiteral("team") << QByteArray("3");
     }
     void aPostThatCannotBeReadChangesNothing() {
@@ -249,6 +259,120 @@ private Q_SLOTS:
         // The kills of the bad post were not kept: the same kills score in full later.
         post(withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 4, 1));
         QCOMPARE(_frames, QStringList{frame(22)});
+    }
+
+    // A number no double holds: too large, the post is not JSON at all (as the JSON reader has it);
+    // too small, it is 0 and the post counts.
+    void numbersNoDoubleHolds_data() {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("read");
+        const QByteArray zeros(400, '0');
+        QTest::newRow("large, by its exponent") << QByteArray("1e999") << false;
+        QTest::newRow("large, by its digits") << "1" + zeros << false;
+        QTest::newRow("large, a fraction with an exponent") << QByteArray("0.001e312") << false;
+        QTest::newRow("large, though its exponent is negative") << "1" + zeros + "e-5" << false;
+        QTest::newRow("large and negative") << QByteArray("-1E+999") << false;
+        QTest::newRow("the largest double") << QByteArray("1.7976931348623157e308") << true;
+        QTest::newRow("small, by its exponent") << QByteArray("1e-999") << true;
+        QTest::newRow("small, though its exponent is positive") << "0." + zeros + "1e5" << true;
+    }
+    void numbersNoDoubleHolds() {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, read);
+        LogCapture log;
+        Json document = withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 4);
+        document["previously"]["odd"] = "number here";
+        QByteArray body = QByteArray::fromStdString(document.dump());
+        body.replace("\"number here\"", number);
+        QCOMPARE(send("POST", body), 200);
+        QCOMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
+        QCOMPARE(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")), !read);
+    }
+
+    // The game's counts start at 0: a count far below then far above scores nothing.
+    void countsTheGameCannotHaveScoreNothing() {
+        LogCapture log;
+        const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
+        post(withKills(live, std::numeric_limits<int>::min()));
+        post(withKills(live, std::numeric_limits<int>::max()));
+        Json round = gameState(QStringLiteral("aon4o-round-over-previously-added"));
+        round["map"]["round"] = -7;
+        post(round);
+        Json gameOver = gameState(QStringLiteral("own-gameover-win"));
+        gameOver["map"]["team_ct"]["score"] = 100000;
+        post(gameOver);
+        QVERIFY(_frames.isEmpty());
+        QCOMPARE(_server->score(), 0);
+        QCOMPARE(log.lines().filter(QStringLiteral("Erro ao processar payload GSI: ")).size(), 4);
+    }
+
+    // Once the battle knows the player's Steam id (the linked account's, or else the first post's),
+    // a post about anyone else, whatever it claims, scores no kills.
+    void postsAboutAnotherPlayerCountAsASpectators_data() {
+        using Posts = QList<QPair<QString, int>>;  // whose post (provider and player alike), its kills
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<Posts>("posts");
+        QTest::addColumn<QStringList>("frames");
+        const QString me = QStringLiteral("11111111111111111");
+        const QString other = QStringLiteral("76561190000000099");
+        QTest::newRow("the first post names the player")
+            << QString() << Posts{{me, 1}, {other, 13}, {me, 2}} << QStringList{frame(5), frame(10)};
+        QTest::newRow("the linked account names the player")
+            << me << Posts{{other, 13}, {me, 1}, {me, 2}} << QStringList{frame(5), frame(10)};
+        QTest::newRow("the linked account is the other")
+            << other << Posts{{me, 1}, {other, 13}} << QStringList{frame(65)};
+    }
+    void postsAboutAnotherPlayerCountAsASpectators() {
+        using Posts = QList<QPair<QString, int>>;
+        QFETCH(QString, linked);
+        QFETCH(Posts, posts);
+        QFETCH(QStringList, frames);
+        _server->setPlayerSteamId(linked);
+        for (const auto& [steamId, kills] : posts) {
+            Json document = withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), kills);
+            document["provider"]["steamid"] = steamId.toStdString();
+            document["player"]["steamid"] = steamId.toStdString();
+            post(document);
+        }
+        QCOMPARE(_frames, frames);
+    }
+
+    // Posts piled up as fast as a program can write them make frames at the game's pace: a burst,
+    // then one a tenth of a second carrying the running total; nothing is lost at the end.
+    void aFloodOfPostsMakesNoMoreFramesThanTheGameCould() {
+        ManualClock clock;
+        _server = std::make_unique<GsiLocalServer>(
+            0, kToken, kMatch, [this](const QString& frame) { _frames.append(frame); }, nullptr,
+            LoopbackHttpServer::Limits{}, clock);
+        QVERIFY(_server->start());
+        const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
+        RawHttpPeer flood(quint16(_server->port()));
+        constexpr int kPosts = 200;
+        QByteArray posts;
+        for (int kills = 1; kills <= kPosts; ++kills)
+            posts += rawPost("/gsi", QByteArray::fromStdString(withKills(live, kills).dump()));
+        flood.write(posts);
+        for (int i = 0; i < kPosts; ++i)
+            QCOMPARE(flood.read().status, 200);
+        QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst);
+        QCOMPARE(_server->score(), 5 * kPosts);
+        clock.advance(GsiLocalServer::kFrameInterval);
+        QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst + 1);
+        QCOMPARE(_frames.last(), frame(5 * kPosts));
+        clock.advance(10 * GsiLocalServer::kFrameInterval);
+        QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst + 1);
+        _server.reset();
+    }
+
+    // The game may close its side once the post is out; it still gets its answer, and the post
+    // still counts.
+    void aPostFollowedByAHalfCloseIsAnswered() {
+        RawHttpPeer game(quint16(_server->port()));
+        game.write(rawPost(
+            "/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump())));
+        game.halfClose();
+        QCOMPARE(game.read().status, 200);
+        QCOMPARE(_frames, QStringList{frame(5)});
     }
 
     void theTokenNeverReachesTheLog() {

@@ -1,7 +1,9 @@
 // The loopback HTTP server over real sockets: requests on a kept connection, bodies in pieces,
-// every malformed or oversized request refused with its status, and the connection cap, the idle
-// time-out and the close holding.
+// every malformed or oversized request refused with its status, and the connection cap, the
+// deadlines and the close holding against peers that trickle, pile up requests or never read.
 #include "core/loopback_http_server.h"
+#include "hostile_peers.h"
+#include "manual_clock.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,75 +13,15 @@
 
 using namespace kestrova;
 using namespace std::chrono_literals;
+using kestrova::testing::ManualClock;
 
 namespace {
 
-struct Reply {
-    int status = 0;  // 0: the connection closed without a reply
-    QByteArray head;
-    QByteArray body;
-};
-
-// A peer that writes raw bytes and reads replies as they come.
-class RawClient {
-public:
-    explicit RawClient(quint16 port) {
-        _socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        connected = QTest::qWaitFor([this] { return _socket.state() == QAbstractSocket::ConnectedState; },
-                                    kestrova::testing::kBackstopMs);
-    }
-
-    void write(const QByteArray& bytes) { _socket.write(bytes); }
-
-    // The next reply, or status 0 when the server closes first.
-    Reply read() {
-        Reply reply;
-        QTest::qWaitFor(
-            [&] {
-                _buffer += _socket.readAll();
-                return take(reply) || _socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            kestrova::testing::kBackstopMs);
-        _buffer += _socket.readAll();
-        if (reply.status == 0)
-            take(reply);
-        return reply;
-    }
-
-    bool waitClosed() {
-        return QTest::qWaitFor([this] { return _socket.state() == QAbstractSocket::UnconnectedState; },
-                               kestrova::testing::kBackstopMs);
-    }
-
-    bool connected = false;
-
-private:
-    bool take(Reply& reply) {
-        const qsizetype end = _buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return false;
-        const QByteArray head = _buffer.left(end);
-        qsizetype length = 0;
-        for (const QByteArray& line : head.split('\n')) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (_buffer.size() < end + 4 + length)
-            return false;
-        reply.head = head;
-        reply.status = head.mid(9, 3).toInt();
-        reply.body = _buffer.mid(end + 4, length);
-        _buffer.remove(0, end + 4 + length);
-        return true;
-    }
-
-    QTcpSocket _socket;
-    QByteArray _buffer;
-};
+using Reply = kestrova::testing::RawReply;
+using RawClient = kestrova::testing::RawHttpPeer;
 
 QByteArray post(const QByteArray& path, const QByteArray& body, const QByteArray& extra = {}) {
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n" + extra + "\r\n" + body;
+    return kestrova::testing::rawPost(path, body, extra);
 }
 
 }  // namespace
@@ -90,29 +32,35 @@ private:
     std::unique_ptr<LoopbackHttpServer> _server;
     QList<LoopbackHttpRequest> _handled;
 
-    // Echoes the body back, so a reply shows which request it answers.
-    void startServer(LoopbackHttpServer::Limits limits = {}) {
+    qint64 _mostUnsent = 0;
+
+    // Echoes the body back, so a reply shows which request it answers; notes the most reply bytes
+    // that waited for their peers whenever a request was handed over.
+    void startServer(LoopbackHttpServer::Limits limits = {}, Clock& clock = Clock::system()) {
+        _server.reset();
         _server = std::make_unique<LoopbackHttpServer>(
             [this](const LoopbackHttpRequest& request) {
                 _handled.append(request);
+                _mostUnsent = std::max(_mostUnsent, _server->unsentBytes());
                 if (request.path == "/throw")
                     throw std::runtime_error("handler failed");
                 return LoopbackHttpResponse{.status = 200, .body = request.body, .contentType = "text/plain"};
             },
-            limits);
+            limits, clock);
         QVERIFY(_server->listen(0));
     }
 
 private Q_SLOTS:
     void init() {
         _handled.clear();
+        _mostUnsent = 0;
         startServer();
     }
     void cleanup() { _server.reset(); }
 
     void answersRequestsInOrderOnAKeptConnection() {
         RawClient client(_server->port());
-        QVERIFY(client.connected);
+        QVERIFY(client.connected());
         client.write(post("/a?x=1", "first"));
         const Reply first = client.read();
         QCOMPARE(first.status, 200);
@@ -215,35 +163,107 @@ private Q_SLOTS:
         QCOMPARE(client.read().body, QByteArray("y"));
     }
 
-    void connectionsBeyondTheCapAreClosed() {
+    // Sixteen peers that each send a head and then trickle cannot lock the game out: it takes the
+    // place of one of them.
+    void slowPeersCannotHoldEveryPlace() {
+        std::vector<std::unique_ptr<RawClient>> slow;
+        for (int i = 0; i < 16; ++i) {
+            slow.push_back(std::make_unique<RawClient>(_server->port()));
+            slow.back()->write("POST /gsi HTTP/1.1\r\nContent-Length: 100\r\n\r\n" + QByteArray(i + 1, 'x'));
+        }
+        QTRY_COMPARE(_server->connectionsIn(LoopbackConnection::Phase::request), 16);
+        RawClient game(_server->port());
+        game.write(post("/gsi", "the game's post"));
+        QCOMPARE(game.read().body, QByteArray("the game's post"));
+        QTRY_VERIFY(std::count_if(slow.begin(), slow.end(), [](const auto& peer) { return peer->isClosed(); }) == 1);
+        QCOMPARE(_server->connectionCount(), 16);
+    }
+
+    // When full, a newcomer takes the place of the connection that has waited longest, idle or in
+    // the middle of a request; one that was just answered waits least.
+    void aNewcomerTakesThePlaceOfTheLongestWaiting() {
         std::vector<std::unique_ptr<RawClient>> clients;
         for (int i = 0; i < 16; ++i) {
             clients.push_back(std::make_unique<RawClient>(_server->port()));
-            QVERIFY(clients.back()->connected);
+            QTRY_COMPARE(_server->connectionCount(), i + 1);
         }
-        QTRY_COMPARE(_server->connectionCount(), 16);
-        RawClient extra(_server->port());
-        QVERIFY(extra.waitClosed());
-        QCOMPARE(_server->connectionCount(), 16);
-        clients.front()->write(post("/", "still served"));
-        QCOMPARE(clients.front()->read().body, QByteArray("still served"));
-        // A closed connection makes room again.
-        clients.pop_back();
-        QTRY_COMPARE(_server->connectionCount(), 15);
+        clients[0]->write(post("/", "answered"));
+        QCOMPARE(clients[0]->read().body, QByteArray("answered"));
+
+        RawClient newcomer(_server->port());
+        newcomer.write(post("/", "in"));
+        QCOMPARE(newcomer.read().body, QByteArray("in"));
+        QVERIFY(clients[1]->waitClosed());
         RawClient another(_server->port());
-        another.write(post("/", "room"));
-        QCOMPARE(another.read().body, QByteArray("room"));
+        another.write(post("/", "in too"));
+        QCOMPARE(another.read().body, QByteArray("in too"));
+        QVERIFY(clients[2]->waitClosed());
+        QCOMPARE(_server->connectionCount(), 16);
+        clients[0]->write(post("/", "still served"));
+        QCOMPARE(clients[0]->read().body, QByteArray("still served"));
     }
 
-    void idleConnectionsClose() {
-        startServer({.idleTimeout = 50ms});
-        RawClient silent(_server->port());
-        RawClient halfway(_server->port());
-        halfway.write("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
-        QVERIFY(silent.waitClosed());
-        QVERIFY(halfway.waitClosed());
+    // The deadline runs from a request's first byte: bytes that keep trickling in do not put it
+    // off. Between requests a connection may stay idle longer.
+    void aRequestMustBeWholeWithinItsDeadline() {
+        ManualClock clock;
+        startServer({.requestTimeout = 5s, .idleTimeout = 10s}, clock);
+        RawClient trickle(_server->port());
+        RawClient idle(_server->port());
+        RawClient answered(_server->port());
+        answered.write(post("/", "done"));
+        QCOMPARE(answered.read().body, QByteArray("done"));
+        trickle.write("POST / HTTP/1.1\r\n");
+        QTRY_COMPARE(_server->connectionsIn(LoopbackConnection::Phase::request), 1);
+        for (int second = 1; second <= 4; ++second) {
+            clock.advance(1s);
+            trickle.write("X-Slow: " + QByteArray::number(second) + "\r\n");
+            QVERIFY(trickle.flush());
+        }
+        clock.advance(1s);
+        QVERIFY(trickle.waitClosed());
+        QCOMPARE(_server->connectionCount(), 2);
+        clock.advance(5s);
+        QVERIFY(idle.waitClosed());
+        QVERIFY(answered.waitClosed());
         QTRY_COMPARE(_server->connectionCount(), 0);
-        QVERIFY(_handled.isEmpty());
+        QCOMPARE(_handled.size(), 1);
+        _server.reset();
+    }
+
+    // A peer that piles up requests and never reads the replies: the server stops reading from it
+    // once a little is waiting, and answers everything, in order, once the peer reads again.
+    void aPeerThatDoesNotReadIsNotReadEither() {
+        // No deadline ends the peer while the test takes its time.
+        ManualClock clock;
+        const LoopbackHttpServer::Limits limits;
+        startServer(limits, clock);
+        RawClient peer(_server->port(), 4096);
+        constexpr int kCount = 3000;
+        const auto bodyOf = [](int i) { return QByteArray::number(i).rightJustified(4096, '.'); };
+        QByteArray requests;
+        for (int i = 0; i < kCount; ++i)
+            requests += post("/piled", bodyOf(i));
+        peer.write(requests);
+        QTRY_COMPARE(_server->connectionsIn(LoopbackConnection::Phase::stalled), 1);
+        QVERIFY(_handled.size() < kCount);
+        QVERIFY2(_mostUnsent <= limits.maxUnsentBytes, qPrintable(QString::number(_mostUnsent)));
+        for (int i = 0; i < kCount; ++i) {
+            const Reply reply = peer.read();
+            if (reply.body != bodyOf(i))
+                QFAIL(qPrintable(QStringLiteral("reply %1 is wrong").arg(i)));
+        }
+        QCOMPARE(_handled.size(), kCount);
+        _server.reset();
+    }
+
+    void aPeerThatHalfClosesStillGetsItsAnswer() {
+        RawClient client(_server->port());
+        client.write(post("/half", "asked and done"));
+        client.halfClose();
+        const Reply reply = client.read();
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body, QByteArray("asked and done"));
     }
 
     void closeDropsConnectionsAndFreesThePort() {

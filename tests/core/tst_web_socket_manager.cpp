@@ -2,6 +2,7 @@
 #include "core/services/client_frames.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
+#include "hostile_peers.h"
 #include "manual_clock.h"
 #include "test_support.h"
 #include "wait.h"
@@ -90,6 +91,37 @@ private:
         }
         return -1;
     }
+    // The attempt has failed and the next one waits on the back-off, which is armed a turn of the
+    // event loop after the failure.
+    bool nextAttemptWaits() {
+        return QTest::qWaitFor(
+            [this] { return _link->status() == ConnectionStatus::disconnected && _link->isReconnectPending(); },
+            kBackstopMs);
+    }
+    // The waits, in tenths of a second, between the handshakes `server` sees from `link`: each
+    // handshake is followed until the link is down again and waiting for its next attempt.
+    QList<int> tenthsBetweenHandshakes(WebSocketManager& link, const HostileRealtimeServer& server, int count) {
+        const auto waiting = [&link] {
+            return link.status() == ConnectionStatus::disconnected && link.isReconnectPending();
+        };
+        QList<int> waits;
+        int tenths = 0;
+        int seen = server.handshakes();
+        QTest::qWaitFor(waiting, kBackstopMs);
+        while (waits.size() < count && tenths < 20 * 60 * 10) {
+            _clock->advance(100ms);
+            ++tenths;
+            if (waiting())
+                continue;
+            QTest::qWaitFor(waiting, kBackstopMs);
+            if (server.handshakes() > seen) {
+                seen = server.handshakes();
+                waits.append(tenths);
+                tenths = 0;
+            }
+        }
+        return waits;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -97,6 +129,7 @@ private Q_SLOTS:
         _backend->start();
         _clock = std::make_unique<ManualClock>();
         _link = std::make_unique<WebSocketManager>(_backend->webSocketUrl(), *_clock);
+        _link->setJitter([] { return 0.0; });
     }
     void cleanup() {
         _link.reset();
@@ -146,6 +179,15 @@ private Q_SLOTS:
         QTest::newRow("invite") << clientFrames::invite(QStringLiteral("ana"), QStringLiteral("LEAGUE_OF_LEGENDS"))
                                 << R"({"action":"invite","username":"ana","game":"LEAGUE_OF_LEGENDS"})";
         QTest::newRow("surrender") << clientFrames::surrender(id) << R"({"action":"surrender","match_id":"m-9"})";
+        // Names from outside are escaped as the JSON writer escapes them.
+        const QString awkward = QStringLiteral("a\"b\\c/d\n\t\x01\x1f\x7f é 😀");
+        Json written = Json::object();
+        written["action"] = "invite";
+        written["username"] = awkward.toStdString();
+        written["game"] = "COUNTER_STRIKE";
+        QTest::newRow("escaped as the JSON writer does")
+            << clientFrames::invite(awkward, QStringLiteral("COUNTER_STRIKE"))
+            << QString::fromStdString(written.dump());
     }
     void clientFramesAreCompactWithTheirKeysInOrder() {
         QFETCH(QString, frame);
@@ -164,7 +206,7 @@ private Q_SLOTS:
         QList<int> waits;
         for (int attempt = 0; attempt < 7; ++attempt) {
             waits.append(secondsUntilNextAttempt());
-            QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+            QVERIFY(nextAttemptWaits());
         }
         QCOMPARE(waits, QList<int>({1, 2, 4, 8, 16, 30, 30}));
 
@@ -173,11 +215,117 @@ private Q_SLOTS:
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
         QTRY_COMPARE(_backend->receivedFrames(), QStringList{clientFrames::getActiveMatches()});
 
-        // The next loss starts again at one second.
+        // Once the link has stayed up, the next loss starts again at one second.
+        _clock->advance(WebSocketManager::kStableAfter);
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+    }
+
+    // A server that takes the handshake and closes at once is not a link that works: the waits go
+    // on doubling as if the opening had failed, up to the ceiling.
+    void aServerThatAcceptsThenClosesIsTriedLessAndLessOften() {
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::acceptThenClose);
+        WebSocketManager link(server.url(), *_clock);
+        link.setJitter([] { return 0.0; });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QCOMPARE(server.handshakes(), 1);
+        QCOMPARE(tenthsBetweenHandshakes(link, server, 7), QList<int>({10, 20, 40, 80, 160, 300, 300}));
+        link.disconnect();
+    }
+
+    // The link that stays up earns the short wait again: by its first ping's answer, or in time.
+    void aLinkThatStayedUpStartsTheBackOffAgain_data() {
+        QTest::addColumn<bool>("byPing");
+        QTest::newRow("its ping answered") << true;
+        QTest::newRow("up for a while") << false;
+    }
+    void aLinkThatStayedUpStartsTheBackOffAgain() {
+        QFETCH(bool, byPing);
+        _backend->refuseConnections(true);
+        connectLink();
+        _link->sendMessage(clientFrames::getActiveMatches());
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            secondsUntilNextAttempt();
+            QVERIFY(nextAttemptWaits());
+        }
+        _backend->refuseConnections(false);
+        QCOMPARE(secondsUntilNextAttempt(), 16);
+        QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
+        if (byPing) {
+            // The stretch to the first ping is shorter than the time that counts by itself.
+            _clock->advance(WebSocketManager::kStableAfter - 1s);
+            QVERIFY(_backend->receivedFrames().size() < 2);
+            _backend->sendFrame(QStringLiteral("\"pong\""));
+            flushFromServer();
+        } else {
+            _clock->advance(WebSocketManager::kStableAfter);
+        }
+        _backend->dropClients();
+        QVERIFY(nextAttemptWaits());
+        QCOMPARE(secondsUntilNextAttempt(), 1);
+    }
+
+    // Each wait is cut by a random part of up to half: clients that lost the link together do not
+    // all come back together.
+    void theWaitsAreSpreadByUpToHalf_data() {
+        QTest::addColumn<double>("jitter");
+        QTest::addColumn<QList<int>>("tenths");
+        QTest::newRow("none") << 0.0 << QList<int>({10, 20, 40, 80});
+        QTest::newRow("a quarter") << 0.5 << QList<int>({8, 15, 30, 60});
+        QTest::newRow("almost half") << 0.999 << QList<int>({6, 11, 21, 41});
+    }
+    void theWaitsAreSpreadByUpToHalf() {
+        QFETCH(double, jitter);
+        QFETCH(QList<int>, tenths);
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::acceptThenClose);
+        WebSocketManager link(server.url(), *_clock);
+        link.setJitter([jitter] { return jitter; });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QCOMPARE(tenthsBetweenHandshakes(link, server, 4), tenths);
+        link.disconnect();
+    }
+
+    // A message over the cap is refused before it is held: the link closes with "message too big"
+    // (1009) and starts over; nobody receives it and the log stays short.
+    void aMessageOverTheCapClosesTheLinkAsTooBig() {
+        LogCapture log;
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::hugeMessage, 64 * 1024 * 1024);
+        WebSocketManager link(server.url(), *_clock);
+        QObject receiver;
+        Received seen;
+        link.listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QTRY_COMPARE(server.closeCodes(), QList<int>{1009});
+        QTRY_COMPARE(link.status(), ConnectionStatus::disconnected);
+        QVERIFY(link.isReconnectPending());
+        QVERIFY(seen.frames.isEmpty());
+        QVERIFY(server.hugeBytesSent() < 64 * 1024 * 1024);
+        QVERIFY(log.contains(QStringLiteral("WebSocket message over 1048576 bytes refused")));
+        for (const QString& line : log.lines())
+            QVERIFY(line.size() < 400);
+    }
+
+    // A frame is logged once, cut to its first few hundred characters with its size, personal
+    // values redacted; it reaches the listeners whole.
+    void aFrameIsLoggedOnceShortAndRedacted() {
+        QObject receiver;
+        Received seen;
+        _link->listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        connectLink();
+        const QString frame =
+            QStringLiteral(R"({"event":"onUserNotify","data":{"email":"ana@example.com","message":")") +
+            QString(600 * 1024, QLatin1Char('m')) + QStringLiteral(R"("}})");
+        LogCapture log;
+        _backend->sendFrame(frame);
+        QTRY_COMPARE(seen.frames, QStringList{frame});
+        const QStringList lines = log.lines().filter(QStringLiteral("onUserNotify"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().size() < 400);
+        QVERIFY(lines.first().contains(QStringLiteral(R"("email":"[redacted]")")));
+        QVERIFY(!log.containsText(QStringLiteral("ana@example.com")));
+        QVERIFY(lines.first().endsWith(QStringLiteral("(%1 caracteres)").arg(frame.size())));
     }
 
     void heartbeatAnsweredKeepsTheLinkUnansweredReconnects() {
@@ -210,7 +358,7 @@ private Q_SLOTS:
         _clock->advance(30s);
         QTRY_COMPARE(_backend->receivedFrames(), QStringList{QStringLiteral("ping")});
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
         QTRY_COMPARE(_backend->connectedClients(), 1);
@@ -284,7 +432,7 @@ private Q_SLOTS:
         connectLink(QStringLiteral("tok-b"));
         QCOMPARE(_backend->webSocketHandshakes().size(), 1);
         _backend->dropClients();
-        QTRY_COMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(nextAttemptWaits());
         QCOMPARE(secondsUntilNextAttempt(), 1);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
         QTRY_COMPARE(_backend->webSocketHandshakes().size(), 2);

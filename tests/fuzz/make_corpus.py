@@ -287,6 +287,67 @@ def gsi_post():
     for name, text in heads.items():
         target.seed(name, text)
     target.seed("deep", head.format(0) + nested_objects(DEPTH))
+    # What the one-pass reader must take exactly as the JSON reader does.
+    bodies = {
+        "escaped-keys": '{"m\\u0061p":{"phase":"l\\u0069ve","round":3},"auth":{"token":"\\ud83d\\ude00"}}',
+        "repeated-keys": '{"map":{"phase":"live","round":2},"map":5,"player":{"team":"T","team":null}}',
+        "bom": "\ufeff{\"map\":{\"phase\":\"live\"}}",
+        "nul-after": '{"map":{"phase":"live"}}\u0000 not read',
+        "huge-number": '{"map":{"phase":"live","round":1e999}}',
+        "counts": '{"player":{"match_stats":{"kills":-0,"assists":1000}},"map":{"round":1001,'
+                  '"team_t":{"score":4.0},"team_ct":{"score":-1}}}',
+        "in-lists": '{"map":[{"phase":"live"}],"round":{"phase":["over"],"win_team":{"T":1}}}',
+    }
+    for name, body in bodies.items():
+        target.seed(name, head.format(len(body.encode("utf-8"))) + body)
+
+
+def gsi_socket():
+    target = Target("gsi_socket")
+    folder = ROOT / "tests" / "fixtures" / "cs2"
+
+    def post(document, extra=""):
+        body = dumps(document).encode("utf-8")
+        head = f"POST /gsi HTTP/1.1\r\nHost: 127.0.0.1:30000\r\n{extra}Content-Length: {len(body)}\r\n\r\n"
+        return head.encode("ascii") + body
+
+    def send(data):
+        return b"\x00" + len(data).to_bytes(2, "big") + data
+
+    def read(units):
+        return bytes([1, units])
+
+    def wait(tens_of_ms):
+        return bytes([2, tens_of_ms])
+
+    read_all = b"\x03"
+    documents = {}
+    for path in sorted(folder.glob("*.json")):
+        document = json.loads(path.read_text(encoding="utf-8"))
+        document.setdefault("auth", {})["token"] = "fuzz-token"
+        documents[path.stem] = document
+        target.seed(path.stem, send(post(document)) + read_all)
+    live = documents["aon4o-live-kill-bomb-planted"]
+    whole = post(live)
+    target.seed("in-pieces", send(whole[:10]) + wait(5) + send(whole[10:200]) + send(whole[200:]) + read_all)
+    target.seed("slow-head", b"".join(send(whole[i:i + 1]) + wait(1) for i in range(120)) + send(whole[120:]))
+
+    def with_kills(kills):
+        document = json.loads(dumps(live))
+        document["player"]["match_stats"]["kills"] = kills
+        return post(document)
+
+    flood = b"".join(with_kills(kills) for kills in range(1, 31))
+    target.seed("flood-then-time", send(flood) + read_all + wait(10) + wait(10) + read_all)
+    target.seed("piled-unread", send(flood) + wait(5) + read(4) + wait(5) + read(255))
+    target.seed("refused-midway", send(with_kills(1) + b"GET /gsi HTTP/2.0\r\n\r\n" + with_kills(2)) + read_all)
+    target.seed("last-request", send(post(live, "Connection: close\r\n") + with_kills(5)) + read_all)
+    target.seed("game-over", send(with_kills(1) + post(documents["own-gameover-win"])) + wait(20) + read_all)
+    target.seed("over-the-limits", send(b"POST /gsi HTTP/1.1\r\nContent-Length: 999999\r\n\r\n") +
+                send(b"GET / HTTP/1.1\r\nA: " + b"a" * 2000 + b"\r\n\r\n"))
+    target.seed("other-requests", send(b"GET /gsi HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" +
+                                       post(live, "Origin: http://page.example\r\n") +
+                                       b"POST /gsi HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"))
 
 
 def lol_score():
@@ -384,8 +445,8 @@ def steam_library():
 
 if __name__ == "__main__":
     for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
-                 instance_message, router_path, gsi_post, lol_score, lobby_rules, league_rules, league_page_rules,
-                 ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library]:
+                 instance_message, router_path, gsi_post, gsi_socket, lol_score, lobby_rules, league_rules,
+                 league_page_rules, ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
     print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")

@@ -69,10 +69,10 @@ QCoro::Task<BattleFeeds::Cs2Credentials> FakeBattleFeeds::cs2Credentials() {
     co_return Cs2Credentials{31234, QStringLiteral("gsi")};
 }
 
-std::unique_ptr<BattleFeeds::Cs2Server> FakeBattleFeeds::cs2Server(int port, QString token, QString matchId,
-                                                                    WebSocketManager& link) {
-    server->port = port;
-    server->token = token;
+std::unique_ptr<BattleFeeds::Cs2Server> FakeBattleFeeds::cs2Server(const Cs2Credentials& credentials,
+                                                                    QString matchId, WebSocketManager& link) {
+    server->port = credentials.port;
+    server->token = credentials.token;
     server->matchId = matchId;
     server->link = &link;
     return std::make_unique<FakeServer>(server);

@@ -49,7 +49,8 @@ public:
     void post(qint64 score);
 
     QCoro::Task<Cs2Credentials> cs2Credentials() override;
-    std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) override;
+    std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
+                                         WebSocketManager& link) override;
     QCoro::Task<LiveGame> readLiveGame() override;
 
 Q_SIGNALS:

@@ -48,7 +48,9 @@ struct SteamRecords {
         return {{"id", 31},
                 {"created_at", "2026-02-01T10:00:00.000000Z"},
                 {"updated_at", "2026-02-01T10:00:00.000000Z"},
-                {"provider_id", record.gamerName.is_null() ? Json() : Json("76561190000000001")},
+                // The Steam id of the player in the recorded game documents (tests/fixtures/cs2), so
+                // that a battle played with them scores for this account.
+                {"provider_id", record.gamerName.is_null() ? Json() : Json("11111111111111111")},
                 {"gamer_name", record.gamerName},
                 {"type", "STEAM"},
                 {"counter_strike_additional_data", {{"auth_code", record.authCode}, {"match_id", record.matchId}}}};

@@ -47,7 +47,7 @@ void installDemoLobbyRoutes(FakeBackend& backend) {
                    {{"id", 31},
                     {"created_at", "2026-02-01T10:00:00.000000Z"},
                     {"updated_at", "2026-02-01T10:00:00.000000Z"},
-                    {"provider_id", "76561190000000001"},
+                    {"provider_id", "11111111111111111"},  // the recorded game documents' player
                     {"gamer_name", "demo"},
                     {"type", "STEAM"},
                     {"counter_strike_additional_data", {{"auth_code", "DEMO-AUTH-CODE"}, {"match_id", nullptr}}}});

@@ -97,7 +97,11 @@ std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkCloc
     options.linkClock = linkClock;
     options.preferencesFile = folder + QStringLiteral("/kestrova/preferences.json");
     options.credentials = std::make_unique<InMemoryCredentialStore>();
-    return std::make_unique<AppServices>(std::move(options));
+    auto services = std::make_unique<AppServices>(std::move(options));
+    // On a manual clock the back-off's waits are the whole ones, so a test can step to them.
+    if (linkClock != nullptr)
+        services->webSocket.setJitter([] { return 0.0; });
+    return services;
 }
 
 void settleRequests(AppServices& services) {

@@ -77,7 +77,8 @@ bool servicesRequired();
 
 // Fresh services for one test: the preferences in "<folder>/kestrova/preferences.json" (as the app
 // keeps them under its config folder), an in-memory credential store, the heroes' file that ships.
-// `linkClock` drives the real-time link's timers (the system clock when none).
+// `linkClock` drives the real-time link's timers (the system clock when none); with it, the
+// back-off's waits are whole, without their random part.
 std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock = nullptr);
 // Lets the requests that views left under way finish (the lobby's entry, say) before `services`
 // go: a task still waiting on a reply when the program ends is never freed. Empties the router

@@ -7,6 +7,7 @@
 #include "battle_page.h"
 #include "fake_live_client.h"
 #include "shell/tray_service.h"
+#include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "theme/fonts.h"
 #include "ui/battle/battle_view.h"

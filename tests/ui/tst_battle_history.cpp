@@ -11,6 +11,7 @@
 #include "core/async.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "list_testing.h"
 #include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/colors.h"
@@ -79,8 +80,7 @@ private:
         return amounts;
     }
     static QString cell(const QWidget* page, int row, const char* column) {
-        const QWidget* line = page->findChild<QWidget*>(QStringLiteral("battleRow%1").arg(row));
-        return line ? text(line, QString::fromLatin1(column)) : QStringLiteral("<no row>");
+        return listText(listView(page, QStringLiteral("battleRows")), row, column);
     }
 
 private Q_SLOTS:
@@ -293,8 +293,7 @@ private Q_SLOTS:
     // A row opens its battle's result over a dim barrier, which closes it when clicked.
     void aRowOpensItsResult() {
         BattleListScreen* page = openHistory();
-        QWidget* row = page->findChild<QWidget*>(QStringLiteral("battleRow2"));
-        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QVERIFY(clickZone(listView(page, QStringLiteral("battleRows")), 2, QStringLiteral("row")));
         BattleResultScreen* dialog = nullptr;
         QTRY_VERIFY((dialog = _world.app()->findChild<BattleResultScreen*>()) != nullptr);
         QCOMPARE(dialog->publicId(), kForfeit);
@@ -303,6 +302,74 @@ private Q_SLOTS:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(shown.isNull());
         QCOMPARE(services().router.currentPath(), QStringLiteral("/dashboard/battles"));
+    }
+
+    // Ten thousand battles cost the page no widget more than one does, and a paint draws only the
+    // rows in sight.
+    void aLongHistoryMakesOnlyTheRowsInSight() {
+        const auto history = [](int rows) {
+            Json results = Json::array();
+            for (int i = 0; i < rows; ++i)
+                results.push_back({{"public_id", "b-" + std::to_string(i)},
+                                   {"created_at", "2026-12-13T23:42:10Z"},
+                                   {"result_display", "Vitória"},
+                                   {"opponent_username", "rival_" + std::to_string(i)},
+                                   {"score", 10.5},
+                                   {"gems", 4},
+                                   {"coins", 100},
+                                   {"game", "LEAGUE_OF_LEGENDS"}});
+            return Json{{"results", results}};
+        };
+        _world.signIn();
+        const auto widgetsFor = [&](int rows, BattleListScreen*& page) {
+            _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), history(rows));
+            page = new BattleListScreen(services());
+            _world.newWindow(page);
+            [&] {
+                QTRY_VERIFY(!page->isLoadingBattles() && page->battles().size() == std::size_t(rows));
+                QTRY_VERIFY(page->account().has_value());
+            }();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return int(page->findChildren<QWidget*>().size());
+        };
+        BattleListScreen* page = nullptr;
+        const int few = widgetsFor(1, page);
+        const int many = widgetsFor(10000, page);
+        QCOMPARE(many, few);
+        ListView* rows = listView(page, QStringLiteral("battleRows"));
+        QCOMPARE(listRows(rows), 10000);
+        rows->grab();
+        QVERIFY(!rows->paintedRows().isEmpty());
+        QVERIFY(rows->paintedRows().size() <= rows->viewport()->height() / rows->rowRect(0).height() + 2);
+        QCOMPARE(listText(rows, 9999, "opponent"), QStringLiteral("rival_9999"));
+    }
+
+    // A long name is cut short: the opponent's in its column, the player's before the figures.
+    void longNamesStayInTheirPlace() {
+        Json account = _world.demo().account;
+        account["username"] = kLongName.toStdString();
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), account);
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"),
+            {{"results",
+              Json::array({{{"public_id", "x"}, {"opponent_username", kLongName.toStdString()}, {"score", 1.5}}})}});
+        BattleListScreen* page = openHistory();
+        QTRY_COMPARE(text(page, QStringLiteral("username")), kLongName);
+        const QString problem = cutToItsColumn(listView(page, QStringLiteral("battleRows")), 0, kLongName);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // Where the name ends and the figures start, once the header and the summary are laid out.
+        const auto ends = [page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QWidget* name = page->findChild<QLabel*>(QStringLiteral("username"));
+            const QWidget* figures = page->findChild<QLabel*>(QStringLiteral("battlesCount"));
+            return std::tuple(name->mapTo(page, QPoint(name->width(), 0)).x(), figures->mapTo(page, QPoint(0, 0)).x(),
+                              figures->mapTo(page, QPoint(figures->width(), 0)).x());
+        };
+        QTRY_VERIFY2(std::get<0>(ends()) <= std::get<1>(ends()),
+                     qPrintable(QStringLiteral("name ends at %1, figures start at %2")
+                                    .arg(std::get<0>(ends()))
+                                    .arg(std::get<1>(ends()))));
+        QVERIFY(std::get<2>(ends()) <= page->width());
     }
 
     // --- the result dialog ---------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "core/async.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
+#include "list_testing.h"
 #include "models/api/account.h"
 #include "router/stack_router.h"
 #include "test_support.h"
@@ -105,46 +107,39 @@ private:
         return count;
     }
 
-    // A row of the current lists: the replaced ones are hidden until they go; new ones show in a
-    // later turn of the event loop.
-    static bool current(const QWidget* row) {
-        return !(row->testAttribute(Qt::WA_WState_ExplicitShowHide) && row->isHidden());
-    }
-    // The rows of one kind ("friend", "received", "sent"), top to bottom: the order they were made.
+    ListView* list() const { return _drawer ? listView(_drawer, QStringLiteral("friendsList")) : nullptr; }
+    // The rows of one kind ("friend", "received", "sent", "heading"), top to bottom.
     QStringList rows(const QString& kind) const {
-        QList<QWidget*> found;
-        for (QWidget* row : _drawer->findChildren<QWidget*>())
-            if (row->objectName().startsWith(kind + QLatin1Char(':')) && current(row))
-                found.append(row);
         QStringList names;
-        for (QWidget* row : found)
-            names.append(row->objectName().section(QLatin1Char(':'), 1));
+        for (int row : listRowsWhere(list(), "kind", kind))
+            names.append(listText(list(), row, "title"));
         return names;
     }
-    QWidget* row(const QString& name) const {
-        for (QWidget* each : _drawer->findChildren<QWidget*>(name))
-            if (current(each))
-                return each;
-        return nullptr;
+    // The row named kind:title ("friend:ana", "received:nyx"), or -1.
+    int row(const QString& name) const {
+        for (int row : listRowsWhere(list(), "kind", name.section(QLatin1Char(':'), 0, 0)))
+            if (listText(list(), row, "title") == name.section(QLatin1Char(':'), 1))
+                return row;
+        return -1;
     }
-    QString subtitle(const QString& name) const {
-        QWidget* found = row(name);
-        return found ? found->findChild<QLabel*>(QStringLiteral("rowSubtitle"))->text() : QString();
-    }
+    QString subtitle(const QString& name) const { return listText(list(), row(name), "subtitle"); }
     QString badge(const QString& heading) const {
-        for (QWidget* each : _drawer->findChildren<QWidget*>(QStringLiteral("heading:") + heading))
-            if (current(each))
-                return each->findChild<QLabel*>(QStringLiteral("badge"))->text();
-        return QString();
+        return listText(list(), row(QStringLiteral("heading:") + heading), "count");
     }
-    VantorAuraIconButton* button(const QString& rowName, const char* name) const {
-        QWidget* found = row(rowName);
-        return found ? found->findChild<VantorAuraIconButton*>(QString::fromLatin1(name)) : nullptr;
+    // A button of a row; named "<none>" when the row shows no such button.
+    ListZone button(const QString& rowName, const char* name) const {
+        const int found = row(rowName);
+        const std::optional<ListZone> zone = found >= 0 ? list()->zone(found, QString::fromLatin1(name)) : std::nullopt;
+        return zone.value_or(ListZone{QStringLiteral("<none>")});
     }
-    bool busy(const QString& rowName) const {
-        QWidget* found = row(rowName);
-        return found && found->findChild<CircularProgressIndicator*>(QStringLiteral("rowSpinner")) != nullptr;
+    bool hasButton(const QString& rowName, const char* name) const {
+        return button(rowName, name).name != QLatin1String("<none>");
     }
+    // Clicks a row's button where the pointer would.
+    bool press(const QString& rowName, const char* name) const {
+        return clickZone(list(), row(rowName), QString::fromLatin1(name));
+    }
+    bool busy(const QString& rowName) const { return listValue(list(), row(rowName), "busy").toBool(); }
 
     QList<Toast> toasts() const {
         QList<Toast> all;
@@ -230,11 +225,10 @@ private Q_SLOTS:
         // The calendar day in UTC when the time carries a zone, whatever the machine's zone.
         QCOMPARE(subtitle(QStringLiteral("received:nyx")), QStringLiteral("Recebida em 11/12/2026"));
         QCOMPARE(subtitle(QStringLiteral("sent:zephyr")), QStringLiteral("Enviada em 13/12/2026"));
-        QCOMPARE(button(QStringLiteral("received:nyx"), "acceptButton")->toolTip(), QStringLiteral("Aceitar"));
-        QCOMPARE(button(QStringLiteral("received:nyx"), "refuseButton")->toolTip(), QStringLiteral("Recusar"));
-        QCOMPARE(button(QStringLiteral("sent:zephyr"), "cancelButton")->toolTip(),
-                 QStringLiteral("Cancelar solicitação"));
-        QCOMPARE(button(QStringLiteral("friend:luna_x"), "removeButton")->toolTip(), QStringLiteral("Remover amizade"));
+        QCOMPARE(button(QStringLiteral("received:nyx"), "acceptButton").toolTip, QStringLiteral("Aceitar"));
+        QCOMPARE(button(QStringLiteral("received:nyx"), "refuseButton").toolTip, QStringLiteral("Recusar"));
+        QCOMPARE(button(QStringLiteral("sent:zephyr"), "cancelButton").toolTip, QStringLiteral("Cancelar solicitação"));
+        QCOMPARE(button(QStringLiteral("friend:luna_x"), "removeButton").toolTip, QStringLiteral("Remover amizade"));
     }
 
     void statusesComeFromTheAnswer_data() {
@@ -264,9 +258,9 @@ private Q_SLOTS:
         _logged = Json::parse(logged.toStdString());
         openReady();
         QTRY_COMPARE(this->subtitle(QStringLiteral("friend:ana")), subtitle);
-        VantorAuraIconButton* battle = button(QStringLiteral("friend:ana"), "battleButton");
-        QCOMPARE(battle->toolTip(), tip);
-        QCOMPARE(battle->isEnabled(), canBattle);
+        const ListZone battle = button(QStringLiteral("friend:ana"), "battleButton");
+        QCOMPARE(battle.toolTip, tip);
+        QCOMPARE(battle.enabled, canBattle);
         QCOMPARE(badge(QStringLiteral("Amigos Online")), QString::number(online));
         QCOMPARE(badge(QStringLiteral("Amigos Offline")), QString::number(1 - online));
     }
@@ -475,7 +469,7 @@ private Q_SLOTS:
         const int friendsBefore = requestsTo("GET", QStringLiteral("/api/v1/friends/"));
         const int requestsBefore = requestsTo("GET", QStringLiteral("/api/v1/friend-request/"));
         const int questionsBefore = verifyQuestions();
-        click(button(row, control.toLatin1().constData()));
+        QVERIFY(press(row, control.toLatin1().constData()));
         QTRY_VERIFY(_drawer->busyIds().isEmpty());
         QTRY_COMPARE(requestsTo(method.toLatin1().constData(), path), 1);
         const RecordedRequest sent = _backend->requestsTo(method, path).first();
@@ -502,8 +496,8 @@ private Q_SLOTS:
         const QStringList friends = rows(QStringLiteral("friend"));
         const int after = requestsTo("GET", QStringLiteral("/api/v1/friend-request/")) +
                           requestsTo("GET", QStringLiteral("/api/v1/friends/"));
-        QTRY_VERIFY(button(row, control.toLatin1().constData()) != nullptr);
-        click(button(row, control.toLatin1().constData()));
+        QTRY_VERIFY(hasButton(row, control.toLatin1().constData()));
+        QVERIFY(press(row, control.toLatin1().constData()));
         QTRY_COMPARE(toasts().size(), toast.isEmpty() ? 1 : 2);
         QTRY_VERIFY(_drawer->busyIds().isEmpty());
         QCOMPARE(toasts().last().title, QStringLiteral("Você não tem permissão para esta ação"));
@@ -513,6 +507,40 @@ private Q_SLOTS:
                  after);
         QCOMPARE(rows(QStringLiteral("received")), received);
         QCOMPARE(rows(QStringLiteral("friend")), friends);
+    }
+
+    // A long name is cut short before the row's buttons, in a request as in a friend's row.
+    void longNamesStopBeforeTheButtons() {
+        _friends = Json::array({friendJson(5, kLongName.toUtf8().constData())});
+        _received = Json::array({requestJson(31, kLongName.toUtf8().constData(), "demo", "2026-12-10T23:15:00Z")});
+        _logged = Json::array({{{"username", kLongName.toStdString()}, {"is_in_match", false}}});
+        openReady();
+        for (const auto& [name, button] : {std::pair{QStringLiteral("friend:") + kLongName, "battleButton"},
+                                           std::pair{QStringLiteral("received:") + kLongName, "acceptButton"}}) {
+            const int found = row(name);
+            QVERIFY2(found >= 0, qPrintable(name));
+            const QString problem = cutToItsColumn(list(), found, kLongName);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            const DrawnText drawn = drawnText(*recordRow(list(), found), kLongName);
+            QVERIFY(drawn.box.right() <= this->button(name, button).rect.left());
+        }
+    }
+
+    // Another player's name written as markup is drawn as the characters it is made of, and
+    // nothing it names is fetched.
+    void aMarkupNameIsDrawnAsWritten() {
+        MarkupProbe probe;
+        const QByteArray name = probe.name().toUtf8();
+        _friends = Json::array({friendJson(5, name.constData())});
+        _logged = Json::array({{{"username", name.toStdString()}, {"is_in_match", false}}});
+        openReady();
+        const int found = row(QStringLiteral("friend:") + probe.name());
+        QVERIFY(found >= 0);
+        list()->grab();
+        const QString problem = drawnAsWritten(list(), found, probe.name());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCoreApplication::processEvents();
+        QCOMPARE(probe.requests(), 0);
     }
 
     // Requests and friendships share one set of busy ids: the same id is busy on both rows.
@@ -525,7 +553,7 @@ private Q_SLOTS:
         _backend->on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/friend-request/:id/"),
                      [stream, body](const RecordedRequest&) { return held(stream, body); });
         openReady();
-        click(button(QStringLiteral("received:nyx"), "acceptButton"));
+        QVERIFY(press(QStringLiteral("received:nyx"), "acceptButton"));
         QTRY_VERIFY(busy(QStringLiteral("received:nyx")));
         QVERIFY(busy(QStringLiteral("friend:ana")));
         QVERIFY(!busy(QStringLiteral("received:raptor")));
@@ -562,7 +590,7 @@ private Q_SLOTS:
         _drawer = layer->drawer();
         runDetached(_window.get(), services().router.pushDialog(layer), [](const std::optional<QVariant>&) {});
         QTRY_COMPARE(_drawer->friends().size(), std::size_t(4));
-        click(button(QStringLiteral("friend:aurora"), "battleButton"));
+        QVERIFY(press(QStringLiteral("friend:aurora"), "battleButton"));
         QTRY_COMPARE(services().router.currentPath(), QStringLiteral("/dashboard/battle"));
         QCOMPARE(*privateBattle, std::optional<bool>(true));
         QTRY_VERIFY(layer.isNull());

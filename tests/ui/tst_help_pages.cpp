@@ -10,6 +10,7 @@
 #include "core/url_launcher.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "list_testing.h"
 #include "manual_clock.h"
 #include "test_support.h"
 #include "theme/colors.h"
@@ -66,9 +67,10 @@ private:
         return screen;
     }
     static QStringList rowTitles(const QWidget* screen) {
+        const ListView* list = listView(screen, QStringLiteral("messageList"));
         QStringList titles;
-        for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("title")))
-            titles.append(label->text());
+        for (int row = 0; row < listRows(list); ++row)
+            titles.append(listText(list, row, "title"));
         return titles;
     }
 
@@ -290,21 +292,41 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->account() && screen->account()->messageSeenAt());
         QTRY_COMPARE(rowTitles(screen), (QStringList{"Novo", "(sem título)", "Velho"}));
         // Amber only for the message newer than the last visit.
-        const auto titles = screen->findChildren<QLabel*>(QStringLiteral("title"));
-        QCOMPARE(titles[0]->palette().color(QPalette::WindowText), QColor(0xFF, 0xB8, 0x00));
-        QCOMPARE(titles[2]->palette().color(QPalette::WindowText), QColor(Qt::white));
+        ListView* list = listView(screen, QStringLiteral("messageList"));
+        QCOMPARE(listValue(list, 0, "titleColor").value<QColor>(), QColor(0xFF, 0xB8, 0x00));
+        QCOMPARE(listValue(list, 2, "titleColor").value<QColor>(), QColor(Qt::white));
         QStringList expiries;
-        for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("expiry")))
-            expiries.append(label->text());
+        for (int row = 0; row < listRows(list); ++row)
+            expiries.append(listText(list, row, "expiry"));
         QCOMPARE(expiries, (QStringList{"Expira em 4 dias", "", "Expirada"}));
-        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("userIcon")) != nullptr);
-        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("systemIcon")).size(), 2);
+        const QString userIcon = QStringLiteral(":/assets/images/icons/inbox-user-message.svg");
+        QCOMPARE(listRowsWhere(list, "icon", userIcon), QList<int>{1});
+        QCOMPARE(listRowsWhere(list, "icon", QStringLiteral(":/assets/images/icons/inbox-system-message.svg")),
+                 (QList<int>{0, 2}));
         // A tap opens another message.
-        auto rows = screen->findChildren<QWidget*>(QStringLiteral("message"));
-        QTest::mouseClick(rows[2], Qt::LeftButton, {}, rows[2]->rect().center());
+        QVERIFY(clickZone(list, 2, QStringLiteral("row")));
         QCOMPARE(screen->currentMessage()->id(), std::optional<std::int64_t>(1));
-        QVERIFY(rows[2]->property("selected").toBool());
-        QVERIFY(!rows[0]->property("selected").toBool());
+        QVERIFY(listValue(list, 2, "selected").toBool());
+        QVERIFY(!listValue(list, 0, "selected").toBool());
+    }
+
+    // A title longer than the list is cut short at its edge.
+    void inboxLongTitleStaysInTheList() {
+        backend().onJson(
+            "GET", "/api/v1/messages/",
+            {{"count", 1},
+             {"results",
+              Json::array({message(1, kLongName.toStdString(), "2026-12-02T10:00:00Z", "2026-12-20T10:00:00Z")})}});
+        auto* screen = show(new InboxScreen(_world.services(), nullptr));
+        ListView* list = listView(screen, QStringLiteral("messageList"));
+        QTRY_COMPARE(listRows(list), 1);
+        QCOMPARE(listText(list, 0, "title"), kLongName);
+        const QString problem = cutToItsColumn(list, 0, kLongName);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(
+            list->rowRect(0).right() <
+            list->mapFrom(screen, screen->findChild<QWidget*>(QStringLiteral("reader"))->mapTo(screen, QPoint(0, 0)))
+                .x());
     }
 
     void inboxEmptyAndSeenFailure() {

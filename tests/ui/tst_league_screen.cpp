@@ -10,6 +10,7 @@
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "list_testing.h"
 #include "hostile_server.h"
 #include "manual_clock.h"
 #include "repo/league_repo.h"
@@ -44,6 +45,15 @@ constexpr int kFinished = 4;  // finished
 QString text(const QWidget* root, const QString& name) {
     const auto* label = root->findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+// One column of the standings, top to bottom.
+QStringList standings(const QWidget* page, const char* role) {
+    const ListView* rows = listView(page, QStringLiteral("rankingRows"));
+    QStringList all;
+    for (int row = 0; row < listRows(rows); ++row)
+        all.append(listText(rows, row, role));
+    return all;
 }
 
 QStringList texts(const QWidget* root, const QString& name) {
@@ -495,7 +505,7 @@ private Q_SLOTS:
         page->selectTab(LeagueTab::ranking);
         QCOMPARE(page->filteredRanking().size(), std::size_t(10));
         QTest::keyClicks(page->searchField(), QStringLiteral("ANA "));
-        QTRY_COMPARE(texts(page, QStringLiteral("playerName")), (QStringList{"mariana", "anabel"}));
+        QTRY_COMPARE(standings(page, "playerName"), (QStringList{"mariana", "anabel"}));
         page->searchField()->clear();
         QCOMPARE(page->filteredRanking().size(), std::size_t(10));
     }
@@ -503,13 +513,45 @@ private Q_SLOTS:
     void standingsRows() {
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
-        QWidget* own = page->findChild<QWidget*>(QStringLiteral("ownRankingRow"));
-        QVERIFY(own != nullptr);
-        QCOMPARE(text(own, QStringLiteral("playerName")), QStringLiteral("demo"));
+        const ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        const QList<int> own = listRowsWhere(rows, "ownRow", true);
+        QCOMPARE(own.size(), 1);
+        QCOMPARE(listText(rows, own.front(), "playerName"), QStringLiteral("demo"));
         // Rank 4 of six rewarded places: 10 % of 4000.
-        QCOMPARE(text(own, QStringLiteral("prize")), QStringLiteral("400 gemas"));
-        QCOMPARE(texts(page, QStringLiteral("prize")).size(), 6);
-        QCOMPARE(texts(page, QStringLiteral("points")).front(), QStringLiteral("180.5"));
+        QCOMPARE(listText(rows, own.front(), "prize"), QStringLiteral("400 gemas"));
+        QCOMPARE(standings(page, "prize").size() - standings(page, "prize").count(QString()), 6);
+        QCOMPARE(standings(page, "points").front(), QStringLiteral("180.5"));
+    }
+
+    // A long name is cut short in its column; a click on it opens that player's matches, whose
+    // summary cuts it short before the score.
+    void aLongNameStaysInItsColumnAndOpensItsMatches() {
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/rankings/"),
+                         Json::array({{{"username", kLongName.toStdString()}, {"score", 150.0}, {"rank", 1}},
+                                      {{"username", "demo"}, {"score", 140.75}, {"rank", 4}}}));
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        QTRY_COMPARE(listRows(rows), 2);
+        const QString problem = cutToItsColumn(rows, 0, kLongName);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QVERIFY(clickZone(rows, 0, QStringLiteral("player")));
+        QCOMPARE(int(page->currentTab()), int(LeagueTab::matches));
+        QVERIFY(read.wait());
+        QCOMPARE(backend()
+                     .requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/"))
+                     .last()
+                     .query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded),
+                 kLongName);
+        QCOMPARE(text(page, QStringLiteral("selectedName")), kLongName);
+        const QWidget* name = page->findChild<QLabel*>(QStringLiteral("selectedName"));
+        const QWidget* score = page->findChild<QLabel*>(QStringLiteral("selectedScore"));
+        // Once laid out.
+        QTRY_VERIFY(name->geometry().right() < score->geometry().left());
+        QVERIFY(name->width() > 0);
+        QVERIFY(score->geometry().right() < score->parentWidget()->width());
     }
 
     // --- matches -----------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "demo_ranking.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
+#include "list_testing.h"
 #include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
@@ -41,6 +43,27 @@ const QString kJoinPath = QStringLiteral("/api/v1/tournaments/1/join/");
 
 Season seasonOf(const char* json) {
     return Season::fromJson(Json::parse(json));
+}
+
+// A season of `rows` ranked players, the signed-in one first.
+Json seasonWith(int rows, const QString& firstName = QStringLiteral("demo")) {
+    Json ranking = Json::array();
+    for (int i = 0; i < rows; ++i)
+        ranking.push_back({{"username", i == 0 ? firstName.toStdString() : "jogador_" + std::to_string(i)},
+                           {"score", 20000 - i},
+                           {"battle_score", 12.5},
+                           {"wins", 3},
+                           {"position", i + 1}});
+    return {{"name", "S"},
+            {"rewards", Json::array({{{"position", 1}, {"reward", "5.000"}}})},
+            {"ranking", ranking},
+            {"logged_user", ranking.empty() ? Json(nullptr) : ranking[0]}};
+}
+
+// The page's widgets once those it let go of are gone.
+int widgetsOf(const QWidget* page) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(page->findChildren<QWidget*>().size());
 }
 
 QStringList usernames(const std::vector<RankingEntry>& rows) {
@@ -89,16 +112,13 @@ private:
         return label ? label->text() : QStringLiteral("<none>");
     }
     static QString cell(const QWidget* page, int row, const char* column) {
-        const QWidget* line = page->findChild<QWidget*>(QStringLiteral("rankingRow%1").arg(row));
-        return line ? text(line, QString::fromLatin1(column)) : QStringLiteral("<no row>");
+        return listText(listView(page, QStringLiteral("rankingRows")), row, column);
+    }
+    static bool isPlayerRow(const QWidget* page, int row) {
+        return listValue(listView(page, QStringLiteral("rankingRows")), row, "playerRow").toBool();
     }
     static QList<int> dividers(const QWidget* page) {
-        QList<int> after;
-        for (const QWidget* divider : page->findChildren<QWidget*>(QStringLiteral("rowDivider")))
-            if (divider->property("afterRow").toInt() >= 0)
-                after.append(divider->property("afterRow").toInt());
-        std::sort(after.begin(), after.end());
-        return after;
+        return listRowsWhere(listView(page, QStringLiteral("rankingRows")), "dividerAfter", true);
     }
     QWidget* joinDialog() const { return _world.app()->window()->findChild<QWidget*>(QStringLiteral("joinDialog")); }
     bool onRootStack(const QWidget* page) const {
@@ -242,11 +262,10 @@ private Q_SLOTS:
         QCOMPARE(cell(page, 10, "points"), QStringLiteral("210.5"));
         QCOMPARE(dividers(page), QList<int>({2, 9, 10}));
         for (int i = 0; i < 11; ++i)
-            QCOMPARE(page->findChild<QWidget*>(QStringLiteral("rankingRow%1").arg(i))->property("playerRow").toBool(),
-                     i == 10);
+            QCOMPARE(isPlayerRow(page, i), i == 10);
         // The top three wear their badges; the prizes follow the list.
-        QVERIFY(page->findChild<QWidget*>(QStringLiteral("rankingRow0"))
-                    ->findChild<QWidget*>(QStringLiteral("positionBadge")) != nullptr);
+        QCOMPARE(listValue(listView(page, QStringLiteral("rankingRows")), 0, "badge").toInt(), 1);
+        QCOMPARE(listValue(listView(page, QStringLiteral("rankingRows")), 3, "badge").toInt(), 0);
         QCOMPARE(cell(page, 0, "position"), QStringLiteral("1º"));
         QCOMPARE(cell(page, 0, "prize"), QStringLiteral("5.000"));
         QCOMPARE(cell(page, 9, "prize"), QStringLiteral("100"));
@@ -261,8 +280,7 @@ private Q_SLOTS:
         QCOMPARE(int(page->rankingRows().size()), 10);
         QCOMPARE(cell(page, 1, "username"), QStringLiteral("demo"));
         for (int i = 0; i < 10; ++i)
-            QCOMPARE(page->findChild<QWidget*>(QStringLiteral("rankingRow%1").arg(i))->property("playerRow").toBool(),
-                     i == 1);
+            QCOMPARE(isPlayerRow(page, i), i == 1);
         QCOMPARE(dividers(page), QList<int>({2}));
     }
 
@@ -372,10 +390,8 @@ private Q_SLOTS:
         TournamentScreen* page = openTournament();
         QCOMPARE(text(page, QStringLiteral("tournamentName")), QStringLiteral("Torneio de Inverno"));
         QTRY_COMPARE(int(page->tournamentPlayers().size()), 6);
-        QCOMPARE(text(page->findChild<QWidget*>(QStringLiteral("standingRow0")), QStringLiteral("rank")),
-                 QStringLiteral("1."));
-        QCOMPARE(text(page->findChild<QWidget*>(QStringLiteral("standingRow0")), QStringLiteral("score")),
-                 QStringLiteral("152.05"));
+        QCOMPARE(listText(listView(page, QStringLiteral("standingRows")), 0, "rank"), QStringLiteral("1."));
+        QCOMPARE(listText(listView(page, QStringLiteral("standingRows")), 0, "score"), QStringLiteral("152.05"));
         const int reads = _world.backend().requestsTo(QStringLiteral("GET"), kTournamentPath).size();
 
         click(page->findChild<QWidget*>(QStringLiteral("join")));
@@ -487,12 +503,70 @@ private Q_SLOTS:
                                 Json::array({{{"username", "ana"}, {"score", 12}, {"rank", 1}}, Json::object()}));
         TournamentScreen* page = openTournament();
         QTRY_COMPARE(int(page->tournamentPlayers().size()), 2);
-        const QWidget* first = page->findChild<QWidget*>(QStringLiteral("standingRow0"));
-        QCOMPARE(text(first, QStringLiteral("score")), QStringLiteral("12.0"));
-        const QWidget* blank = page->findChild<QWidget*>(QStringLiteral("standingRow1"));
-        QCOMPARE(text(blank, QStringLiteral("rank")), QStringLiteral("-."));
-        QCOMPARE(text(blank, QStringLiteral("username")), QStringLiteral("-"));
-        QCOMPARE(text(blank, QStringLiteral("score")), QStringLiteral("-"));
+        const ListView* rows = listView(page, QStringLiteral("standingRows"));
+        QCOMPARE(listText(rows, 0, "score"), QStringLiteral("12.0"));
+        QCOMPARE(listText(rows, 1, "rank"), QStringLiteral("-."));
+        QCOMPARE(listText(rows, 1, "username"), QStringLiteral("-"));
+        QCOMPARE(listText(rows, 1, "score"), QStringLiteral("-"));
+    }
+
+    // Ten thousand ranked players cost the page no widget more than ten do, and a paint draws only
+    // the rows in sight.
+    void aLongRankingMakesOnlyTheRowsInSight() {
+        _world.backend().onJson(QStringLiteral("GET"), kSeasonPath, seasonWith(10));
+        RankingScreen* page = openRanking(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        const int widgets = widgetsOf(page);
+        _world.backend().onJson(QStringLiteral("GET"), kSeasonPath, seasonWith(10000));
+        testing::waitFor(page->loadRankingData());
+        QCOMPARE(int(page->rankingRows().size()), 10000);
+        QCOMPARE(widgetsOf(page), widgets);
+        ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        QCOMPARE(listRows(rows), 10000);
+        rows->grab();
+        QVERIFY(!rows->paintedRows().isEmpty());
+        for (int row : rows->paintedRows())
+            QVERIFY2(rows->visualRect(rows->model()->index(row, 0)).intersects(rows->viewport()->rect()),
+                     qPrintable(QString::number(row)));
+        QCOMPARE(listText(rows, 9999, "username"), QStringLiteral("jogador_9999"));
+    }
+
+    // A name longer than its column is cut short there, clear of the points beside it.
+    void aLongNameStaysInItsColumn() {
+        _world.backend().onJson(QStringLiteral("GET"), kSeasonPath, seasonWith(2, kLongName));
+        RankingScreen* page = openRanking(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        QCOMPARE(listText(rows, 0, "username"), kLongName);
+        const QString problem = cutToItsColumn(rows, 0, kLongName);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A name written as markup is drawn as the characters it is made of, and nothing it names is
+    // fetched.
+    void aMarkupNameIsDrawnAsWritten() {
+        MarkupProbe probe;
+        _world.backend().onJson(QStringLiteral("GET"), kSeasonPath, seasonWith(2, probe.name()));
+        RankingScreen* page = openRanking(QStringLiteral("LEAGUE_OF_LEGENDS"));
+        ListView* rows = listView(page, QStringLiteral("rankingRows"));
+        QCOMPARE(listText(rows, 0, "username"), probe.name());
+        rows->grab();
+        const QString problem = drawnAsWritten(rows, 0, probe.name());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCoreApplication::processEvents();
+        QCOMPARE(probe.requests(), 0);
+    }
+
+    // The standings' name column is wide: a name of twice the long one is cut there.
+    void aLongNameInTheStandingsStaysInItsColumn() {
+        const QString name = kLongName + kLongName;
+        _world.backend().onJson(QStringLiteral("GET"), kStandingsPath,
+                                Json::array({{{"username", name.toStdString()}, {"score", 12}, {"rank", 1}}}));
+        TournamentScreen* page = openTournament();
+        QTRY_COMPARE(int(page->tournamentPlayers().size()), 1);
+        ListView* rows = listView(page, QStringLiteral("standingRows"));
+        // As tall as its rows: the page scrolls, not the list.
+        QTRY_COMPARE(rows->height(), rows->rowRect(0).height());
+        const QString problem = cutToItsColumn(rows, 0, name);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void emptyStandings() {
@@ -500,7 +574,7 @@ private Q_SLOTS:
         TournamentScreen* page = openTournament();
         QTRY_COMPARE(_world.backend().requestsTo(QStringLiteral("GET"), kStandingsPath).size(), 1);
         QCoreApplication::processEvents();
-        QVERIFY(page->findChild<QWidget*>(QStringLiteral("standingRow0")) == nullptr);
+        QCOMPARE(listRows(listView(page, QStringLiteral("standingRows"))), 0);
         QStringList heads;
         for (const QLabel* label : page->findChild<QWidget*>(QStringLiteral("standingsTable"))->findChildren<QLabel*>())
             heads.append(label->text());

@@ -6,13 +6,13 @@
 #include "app_services.h"
 #include "core/services/session_manager_service.h"
 #include "demo_world.h"
+#include "list_testing.h"
 #include "models/api/account.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/transactions_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QApplication>
@@ -113,9 +113,7 @@ private:
         }();
         return screen;
     }
-    static QList<QWidget*> rows(TransactionsScreen* screen) {
-        return screen->findChildren<QWidget*>(QStringLiteral("transaction"));
-    }
+    static ListView* table(TransactionsScreen* screen) { return listView(screen, QStringLiteral("table")); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -195,30 +193,55 @@ private Q_SLOTS:
             {{"count", 14}, {"next", "/api/v1/transactions/?page=2"}, {"previous", nullptr}, {"results", results}});
         TransactionsScreen* screen = openStatement();
         QVERIFY(screen != nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(rows(screen).size(), 4, 30000);
-        const QList<QWidget*> lines = rows(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(table(screen)), 4, 30000);
+        const ListView* lines = table(screen);
         const QStringList expectedIds{"A1", "A2", "A3", "A4"};
-        for (int i = 0; i < lines.size(); ++i) {
-            QStringList texts;
-            for (const QLabel* label : lines[i]->findChildren<QLabel*>())
-                texts.append(label->text());
-            QVERIFY2(texts.contains(expectedIds[i]), qPrintable(texts.join(QLatin1Char('|'))));
-        }
-        QStringList first;
-        for (const QLabel* label : lines[0]->findChildren<QLabel*>())
-            first.append(label->text());
-        QVERIFY(first.contains(QStringLiteral("05/03/2024 11:07")));
-        QCOMPARE(lines[0]->findChildren<TextLinkButton*>(QStringLiteral("pay")).size(), 1);
-        QCOMPARE(lines[1]->findChildren<TextLinkButton*>(QStringLiteral("pay")).size(), 0);
-        QCOMPARE(lines[2]->findChildren<TextLinkButton*>(QStringLiteral("pay")).size(), 0);
-        QCOMPARE(lines[3]->findChildren<TextLinkButton*>(QStringLiteral("pay")).size(), 0);
-        QCOMPARE(lines[3]->findChild<QLabel*>(QStringLiteral("amount"))->text(), QStringLiteral("0"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(listText(lines, i, "id"), expectedIds[i]);
+        QCOMPARE(listText(lines, 0, "date"), QStringLiteral("05/03/2024 11:07"));
+        QVERIFY(lines->zone(0, QStringLiteral("pay")).has_value());
+        QVERIFY(!lines->zone(1, QStringLiteral("pay")).has_value());
+        QVERIFY(!lines->zone(2, QStringLiteral("pay")).has_value());
+        QVERIFY(!lines->zone(3, QStringLiteral("pay")).has_value());
+        QCOMPARE(listText(lines, 3, "amount"), QStringLiteral("0"));
         // A known currency is a picture; anything else the empty placeholder.
-        const auto* known = lines[2]->findChild<QLabel*>(QStringLiteral("currency"));
-        QVERIFY(known != nullptr && !known->pixmap().isNull());
-        QVERIFY(lines[3]->findChild<QLabel*>(QStringLiteral("currency")) == nullptr);
-        QVERIFY(lines[3]->findChild<QWidget*>(QStringLiteral("currency")) != nullptr);
+        const QString known = listText(lines, 2, "currency");
+        QVERIFY(!known.isEmpty() && !QPixmap(known).isNull());
+        QCOMPARE(listText(lines, 3, "currency"), QString());
+        // The placeholder is drawn where the picture would be, as a drawing, not a picture.
+        const auto drawn = recordRow(table(screen), 3)->drawn();
+        QVERIFY(std::none_of(drawn.begin(), drawn.end(),
+                             [](const PaintRecorder::Drawn& each) { return each.text.isEmpty(); }));
+        const auto withPicture = recordRow(table(screen), 2)->drawn();
+        QVERIFY(std::any_of(withPicture.begin(), withPicture.end(),
+                            [](const PaintRecorder::Drawn& each) { return each.text.isEmpty(); }));
         QCOMPARE(requests("GET", QStringLiteral("/api/v1/transactions/")), 1);
+    }
+
+    // The back end's texts stay in their columns: a long description is cut short before the value,
+    // a long status before its "Pagar", which stays whole and clickable.
+    void longTextsStayInTheirColumns() {
+        Json long_ = row("A1", "2024-03-05T14:07:00Z", "PENDING", "ped-0001", 500);
+        long_["type_display"] = kLongName.toStdString();
+        long_["status_display"] = (QStringLiteral("Pendente_") + QString(60, QLatin1Char('w'))).toStdString();
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/transactions/"),
+            {{"count", 1}, {"next", nullptr}, {"previous", nullptr}, {"results", Json::array({long_})}});
+        TransactionsScreen* screen = openStatement();
+        QVERIFY(screen != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(table(screen)), 1, 30000);
+        ListView* lines = table(screen);
+        const QString problem = cutToItsColumn(lines, 0, kLongName);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto recorder = recordRow(lines, 0);
+        const auto pay = recorder->textStarting(QStringLiteral("Pagar"));
+        const auto status = recorder->textStarting(QStringLiteral("Pendente_"));
+        QVERIFY(pay && status);
+        QCOMPARE(pay->text, QStringLiteral("Pagar"));
+        QVERIFY(status->text.endsWith(QChar(0x2026)));
+        QVERIFY(status->box.right() <= pay->box.left());
+        QVERIFY(lines->zone(0, QStringLiteral("pay"))->rect.contains(pay->box.center().toPoint()));
+        QVERIFY(pay->box.right() <= lines->rowRect(0).right() + 1);
     }
 
     // The balances as the back end has them, written without grouping.
@@ -243,10 +266,10 @@ private Q_SLOTS:
                                 {{"count", 1}, {"next", nullptr}, {"previous", nullptr}, {"results", results}});
         TransactionsScreen* screen = openStatement();
         QVERIFY(screen != nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(rows(screen).size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(table(screen)), 1, 30000);
         const qsizetype listReads = requests("GET", QStringLiteral("/api/v1/transactions/"));
         const QString base = router().activeChild()->describeStack();
-        click(rows(screen)[0]->findChild<TextLinkButton*>(QStringLiteral("pay")));
+        QVERIFY(clickZone(table(screen), 0, QStringLiteral("pay")));
         QTRY_COMPARE_WITH_TIMEOUT(router().activeChild()->describeStack(), base + QStringLiteral(",CheckoutRoute"),
                                   30000);
         QVERIFY(_world.app()->findChild<QLabel*>(QStringLiteral("checkout:ped-0042")) != nullptr);

@@ -1,9 +1,11 @@
 // The host's Win32 duties, run under wine: argument conversion, registry, title-bar theme rule, the
-// code-signature check, the program's resources and programs started with an argument list. A plain
+// code-signature check, the program's resources, programs started with an argument list and the
+// game's integration file put in place without following a link. A plain
 // program: prints each failure and exits non-zero.
 #include "platform/arguments.h"
 #include "platform/child_process.h"
 #include "platform/code_signature.h"
+#include "platform/file_replace.h"
 #include "platform/instance_channel.h"
 #include "platform/process_host.h"
 #include "platform/registry.h"
@@ -381,6 +383,49 @@ void programsGetTheirArgumentListWhole() {
     check(netsh.started() && exitOf(netsh).has_value(), "the system's netsh starts and ends");
 }
 
+void theIntegrationFileReplacesWhatIsAtItsName() {
+    wchar_t tempDir[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, tempDir);
+    const std::wstring folder = std::wstring(tempDir) + L"kestrova_cfg";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string name = "gamestate_integration_kestrova.cfg";
+    const std::wstring path = folder + L"\\" + toWide(name);
+    const std::string folderText = fromWide(folder);
+
+    check(replaceFile(folderText, name, "first").empty() && recorded(path) == "first", "the file is written");
+    check(replaceFile(folderText, name, "second").empty() && recorded(path) == "second", "an earlier file is replaced");
+
+    // A link planted at the name, pointing at another program's file: the link goes, the file stays.
+    const std::wstring elsewhere = std::wstring(tempDir) + L"kestrova_elsewhere.txt";
+    { std::ofstream(std::filesystem::path(elsewhere), std::ios::binary) << "not ours"; }
+    ::DeleteFileW(path.c_str());
+    if (::CreateSymbolicLinkW(path.c_str(), elsewhere.c_str(), 0x2 /* unprivileged */) ||
+        ::CreateSymbolicLinkW(path.c_str(), elsewhere.c_str(), 0)) {
+        check(replaceFile(folderText, name, "third").empty(), "a link at the name is replaced");
+        check(recorded(elsewhere) == "not ours", "the link's target is left as it was");
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        check(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                  recorded(path) == "third",
+              "the name now holds the file itself");
+    } else {
+        std::printf("SKIP: no symbolic link could be made here (%lu)\n", ::GetLastError());
+    }
+
+    // A folder at the name cannot be replaced: a failure, and nothing left behind.
+    ::DeleteFileW(path.c_str());
+    std::filesystem::create_directories(path);
+    const std::string failure = replaceFile(folderText, name, "fourth");
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    check(!failure.empty() && entries == 1, "a folder at the name fails and leaves no temporary file");
+    std::filesystem::remove_all(folder);
+    ::DeleteFileW(elsewhere.c_str());
+}
+
 void comApartment() {
     const ComApartment com;
     check(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED) == S_FALSE, "COM is initialised apartment-threaded");
@@ -406,6 +451,7 @@ int wmain(int argc, wchar_t** argv) {
     instanceChannelOfThisUserAndSession();
     steamPathFromTheRegistry();
     programsGetTheirArgumentListWhole();
+    theIntegrationFileReplacesWhatIsAtItsName();
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -8,7 +8,8 @@
 #include "wait.h"
 
 #include <QAbstractButton>
-#include <QScrollArea>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 namespace kestrova::screens {
@@ -21,7 +22,8 @@ using testing::FakeReply;
 // The season ranking in the app with `game` chosen; `prepare` sets up the back end first.
 // With `scrollToEnd`, the table shows its last rows.
 void rankingPage(Renderer& renderer, const QString& name, const QString& game,
-                 const std::function<void(DemoRanking&)>& prepare = {}, bool scrollToEnd = false) {
+                 const std::function<void(DemoRanking&)>& prepare = {}, bool scrollToEnd = false,
+                 bool awaitRows = false) {
     DemoRanking* ranking = DemoRanking::of(renderer.backend());
     if (ranking == nullptr)
         return;
@@ -32,12 +34,19 @@ void rankingPage(Renderer& renderer, const QString& name, const QString& game,
     services.settings.currentGame = game;
     renderApp(
         renderer, name, true,
-        [scrollToEnd](App& app) {
+        [scrollToEnd, awaitRows](App& app) {
             testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(RankingRoute::kName)));
+            // A long document takes a while to arrive; the picture waits for its rows (at most 30 s).
+            for (int waited = 0; awaitRows && waited < 30000; waited += 100) {
+                const auto* rows = app.findChild<QAbstractItemView*>(QStringLiteral("rankingRows"));
+                if (rows != nullptr && rows->model() != nullptr && rows->model()->rowCount() > 0)
+                    break;
+                Renderer::settle(100);
+            }
             if (!scrollToEnd)
                 return;
             Renderer::settle(1200);
-            if (auto* rows = app.findChild<QScrollArea*>(QStringLiteral("rankingRows")))
+            if (auto* rows = app.findChild<QAbstractScrollArea*>(QStringLiteral("rankingRows")))
                 rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
         },
         1500);
@@ -92,6 +101,32 @@ std::vector<Screen> rankingScreens() {
          [lol](Renderer& r) {
              rankingPage(r, QStringLiteral("ranking/player_inside_top"), lol,
                          [](DemoRanking& ranking) { ranking.playerInTop = true; });
+         }},
+        {QStringLiteral("ranking/long_list"),
+         [lol](Renderer& r) {
+             rankingPage(
+                 r, QStringLiteral("ranking/long_list"), lol,
+                 [](DemoRanking& ranking) {
+                     // Ten thousand rows, long names among them: each cut short in its column.
+                     const std::string longName =
+                         "Zé_Supercampeão_\U0001F525_do_servidor_brasileiro_de_todas_as_temporadas_defghi";
+                     Json rows = Json::array();
+                     for (int i = 0; i < 10000; ++i)
+                         rows.push_back({{"username", i % 3 == 1 ? longName : "jogador_" + std::to_string(i)},
+                                         {"score", 20000 - i},
+                                         {"battle_score", 1250.5 - i / 10.0},
+                                         {"wins", 300 - i / 40},
+                                         {"position", i + 1}});
+                     rows[0]["username"] = "demo";
+                     ranking.seasonReply =
+                         FakeReply::json({{"name", "Temporada de Verão"},
+                                          {"end_date", "2030-01-01T00:00:00Z"},
+                                          {"rewards", Json::array({{{"position", 1}, {"reward", "5.000"}},
+                                                                   {{"position", 2}, {"reward", longName}}})},
+                                          {"ranking", rows},
+                                          {"logged_user", rows[0]}});
+                 },
+                 false, true);
          }},
         {QStringLiteral("ranking/error"),
          [lol](Renderer& r) {

@@ -1,10 +1,10 @@
 #include "core/services/cs2_gsi_injector.h"
 
 #include "core/log.h"
+#include "platform/file_replace.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kestrova {
 
@@ -46,11 +46,14 @@ QByteArray CS2GsiInjector::configText(int port, const QString& token) {
 QCoro::Task<> CS2GsiInjector::injectConfig(const QString& folder, int port, const QString& token) {
     if (!QFileInfo(folder).isDir())
         throw GsiConfigError("a pasta " + QDir::toNativeSeparators(folder).toStdString() + " não existe");
-    QSaveFile file(folder + QLatin1Char('/') + QLatin1String(kFileName));
-    const QByteArray text = configText(port, token);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw GsiConfigError("não foi possível gravar " + QDir::toNativeSeparators(file.fileName()).toStdString() +
-                             ": " + file.errorString().toStdString());
+    // Never through a link planted at the name: that would write the token wherever it points.
+    const std::string failure = platform::replaceFile(QDir::toNativeSeparators(folder).toStdString(), kFileName,
+                                                      configText(port, token).toStdString());
+    if (!failure.empty())
+        throw GsiConfigError(
+            "não foi possível gravar " +
+            QDir::toNativeSeparators(folder + QLatin1Char('/') + QLatin1String(kFileName)).toStdString() + ": " +
+            failure);
     logLine(QStringLiteral("GSI Config injetado na porta %1").arg(port));
     co_return;
 }

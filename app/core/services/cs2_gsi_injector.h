@@ -23,8 +23,9 @@ public:
     // The file's bytes for a port and token.
     static QByteArray configText(int port, const QString& token);
 
-    // Replaces the file in `folder`, which must exist, at once: the game never reads half a file.
-    // Throws GsiConfigError saying what failed.
+    // Replaces the file in `folder`, which must exist, at once: the game never reads half a file,
+    // and a link at the file's name is replaced, never followed. Throws GsiConfigError saying what
+    // failed.
     static QCoro::Task<> injectConfig(const QString& folder, int port, const QString& token);
 };
 

@@ -6,42 +6,21 @@
 
 #include <QPointer>
 
-#include <limits>
 #include <stdexcept>
 
 namespace kestrova {
 
 namespace {
 
-QString pathText(std::initializer_list<const char*> keys) {
-    QStringList parts;
-    for (const char* key : keys)
-        parts.append(QString::fromUtf8(key));
-    return parts.join(QLatin1Char('.'));
-}
-
 // Looks at every byte whatever the first difference, so the time taken tells nothing of where a
 // guess goes wrong.
-bool sameSecret(const QByteArray& given, const QByteArray& expected) {
+bool sameSecret(QByteArrayView given, QByteArrayView expected) {
     unsigned difference = given.size() == expected.size() ? 0u : 1u;
     for (qsizetype i = 0; i < given.size(); ++i) {
         const char wanted = i < expected.size() ? expected[i] : '\0';
         difference |= static_cast<unsigned char>(given[i] ^ wanted);
     }
     return difference == 0 && !expected.isEmpty();
-}
-
-const Json* walk(const Json& document, std::initializer_list<const char*> keys) {
-    const Json* value = &document;
-    for (const char* key : keys) {
-        if (!value->is_object())
-            return nullptr;
-        const auto found = value->find(key);
-        if (found == value->end())
-            return nullptr;
-        value = &*found;
-    }
-    return value;
 }
 
 bool isScoredPhase(const QString& phase) {
@@ -60,16 +39,21 @@ GsiLocalServer::GsiLocalServer(int port, QString token, QString matchId, WebSock
           parent) {}
 
 GsiLocalServer::GsiLocalServer(int port, QString token, QString matchId, Sender send, QObject* parent,
-                               LoopbackHttpServer::Limits limits)
+                               LoopbackHttpServer::Limits limits, Clock& clock)
     : QObject(parent),
       _port(port),
-      _token(std::move(token)),
+      _token(token.toUtf8()),
       _matchId(std::move(matchId)),
       _send(std::move(send)),
-      _limits(limits) {}
+      _limits(limits),
+      _clock(clock) {}
 
 GsiLocalServer::~GsiLocalServer() {
     stop();
+}
+
+void GsiLocalServer::setPlayerSteamId(const QString& steamId) {
+    _state.steamId = steamId;
 }
 
 bool GsiLocalServer::start() {
@@ -80,7 +64,7 @@ bool GsiLocalServer::start() {
         return false;
     }
     auto server = std::make_unique<LoopbackHttpServer>(
-        [this](const LoopbackHttpRequest& request) { return _handleRequest(request); }, _limits, this);
+        [this](const LoopbackHttpRequest& request) { return handle(request); }, _limits, _clock, this);
     if (_port < 0 || _port > 65535 || !server->listen(quint16(_port))) {
         logLine(QStringLiteral("CRÍTICO: A porta %1 reservada para o GSI está ocupada por outro app!").arg(_port));
         return false;
@@ -90,6 +74,9 @@ bool GsiLocalServer::start() {
 }
 
 void GsiLocalServer::stop() {
+    // A rise still waiting for its frame goes with the server.
+    _frameRefill.reset();
+    _frameOwed = false;
     if (!_server)
         return;
     _server->close();
@@ -104,63 +91,27 @@ bool GsiLocalServer::isListening() const {
     return _server && _server->isListening();
 }
 
-const Json* GsiLocalServer::_safeGet(const Json& document, std::initializer_list<const char*> keys) {
-    return walk(document, keys);
+bool GsiLocalServer::_tokenMatches(const GsiPost& post) const {
+    const GsiPost::Value& given = post[GsiField::authToken];
+    return given.kind == GsiPost::Value::Kind::text && sameSecret(given.bytes, _token);
 }
 
-namespace {
-
-// A text field; absent or null reads as empty, any other kind fails the post.
-QString textAt(const Json& document, std::initializer_list<const char*> keys) {
-    const Json* value = walk(document, keys);
-    if (value == nullptr || value->is_null())
-        return {};
-    if (!value->is_string())
-        throw std::runtime_error(QStringLiteral("\"%1\" não é texto").arg(pathText(keys)).toStdString());
-    return QString::fromStdString(value->get<std::string>());
-}
-
-// A count the game keeps; absent or null reads as `fallback`. Counts beyond 32 bits are not the
-// game's and fail the post rather than overflow the score.
-qint64 integerAt(const Json& document, std::initializer_list<const char*> keys, qint64 fallback) {
-    const Json* value = walk(document, keys);
-    if (value == nullptr || value->is_null())
-        return fallback;
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max()))
-        return qint64(value->get<std::uint64_t>());
-    if (value->is_number_integer() && !value->is_number_unsigned()) {
-        const std::int64_t number = value->get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-            return number;
-    }
-    throw std::runtime_error(QStringLiteral("\"%1\" não é um número inteiro válido").arg(pathText(keys)).toStdString());
-}
-
-}  // namespace
-
-bool GsiLocalServer::_tokenMatches(const Json& document) const {
-    const Json* given = _safeGet(document, {"auth", "token"});
-    if (given == nullptr || !given->is_string())
-        return false;
-    return sameSecret(QByteArray::fromStdString(given->get<std::string>()), _token.toUtf8());
-}
-
-LoopbackHttpResponse GsiLocalServer::_handleRequest(const LoopbackHttpRequest& request) {
+LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) {
     if (request.path != kPath || request.method != "POST")
         return {.status = 404};
     // Browsers name the page that sent a request; the game never does.
     if (request.hasHeader("Origin"))
         return {.status = 403};
     try {
-        const std::optional<Json> document = parseJson(request.body);
-        if (!document)
+        const GsiPost post = GsiPost::read(request.body);
+        if (post.outcome() == GsiPost::Outcome::notJson)
             throw std::runtime_error("o corpo não é JSON em UTF-8 válido");
-        if (!document->is_object())
+        if (post.outcome() == GsiPost::Outcome::notObject)
             throw std::runtime_error("o corpo não é um objeto JSON");
-        if (!_tokenMatches(*document))
+        if (!_tokenMatches(post))
             return {};
         State next = _state;
-        const bool changed = _processGameState(*document, next);
+        const bool changed = _processGameState(post, next);
         _state = next;
         if (changed)
             _sendScoreToBackend();
@@ -170,30 +121,35 @@ LoopbackHttpResponse GsiLocalServer::_handleRequest(const LoopbackHttpRequest& r
     return {};
 }
 
-bool GsiLocalServer::_processGameState(const Json& document, State& state) {
+bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {
     if (state.gameOverHandled)
         return false;
-    const QString phase = textAt(document, {"map", "phase"});
+    // Whoever runs the game is the player from now on, unless the linked account said so first.
+    const GsiPost::Value& provider = post[GsiField::providerSteamId];
+    if (state.steamId.isEmpty() && provider.kind == GsiPost::Value::Kind::text && !provider.bytes.isEmpty())
+        state.steamId = QString::fromUtf8(provider.bytes);
+
+    const QString phase = post.text(GsiField::mapPhase);
     if (!isScoredPhase(phase))
         return false;
 
     // While the player is dead the "player" block describes whoever is spectated.
-    const QString providerId = textAt(document, {"provider", "steamid"});
-    const QString playerId = textAt(document, {"player", "steamid"});
-    const bool isPlayer = !providerId.isEmpty() && providerId == playerId;
+    const QString providerId = post.text(GsiField::providerSteamId);
+    const QString playerId = post.text(GsiField::playerSteamId);
+    const bool isPlayer = !providerId.isEmpty() && providerId == playerId && providerId == state.steamId;
 
     bool changed = false;
     if (isPlayer) {
-        const QString team = textAt(document, {"player", "team"});
+        const QString team = post.text(GsiField::playerTeam);
         if (!team.isEmpty())
             state.playerTeam = team;
-        const qint64 kills = integerAt(document, {"player", "match_stats", "kills"}, state.lastKills);
+        const qint64 kills = post.count(GsiField::kills, state.lastKills);
         if (kills > state.lastKills) {
             state.score += 5 * (kills - state.lastKills);
             changed = true;
         }
         state.lastKills = kills;
-        const qint64 assists = integerAt(document, {"player", "match_stats", "assists"}, state.lastAssists);
+        const qint64 assists = post.count(GsiField::assists, state.lastAssists);
         if (assists > state.lastAssists) {
             state.score += 2 * (assists - state.lastAssists);
             changed = true;
@@ -201,9 +157,9 @@ bool GsiLocalServer::_processGameState(const Json& document, State& state) {
         state.lastAssists = assists;
     }
 
-    const QString roundPhase = textAt(document, {"round", "phase"});
-    const QString winner = textAt(document, {"round", "win_team"});
-    const qint64 round = integerAt(document, {"map", "round"}, 0);
+    const QString roundPhase = post.text(GsiField::roundPhase);
+    const QString winner = post.text(GsiField::roundWinTeam);
+    const qint64 round = post.count(GsiField::mapRound, 0);
     if (roundPhase == u"over" && !state.playerTeam.isEmpty() && winner == state.playerTeam &&
         round != state.lastScoredRound) {
         state.score += 2;
@@ -213,8 +169,8 @@ bool GsiLocalServer::_processGameState(const Json& document, State& state) {
 
     if (phase == u"gameover" && !state.playerTeam.isEmpty()) {
         state.gameOverHandled = true;
-        const qint64 t = integerAt(document, {"map", "team_t", "score"}, 0);
-        const qint64 ct = integerAt(document, {"map", "team_ct", "score"}, 0);
+        const qint64 t = post.count(GsiField::teamTScore, 0);
+        const qint64 ct = post.count(GsiField::teamCtScore, 0);
         if (t == ct) {
             state.score += 25;
             return true;
@@ -229,7 +185,25 @@ bool GsiLocalServer::_processGameState(const Json& document, State& state) {
 }
 
 void GsiLocalServer::_sendScoreToBackend() {
+    if (_frameAllowance == 0) {
+        _frameOwed = true;
+        return;
+    }
+    --_frameAllowance;
+    if (!_frameRefill)
+        _frameRefill = _clock.periodic(kFrameInterval, [this] { _refillFrames(); });
     _send(clientFrames::sendScore(_state.score, _matchId));
+}
+
+void GsiLocalServer::_refillFrames() {
+    if (_frameOwed) {
+        // The tick's allowance goes at once, with the running total as it is now.
+        _frameOwed = false;
+        _send(clientFrames::sendScore(_state.score, _matchId));
+        return;
+    }
+    if (++_frameAllowance >= kFrameBurst)
+        _frameRefill.reset();
 }
 
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include "core/services/client_frames.h"
 
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -43,7 +44,10 @@ QString labelOf(ConnectionStatus status) {
 }
 
 WebSocketManager::WebSocketManager(QString endpoint, Clock& clock, QObject* parent)
-    : QObject(parent), _endpoint(std::move(endpoint)), _clock(clock) {}
+    : QObject(parent),
+      _endpoint(std::move(endpoint)),
+      _clock(clock),
+      _jitter([] { return QRandomGenerator::global()->generateDouble(); }) {}
 
 WebSocketManager::~WebSocketManager() {
     disconnect();
@@ -73,6 +77,9 @@ QCoro::Task<> WebSocketManager::connect(QString newToken) {
 
 void WebSocketManager::open() {
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // Beyond these the socket closes with "message too big" before it holds the message.
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
     _channel = socket;
     ++_connection;
     QObject::connect(socket, &QWebSocket::connected, this,
@@ -96,7 +103,8 @@ void WebSocketManager::onConnected(QWebSocket* socket) {
     if (socket != _channel)
         return;
     _status = ConnectionStatus::connected;
-    _reconnectSeconds = 1;
+    // The back-off starts again only once this connection has proved itself.
+    _stableTimer = _clock.singleShot(kStableAfter, [this] { stayedUp(); });
     startHeartbeat();
     Q_EMIT changed();
     sendPendingMessages();
@@ -106,9 +114,11 @@ void WebSocketManager::onConnected(QWebSocket* socket) {
 void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
     if (socket != _channel)
         return;
-    logLine(text);
+    logFrame(QString(), text);
     if (text == kPong) {
         _pongReceived = true;
+        if (_stableTimer)
+            stayedUp();
         return;
     }
     // Listeners get it in a later turn of the event loop, in arrival order.
@@ -124,9 +134,11 @@ void WebSocketManager::onError(QWebSocket* socket, const QString& error) {
         return;
     }
     logLine(QStringLiteral("WebSocket error: ") + error);
-    setStatus(ConnectionStatus::disconnected);
+    // Armed before the news goes out, so that nobody who hears it opens at once.
+    _stableTimer.reset();
     if (_shouldReconnect)
         startReconnect();
+    setStatus(ConnectionStatus::disconnected);
 }
 
 void WebSocketManager::onClosed(QWebSocket* socket) {
@@ -136,12 +148,14 @@ void WebSocketManager::onClosed(QWebSocket* socket) {
         failAttempt(socket->errorString());
         return;
     }
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        logLine(QStringLiteral("WebSocket message over %1 bytes refused").arg(kMaxMessageBytes));
     logLine(QStringLiteral("WebSocket closed"));
     retireChannel();
     _heartbeatTimer.reset();
-    setStatus(ConnectionStatus::disconnected);
     if (_shouldReconnect)
         startReconnect();
+    setStatus(ConnectionStatus::disconnected);
 }
 
 void WebSocketManager::failAttempt(const QString& error) {
@@ -153,6 +167,7 @@ void WebSocketManager::failAttempt(const QString& error) {
 
 void WebSocketManager::retireChannel() {
     _answerTimer.reset();
+    _stableTimer.reset();
     QWebSocket* socket = std::exchange(_channel, nullptr);
     if (!socket)
         return;
@@ -176,7 +191,7 @@ void WebSocketManager::setStatus(ConnectionStatus status) {
 }
 
 void WebSocketManager::sendMessage(const QString& text, std::function<bool()> stillWanted) {
-    logLine(QStringLiteral("Sending message: ") + text);
+    logFrame(QStringLiteral("Sending message: "), text);
     if (_status == ConnectionStatus::connected && _channel) {
         _channel->sendTextMessage(text);
         return;
@@ -184,11 +199,11 @@ void WebSocketManager::sendMessage(const QString& text, std::function<bool()> st
     // What the pages of an ended session still write belongs to nobody: the next session starts
     // with an empty queue.
     if (_sessionEnded) {
-        logLine(QStringLiteral("WebSocket session ended, message dropped: ") + text);
+        logFrame(QStringLiteral("WebSocket session ended, message dropped: "), text);
         return;
     }
     _pendingMessages.push_back({text, std::move(stillWanted)});
-    logLine(QStringLiteral("WebSocket not connected, message added to pending: ") + text);
+    logFrame(QStringLiteral("WebSocket not connected, message added to pending: "), text);
     if (_shouldReconnect)
         startReconnect();
 }
@@ -197,11 +212,11 @@ void WebSocketManager::sendPendingMessages() {
     const std::vector<PendingFrame> pending = std::exchange(_pendingMessages, {});
     for (const PendingFrame& frame : pending) {
         if (frame.stillWanted && !frame.stillWanted()) {
-            logLine(QStringLiteral("pending message dropped, no longer wanted: ") + frame.text);
+            logFrame(QStringLiteral("pending message dropped, no longer wanted: "), frame.text);
             continue;
         }
         sendMessage(frame.text, frame.stillWanted);
-        logLine(QStringLiteral("pending message sent: ") + frame.text);
+        logFrame(QStringLiteral("pending message sent: "), frame.text);
     }
 }
 
@@ -219,7 +234,10 @@ void WebSocketManager::startReconnect() {
         return;
     if (_reconnectTimer && _reconnectTimer->isActive())
         return;
-    _reconnectTimer = _clock.singleShot(std::chrono::seconds(_reconnectSeconds), [this] {
+    const std::chrono::milliseconds full = std::chrono::seconds(_reconnectSeconds);
+    const double cut = _jitter ? std::clamp(_jitter(), 0.0, 1.0) : 0.0;
+    const std::chrono::milliseconds wait = full - std::chrono::milliseconds(qint64(double(full.count()) * cut / 2));
+    _reconnectTimer = _clock.singleShot(wait, [this] {
         if (_status == ConnectionStatus::connected || !_shouldReconnect)
             return;
         runDetached(this, reconnectNow(), QStringLiteral("real-time link"));
@@ -228,12 +246,20 @@ void WebSocketManager::startReconnect() {
 
 QCoro::Task<> WebSocketManager::reconnectNow() {
     logLine(QStringLiteral("Trying to reconnect..."));
+    // Doubled before the opening, so that a connection which stays up (stayedUp) always has the
+    // last word; an opening that succeeds counts only then.
+    _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
     const QPointer<WebSocketManager> alive(this);
     co_await connect();
-    if (!alive || _status == ConnectionStatus::connected || !_shouldReconnect)
+    if (!alive || !_shouldReconnect)
         co_return;
-    _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
-    startReconnect();
+    if (_status != ConnectionStatus::connected)
+        startReconnect();
+}
+
+void WebSocketManager::stayedUp() {
+    _stableTimer.reset();
+    _reconnectSeconds = 1;
 }
 
 void WebSocketManager::startHeartbeat() {
@@ -256,9 +282,9 @@ void WebSocketManager::beat() {
         logLine(QStringLiteral("No pong received, reconnecting..."));
         _heartbeatTimer.reset();
         retireChannel();
-        setStatus(ConnectionStatus::disconnected);
         if (_shouldReconnect)
             startReconnect();
+        setStatus(ConnectionStatus::disconnected);
     });
 }
 
@@ -277,6 +303,7 @@ void WebSocketManager::disconnect() {
 void WebSocketManager::endSession() {
     disconnect();
     _token.clear();
+    _reconnectSeconds = 1;
     _sessionEnded = true;
     dropPending(QStringLiteral("the session ended"));
 }

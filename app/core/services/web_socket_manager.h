@@ -37,6 +37,11 @@ QString labelOf(ConnectionStatus status);
 // itself alive with a "ping" every 30 s, reconnects with a doubling back-off while reconnection is
 // wanted, queues what is written while it is down and hands every received text frame to every
 // listener. Frames are built by `clientFrames` (core/services/client_frames.h).
+// Against a server that misbehaves: a message over kMaxMessageBytes closes the connection with
+// the standard "message too big" code; the back-off starts again at one second only once a
+// connection has stayed up (its first ping answered, or kStableAfter), so a server that accepts
+// and closes at once is tried less and less often; each wait is shortened by a random part of up
+// to half, so that clients do not come back all at once.
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +75,14 @@ public:
 
     int pendingCount() const { return int(_pendingMessages.size()); }
 
+    // Every catalogue frame is a few kilobytes at most.
+    static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
+    static constexpr std::chrono::seconds kStableAfter{10};
+
+    // Where in each back-off wait the attempt falls: a value in [0, 1) takes that fraction of half
+    // the wait off. Random unless set; tests set a fixed one.
+    void setJitter(std::function<double()> jitter) { _jitter = std::move(jitter); }
+
     // Whether an attempt waits on the back-off.
     bool isReconnectPending() const;
     // An opening that failed arms nothing by itself: this arms the next attempt after the back-off
@@ -96,6 +109,7 @@ private:
     void startReconnect();
     QCoro::Task<> reconnectNow();
     void startHeartbeat();
+    void stayedUp();
     void beat();
     void sendPendingMessages();
     void dropPending(const QString& why);
@@ -109,6 +123,7 @@ private:
     std::unique_ptr<ClockTimer> _reconnectTimer;
     std::unique_ptr<ClockTimer> _heartbeatTimer;
     std::unique_ptr<ClockTimer> _answerTimer;  // of the current connection only
+    std::unique_ptr<ClockTimer> _stableTimer;  // runs until the current connection counts as up
     bool _pongReceived = true;
     bool _shouldReconnect = false;
     bool _sessionEnded = false;  // from endSession until a connect with a token
@@ -118,6 +133,7 @@ private:
         std::function<bool()> stillWanted;  // none: always
     };
     std::vector<PendingFrame> _pendingMessages;
+    std::function<double()> _jitter;
 };
 
 }  // namespace kestrova

@@ -2,8 +2,14 @@
 
 #include "app_services.h"
 #include "core/calculator.h"
+#include "core/error_sink.h"
+#include "core/log.h"
 #include "core/services/cs2_gsi_manager.h"
 #include "core/services/gsi_local_server.h"
+#include "core/services/session_manager_service.h"
+#include "models/api/account.h"
+#include "models/api/steam_gamer_name.h"
+#include "repo/account_repo.h"
 #include "repo/league_client_api_repo.h"
 
 #include <stdexcept>
@@ -21,7 +27,7 @@ public:
 class UnavailableFeeds : public BattleFeeds {
 public:
     QCoro::Task<Cs2Credentials> cs2Credentials() override { co_return Cs2Credentials(); }
-    std::unique_ptr<Cs2Server> cs2Server(int, QString, QString, WebSocketManager&) override {
+    std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials&, QString, WebSocketManager&) override {
         return std::make_unique<UnavailableServer>();
     }
     QCoro::Task<LiveGame> readLiveGame() override {
@@ -32,8 +38,10 @@ public:
 
 class GameStateServer : public BattleFeeds::Cs2Server {
 public:
-    GameStateServer(int port, QString token, QString matchId, WebSocketManager& link)
-        : _server(port, std::move(token), std::move(matchId), link) {}
+    GameStateServer(const BattleFeeds::Cs2Credentials& credentials, QString matchId, WebSocketManager& link)
+        : _server(credentials.port, credentials.token, std::move(matchId), link) {
+        _server.setPlayerSteamId(credentials.steamId);
+    }
     QCoro::Task<bool> start() override { co_return _server.start(); }
     void stop() override { _server.stop(); }
 
@@ -46,10 +54,24 @@ public:
     explicit AppFeeds(AppServices& services) : _services(services) {}
     QCoro::Task<Cs2Credentials> cs2Credentials() override {
         const GsiCredentials saved = co_await CS2GsiManager::getSavedCredentials(_services.preferences);
-        co_return Cs2Credentials{saved.port, saved.token};
+        QString steamId;
+        try {
+            // The linked Steam account is the player; without it the battle's first post says.
+            const std::optional<Account> account = co_await _services.session.getCurrentUser();
+            if (account && account->id()) {
+                AccountRepository accounts(_services.api, nullptr, false);
+                const SteamGamerName steam = co_await accounts.getSteamGamerName(*account->id());
+                steamId = steam.providerId().value_or(QString());
+            }
+        } catch (...) {
+            logLine(QStringLiteral("GSI: conta Steam vinculada não lida: ") +
+                    describeException(std::current_exception()));
+        }
+        co_return Cs2Credentials{saved.port, saved.token, steamId};
     }
-    std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) override {
-        return std::make_unique<GameStateServer>(port, std::move(token), std::move(matchId), link);
+    std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
+                                         WebSocketManager& link) override {
+        return std::make_unique<GameStateServer>(credentials, std::move(matchId), link);
     }
     QCoro::Task<LiveGame> readLiveGame() override {
         LeagueClientApiRepository liveClient(_services.api, nullptr);

@@ -18,10 +18,12 @@ class WebSocketManager;
 // score.
 class BattleFeeds {
 public:
-    // The game-state server's settings as this install saved them.
+    // The game-state server's settings as this install saved them, and the player's Steam id as
+    // the linked account names it (empty when unknown: the battle's first post names it).
     struct Cs2Credentials {
         int port = 0;
         QString token;
+        QString steamId;
     };
 
     // One battle's Counter-Strike 2 server: it sends the scores over the link by itself.
@@ -44,7 +46,8 @@ public:
     virtual ~BattleFeeds() = default;
 
     virtual QCoro::Task<Cs2Credentials> cs2Credentials() = 0;
-    virtual std::unique_ptr<Cs2Server> cs2Server(int port, QString token, QString matchId, WebSocketManager& link) = 0;
+    virtual std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
+                                                 WebSocketManager& link) = 0;
     // Fails while no game runs.
     virtual QCoro::Task<LiveGame> readLiveGame() = 0;
 };

@@ -214,7 +214,7 @@ void BattleSession::send(const QString& frame) {
 }
 
 void BattleSession::digestMessage(const QString& frame) {
-    logLine(QStringLiteral("digestMessage: ") + frame);
+    logFrame(QStringLiteral("digestMessage: "), frame);
     QString event;
     try {
         const std::optional<Json> decoded = parseJson(frame);
@@ -647,8 +647,7 @@ QCoro::Task<> BattleSession::startCs2() {
     if (!alive || _matchOver)
         co_return;
     cleanupGsiIntegration();
-    std::shared_ptr<BattleFeeds::Cs2Server> server =
-        feeds->cs2Server(credentials.port, credentials.token, _matchId, _services.webSocket);
+    std::shared_ptr<BattleFeeds::Cs2Server> server = feeds->cs2Server(credentials, _matchId, _services.webSocket);
     _gsiServer = server;
     const bool listening = co_await server->start();
     if (!alive) {

@@ -14,6 +14,8 @@
 #include "ui/battle_history/battle_texts.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -36,127 +38,100 @@ namespace {
 
 namespace style = battle_list_style;
 
-// The columns: head and stretch (none: the fixed game column).
-struct Column {
-    QString head;
-    int stretch;
-};
-
-const std::vector<Column>& columns() {
-    static const std::vector<Column> all{
-        {QStringLiteral("JOGO"), 0},      {QStringLiteral("DATA"), 2},     {QStringLiteral("HORA"), 1},
-        {QStringLiteral("RESULTADO"), 2}, {QStringLiteral("OPONENTE"), 3}, {QStringLiteral("PONTOS"), 1},
-        {QStringLiteral("ESPÓLIOS"), 2},
-    };
-    return all;
+// The columns: the fixed game column, then shares of the rest.
+const ListColumns& battleColumns() {
+    static const ListColumns columns({{style::kGameColumn, 0}, {0, 2}, {0, 1}, {0, 2}, {0, 3}, {0, 1}, {0, 2}}, 12,
+                                     QMargins(16, 0, 16, 0));
+    return columns;
 }
 
-void addCell(QHBoxLayout* line, QWidget* cell, int column) {
-    if (columns()[column].stretch == 0) {
-        cell->setFixedWidth(style::kGameColumn);
-        line->addWidget(cell);
-        return;
-    }
-    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    line->addWidget(cell, columns()[column].stretch);
-}
-
-QHBoxLayout* rowLine(QWidget* owner) {
-    auto* line = new QHBoxLayout(owner);
-    line->setContentsMargins(16, 0, 16, 0);
-    line->setSpacing(12);
-    return line;
-}
-
-// The sticky head of the table.
-class HeadRow : public QWidget {
+class BattleRows : public RecordListModel<Battle> {
 public:
-    HeadRow() {
-        setFixedHeight(40);
-        QHBoxLayout* line = rowLine(this);
-        for (int c = 0; c < int(columns().size()); ++c)
-            addCell(line, textLabel(columns()[c].head, tableHistoryTitle()), c);
-    }
+    enum Role { gameText = Qt::UserRole, gamePicture, dateText, timeText, result, opponent, score, gems, coins };
+
+    explicit BattleRows(QObject* parent)
+        : RecordListModel({"game", "gamePicture", "date", "time", "result", "opponent", "score", "gems", "coins"},
+                          parent) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(style::headFill, style::kHeadAlpha));
-        painter.drawRoundedRect(QRectF(rect()), style::kHeadRadius, style::kHeadRadius);
-    }
-};
-
-// One battle; a click opens its result.
-class BattleRow : public QWidget {
-public:
-    explicit BattleRow(std::function<void()> onClick) : _onClick(std::move(onClick)) {
-        setFixedHeight(style::kRowHeight);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            guarded(QStringLiteral("battle row"), _onClick);
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!underMouse())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::rowHover);
-        painter.drawRoundedRect(QRectF(rect()), style::kHeadRadius, style::kHeadRadius);
+    QVariant cell(const Battle& battle, int, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case opponent:
+                return battle.opponentUsername().value_or(QString());
+            case gameText: {
+                const battle_texts::GameCell game = battle_texts::gameCell(battle.game());
+                if (game.image.isEmpty())
+                    return game.text;
+                return pictureOf(game.image).isNull() ? game.fallback : QString();
+            }
+            case gamePicture: {
+                const QString image = battle_texts::gameCell(battle.game()).image;
+                return pictureOf(image).isNull() ? QString() : image;
+            }
+            case dateText:
+                return battle_texts::historyDate(battle.createdAt());
+            case timeText:
+                return battle_texts::historyTime(battle.createdAt());
+            case result:
+                return battle.resultDisplay().value_or(QString());
+            case score:
+                return battle.score() ? scoreText(*battle.score()) : QString();
+            case gems:
+                return battle.gems() ? QString::number(*battle.gems()) : QString();
+            case coins:
+                return battle.coins() ? QString::number(*battle.coins()) : QString();
+            default:
+                return {};
+        }
     }
 
 private:
-    std::function<void()> _onClick;
+    static QPixmap pictureOf(const QString& path) {
+        return path.isEmpty() ? QPixmap() : list_paint::picture(path, QSize(style::kGamePicture, style::kGamePicture));
+    }
 };
 
-QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
-    QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
-    applyTextStyle(label, style::cell(), {.format = Qt::PlainText});
-    label->setObjectName(name);
-    return label;
-}
+// One battle a row: the whole row opens its result, lit under the pointer.
+class BattleRowDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
 
-QWidget* gameCell(const std::optional<QString>& game) {
-    const battle_texts::GameCell cell = battle_texts::gameCell(game);
-    QLabel* label = cellText(cell.text, QStringLiteral("game"));
-    if (!cell.image.isEmpty()) {
-        const QPixmap picture(cell.image);
-        if (picture.isNull())
-            label->setText(cell.fallback);
-        else
-            label->setPixmap(picture.scaled(style::kGamePicture, style::kGamePicture, Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
+    int rowHeight(const QModelIndex&) const override { return style::kRowHeight; }
+    int gapAfter(const QModelIndex& index) const override { return isLast(index) ? 0 : style::kRowGap; }
+    std::vector<ListZone> zones(const QRect& row, const QModelIndex&) const override {
+        return {{QStringLiteral("row"), row}};
     }
-    return label;
-}
 
-QWidget* lootCell(const Battle& battle) {
-    auto* box = new QWidget;
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(4);
-    const auto picture = [](const QString& path) {
-        auto* view = new QLabel;
-        const QPixmap image(path);
-        if (!image.isNull())
-            view->setPixmap(image.scaledToWidth(style::kLootPicture, Qt::SmoothTransformation));
-        view->setFixedWidth(style::kLootPicture);
-        return view;
-    };
-    line->addWidget(picture(QStringLiteral(":/assets/images/gem.png")));
-    line->addWidget(cellText(battle.gems() ? QString::number(*battle.gems()) : QString(), QStringLiteral("gems")));
-    line->addWidget(picture(QStringLiteral(":/assets/images/coins.png")));
-    line->addWidget(cellText(battle.coins() ? QString::number(*battle.coins()) : QString(), QStringLiteral("coins")));
-    line->addStretch(1);
-    return box;
-}
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        if (row.hovered)
+            list_paint::roundedFill(painter, row.rect, style::kHeadRadius, style::rowHover);
+        const std::vector<QRect> cells = battleColumns().cells(row.rect);
+        const TextStyle text = style::cell();
+        const QString picture = index.data(BattleRows::gamePicture).toString();
+        if (picture.isEmpty())
+            list_paint::text(painter, cells[0], index.data(BattleRows::gameText).toString(), text);
+        else
+            list_paint::drawPicture(painter, cells[0], picture, QSize(style::kGamePicture, style::kGamePicture));
+        list_paint::text(painter, cells[1], index.data(BattleRows::dateText).toString(), text);
+        list_paint::text(painter, cells[2], index.data(BattleRows::timeText).toString(), text);
+        list_paint::text(painter, cells[3], index.data(BattleRows::result).toString(), text);
+        list_paint::text(painter, cells[4], index.data(BattleRows::opponent).toString(), text);
+        list_paint::text(painter, cells[5], index.data(BattleRows::score).toString(), text);
+        // The spoils: each picture, then its amount.
+        QRect loot = cells[6];
+        for (const auto& [image, amount] :
+             {std::pair{QStringLiteral(":/assets/images/gem.png"), int(BattleRows::gems)},
+              std::pair{QStringLiteral(":/assets/images/coins.png"), int(BattleRows::coins)}}) {
+            list_paint::drawPicture(painter, QRect(loot.left(), loot.top(), style::kLootPicture, loot.height()), image,
+                                    QSize(style::kLootPicture, 4 * style::kLootPicture));
+            loot.setLeft(loot.left() + style::kLootPicture + style::kLootSpacing);
+            const int width = list_paint::text(painter, loot, index.data(amount).toString(), text);
+            loot.setLeft(loot.left() + width + style::kLootSpacing);
+        }
+    }
+};
 
 }  // namespace
 
@@ -194,15 +169,27 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     auto* tableColumn = new QVBoxLayout(tableView);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(4);
-    tableColumn->addWidget(new HeadRow);
-    auto* scroll = transparentScrollArea();
-    scroll->setObjectName(QStringLiteral("battleRows"));
-    auto* rowsView = new QWidget;
-    _rows = new QVBoxLayout(rowsView);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(2);
-    setTransparentWidget(scroll, rowsView);
-    tableColumn->addWidget(scroll, 1);
+    auto* head = new ListHeader(battleColumns(),
+                                {{QStringLiteral("JOGO")},
+                                 {QStringLiteral("DATA")},
+                                 {QStringLiteral("HORA")},
+                                 {QStringLiteral("RESULTADO")},
+                                 {QStringLiteral("OPONENTE")},
+                                 {QStringLiteral("PONTOS")},
+                                 {QStringLiteral("ESPÓLIOS")}},
+                                tableHistoryTitle(), style::kHeadHeight);
+    head->setObjectName(QStringLiteral("battleHead"));
+    head->setBackground([](QPainter& painter, const QRect& rect) {
+        list_paint::roundedFill(painter, rect, style::kHeadRadius, withAlpha(style::headFill, style::kHeadAlpha));
+    });
+    tableColumn->addWidget(head);
+    _rowsModel = new BattleRows(this);
+    _rowsView = new ListView;
+    _rowsView->setObjectName(QStringLiteral("battleRows"));
+    _rowsView->setModel(_rowsModel);
+    _rowsView->setListDelegate(new BattleRowDelegate(_rowsView));
+    connect(_rowsView, &ListView::zoneClicked, this, [this](int row, const QString&) { openBattle(row); });
+    tableColumn->addWidget(_rowsView, 1);
     _table->addWidget(tableView);
     column->addWidget(box, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -237,7 +224,7 @@ QCoro::Task<> BattleListScreen::fetchBattles() {
     try {
         std::vector<Battle> battles = co_await _battleRepository.list();
         if (alive)
-            _battles = std::move(battles);
+            _rowsModel->setRecords(std::move(battles));
     } catch (const CustomApiError& error) {
         logLine(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -299,9 +286,10 @@ QCoro::Task<> BattleListScreen::fetchAccount() {
 }
 
 void BattleListScreen::openBattle(int row) {
-    if (row < 0 || row >= int(_battles.size()))
+    const Battle* battle = _rowsModel->recordAt(row);
+    if (battle == nullptr)
         return;
-    auto* dialog = new BattleResultScreen(_services, _battles[row].publicId().value_or(QString()), {},
+    auto* dialog = new BattleResultScreen(_services, battle->publicId().value_or(QString()), {},
                                           BattleResultScreen::historyBarrier());
     runDetached(
         this, _services.router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
@@ -321,8 +309,9 @@ void BattleListScreen::rebuildHeader() {
                                                          .frameSize = style::kAvatarFrame,
                                                          .heroSize = style::kAvatarHero,
                                                          .flip = false}));
-    auto* name =
-        textLabel(_account->username().value_or(QStringLiteral("-")), style::username(), {.format = Qt::PlainText});
+    // A long name gives way to the summary beside it.
+    auto* name = new ElidedLabel(_account->username().value_or(QStringLiteral("-")));
+    applyTextStyle(name, style::username(), {.format = Qt::PlainText});
     name->setObjectName(QStringLiteral("username"));
     line->addWidget(name);
     const std::optional<qint64> position = _account->rankingPosition();
@@ -367,27 +356,11 @@ void BattleListScreen::rebuildSummary() {
 }
 
 void BattleListScreen::rebuildTable() {
-    clearLayout(_rows);
-    if (_battlesLoading || _battles.empty()) {
+    // While a read runs the last list waits behind the empty text.
+    if (_battlesLoading || _rowsModel->records().empty())
         _table->setCurrentWidget(_empty);
-        return;
-    }
-    for (int i = 0; i < int(_battles.size()); ++i) {
-        const Battle& battle = _battles[i];
-        auto* row = new BattleRow([this, i] { openBattle(i); });
-        row->setObjectName(QStringLiteral("battleRow%1").arg(i));
-        QHBoxLayout* line = rowLine(row);
-        addCell(line, gameCell(battle.game()), 0);
-        addCell(line, cellText(battle_texts::historyDate(battle.createdAt()), QStringLiteral("date")), 1);
-        addCell(line, cellText(battle_texts::historyTime(battle.createdAt()), QStringLiteral("time")), 2);
-        addCell(line, cellText(battle.resultDisplay().value_or(QString()), QStringLiteral("result")), 3);
-        addCell(line, cellText(battle.opponentUsername().value_or(QString()), QStringLiteral("opponent"), true), 4);
-        addCell(line, cellText(battle.score() ? scoreText(*battle.score()) : QString(), QStringLiteral("score")), 5);
-        addCell(line, lootCell(battle), 6);
-        _rows->addWidget(row);
-    }
-    _rows->addStretch(1);
-    _table->setCurrentIndex(1);
+    else
+        _table->setCurrentIndex(1);
 }
 
 }  // namespace kestrova

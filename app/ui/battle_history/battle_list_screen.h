@@ -6,6 +6,7 @@
 #include "models/api/battle_summary.h"
 #include "repo/account_repo.h"
 #include "repo/battle_repo.h"
+#include "widgets/list_model.h"
 
 #include <QWidget>
 
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class ListView;
 class StackRouter;
 
 // "Histórico de batalha": the player's header, three summary figures and the first page of the
@@ -29,7 +31,7 @@ public:
     explicit BattleListScreen(AppServices& services, QWidget* parent = nullptr);
     ~BattleListScreen() override;
 
-    const std::vector<Battle>& battles() const { return _battles; }
+    const std::vector<Battle>& battles() const { return _rowsModel->records(); }
     const std::optional<BattleSummary>& summary() const { return _summary; }
     const std::optional<Account>& account() const { return _account; }
     bool isLoadingBattles() const { return _battlesLoading; }
@@ -52,7 +54,6 @@ private:
     Lifeline _life{this};
     BattleRepository _battleRepository;
     AccountRepository _accounts;
-    std::vector<Battle> _battles;
     bool _battlesLoading = false;
     bool _summaryLoading = false;
     std::optional<BattleSummary> _summary;
@@ -62,7 +63,8 @@ private:
     QVBoxLayout* _summaryRow;
     QStackedLayout* _table;
     QWidget* _empty;
-    QVBoxLayout* _rows;
+    RecordListModel<Battle>* _rowsModel;
+    ListView* _rowsView;
 };
 
 }  // namespace kestrova

@@ -21,6 +21,9 @@ inline constexpr int kGameColumn = 60;
 inline constexpr int kGamePicture = 32;
 inline constexpr int kLootPicture = 24;
 inline constexpr int kRowHeight = 48;
+inline constexpr int kRowGap = 2;
+inline constexpr int kHeadHeight = 40;
+inline constexpr int kLootSpacing = 4;
 inline constexpr int kHeadRadius = 8;
 inline constexpr int kHeadAlpha = 17;  // white over the page
 

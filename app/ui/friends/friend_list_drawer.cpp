@@ -15,7 +15,8 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/form/vantor_aura_text_field.h"
-#include "widgets/scroll_list.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
@@ -26,19 +27,50 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace kestrova {
 
+// The drawer's lists as rows: each section's heading, then its rows.
+struct FriendsRow {
+    enum class Kind { heading, received, sent, friendship };
+    Kind kind = Kind::heading;
+    QString title;  // the heading, or the other player's name
+    QString subtitle;
+    int count = 0;  // a heading's badge
+    std::optional<qint64> id;
+    FriendStatus status = FriendStatus::offline;
+    bool busy = false;
+};
+
+class FriendRows : public RecordListModel<FriendsRow> {
+public:
+    enum Role { kind = Qt::UserRole, title, subtitle, count, busy, status };
+
+    explicit FriendRows(QObject* parent)
+        : RecordListModel({"kind", "title", "subtitle", "count", "busy", "status"}, parent) {}
+
+protected:
+    QVariant cell(const FriendsRow& row, int, int role) const override;
+};
+
 namespace {
 
 using namespace friend_list_style;
+
+// The kinds of rows as the model names them, in the order of FriendsRow::Kind.
+const std::array<QString, 4>& kindNames() {
+    static const std::array<QString, 4> names{QStringLiteral("heading"), QStringLiteral("received"),
+                                              QStringLiteral("sent"), QStringLiteral("friend")};
+    return names;
+}
 
 const QString kLoadFailure = QStringLiteral("Erro ao carregar dados de amigos.");
 
@@ -102,53 +134,161 @@ private:
     bool _selected = false;
 };
 
-// A count in a small pill.
-class CountBadge : public QLabel {
-public:
-    explicit CountBadge(int count) : QLabel(QString::number(count)) {
-        applyTextStyle(this, badge());
-        setAlignment(Qt::AlignCenter);
-        setFixedHeight(kBadgeHeight);
-        setMinimumWidth(kBadgeHeight + 8);
-        setContentsMargins(6, 0, 6, 0);
-    }
+const QString kAccept = QStringLiteral("acceptButton");
+const QString kRefuse = QStringLiteral("refuseButton");
+const QString kCancel = QStringLiteral("cancelButton");
+const QString kBattle = QStringLiteral("battleButton");
+const QString kRemove = QStringLiteral("removeButton");
 
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(badgeFill);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.end();
-        QLabel::paintEvent(event);
+// A friend's line under the name and the battle button's tip.
+std::pair<QString, QString> statusTexts(FriendStatus status) {
+    switch (status) {
+        case FriendStatus::online:
+            return {QStringLiteral("Disponível"), QStringLiteral("Batalhar")};
+        case FriendStatus::inBattle:
+            return {QStringLiteral("Em batalha"), QStringLiteral("Amigo já está em batalha")};
+        case FriendStatus::offline:
+            break;
     }
-};
-
-// A row's rounded plate.
-class RowPlate : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(rowFill);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
-
-VantorAuraIconButton* iconButton(char32_t glyph, const QString& tip, const QString& name,
-                                 std::function<void()> onPressed, std::optional<QColor> color = std::nullopt) {
-    ButtonIcon icon = ButtonIcon::of(glyph, kIconSize);
-    icon.color = color;
-    auto* button =
-        new VantorAuraIconButton({.icon = icon, .disabledColor = battleIdle, .onPressed = std::move(onPressed)});
-    button->setToolTip(tip);
-    button->setObjectName(name);
-    return button;
+    return {QStringLiteral("Ausente"), QStringLiteral("Amigo offline")};
 }
 
+// A heading with its count, or a request's or a friend's row on its plate with its buttons (a
+// spinner while the row's action runs).
+class FriendRowDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex& index) const override {
+        if (kindOf(index) == FriendsRow::Kind::heading)
+            return std::max(list_paint::lineHeight(heading()), kBadgeHeight);
+        return kRowHeight;
+    }
+    int gapAfter(const QModelIndex& index) const override {
+        const QModelIndex next = index.siblingAtRow(index.row() + 1);
+        if (!next.isValid())
+            return kPadding.bottom();
+        // The online and offline sections stand apart from what comes before them.
+        if (next.isValid() && kindOf(next) == FriendsRow::Kind::heading)
+            return kRowSpacing + kSectionGap;
+        return kRowSpacing;
+    }
+    bool animates(const QModelIndex& index) const override { return index.data(FriendRows::busy).toBool(); }
+
+    std::vector<ListZone> zones(const QRect& row, const QModelIndex& index) const override {
+        const FriendsRow::Kind kind = kindOf(index);
+        if (kind == FriendsRow::Kind::heading || index.data(FriendRows::busy).toBool())
+            return {};
+        std::vector<ListZone> buttons;
+        const auto add = [&](const QString& name, const QString& tip, bool enabled = true) {
+            buttons.push_back({.name = name, .rect = {}, .enabled = enabled, .toolTip = tip, .focusable = true});
+        };
+        if (kind == FriendsRow::Kind::received) {
+            add(kAccept, QStringLiteral("Aceitar"));
+            add(kRefuse, QStringLiteral("Recusar"));
+        } else if (kind == FriendsRow::Kind::sent) {
+            add(kCancel, QStringLiteral("Cancelar solicitação"));
+        } else {
+            const auto status = FriendStatus(index.data(FriendRows::status).toInt());
+            add(kBattle, statusTexts(status).second, status == FriendStatus::online);
+            add(kRemove, QStringLiteral("Remover amizade"));
+        }
+        // Right-aligned, one after the other, centred on the row.
+        const QRect inner = row.marginsRemoved(kRowPadding);
+        int right = inner.right() + 1;
+        for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+            button->rect =
+                QRect(right - kIconButton, inner.top() + (inner.height() - kIconButton) / 2, kIconButton, kIconButton);
+            right -= kIconButton + kButtonSpacing;
+        }
+        return buttons;
+    }
+
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        if (kindOf(index) == FriendsRow::Kind::heading) {
+            paintHeading(painter, row.rect, index);
+            return;
+        }
+        list_paint::roundedFill(painter, row.rect, 8, rowFill);
+        const QRect inner = row.rect.marginsRemoved(kRowPadding);
+        int textsRight = inner.right();
+        if (index.data(FriendRows::busy).toBool()) {
+            const QRect spinnerBox(inner.right() + 1 - kBusySpinner, inner.top() + (inner.height() - kBusySpinner) / 2,
+                                   kBusySpinner, kBusySpinner);
+            const qreal phase = row.view != nullptr ? row.view->phase(kProgressRingCycleMs) : 0;
+            paintProgressRing(painter, QRectF(spinnerBox).center(), kBusyRing, 2, spinner, phase);
+            textsRight = spinnerBox.left() - kButtonSpacing - 1;
+        }
+        for (const ListZone& button : zones(row.rect, index)) {
+            const QString& name = button.name;
+            const char32_t glyph = name == kAccept   ? VantorAuraIcons::confirm
+                                   : name == kBattle ? VantorAuraIcons::battleChallenge
+                                                     : VantorAuraIcons::close;
+            QColor color = button.enabled ? QColor(palette::white) : battleIdle;
+            if (name == kBattle && button.enabled)
+                color = battleReady;
+            const QRectF icon(QRectF(button.rect).center() - QPointF(kIconSize / 2.0, kIconSize / 2.0),
+                              QSizeF(kIconSize, kIconSize));
+            VantorAuraIcons::paint(painter, icon, glyph, color);
+            textsRight = std::min(textsRight, button.rect.left() - kButtonSpacing - 1);
+        }
+        // The title over the subtitle, sharing the plate's height half and half when both fit.
+        const int titleHeight = list_paint::lineHeight(friend_list_style::rowTitle());
+        const int subtitleHeight = list_paint::lineHeight(rowSubtitleStyle());
+        const int space = inner.height() - kTextSpacing;
+        int titleSpace = std::max((space + 1) / 2, titleHeight);
+        if (space - titleSpace < subtitleHeight)
+            titleSpace = std::max(titleHeight, space - subtitleHeight);
+        const QRect title(inner.left(), inner.top(), textsRight - inner.left() + 1, titleSpace);
+        const QRect subtitle(inner.left(), title.bottom() + 1 + kTextSpacing, title.width(),
+                             std::max(subtitleHeight, space - titleSpace));
+        list_paint::text(painter, title, index.data(FriendRows::title).toString(), friend_list_style::rowTitle());
+        list_paint::text(painter, subtitle, index.data(FriendRows::subtitle).toString(), rowSubtitleStyle());
+    }
+
+private:
+    static FriendsRow::Kind kindOf(const QModelIndex& index) {
+        const QString name = index.data(FriendRows::kind).toString();
+        const auto& names = kindNames();
+        return FriendsRow::Kind(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+    static TextStyle rowSubtitleStyle() { return friend_list_style::rowSubtitle(); }
+
+    static void paintHeading(QPainter& painter, const QRect& rect, const QModelIndex& index) {
+        const QString title = index.data(FriendRows::title).toString();
+        const int width = list_paint::text(painter, rect, title, heading());
+        // The count in a small pill after it.
+        const QString count = index.data(FriendRows::count).toString();
+        const QSize pill(std::max(kBadgeHeight + 8, list_paint::textWidth(count, badge()) + 12), kBadgeHeight);
+        const QRect box =
+            list_paint::placed(rect.adjusted(width + kHeadingSpacing, 0, 0, 0), pill, Qt::AlignLeft | Qt::AlignVCenter);
+        list_paint::roundedFill(painter, box, kBadgeHeight / 2.0, badgeFill);
+        list_paint::text(painter, box, count, badge(), Qt::AlignCenter);
+    }
+};
+
 }  // namespace
+
+QVariant FriendRows::cell(const FriendsRow& row, int, int role) const {
+    switch (role) {
+        case Qt::DisplayRole:
+        case title:
+            return row.title;
+        case kind:
+            return kindNames()[std::size_t(row.kind)];
+        case subtitle:
+            return row.subtitle;
+        case count:
+            return QString::number(row.count);
+        case busy:
+            return row.busy;
+        case status:
+            return int(row.status);
+        default:
+            return {};
+    }
+}
 
 FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent), _services(services), _router(router), _repository(services.api, QPointer<QObject>(this), false) {
@@ -196,12 +336,14 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     readyColumn->addLayout(tabRow);
 
     _tabPages = new QStackedLayout;
-    auto* friendsScroll = transparentScrollArea();
-    friendsScroll->setObjectName(QStringLiteral("friendsScroll"));
-    auto* friendsColumn = new QWidget;
-    auto* column = new QVBoxLayout(friendsColumn);
-    column->setContentsMargins(0, 0, 10, kPadding.bottom());
-    column->setSpacing(12);
+    auto* friendsPage = new QWidget;
+    friendsPage->setObjectName(QStringLiteral("friendsPage"));
+    auto* column = new QVBoxLayout(friendsPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kToolsSpacing);
+    auto* tools = new QVBoxLayout;
+    tools->setContentsMargins(0, 0, kListRightInset, 0);
+    tools->setSpacing(kToolsSpacing);
 
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(8);
@@ -217,20 +359,30 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
                       [this] { start(addFriend(), QStringLiteral("friend request")); });
     _add->setObjectName(QStringLiteral("addButton"));
     addRow->addWidget(_add, 0, Qt::AlignVCenter);
-    column->addLayout(addRow);
+    tools->addLayout(addRow);
 
     auto* refreshButton = new VantorAuraIconButton({.icon = ButtonIcon::of(StandardIcon::refresh, kIconSize),
                                                     .disabledColor = {},
                                                     .onPressed = [this] { refresh(); }});
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    column->addWidget(refreshButton, 0, Qt::AlignRight);
+    tools->addWidget(refreshButton, 0, Qt::AlignRight);
+    column->addLayout(tools);
 
-    _lists = new QVBoxLayout;
-    _lists->setSpacing(8);
-    column->addLayout(_lists);
-    column->addStretch(1);
-    setTransparentWidget(friendsScroll, friendsColumn);
-    _tabPages->addWidget(friendsScroll);
+    _rows = new FriendRows(this);
+    _list = new ListView;
+    _list->setObjectName(QStringLiteral("friendsList"));
+    _list->setFocusPolicy(Qt::TabFocus);
+    _list->setModel(_rows);
+    _list->setListDelegate(new FriendRowDelegate(_list));
+    _list->setRowInsets(QMargins(0, 0, kListRightInset, 0));
+    connect(_list, &ListView::zoneClicked, this, &FriendListDrawer::onRowButton);
+    // The field and the refresh button keep in line with the rows when the bar shows.
+    QScrollBar* bar = _list->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [tools, bar](int, int maximum) {
+        tools->setContentsMargins(0, 0, kListRightInset + (maximum > 0 ? bar->sizeHint().width() : 0), 0);
+    });
+    column->addWidget(_list, 1);
+    _tabPages->addWidget(friendsPage);
 
     auto* messages = new QWidget;
     auto* messagesColumn = new QVBoxLayout(messages);
@@ -554,136 +706,55 @@ void FriendListDrawer::rebuild() {
 }
 
 void FriendListDrawer::rebuildLists() {
-    clearLayout(_lists);
-    _lists->addWidget(
-        heading(QStringLiteral("Pedidos de Amizade"), int(_receivedRequests.size() + _sentRequests.size())));
-    for (const FriendshipRequest& request : _receivedRequests)
-        _lists->addWidget(requestRow(request, true));
-    for (const FriendshipRequest& request : _sentRequests)
-        _lists->addWidget(requestRow(request, false));
-
-    const auto isOffline = [](const Friendship& f) {
-        return f.status().value_or(FriendStatus::offline) == FriendStatus::offline;
+    std::vector<FriendsRow> rows;
+    const auto headingRow = [&](const QString& title, int count) {
+        rows.push_back({.kind = FriendsRow::Kind::heading, .title = title, .count = count});
     };
+    const auto busy = [this](const std::optional<qint64>& id) { return id && _busyIds.contains(*id); };
+    headingRow(QStringLiteral("Pedidos de Amizade"), int(_receivedRequests.size() + _sentRequests.size()));
+    for (const bool received : {true, false}) {
+        for (const FriendshipRequest& request : received ? _receivedRequests : _sentRequests)
+            rows.push_back(
+                {.kind = received ? FriendsRow::Kind::received : FriendsRow::Kind::sent,
+                 .title = (received ? request.fromUser() : request.toUser()).value_or(QStringLiteral("Erro")),
+                 .subtitle = (received ? QStringLiteral("Recebida em ") : QStringLiteral("Enviada em ")) +
+                             dayOf(request.createdAt()),
+                 .id = request.id(),
+                 .busy = busy(request.id())});
+    }
+    const auto statusOf = [](const Friendship& f) { return f.status().value_or(FriendStatus::offline); };
+    const auto isOffline = [&](const Friendship& f) { return statusOf(f) == FriendStatus::offline; };
     const int offline = int(std::count_if(_friends.begin(), _friends.end(), isOffline));
-    _lists->addSpacing(kSectionGap);
-    _lists->addWidget(heading(QStringLiteral("Amigos Online"), int(_friends.size()) - offline));
-    for (const Friendship& friendship : _friends)
-        if (!isOffline(friendship))
-            _lists->addWidget(friendRow(friendship));
-    _lists->addSpacing(kSectionGap);
-    _lists->addWidget(heading(QStringLiteral("Amigos Offline"), offline));
-    for (const Friendship& friendship : _friends)
-        if (isOffline(friendship))
-            _lists->addWidget(friendRow(friendship));
-}
-
-QWidget* FriendListDrawer::heading(const QString& title, int count) {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("heading:") + title);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(textLabel(title, friend_list_style::heading()));
-    auto* count_ = new CountBadge(count);
-    count_->setObjectName(QStringLiteral("badge"));
-    line->addWidget(count_, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-    return box;
-}
-
-QWidget* FriendListDrawer::row(const QString& title, const QString& subtitle, std::optional<qint64> id,
-                               QList<QWidget*> buttons) {
-    auto* plate = new RowPlate;
-    plate->setMinimumHeight(kRowHeight);
-    auto* line = new QHBoxLayout(plate);
-    line->setContentsMargins(16, 4, 8, 4);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* titleLabel = textLabel(title, rowTitle(), {.format = Qt::PlainText});
-    titleLabel->setObjectName(QStringLiteral("rowTitle"));
-    auto* subtitleLabel = textLabel(subtitle, rowSubtitle(), {.format = Qt::PlainText});
-    subtitleLabel->setObjectName(QStringLiteral("rowSubtitle"));
-    texts->addWidget(titleLabel);
-    texts->addWidget(subtitleLabel);
-    line->addLayout(texts, 1);
-    if (id && _busyIds.contains(*id)) {
-        qDeleteAll(buttons);
-        auto* busy = new CircularProgressIndicator(20, 2, spinner);
-        busy->setObjectName(QStringLiteral("rowSpinner"));
-        busy->setFixedSize(kBusySpinner, kBusySpinner);
-        line->addWidget(busy);
-    } else {
-        for (QWidget* button : buttons)
-            line->addWidget(button);
+    for (const bool online : {true, false}) {
+        headingRow(online ? QStringLiteral("Amigos Online") : QStringLiteral("Amigos Offline"),
+                   online ? int(_friends.size()) - offline : offline);
+        for (const Friendship& friendship : _friends)
+            if (isOffline(friendship) != online)
+                rows.push_back({.kind = FriendsRow::Kind::friendship,
+                                .title = friendship.friend_().value_or(QStringLiteral("Erro")),
+                                .subtitle = statusTexts(statusOf(friendship)).first,
+                                .id = friendship.id(),
+                                .status = statusOf(friendship),
+                                .busy = busy(friendship.id())});
     }
-    return plate;
+    _rows->setRecords(std::move(rows));
 }
 
-QWidget* FriendListDrawer::requestRow(const FriendshipRequest& request, bool received) {
-    const std::optional<qint64> id = request.id();
-    const QString who = (received ? request.fromUser() : request.toUser()).value_or(QStringLiteral("Erro"));
-    QList<QWidget*> buttons;
-    if (received) {
-        buttons.append(
-            iconButton(VantorAuraIcons::confirm, QStringLiteral("Aceitar"), QStringLiteral("acceptButton"), [this, id] {
-                if (id)
-                    start(acceptRequest(*id), QStringLiteral("friend request accept"));
-            }));
-        buttons.append(
-            iconButton(VantorAuraIcons::close, QStringLiteral("Recusar"), QStringLiteral("refuseButton"), [this, id] {
-                if (id)
-                    start(refuseRequest(*id), QStringLiteral("friend request refuse"));
-            }));
-    } else {
-        buttons.append(iconButton(VantorAuraIcons::close, QStringLiteral("Cancelar solicitação"),
-                                  QStringLiteral("cancelButton"), [this, id] {
-                                      if (id)
-                                          start(cancelRequest(*id), QStringLiteral("friend request cancel"));
-                                  }));
-    }
-    const QString date = dayOf(request.createdAt());
-    QWidget* built =
-        row(who, (received ? QStringLiteral("Recebida em ") : QStringLiteral("Enviada em ")) + date, id, buttons);
-    built->setObjectName((received ? QStringLiteral("received:") : QStringLiteral("sent:")) + who);
-    return built;
-}
-
-QWidget* FriendListDrawer::friendRow(const Friendship& friendship) {
-    const std::optional<qint64> id = friendship.id();
-    const QString username = friendship.friend_().value_or(QStringLiteral("Erro"));
-    const FriendStatus status = friendship.status().value_or(FriendStatus::offline);
-    QString subtitle;
-    QString battleTip;
-    switch (status) {
-        case FriendStatus::online:
-            subtitle = QStringLiteral("Disponível");
-            battleTip = QStringLiteral("Batalhar");
-            break;
-        case FriendStatus::inBattle:
-            subtitle = QStringLiteral("Em batalha");
-            battleTip = QStringLiteral("Amigo já está em batalha");
-            break;
-        case FriendStatus::offline:
-            subtitle = QStringLiteral("Ausente");
-            battleTip = QStringLiteral("Amigo offline");
-            break;
-    }
-    const bool available = status == FriendStatus::online;
-    std::function<void()> challenge;
-    if (available)
-        challenge = [this, username] { inviteToBattle(username); };
-    QList<QWidget*> buttons;
-    buttons.append(iconButton(VantorAuraIcons::battleChallenge, battleTip, QStringLiteral("battleButton"),
-                              std::move(challenge), available ? std::optional<QColor>(battleReady) : std::nullopt));
-    buttons.append(iconButton(VantorAuraIcons::close, QStringLiteral("Remover amizade"), QStringLiteral("removeButton"),
-                              [this, id, username] {
-                                  if (id)
-                                      start(removeFriend(*id, username), QStringLiteral("friend remove"));
-                              }));
-    QWidget* built = row(username, subtitle, id, buttons);
-    built->setObjectName(QStringLiteral("friend:") + username);
-    return built;
+void FriendListDrawer::onRowButton(int index, const QString& button) {
+    const FriendsRow* row = _rows->recordAt(index);
+    if (row == nullptr || !row->id)
+        return;
+    const qint64 id = *row->id;
+    if (button == kAccept)
+        start(acceptRequest(id), QStringLiteral("friend request accept"));
+    else if (button == kRefuse)
+        start(refuseRequest(id), QStringLiteral("friend request refuse"));
+    else if (button == kCancel)
+        start(cancelRequest(id), QStringLiteral("friend request cancel"));
+    else if (button == kRemove)
+        start(removeFriend(id, row->title), QStringLiteral("friend remove"));
+    else if (button == kBattle && row->status == FriendStatus::online)
+        inviteToBattle(row->title);
 }
 
 // --- layer ------------------------------------------------------------------------------------

@@ -14,11 +14,12 @@
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace kestrova {
 
 class AppServices;
+class FriendRows;
+class ListView;
 class StackRouter;
 class VantorAuraElevatedButton;
 class VantorAuraIconButton;
@@ -80,10 +81,8 @@ private:
     void showToast(const QString& title, const QColor& background, const QString& description = QString());
     void rebuild();
     void rebuildLists();
-    QWidget* heading(const QString& title, int count);
-    QWidget* requestRow(const FriendshipRequest& request, bool received);
-    QWidget* friendRow(const Friendship& friendship);
-    QWidget* row(const QString& title, const QString& subtitle, std::optional<qint64> id, QList<QWidget*> buttons);
+    // A button of a row, by the row's place in the list.
+    void onRowButton(int row, const QString& button);
 
     AppServices& _services;
     StackRouter& _router;
@@ -107,7 +106,8 @@ private:
     QStackedLayout* _tabPages;
     QLineEdit* _field = nullptr;
     VantorAuraElevatedButton* _add = nullptr;
-    QVBoxLayout* _lists = nullptr;
+    FriendRows* _rows = nullptr;
+    ListView* _list = nullptr;
 };
 
 // The drawer as the lobby opens it, over the whole window: the panel along the right edge, over

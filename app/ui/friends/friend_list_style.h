@@ -17,6 +17,15 @@ inline constexpr int kBusySpinner = 48;
 inline constexpr int kIconSize = 22;
 inline constexpr int kSectionGap = 16;
 inline constexpr int kBadgeHeight = 20;
+inline constexpr int kToolsSpacing = 12;
+inline constexpr int kListRightInset = 10;  // clear of the scroll bar
+inline constexpr int kRowSpacing = 8;
+inline constexpr QMargins kRowPadding(16, 4, 8, 4);
+inline constexpr int kTextSpacing = 2;
+inline constexpr int kIconButton = 38;  // the icon and its padding
+inline constexpr int kButtonSpacing = 6;
+inline constexpr int kBusyRing = 20;
+inline constexpr int kHeadingSpacing = 8;
 
 inline constexpr QColor background = palette::headerBar;
 inline constexpr QColor barrier = palette::barrier;  // over the window beside the panel

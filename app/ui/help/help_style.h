@@ -37,6 +37,9 @@ inline constexpr int kReaderMargin = 24;
 inline constexpr int kReaderRadius = 16;
 inline constexpr QMargins kReaderPadding(16, 24, 16, 24);
 inline constexpr QMargins kRowPadding(32, 12, 32, 12);
+inline constexpr int kMessageIcon = 32;
+inline constexpr int kIconSpacing = 12;  // between a message's icon and its texts
+inline constexpr int kRowLines = 2;      // between the title and the expiry
 inline constexpr QColor unread = feedback_colors::warning;
 inline constexpr QColor selectedRow = palette::fieldFill;
 inline constexpr QColor readerBox = help_colors::readerBox;

@@ -10,9 +10,9 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/markdown_view.h"
-#include "widgets/scroll_list.h"
-#include "widgets/svg_view.h"
 #include "widgets/text_label.h"
 
 #include <QHBoxLayout>
@@ -34,56 +34,84 @@ const QString kNoMessage = QStringLiteral("Você ainda não recebeu nenhuma mens
 constexpr std::int64_t kMicrosPerHour = 3'600'000'000;
 constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
-// One message; selected when it is the open one.
-class MessageRow : public QWidget {
+// The messages as the list shows them at one moment: unread for the account known then, the open
+// one selected.
+class InboxRows : public RecordListModel<Message> {
 public:
-    MessageRow(const Message& message, bool unread, const QString& expiry, std::function<void()> onClick)
-        : _onClick(std::move(onClick)) {
-        setObjectName(QStringLiteral("message"));
-        setCursor(Qt::PointingHandCursor);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(style::kRowPadding);
-        line->setSpacing(12);
-        const QString icon = message.sender() ? QStringLiteral(":/assets/images/icons/inbox-user-message.svg")
-                                              : QStringLiteral(":/assets/images/icons/inbox-system-message.svg");
-        auto* picture = new SvgView(icon, Qt::AlignCenter);
-        picture->setFixedSize(32, 32);
-        picture->setObjectName(message.sender() ? QStringLiteral("userIcon") : QStringLiteral("systemIcon"));
-        line->addWidget(picture, 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        const QString title = message.title().value_or(QString());
-        _title = textLabel(title.isEmpty() ? QStringLiteral("(sem título)") : title,
-                           base().withSize(16).withWeight(700).withColor(unread ? style::unread : palette::white),
-                           {.format = Qt::PlainText});
-        _title->setObjectName(QStringLiteral("title"));
-        texts->addWidget(_title);
-        QLabel* expiryLine = textLabel(expiry, base().withSize(14), {.format = Qt::PlainText});
-        expiryLine->setObjectName(QStringLiteral("expiry"));
-        texts->addWidget(expiryLine);
-        line->addLayout(texts, 1);
-    }
+    enum Role { title = Qt::UserRole, titleColor, expiry, icon, selected };
 
-    void setSelected(bool selected) {
-        _selected = selected;
-        setProperty("selected", selected);
-        update();
+    explicit InboxRows(QObject* parent)
+        : RecordListModel({"title", "titleColor", "expiry", "icon", "selected"}, parent) {}
+
+    void setState(std::optional<Account> account, std::optional<Message> current, DateTime now) {
+        _account = std::move(account);
+        _current = std::move(current);
+        _now = now;
+        allRowsChanged();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (_selected)
-            QPainter(this).fillRect(rect(), style::selectedRow);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            guarded(QStringLiteral("message row"), _onClick);
+    QVariant cell(const Message& message, int, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case title: {
+                const QString text = message.title().value_or(QString());
+                return text.isEmpty() ? QStringLiteral("(sem título)") : text;
+            }
+            case titleColor:
+                return InboxScreen::isUnread(_account, message) ? style::unread : palette::white;
+            case expiry:
+                return InboxScreen::getDaysOrHoursUntilExpire(message.expirationDate(), _now);
+            case icon:
+                return message.sender() ? QStringLiteral(":/assets/images/icons/inbox-user-message.svg")
+                                        : QStringLiteral(":/assets/images/icons/inbox-system-message.svg");
+            case selected:
+                return _current && *_current == message;
+            default:
+                return {};
+        }
     }
 
 private:
-    std::function<void()> _onClick;
-    QLabel* _title;
-    bool _selected = false;
+    std::optional<Account> _account;
+    std::optional<Message> _current;
+    DateTime _now;
+};
+
+// One message a row, its icon beside its title and expiry; the open one on the reader's colour.
+class InboxRowDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex&) const override {
+        const int texts =
+            list_paint::lineHeight(titleStyle()) + style::kRowLines + list_paint::lineHeight(expiryStyle());
+        return style::kRowPadding.top() + std::max(style::kMessageIcon, texts) + style::kRowPadding.bottom();
+    }
+    std::vector<ListZone> zones(const QRect& row, const QModelIndex&) const override {
+        return {{QStringLiteral("row"), row}};
+    }
+
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        if (index.data(InboxRows::selected).toBool())
+            painter.fillRect(row.rect, style::selectedRow);
+        const QRect inner = row.rect.marginsRemoved(style::kRowPadding);
+        list_paint::drawPicture(painter, QRect(inner.left(), inner.top(), style::kMessageIcon, inner.height()),
+                                index.data(InboxRows::icon).toString(), QSize(style::kMessageIcon, style::kMessageIcon),
+                                Qt::AlignCenter);
+        QRect line = inner.adjusted(style::kMessageIcon + style::kIconSpacing, 0, 0, 0);
+        line.setHeight(list_paint::lineHeight(titleStyle()));
+        list_paint::text(painter, line, index.data(InboxRows::title).toString(),
+                         titleStyle().withColor(index.data(InboxRows::titleColor).value<QColor>()));
+        line.translate(0, line.height() + style::kRowLines);
+        line.setHeight(list_paint::lineHeight(expiryStyle()));
+        list_paint::text(painter, line, index.data(InboxRows::expiry).toString(), expiryStyle());
+    }
+
+private:
+    static TextStyle titleStyle() { return base().withSize(16).withWeight(700); }
+    static TextStyle expiryStyle() { return base().withSize(14); }
 };
 
 // The reader's dark rounded box.
@@ -126,15 +154,16 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* scroll = transparentScrollArea();
-    scroll->setObjectName(QStringLiteral("messageList"));
-    auto* rowsView = new QWidget;
-    _rows = new QVBoxLayout(rowsView);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _rows->addStretch(1);
-    setTransparentWidget(scroll, rowsView);
-    row->addWidget(scroll, style::kListStretch);
+    _rows = new InboxRows(this);
+    auto* list = new ListView;
+    list->setObjectName(QStringLiteral("messageList"));
+    list->setModel(_rows);
+    list->setListDelegate(new InboxRowDelegate(list));
+    connect(list, &ListView::zoneClicked, this, [this](int row, const QString&) {
+        if (const Message* message = _rows->recordAt(row))
+            setCurrentMessage(*message);
+    });
+    row->addWidget(list, style::kListStretch);
 
     auto* side = new ReaderSide;
     auto* sideColumn = new QVBoxLayout(side);
@@ -223,9 +252,9 @@ QCoro::Task<> InboxScreen::fetchMessages() {
     try {
         std::vector<Message> messages = co_await _messageRepository.listMessages();
         if (alive) {
-            _messages = std::move(messages);
-            if (!_messages.empty())
-                _current = _messages.front();
+            if (!messages.empty())
+                _current = messages.front();
+            _rows->setRecords(std::move(messages));
             rebuildList();
             showMessage();
         }
@@ -253,22 +282,12 @@ QCoro::Task<> InboxScreen::setMessageSeenAt() {
 
 void InboxScreen::setCurrentMessage(const Message& message) {
     _current = message;
-    for (int i = 0; i < int(_messages.size()); ++i)
-        static_cast<MessageRow*>(_rows->itemAt(i)->widget())->setSelected(_messages[std::size_t(i)] == message);
+    rebuildList();
     showMessage();
 }
 
 void InboxScreen::rebuildList() {
-    clearLayout(_rows, 1);  // the closing stretch stays
-    const DateTime now = _clock.now();
-    for (std::size_t i = 0; i < _messages.size(); ++i) {
-        const Message message = _messages[i];
-        auto* row = new MessageRow(message, isUnread(_account, message),
-                                   getDaysOrHoursUntilExpire(message.expirationDate(), now),
-                                   [this, message] { setCurrentMessage(message); });
-        row->setSelected(_current && *_current == message);
-        _rows->insertWidget(int(i), row);
-    }
+    static_cast<InboxRows*>(_rows)->setState(_account, _current, _clock.now());
 }
 
 void InboxScreen::showMessage() {

@@ -5,6 +5,7 @@
 #include "models/api/message.h"
 #include "repo/account_repo.h"
 #include "repo/message_repo.h"
+#include "widgets/list_model.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace kestrova {
 
@@ -30,7 +30,7 @@ public:
     InboxScreen(AppServices& services, StackRouter* router, Clock* clock = nullptr, QWidget* parent = nullptr);
     ~InboxScreen() override;
 
-    const std::vector<Message>& messages() const { return _messages; }
+    const std::vector<Message>& messages() const { return _rows->records(); }
     const std::optional<Message>& currentMessage() const { return _current; }
     const std::optional<Account>& account() const { return _account; }
     bool isLoading() const { return _loading; }
@@ -58,13 +58,12 @@ private:
     Lifeline _life{this};
     MessageRepository _messageRepository;
     AccountRepository _accountRepository;
-    std::vector<Message> _messages;
     std::optional<Message> _current;
     std::optional<Account> _account;
     bool _loading = false;
 
     QStackedLayout* _body;
-    QVBoxLayout* _rows;
+    RecordListModel<Message>* _rows;
     MarkdownView* _reader;
 };
 

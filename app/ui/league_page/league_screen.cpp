@@ -16,6 +16,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/list_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
@@ -155,7 +156,48 @@ QWidget* hLine(QColor color) {
     return line;
 }
 
-// The rank of a standings row or a prize, with the badge its place earns.
+// The badge a place earns, with the place: the podium's gradient rings around a pill, or the
+// place alone.
+void paintPositionBadge(QPainter& painter, const QRect& box, rules::Badge badge, const QString& text,
+                        const TextStyle& textStyle) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(textStyle.font());
+    painter.setPen(textStyle.resolvedColor(palette::white));
+    if (badge == rules::Badge::none) {
+        painter.drawText(box, Qt::AlignCenter, text);
+        painter.restore();
+        return;
+    }
+    const QRectF pill(QPointF(box.left() + (box.width() - style::kBadgePill.width()) / 2.0,
+                              box.top() + (box.height() - style::kBadgePill.height()) / 2.0),
+                      QSizeF(style::kBadgePill));
+    QLinearGradient fill(pill.topLeft(), pill.bottomLeft());
+    fill.setColorAt(0, palette::positionPill);
+    fill.setColorAt(1, league_page_colors::pillEnd);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const LinearGradient& outline = badge == rules::Badge::gold     ? goldGradient()
+                                    : badge == rules::Badge::silver ? silverGradient()
+                                                                    : copperGradient();
+    painter.save();
+    painter.translate(box.topLeft());
+    GradientBorderPainter(outline, 2, BorderShape::roundedSquare, 100).paint(painter, QSizeF(box.size()));
+    painter.restore();
+    const QFontMetrics metrics(textStyle.font());
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int total = style::kBadgeImage + 4 + textWidth;
+    const int left = box.left() + (box.width() - total) / 2;
+    list_paint::drawPicture(painter, QRect(left, box.top(), style::kBadgeImage, box.height()), rules::badgeImage(badge),
+                            QSize(style::kBadgeImage, style::kBadgeImage));
+    painter.setPen(textStyle.resolvedColor(palette::white));
+    painter.drawText(QRect(left + style::kBadgeImage + 4, box.top(), textWidth + 2, box.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.restore();
+}
+
+// The rank of a prize, with the badge its place earns.
 class PositionBadge : public QWidget {
 public:
     PositionBadge(std::optional<std::int64_t> rank, const std::optional<std::vector<LeagueReward>>& rewards,
@@ -164,53 +206,105 @@ public:
         setFixedSize(style::kBadge);
         setObjectName(QStringLiteral("positionBadge"));
         setProperty("badge", int(_badge));
-        setToolTip(QString());
-        const QString path = rules::badgeImage(_badge);
-        if (!path.isEmpty())
-            _image = QPixmap(path).scaled(style::kBadgeImage, style::kBadgeImage, Qt::KeepAspectRatio,
-                                          Qt::SmoothTransformation);
     }
     const QString& text() const { return _text; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(_style.font());
-        painter.setPen(_style.resolvedColor(palette::white));
-        if (_badge == rules::Badge::none) {
-            painter.drawText(rect(), Qt::AlignCenter, _text);
-            return;
-        }
-        const QRectF pill(
-            QPointF((width() - style::kBadgePill.width()) / 2.0, (height() - style::kBadgePill.height()) / 2.0),
-            QSizeF(style::kBadgePill));
-        QLinearGradient fill(pill.topLeft(), pill.bottomLeft());
-        fill.setColorAt(0, palette::positionPill);
-        fill.setColorAt(1, league_page_colors::pillEnd);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        const LinearGradient& outline = _badge == rules::Badge::gold     ? goldGradient()
-                                        : _badge == rules::Badge::silver ? silverGradient()
-                                                                         : copperGradient();
-        GradientBorderPainter(outline, 2, BorderShape::roundedSquare, 100).paint(painter, QSizeF(size()));
-        const QFontMetrics metrics(_style.font());
-        const int textWidth = metrics.horizontalAdvance(_text);
-        const int total = style::kBadgeImage + 4 + textWidth;
-        const int left = (width() - total) / 2;
-        if (!_image.isNull())
-            painter.drawPixmap(QPoint(left, (height() - _image.height()) / 2), _image);
-        painter.setPen(_style.resolvedColor(palette::white));
-        painter.drawText(QRect(left + style::kBadgeImage + 4, 0, textWidth + 2, height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, _text);
+        paintPositionBadge(painter, rect(), _badge, _text, _style);
     }
 
 private:
     rules::Badge _badge;
     QString _text;
     TextStyle _style;
-    QPixmap _image;
+};
+
+const ListColumns& standingsColumns() {
+    static const ListColumns columns(
+        {{style::kPositionColumn, 0}, {0, 1}, {style::kPointsColumn, 0}, {style::kPrizeColumn, 0}}, 8);
+    return columns;
+}
+
+// The standings as the ranking tab shows them: the league decides badges and prizes, the
+// signed-in player's name picks out the own row.
+class StandingsRows : public RecordListModel<LeaguePlayer> {
+public:
+    enum Role { standingPosition = Qt::UserRole, standingBadge, playerName, standingPoints, standingPrize, ownRow };
+
+    explicit StandingsRows(QObject* parent)
+        : RecordListModel({"position", "badge", "playerName", "points", "prize", "ownRow"}, parent) {}
+
+    void setState(std::optional<League> league, QString own) {
+        _league = std::move(league);
+        _own = std::move(own);
+        allRowsChanged();
+    }
+
+protected:
+    QVariant cell(const LeaguePlayer& player, int, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case playerName:
+                return player.username().value_or(QStringLiteral("N/A"));
+            case standingPosition:
+                return rules::positionText(player.rank());
+            case standingBadge:
+                return int(rules::badgeFor(player.rank(), _league ? _league->rewards() : std::nullopt));
+            case standingPoints:
+                return rules::standingsScore(player.score());
+            case standingPrize: {
+                const std::optional<std::int64_t> gems =
+                    _league ? rules::rankingPrize(*_league, player.rank()) : std::nullopt;
+                return gems ? rules::prizeText(*gems) : QString();
+            }
+            case ownRow:
+                return !_own.isEmpty() && player.username() == _own;
+            default:
+                return {};
+        }
+    }
+
+private:
+    std::optional<League> _league;
+    QString _own;
+};
+
+// A standings row; the player's name opens that player's matches.
+class StandingsRowDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex&) const override { return style::kStandingsRow; }
+    int gapAfter(const QModelIndex& index) const override { return isLast(index) ? 0 : style::kStandingsGap; }
+    std::vector<ListZone> zones(const QRect& row, const QModelIndex&) const override {
+        return {{QStringLiteral("player"), standingsColumns().cell(row, 1)}};
+    }
+
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        const bool mine = index.data(StandingsRows::ownRow).toBool();
+        if (mine)
+            list_paint::roundedFill(painter, row.rect, 8, style::ownRow);
+        const std::vector<QRect> cells = standingsColumns().cells(row.rect);
+        paintPositionBadge(painter, list_paint::placed(cells[0], style::kBadge, Qt::AlignCenter),
+                           rules::Badge(index.data(StandingsRows::standingBadge).toInt()),
+                           index.data(StandingsRows::standingPosition).toString(), style::teko(18, 700));
+        const TextStyle text = mine ? style::proxima(18, 700) : style::proxima(16, 300, style::grey);
+        list_paint::text(painter, cells[1], index.data(StandingsRows::playerName).toString(), text);
+        list_paint::text(painter, cells[2], index.data(StandingsRows::standingPoints).toString(), text,
+                         Qt::AlignRight | Qt::AlignVCenter);
+        const QString prize = index.data(StandingsRows::standingPrize).toString();
+        if (prize.isEmpty())
+            return;
+        QRect prizeCell = cells[3].adjusted(style::kPrizeIndent, 0, 0, 0);
+        list_paint::drawPicture(painter, QRect(prizeCell.left(), prizeCell.top(), style::kGemImage, prizeCell.height()),
+                                QStringLiteral(":/assets/images/rebranding/Gem_KS_Icon.png"),
+                                QSize(style::kGemImage, style::kGemImage));
+        prizeCell.setLeft(prizeCell.left() + style::kGemImage + style::kPrizeSpacing);
+        list_paint::text(painter, prizeCell, prize, text);
+    }
 };
 
 // Round cards side by side: they share the width, or scroll sideways at their own width when
@@ -1167,83 +1261,45 @@ QWidget* LeagueScreen::buildRankingTab() {
     searchLine->addWidget(field);
     column->addLayout(searchLine);
 
-    auto* scroll = transparentScrollArea();
-    scroll->setObjectName(QStringLiteral("rankingScroll"));
-    auto* rows = new QWidget;
-    _rankingRows = new QVBoxLayout(rows);
-    _rankingRows->setContentsMargins(0, 0, 0, 0);
-    _rankingRows->setSpacing(4);
-    setTransparentWidget(scroll, rows);
-    column->addWidget(scroll, 1);
+    _rankingArea = new QStackedLayout;
+    _rankingArea->addWidget(spinner());
+    auto* standings = new QWidget;
+    auto* standingsColumn = new QVBoxLayout(standings);
+    standingsColumn->setContentsMargins(0, 0, 0, 0);
+    standingsColumn->setSpacing(style::kStandingsGap);
+    const TextStyle headStyle = style::teko(16, 500, style::grey);
+    auto* header =
+        new ListHeader(standingsColumns(),
+                       {{QStringLiteral("Posição"), Qt::AlignCenter},
+                        {QStringLiteral("Jogador")},
+                        {QStringLiteral("Pontos"), Qt::AlignRight | Qt::AlignVCenter},
+                        {QStringLiteral("Premiação"), Qt::AlignLeft | Qt::AlignVCenter, style::kPrizeIndent}},
+                       headStyle, list_paint::lineHeight(headStyle));
+    header->setObjectName(QStringLiteral("rankingHeader"));
+    standingsColumn->addWidget(header);
+    _standings = new StandingsRows(this);
+    auto* list = new ListView;
+    list->setObjectName(QStringLiteral("rankingRows"));
+    list->setModel(_standings);
+    list->setListDelegate(new StandingsRowDelegate(list));
+    connect(list, &ListView::zoneClicked, this, [this](int row, const QString&) { showPlayerMatches(row); });
+    header->alignWith(list);
+    standingsColumn->addWidget(list, 1);
+    _rankingArea->addWidget(standings);
+    column->addLayout(_rankingArea, 1);
     return tab;
 }
 
 void LeagueScreen::rebuildRankingRows() {
-    clearLayout(_rankingRows);
     if (_isLoadingRanking) {
-        _rankingRows->addWidget(spinner());
-        _rankingRows->addStretch(1);
+        _rankingArea->setCurrentIndex(0);
         return;
     }
-    const auto cellLine = [](QWidget* owner) {
-        auto* line = new QHBoxLayout(owner);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        return line;
-    };
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("rankingHeader"));
-    QHBoxLayout* head = cellLine(header);
-    const TextStyle headStyle = style::teko(16, 500, style::grey);
-    auto* position = label(QStringLiteral("Posição"), headStyle, QString(), Qt::AlignCenter);
-    position->setFixedWidth(style::kPositionColumn);
-    head->addWidget(position);
-    head->addWidget(label(QStringLiteral("Jogador"), headStyle), 1);
-    auto* points = label(QStringLiteral("Pontos"), headStyle, QString(), Qt::AlignRight | Qt::AlignVCenter);
-    points->setFixedWidth(style::kPointsColumn);
-    head->addWidget(points);
-    auto* prizeHead = label(QStringLiteral("Premiação"), headStyle);
-    prizeHead->setContentsMargins(40, 0, 0, 0);
-    prizeHead->setFixedWidth(style::kPrizeColumn);
-    head->addWidget(prizeHead);
-    _rankingRows->addWidget(header);
-
-    const QString own = _currentUser ? _currentUser->username().value_or(QString()) : QString();
-    const std::optional<League> league = _league;
-    for (int i = 0; i < int(_filteredRanking.size()); ++i) {
-        const LeaguePlayer& player = _filteredRanking[i];
-        const bool mine = !own.isEmpty() && player.username() == own;
-        auto* row = mine ? static_cast<QWidget*>(new Block(style::ownRow, 8)) : new QWidget;
-        row->setObjectName(mine ? QStringLiteral("ownRankingRow") : QStringLiteral("rankingRow"));
-        row->setMinimumHeight(44);
-        QHBoxLayout* line = cellLine(row);
-        line->addWidget(
-            new PositionBadge(player.rank(), league ? league->rewards() : std::nullopt, style::teko(18, 700)));
-        const TextStyle nameStyle = mine ? style::proxima(18, 700) : style::proxima(16, 300, style::grey);
-        line->addWidget(clickableLabel(
-                            player.username().value_or(QStringLiteral("N/A")), nameStyle, QStringLiteral("playerName"),
-                            [this, i] { showPlayerMatches(i); }, true),
-                        1);
-        auto* score = label(rules::standingsScore(player.score()), nameStyle, QStringLiteral("points"),
-                            Qt::AlignRight | Qt::AlignVCenter);
-        score->setFixedWidth(style::kPointsColumn);
-        line->addWidget(score);
-        auto* prize = new QWidget;
-        prize->setFixedWidth(style::kPrizeColumn);
-        auto* prizeLine = new QHBoxLayout(prize);
-        prizeLine->setContentsMargins(40, 0, 0, 0);
-        prizeLine->setSpacing(5);
-        const std::optional<std::int64_t> gems = league ? rules::rankingPrize(*league, player.rank()) : std::nullopt;
-        if (gems) {
-            prizeLine->addWidget(picture(QStringLiteral(":/assets/images/rebranding/Gem_KS_Icon.png"),
-                                         QSize(style::kGemImage, style::kGemImage)));
-            prizeLine->addWidget(label(rules::prizeText(*gems), nameStyle, QStringLiteral("prize")));
-        }
-        prizeLine->addStretch(1);
-        line->addWidget(prize);
-        _rankingRows->addWidget(row);
-    }
-    _rankingRows->addStretch(1);
+    auto* rows = static_cast<StandingsRows*>(_standings);
+    rows->setState(_league, _currentUser ? _currentUser->username().value_or(QString()) : QString());
+    if (rows->records() != _filteredRanking)
+        rows->setRecords(_filteredRanking);
+    _rankingArea->setCurrentIndex(1);
 }
 
 void LeagueScreen::rebuildMatches() {
@@ -1264,7 +1320,11 @@ void LeagueScreen::rebuildMatches() {
     pillLine->setContentsMargins(16, 0, 16, 0);
     pillLine->setSpacing(10);
     pillLine->addWidget(label(QString::number(_selectedRank), style::teko(20, 700), QStringLiteral("selectedRank")));
-    pillLine->addWidget(label(_selectedUsername, style::proxima(16, 600), QStringLiteral("selectedName")));
+    // A long name gives way to the score at the pill's end.
+    auto* name = new ElidedLabel(_selectedUsername);
+    applyTextStyle(name, style::proxima(16, 600), {.format = Qt::PlainText});
+    name->setObjectName(QStringLiteral("selectedName"));
+    pillLine->addWidget(name);
     const QString own = _currentUser ? _currentUser->username().value_or(QString()) : QString();
     if (!_selectedUsername.isEmpty() && _selectedUsername == own)
         pillLine->addWidget(

@@ -9,6 +9,7 @@
 #include "repo/account_repo.h"
 #include "repo/league_repo.h"
 #include "ui/league_page/league_page_rules.h"
+#include "widgets/list_model.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -151,7 +152,8 @@ private:
     QVBoxLayout* _overview = nullptr;
     QList<QPair<int, QLabel*>> _roundChips;  // round index and its chip
     QLineEdit* _searchField = nullptr;
-    QVBoxLayout* _rankingRows = nullptr;
+    QStackedLayout* _rankingArea = nullptr;
+    RecordListModel<LeaguePlayer>* _standings = nullptr;
     QVBoxLayout* _matches = nullptr;
 };
 

@@ -233,7 +233,7 @@ void LobbyScreen::send(const QString& frame) {
 // --- events --------------------------------------------------------------------------------------
 
 void LobbyScreen::notifyUser(const QString& frame) {
-    logLine(QStringLiteral("notifyUser: ") + frame);
+    logFrame(QStringLiteral("notifyUser: "), frame);
     const std::optional<Json> message = parseJson(frame);
     if (!message || !message->is_object()) {
         logLine(QStringLiteral("Error parsing WebSocket data: ") +

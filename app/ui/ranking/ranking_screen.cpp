@@ -15,8 +15,9 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/countdown_text.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
-#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/remote_picture.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -28,8 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,123 +60,141 @@ const std::vector<Column>& columns() {
     return all;
 }
 
-QHBoxLayout* rowLine(QWidget* owner) {
-    auto* line = new QHBoxLayout(owner);
-    line->setContentsMargins(12, 0, 12, 0);
-    line->setSpacing(12);
-    return line;
+const ListColumns& rankingColumns() {
+    static const ListColumns laid = [] {
+        std::vector<ListColumns::Column> shares;
+        for (const Column& column : columns())
+            shares.push_back({0, column.stretch});
+        return ListColumns(shares, 12, QMargins(12, 0, 12, 0));
+    }();
+    return laid;
 }
 
-void addCell(QHBoxLayout* line, QWidget* cell, int column) {
-    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    line->addWidget(cell, columns()[column].stretch);
-}
-
-QLabel* cellText(const QString& text, const QString& name, bool elide = false) {
-    QLabel* label = elide ? new ElidedLabel(text) : new QLabel(text);
-    applyTextStyle(label, style::cell(), {.alignment = Qt::AlignLeft | Qt::AlignVCenter, .format = Qt::PlainText});
-    label->setObjectName(name);
-    return label;
-}
-
-QLabel* picture(const QString& path, int size) {
-    auto* view = new QLabel;
-    const QPixmap image(path);
-    if (!image.isNull())
-        view->setPixmap(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    view->setFixedSize(size, size);
-    return view;
-}
-
-// The pill of the first three places: the tier's ring around its badge and the place.
-class PositionBadge : public QWidget {
+// The season's rows as the table shows them.
+class RankingRows : public RecordListModel<RankingEntry> {
 public:
-    PositionBadge(std::int64_t position, const LinearGradient& ring, const QString& image)
-        : _ring(ring, 1.5, BorderShape::roundedSquare, style::kBadgeHeight / 2.0) {
-        setFixedHeight(style::kBadgeHeight);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(8, 0, 10, 0);
-        line->setSpacing(4);
-        line->addWidget(picture(image, style::kBadgePicture));
-        QLabel* place = cellText(ranking_rules::positionText(position), QStringLiteral("position"));
-        place->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        line->addWidget(place);
+    enum Role { position = Qt::UserRole, badge, username, score, wins, points, prize, hasPrize, playerRow, divider };
+
+    explicit RankingRows(QObject* parent)
+        : RecordListModel({"position", "badge", "username", "score", "wins", "points", "prize", "hasPrize", "playerRow",
+                           "dividerAfter"},
+                          parent) {}
+
+    void setSeason(std::optional<Season> season, std::vector<RankingEntry> rows) {
+        _season = std::move(season);
+        setRecords(std::move(rows));
     }
-    QSize sizeHint() const override { return QSize(QWidget::sizeHint().width(), style::kBadgeHeight); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        _ring.paint(painter, QSizeF(size()));
+    QVariant cell(const RankingEntry& entry, int row, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case username:
+                return entry.username();
+            case position:
+                return ranking_rules::positionText(entry.position());
+            case badge: {
+                const std::optional<std::int64_t> place = entry.position();
+                return place && *place >= 1 && *place <= 3 ? int(*place) : 0;
+            }
+            case score:
+                return QString::number(entry.score());
+            case wins:
+                return QString::number(entry.wins().value_or(0));
+            case points:
+                return ranking_rules::pointsText(entry.battleScore());
+            case prize:
+            case hasPrize: {
+                const std::optional<RankingReward> reward =
+                    _season ? ranking_rules::prizeFor(*_season, entry.position()) : std::nullopt;
+                return role == hasPrize ? QVariant(reward.has_value())
+                                        : QVariant(reward ? reward->reward() : QString());
+            }
+            case playerRow:
+                return _season && ranking_rules::isPlayerRow(*_season, entry);
+            case divider:
+                return ranking_rules::dividerAfter(row, rowCount());
+            default:
+                return {};
+        }
     }
 
 private:
-    GradientBorderPainter _ring;
+    std::optional<Season> _season;
 };
 
-QWidget* positionCell(std::optional<std::int64_t> position) {
-    if (position && *position >= 1 && *position <= 3) {
-        static const QString images[] = {QStringLiteral(":/assets/images/rebranding/Gold_Badge.png"),
-                                         QStringLiteral(":/assets/images/rebranding/Silver_Badge.png"),
-                                         QStringLiteral(":/assets/images/rebranding/Copper_Badge.png")};
-        const LinearGradient* rings[] = {&goldGradient(), &silverGradient(), &copperGradient()};
-        auto* box = new QWidget;
-        auto* line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* badge = new PositionBadge(*position, *rings[*position - 1], images[*position - 1]);
-        badge->setObjectName(QStringLiteral("positionBadge"));
-        line->addWidget(badge);
-        line->addStretch(1);
-        return box;
-    }
-    return cellText(ranking_rules::positionText(position), QStringLiteral("position"));
+// The pill of the first three places: the tier's ring around its badge and the place.
+void paintPositionBadge(QPainter& painter, const QRect& cell, int place, const QString& text) {
+    static const QString images[] = {QStringLiteral(":/assets/images/rebranding/Gold_Badge.png"),
+                                     QStringLiteral(":/assets/images/rebranding/Silver_Badge.png"),
+                                     QStringLiteral(":/assets/images/rebranding/Copper_Badge.png")};
+    const LinearGradient* rings[] = {&goldGradient(), &silverGradient(), &copperGradient()};
+    const int textWidth = list_paint::textWidth(text, style::cell());
+    const int width =
+        style::kBadgeInsetLeft + style::kBadgePicture + style::kBadgeSpacing + textWidth + style::kBadgeInsetRight;
+    const QRect pill = list_paint::placed(cell, QSize(std::min(width, cell.width()), style::kBadgeHeight),
+                                          Qt::AlignLeft | Qt::AlignVCenter);
+    painter.save();
+    painter.translate(pill.topLeft());
+    GradientBorderPainter(*rings[place - 1], 1.5, BorderShape::roundedSquare, style::kBadgeHeight / 2.0)
+        .paint(painter, QSizeF(pill.size()));
+    painter.restore();
+    QRect inside = pill.adjusted(style::kBadgeInsetLeft, 0, -style::kBadgeInsetRight, 0);
+    list_paint::drawPicture(painter, QRect(inside.left(), inside.top(), style::kBadgePicture, inside.height()),
+                            images[place - 1], QSize(style::kBadgePicture, style::kBadgePicture));
+    inside.setLeft(inside.left() + style::kBadgePicture + style::kBadgeSpacing);
+    list_paint::text(painter, inside, text, style::cell());
 }
 
-QWidget* prizeCell(const std::optional<RankingReward>& prize) {
-    auto* box = new QWidget;
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    if (prize) {
-        line->addWidget(picture(QStringLiteral(":/assets/images/rebranding/Gem_KS_Icon.png"), style::kGemPicture));
-        line->addWidget(cellText(prize->reward(), QStringLiteral("prize"), true), 1);
-    } else {
-        line->addWidget(cellText(QString(), QStringLiteral("prize")), 1);
-    }
-    return box;
-}
-
-// One ranked player; the signed-in player's row stands out faintly.
-class RankingRow : public QWidget {
+// One ranked player; the signed-in player's row stands out faintly, and dividers set the first
+// three and the player's own row apart.
+class RankingRowDelegate : public ListDelegate {
 public:
-    explicit RankingRow(bool player) : _player(player) {
-        setFixedHeight(style::kRowHeight);
-        setProperty("playerRow", player);
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex&) const override { return style::kRowHeight; }
+    int gapBefore(const QModelIndex& index) const override { return index.row() == 0 ? 2 * style::kRowGap : 0; }
+    int gapAfter(const QModelIndex& index) const override {
+        const bool divider = index.data(RankingRows::divider).toBool();
+        if (isLast(index))
+            return divider ? style::kRowGap + 1 : 0;
+        return style::kRowGap + (divider ? 1 + style::kRowGap : 0);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!_player)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(style::playerRow, style::kPlayerRowAlpha));
-        painter.drawRoundedRect(QRectF(rect()), style::kRowRadius, style::kRowRadius);
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        if (index.data(RankingRows::playerRow).toBool())
+            list_paint::roundedFill(painter, row.rect, style::kRowRadius,
+                                    withAlpha(style::playerRow, style::kPlayerRowAlpha));
+        if (index.data(RankingRows::divider).toBool())
+            painter.fillRect(QRect(row.slot.left(), row.rect.bottom() + 1 + style::kRowGap, row.slot.width(), 1),
+                             withAlpha(style::divider, style::kDividerAlpha));
+        const std::vector<QRect> cells = rankingColumns().cells(row.rect);
+        const TextStyle text = style::cell();
+        const int place = index.data(RankingRows::badge).toInt();
+        if (place > 0)
+            paintPositionBadge(painter, cells[1], place, index.data(RankingRows::position).toString());
+        else
+            list_paint::text(painter, cells[1], index.data(RankingRows::position).toString(), text);
+        list_paint::text(painter, cells[2], index.data(RankingRows::username).toString(), text);
+        list_paint::text(painter, cells[3], index.data(RankingRows::score).toString(), text);
+        list_paint::text(painter, cells[4], index.data(RankingRows::wins).toString(), text);
+        list_paint::text(painter, cells[5], index.data(RankingRows::points).toString(), text);
+        if (index.data(RankingRows::hasPrize).toBool()) {
+            QRect prizeCell = cells[7];
+            list_paint::drawPicture(painter,
+                                    QRect(prizeCell.left(), prizeCell.top(), style::kGemPicture, prizeCell.height()),
+                                    QStringLiteral(":/assets/images/rebranding/Gem_KS_Icon.png"),
+                                    QSize(style::kGemPicture, style::kGemPicture));
+            prizeCell.setLeft(prizeCell.left() + style::kGemPicture + style::kPrizeSpacing);
+            list_paint::text(painter, prizeCell, index.data(RankingRows::prize).toString(), text);
+        }
     }
-
-private:
-    bool _player;
 };
 
 class RowDivider : public QWidget {
 public:
-    explicit RowDivider(int afterRow) {
-        setObjectName(QStringLiteral("rowDivider"));
-        setProperty("afterRow", afterRow);
-        setFixedHeight(1);
-    }
+    RowDivider() { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -470,41 +487,19 @@ QWidget* RankingScreen::table() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* head = new QWidget;
-    head->setFixedHeight(32);
-    QHBoxLayout* headLine = rowLine(head);
-    for (int c = 0; c < int(columns().size()); ++c)
-        addCell(headLine, textLabel(columns()[c].head, style::head()), c);
-    column->addWidget(head);
-    column->addWidget(new RowDivider(-1));
+    std::vector<ListHeader::Head> heads;
+    for (const Column& each : columns())
+        heads.push_back({each.head});
+    column->addWidget(new ListHeader(rankingColumns(), std::move(heads), style::head(), style::kHeadHeight));
+    column->addWidget(new RowDivider);
 
-    auto* scroll = transparentScrollArea();
-    scroll->setObjectName(QStringLiteral("rankingRows"));
-    auto* rowsView = new QWidget;
-    auto* rows = new QVBoxLayout(rowsView);
-    rows->setContentsMargins(0, 4, 0, 0);
-    rows->setSpacing(2);
-    const int count = int(_rankingRows.size());
-    for (int i = 0; i < count; ++i) {
-        const RankingEntry& entry = _rankingRows[i];
-        auto* row = new RankingRow(_season && ranking_rules::isPlayerRow(*_season, entry));
-        row->setObjectName(QStringLiteral("rankingRow%1").arg(i));
-        QHBoxLayout* line = rowLine(row);
-        addCell(line, new QWidget, 0);
-        addCell(line, positionCell(entry.position()), 1);
-        addCell(line, cellText(entry.username(), QStringLiteral("username"), true), 2);
-        addCell(line, cellText(QString::number(entry.score()), QStringLiteral("score")), 3);
-        addCell(line, cellText(QString::number(entry.wins().value_or(0)), QStringLiteral("wins")), 4);
-        addCell(line, cellText(ranking_rules::pointsText(entry.battleScore()), QStringLiteral("points")), 5);
-        addCell(line, new QWidget, 6);
-        addCell(line, prizeCell(_season ? ranking_rules::prizeFor(*_season, entry.position()) : std::nullopt), 7);
-        rows->addWidget(row);
-        if (ranking_rules::dividerAfter(i, count))
-            rows->addWidget(new RowDivider(i));
-    }
-    rows->addStretch(1);
-    setTransparentWidget(scroll, rowsView);
-    column->addWidget(scroll, 1);
+    auto* rows = new RankingRows(box);
+    rows->setSeason(_season, _rankingRows);
+    auto* view = new ListView;
+    view->setObjectName(QStringLiteral("rankingRows"));
+    view->setModel(rows);
+    view->setListDelegate(new RankingRowDelegate(view));
+    column->addWidget(view, 1);
     return box;
 }
 

@@ -11,6 +11,8 @@
 #include "theme/standard_icons.h"
 #include "ui/ranking/ranking_style.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -101,6 +103,56 @@ QString rankText(const TournamentPlayer& player) {
     return (player.rank() ? QString::number(*player.rank()) : QStringLiteral("-")) + QLatin1Char('.');
 }
 
+class StandingRows : public RecordListModel<TournamentPlayer> {
+public:
+    enum Role { standingRank = Qt::UserRole, standingName, standingScore };
+
+    explicit StandingRows(QObject* parent) : RecordListModel({"rank", "username", "score"}, parent) {}
+
+protected:
+    QVariant cell(const TournamentPlayer& player, int, int role) const override {
+        switch (role) {
+            case standingRank:
+                return rankText(player);
+            case Qt::DisplayRole:
+            case standingName:
+                return player.username().value_or(QStringLiteral("-"));
+            case standingScore:
+                return player.score() ? scoreText(*player.score()) : QStringLiteral("-");
+            default:
+                return {};
+        }
+    }
+};
+
+// One player a row: the rank as wide as it reads, then the name and the points sharing the rest
+// three to one.
+class StandingRowDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex&) const override { return style::kTableRow; }
+
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        const QRect inner = row.rect.marginsRemoved(kStandingMargins);
+        const QString rank = index.data(StandingRows::standingRank).toString();
+        const int rankWidth = list_paint::textWidth(rank, style::rank());
+        list_paint::text(painter, QRect(inner.left(), inner.top(), rankWidth, inner.height()), rank, style::rank());
+        const int rest = std::max(0, inner.width() - rankWidth - 2 * kStandingSpacing);
+        const int nameWidth = rest * 3 / 4;
+        const QRect name(inner.left() + rankWidth + kStandingSpacing, inner.top(), nameWidth, inner.height());
+        list_paint::text(painter, name, index.data(StandingRows::standingName).toString(), style::standing());
+        list_paint::text(
+            painter, QRect(name.right() + 1 + kStandingSpacing, inner.top(), rest - nameWidth, inner.height()),
+            index.data(StandingRows::standingScore).toString(), style::standing(), Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+private:
+    static constexpr QMargins kStandingMargins{24, 0, 24, 0};
+    static constexpr int kStandingSpacing = 12;
+};
+
 QHBoxLayout* tableLine(QWidget* owner) {
     auto* line = new QHBoxLayout(owner);
     line->setContentsMargins(24, 0, 24, 0);
@@ -189,10 +241,13 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     headLine->addWidget(
         textLabel(QStringLiteral("PONTOS"), style::head(), {.alignment = Qt::AlignRight | Qt::AlignVCenter}), 1);
     tableColumn->addWidget(heads);
-    auto* rowsView = new QWidget;
-    _rows = new QVBoxLayout(rowsView);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
+    _rows = new StandingRows(this);
+    auto* rowsView = new ListView;
+    rowsView->setObjectName(QStringLiteral("standingRows"));
+    rowsView->setFitsRows(true);
+    rowsView->setUniformItemSizes(true);
+    rowsView->setModel(_rows);
+    rowsView->setListDelegate(new StandingRowDelegate(rowsView));
     tableColumn->addWidget(rowsView);
     scrolledColumn->addWidget(table);
     scrolledColumn->addStretch(1);
@@ -204,7 +259,6 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     _views->addWidget(_page);
 
     refreshView();
-    rebuildTable();
     startReads();
 }
 
@@ -253,8 +307,7 @@ QCoro::Task<> TournamentScreen::fetchTournamentRanking() {
         std::vector<TournamentPlayer> players = co_await _tournamentRepository.ranking(_tournamentId);
         if (!alive)
             co_return;
-        _tournamentPlayers = std::move(players);
-        rebuildTable();
+        _rows->setRecords(std::move(players));
     } catch (const CustomApiError& error) {
         // The client's snack bar has said it; the table keeps its rows.
         logLine(QString::fromUtf8(error.what()));
@@ -344,29 +397,6 @@ void TournamentScreen::refreshView() {
     // Only a tournament that says the player is out offers the entry.
     _joinButton->setVisible(_tournament->hasJoined() == std::optional<bool>(false));
     _views->setCurrentWidget(_page);
-}
-
-void TournamentScreen::rebuildTable() {
-    clearLayout(_rows);
-    for (int i = 0; i < int(_tournamentPlayers.size()); ++i) {
-        const TournamentPlayer& player = _tournamentPlayers[i];
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("standingRow%1").arg(i));
-        row->setFixedHeight(style::kTableRow);
-        QHBoxLayout* line = tableLine(row);
-        QLabel* rank = textLabel(rankText(player), style::rank());
-        rank->setObjectName(QStringLiteral("rank"));
-        line->addWidget(rank);
-        QLabel* name =
-            textLabel(player.username().value_or(QStringLiteral("-")), style::standing(), {.format = Qt::PlainText});
-        name->setObjectName(QStringLiteral("username"));
-        line->addWidget(name, 3);
-        QLabel* score = textLabel(player.score() ? scoreText(*player.score()) : QStringLiteral("-"), style::standing(),
-                                  {.alignment = Qt::AlignRight | Qt::AlignVCenter});
-        score->setObjectName(QStringLiteral("score"));
-        line->addWidget(score, 1);
-        _rows->addWidget(row);
-    }
 }
 
 void TournamentScreen::paintEvent(QPaintEvent*) {

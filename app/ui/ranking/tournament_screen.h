@@ -4,6 +4,7 @@
 #include "models/api/tournament.h"
 #include "models/api/tournament_player.h"
 #include "repo/tournament_repo.h"
+#include "widgets/list_model.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     bool isLoading() const { return _isLoading; }
     bool isJoining() const;
     const std::optional<Tournament>& tournament() const { return _tournament; }
-    const std::vector<TournamentPlayer>& tournamentPlayers() const { return _tournamentPlayers; }
+    const std::vector<TournamentPlayer>& tournamentPlayers() const { return _rows->records(); }
 
     QCoro::Task<> fetchTournament();
     QCoro::Task<> fetchTournamentRanking();
@@ -54,7 +55,6 @@ private:
     // Both reads, neither waiting for the other.
     void startReads();
     void refreshView();
-    void rebuildTable();
     void leave();
 
     AppServices& _services;
@@ -66,7 +66,6 @@ private:
     std::optional<Tournament> _tournament;
     bool _isLoading = false;
     bool _readFailed = false;
-    std::vector<TournamentPlayer> _tournamentPlayers;
 
     QStackedLayout* _views;
     QWidget* _loadingView;
@@ -76,7 +75,7 @@ private:
     QLabel* _name;
     VantorAuraElevatedButton* _joinButton;
     QScrollArea* _scroll;
-    QVBoxLayout* _rows;
+    RecordListModel<TournamentPlayer>* _rows;
 };
 
 }  // namespace kestrova

@@ -9,10 +9,9 @@
 #include "theme/gradients.h"
 #include "ui/wallet/wallet_style.h"
 #include "widgets/animated_flip_counter.h"
-#include "widgets/scroll_list.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/text_label.h"
-#include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -64,46 +63,106 @@ QLabel* picture(const QString& path, int height, int width = 0) {
     return label;
 }
 
-// What stands for a currency the wallet has no picture of: an outlined empty square.
-class CurrencyPlaceholder : public QWidget {
+const ListColumns& statementColumns() {
+    static const ListColumns columns({{style::kIdColumn, 0},
+                                      {style::kDateColumn, 0},
+                                      {0, style::kDescriptionStretch},
+                                      {0, style::kValueStretch},
+                                      {0, style::kStatusStretch}},
+                                     12, QMargins(8, 0, 8, 0));
+    return columns;
+}
+
+class StatementRows : public RecordListModel<Transaction> {
 public:
-    CurrencyPlaceholder() { setFixedSize(style::kCurrencyPicture, style::kCurrencyPicture); }
+    enum Role { publicId = Qt::UserRole, date, description, currency, amount, status, payable };
+
+    explicit StatementRows(QObject* parent)
+        : RecordListModel({"id", "date", "description", "currency", "amount", "status", "payable"}, parent) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(style::placeholder, 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 4, 4);
+    QVariant cell(const Transaction& transaction, int, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case publicId:
+                return transaction.publicId().value_or(QString());
+            case date:
+                return transaction.createdAt() ? TransactionsScreen::formatDateTime(*transaction.createdAt())
+                                               : QString();
+            case description:
+                return transaction.typeDisplay().value_or(QString());
+            case currency:
+                return TransactionsScreen::currencyPicture(transaction.currency());
+            case amount:
+                return QString::number(transaction.amount().value_or(0));
+            case status:
+                return transaction.statusDisplay().value_or(QString());
+            case payable:
+                return transaction.status() == QLatin1String("PENDING") && transaction.orderPublicId().has_value();
+            default:
+                return {};
+        }
     }
 };
 
-void addCell(QHBoxLayout* line, QWidget* cell, int fixedWidth, int stretch) {
-    if (fixedWidth > 0) {
-        cell->setFixedWidth(fixedWidth);
-        line->addWidget(cell);
-        return;
-    }
-    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    line->addWidget(cell, stretch);
-}
-
-QHBoxLayout* rowLine(QWidget* owner) {
-    auto* line = new QHBoxLayout(owner);
-    line->setContentsMargins(8, 0, 8, 0);
-    line->setSpacing(12);
-    return line;
-}
-
-// One line of the table with its thin rule under it.
-class TableRow : public QWidget {
+// One transaction a line, with its thin rule under it; a purchase waiting for its payment offers
+// "Pagar", a link reached with Tab as well.
+class StatementRowDelegate : public ListDelegate {
 public:
-    using QWidget::QWidget;
+    using ListDelegate::ListDelegate;
+
+    int rowHeight(const QModelIndex&) const override { return style::kRowHeight; }
+    std::vector<ListZone> zones(const QRect& row, const QModelIndex& index) const override {
+        if (!index.data(StatementRows::payable).toBool())
+            return {};
+        return {{.name = QStringLiteral("pay"), .rect = payRect(row, index), .focusable = true}};
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), style::rowLine);
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        painter.fillRect(QRect(row.rect.left(), row.rect.bottom(), row.rect.width(), 1), style::rowLine);
+        const std::vector<QRect> cells = statementColumns().cells(row.rect);
+        list_paint::text(painter, cells[0], index.data(StatementRows::publicId).toString(), style::cell());
+        list_paint::text(painter, cells[1], index.data(StatementRows::date).toString(), style::greyCell());
+        list_paint::text(painter, cells[2], index.data(StatementRows::description).toString(), style::greyCell());
+
+        QRect value = cells[3];
+        const QRect mark(value.left(), value.top() + (value.height() - style::kCurrencyPicture) / 2,
+                         style::kCurrencyPicture, style::kCurrencyPicture);
+        const QString picture = index.data(StatementRows::currency).toString();
+        const QSize pictureSize(style::kCurrencyPicture, style::kCurrencyPicture);
+        if (picture.isEmpty() || !list_paint::drawPicture(painter, mark, picture, pictureSize, Qt::AlignCenter)) {
+            // A currency the wallet has no picture of: an outlined empty square.
+            painter.setPen(QPen(style::placeholder, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(mark).adjusted(2, 2, -2, -2), 4, 4);
+        }
+        value.setLeft(mark.right() + 1 + style::kValueSpacing);
+        list_paint::text(painter, value, index.data(StatementRows::amount).toString(), style::cell());
+
+        QRect statusCell = cells[4];
+        if (index.data(StatementRows::payable).toBool()) {
+            const QRect pay = payRect(row.rect, index);
+            statusCell.setRight(pay.left() - style::kStatusSpacing - 1);
+            const bool active = row.activeZone == QLatin1String("pay");
+            TextStyle link = style::payLink();
+            link.color = active ? palette::payLink.lighter(130) : palette::payLink;
+            list_paint::text(painter, pay.adjusted(1, 0, 0, 0), kPay, link);
+        }
+        list_paint::text(painter, statusCell, index.data(StatementRows::status).toString(), style::cell());
+    }
+
+private:
+    inline static const QString kPay = QStringLiteral("Pagar");
+
+    // After the status text, as narrow as the link's text, at most the cell's width.
+    static QRect payRect(const QRect& row, const QModelIndex& index) {
+        const QRect cell = statementColumns().cell(row, 4);
+        const QFontMetrics metrics(style::payLink().font());
+        const QSize size(metrics.horizontalAdvance(kPay) + 2, metrics.height() + 4);
+        const int statusWidth = list_paint::textWidth(index.data(StatementRows::status).toString(), style::cell());
+        const int left = std::min(cell.left() + statusWidth + style::kStatusSpacing, cell.right() + 1 - size.width());
+        return QRect(QPoint(std::max(left, cell.left()), cell.top() + (cell.height() - size.height()) / 2), size);
     }
 };
 
@@ -179,24 +238,26 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     column->addLayout(top);
 
     column->addWidget(textLabel(QStringLiteral("Transações anteriores"), style::sectionTitle()));
-    auto* head = new QWidget;
-    head->setFixedHeight(32);
-    QHBoxLayout* headLine = rowLine(head);
-    addCell(headLine, textLabel(QStringLiteral("ID"), style::columnTitle()), style::kIdColumn, 0);
-    addCell(headLine, textLabel(QStringLiteral("Data"), style::columnTitle()), style::kDateColumn, 0);
-    addCell(headLine, textLabel(QStringLiteral("Descrição"), style::columnTitle()), 0, style::kDescriptionStretch);
-    addCell(headLine, textLabel(QStringLiteral("Valor"), style::columnTitle()), 0, style::kValueStretch);
-    addCell(headLine, textLabel(QStringLiteral("Status"), style::columnTitle()), 0, style::kStatusStretch);
+    auto* head = new ListHeader(statementColumns(),
+                                {{QStringLiteral("ID")},
+                                 {QStringLiteral("Data")},
+                                 {QStringLiteral("Descrição")},
+                                 {QStringLiteral("Valor")},
+                                 {QStringLiteral("Status")}},
+                                style::columnTitle(), style::kHeadHeight);
     column->addWidget(head);
-    QScrollArea* scroll = transparentScrollArea();
-    scroll->setObjectName(QStringLiteral("table"));
-    auto* rowsView = new QWidget;
-    _rows = new QVBoxLayout(rowsView);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _rows->addStretch(1);
-    setTransparentWidget(scroll, rowsView);
-    column->addWidget(scroll, 1);
+    _rows = new StatementRows(this);
+    _table = new ListView;
+    _table->setObjectName(QStringLiteral("table"));
+    _table->setFocusPolicy(Qt::TabFocus);
+    _table->setUniformItemSizes(true);
+    _table->setModel(_rows);
+    _table->setListDelegate(new StatementRowDelegate(_table));
+    connect(_table, &ListView::zoneClicked, this, [this](int row, const QString&) {
+        if (const Transaction* transaction = _rows->recordAt(row))
+            runDetached(this, goToCheckout(*transaction), QStringLiteral("checkout"));
+    });
+    column->addWidget(_table, 1);
 
     SlicedCornerContainer::Params panel;
     panel.title = QStringLiteral("Banco");
@@ -240,8 +301,7 @@ QCoro::Task<> TransactionsScreen::fetchTransactions() {
         std::vector<Transaction> list = co_await _shoppingCartRepository.listTransactions();
         if (!alive)
             co_return;
-        _transactions = std::move(list);
-        rebuildTable();
+        _rows->setRecords(std::move(list));
     } catch (const CustomApiError& error) {
         logLine(error.message);
     }
@@ -283,62 +343,6 @@ QCoro::Task<bool> TransactionsScreen::fetchAccount() {
 void TransactionsScreen::showBalances() {
     _gems->setValue(_account ? _account->gemAmount().value_or(0) : 0);
     _coins->setValue(_account ? _account->coinAmount().value_or(0) : 0);
-}
-
-void TransactionsScreen::rebuildTable() {
-    clearLayout(_rows, 1);
-    int index = 0;
-    for (const Transaction& transaction : _transactions) {
-        auto* row = new TableRow;
-        row->setObjectName(QStringLiteral("transaction"));
-        row->setFixedHeight(style::kRowHeight);
-        QHBoxLayout* line = rowLine(row);
-        const LabelOptions plain{.format = Qt::PlainText};
-        addCell(line, textLabel(transaction.publicId().value_or(QString()), style::cell(), plain), style::kIdColumn, 0);
-        addCell(line,
-                textLabel(transaction.createdAt() ? formatDateTime(*transaction.createdAt()) : QString(),
-                          style::greyCell(), plain),
-                style::kDateColumn, 0);
-        addCell(line, textLabel(transaction.typeDisplay().value_or(QString()), style::greyCell(), plain), 0,
-                style::kDescriptionStretch);
-        auto* value = new QWidget;
-        auto* valueLine = new QHBoxLayout(value);
-        valueLine->setContentsMargins(0, 0, 0, 0);
-        valueLine->setSpacing(6);
-        const QString image = currencyPicture(transaction.currency());
-        QWidget* mark = nullptr;
-        if (image.isEmpty())
-            mark = new CurrencyPlaceholder;
-        else
-            mark = picture(image, style::kCurrencyPicture, style::kCurrencyPicture);
-        mark->setObjectName(QStringLiteral("currency"));
-        valueLine->addWidget(mark);
-        auto* amount = textLabel(QString::number(transaction.amount().value_or(0)), style::cell(), plain);
-        amount->setObjectName(QStringLiteral("amount"));
-        valueLine->addWidget(amount);
-        valueLine->addStretch(1);
-        addCell(line, value, 0, style::kValueStretch);
-        auto* status = new QWidget;
-        auto* statusLine = new QHBoxLayout(status);
-        statusLine->setContentsMargins(0, 0, 0, 0);
-        statusLine->setSpacing(8);
-        statusLine->addWidget(textLabel(transaction.statusDisplay().value_or(QString()), style::cell(), plain));
-        if (transaction.status() == QLatin1String("PENDING") && transaction.orderPublicId()) {
-            TextLinkButton::Params pay;
-            pay.text = QStringLiteral("Pagar");
-            pay.style = style::payLink();
-            pay.color = palette::payLink;
-            pay.onPressed = [this, transaction] {
-                runDetached(this, goToCheckout(transaction), QStringLiteral("checkout"));
-            };
-            auto* link = new TextLinkButton(pay);
-            link->setObjectName(QStringLiteral("pay"));
-            statusLine->addWidget(link);
-        }
-        statusLine->addStretch(1);
-        addCell(line, status, 0, style::kStatusStretch);
-        _rows->insertWidget(index++, row);
-    }
 }
 
 QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {

@@ -7,18 +7,18 @@
 #include "repo/account_repo.h"
 #include "repo/shopping_cart_repo.h"
 #include "ui/wallet/wallet_seams.h"
+#include "widgets/list_model.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace kestrova {
 
 class AnimatedFlipCounter;
 class AppServices;
+class ListView;
 class StackRouter;
 class VantorAuraElevatedButton;
 
@@ -31,7 +31,7 @@ public:
     TransactionsScreen(AppServices& services, StackRouter& router, WalletSeams seams, QWidget* parent = nullptr);
     ~TransactionsScreen() override;
 
-    const std::vector<Transaction>& transactions() const { return _transactions; }
+    const std::vector<Transaction>& transactions() const { return _rows->records(); }
     const std::optional<Account>& account() const { return _account; }
     AnimatedFlipCounter* gemCounter() const { return _gems; }
     AnimatedFlipCounter* coinCounter() const { return _coins; }
@@ -61,7 +61,6 @@ private:
     // False when there is no account to read or the back end refused it.
     QCoro::Task<bool> fetchAccount();
     void showBalances();
-    void rebuildTable();
 
     Lifeline _life{this};
     AppServices& _services;
@@ -69,13 +68,13 @@ private:
     WalletSeams _seams;
     ShoppingCartRepository _shoppingCartRepository;
     AccountRepository _accountRepository;
-    std::vector<Transaction> _transactions;
     std::optional<Account> _account;
     AnimatedFlipCounter* _gems = nullptr;
     AnimatedFlipCounter* _coins = nullptr;
     VantorAuraElevatedButton* _withdraw = nullptr;
     VantorAuraElevatedButton* _buy = nullptr;
-    QVBoxLayout* _rows = nullptr;
+    RecordListModel<Transaction>* _rows = nullptr;
+    ListView* _table = nullptr;
     // One gate at a time, and no second withdrawal page over the first.
     bool _gateOpen = false;
     bool _withdrawalShown = false;

@@ -38,6 +38,9 @@ inline constexpr int kValueStretch = 2;
 inline constexpr int kStatusStretch = 3;
 inline constexpr int kCurrencyPicture = 24;
 inline constexpr int kRowHeight = 44;
+inline constexpr int kHeadHeight = 32;
+inline constexpr int kValueSpacing = 6;
+inline constexpr int kStatusSpacing = 8;
 inline constexpr QSize kBalanceButton(180, 44);
 
 inline constexpr QColor panel = palette::pagePanel;
