@@ -16,6 +16,10 @@
 #include <QDateTime>
 #include <QTimer>
 
+#if defined(KESTROVA_BENCH_DRIVER)
+#include "bench_driver.h"
+#endif
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,6 +32,9 @@ QCoro::Task<> startApp(WindowEngine& engine) {
     try {
         co_await appMain(engine);
         FirstFrameProbe::followNavigationIfAsked(engine);
+#if defined(KESTROVA_BENCH_DRIVER)
+        BenchDriver::start(engine);
+#endif
     } catch (const AppExit& exit) {
         QApplication::exit(exit.code);
     } catch (const std::exception& error) {

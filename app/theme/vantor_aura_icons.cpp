@@ -1,5 +1,6 @@
 #include "theme/vantor_aura_icons.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -38,8 +39,13 @@ QRectF squareIn(const QRectF& rect) {
     return QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
 }
 
-// The glyph as a coloured image of `pixels` square.
-QImage tinted(QSvgRenderer* renderer, int pixels, const QColor& color) {
+// The glyph as a coloured image of `pixels` square. Each glyph, size and colour is drawn once and
+// kept (a bounded cache): icons are repainted far more often than they change.
+QImage tinted(char32_t code, QSvgRenderer* renderer, int pixels, const QColor& color) {
+    static QCache<QString, QImage> kept(4 * 1024 * 1024);
+    const QString key = QStringLiteral("%1/%2/%3").arg(quint32(code)).arg(pixels).arg(color.rgba64().toArgb32());
+    if (const QImage* image = kept.object(key))
+        return *image;
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -48,6 +54,7 @@ QImage tinted(QSvgRenderer* renderer, int pixels, const QColor& color) {
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(image.rect(), color);
     p.end();
+    kept.insert(key, new QImage(image), image.sizeInBytes());
     return image;
 }
 
@@ -114,7 +121,7 @@ bool VantorAuraIcons::paint(QPainter& painter, const QRectF& rect, char32_t code
     const int pixels = qMax(1, int(std::ceil(target.width() * (scale > 0 ? scale : 1.0))));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, tinted(renderer, pixels, color));
+    painter.drawImage(target, tinted(code, renderer, pixels, color));
     painter.restore();
     return true;
 }
@@ -125,7 +132,7 @@ QPixmap VantorAuraIcons::pixmap(char32_t code, int size, const QColor& color, qr
     result.fill(Qt::transparent);
     if (QSvgRenderer* renderer = rendererFor(code)) {
         QPainter p(&result);
-        p.drawImage(QRect(0, 0, pixels, pixels), tinted(renderer, pixels, color));
+        p.drawImage(QRect(0, 0, pixels, pixels), tinted(code, renderer, pixels, color));
     }
     result.setDevicePixelRatio(devicePixelRatio);
     return result;

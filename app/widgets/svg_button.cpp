@@ -18,10 +18,12 @@ SvgButton::SvgButton(const QString& path, int size, std::function<void()> onPres
 
 void SvgButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (underMouse())
         painter.setOpacity(0.8);
-    _renderer.render(&painter, QRectF(rect()));
+    _picture.paint(*this, painter, [this](QPainter& into) {
+        into.setRenderHint(QPainter::Antialiasing);
+        _renderer.render(&into, QRectF(rect()));
+    });
 }
 
 }  // namespace kestrova

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include "widgets/kept_picture.h"
+
 #include <QSvgRenderer>
 
 #include <functional>
@@ -17,6 +19,7 @@ protected:
 
 private:
     QSvgRenderer _renderer;
+    KeptPicture _picture;
     std::function<void()> _onPressed;
 };
 

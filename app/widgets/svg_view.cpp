@@ -23,10 +23,12 @@ void SvgView::paintEvent(QPaintEvent*) {
     if (!_renderer.isValid())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QSizeF fitted = naturalSize().scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const qreal x = _alignment & Qt::AlignLeft ? 0 : (width() - fitted.width()) / 2;
-    _renderer.render(&painter, QRectF(QPointF(x, (height() - fitted.height()) / 2), fitted));
+    _picture.paint(*this, painter, [this](QPainter& into) {
+        into.setRenderHint(QPainter::Antialiasing);
+        const QSizeF fitted = naturalSize().scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const qreal x = _alignment & Qt::AlignLeft ? 0 : (width() - fitted.width()) / 2;
+        _renderer.render(&into, QRectF(QPointF(x, (height() - fitted.height()) / 2), fitted));
+    });
 }
 
 }  // namespace kestrova

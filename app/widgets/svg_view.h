@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_picture.h"
+
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -21,6 +23,7 @@ protected:
 
 private:
     QSvgRenderer _renderer;
+    KeptPicture _picture;
     Qt::Alignment _alignment;
 };
 

@@ -31,13 +31,28 @@ void VideoAsset::startPlayer() {
         [this](const QVideoFrame& frame) { guarded(QStringLiteral("video"), [&] { showFrame(frame); }); },
         Qt::QueuedConnection);
     connect(_player, &QMediaPlayer::errorOccurred, this, [this] { clear(); });
+    // A video played once keeps its last picture and is not started again.
+    connect(_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia)
+            _ended = true;
+    });
     _player->setSource(QUrl(QStringLiteral("qrc:/") + _path));
     _player->play();
 }
 
 void VideoAsset::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (_player != nullptr && _player->playbackState() == QMediaPlayer::PausedState && !_ended)
+        _player->play();
     scheduleStart(0);
+}
+
+void VideoAsset::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden, covered by another page, in a hidden or minimised window: nobody sees the pictures,
+    // so none is decoded.
+    if (_player != nullptr && _player->playbackState() == QMediaPlayer::PlayingState)
+        _player->pause();
 }
 
 void VideoAsset::scheduleStart(int delayMs) {

@@ -13,7 +13,7 @@ namespace kestrova {
 
 // A video from the app's assets ("assets/videos/background.mov"), playing once the view is shown
 // (after its page has faded in, when it does), and again from the start each time it ends,
-// without sound. The view has the video's own size once the first picture is known, and no size
+// without sound. It pauses while it cannot be seen (hidden, covered, minimised). The view has the video's own size once the first picture is known, and no size
 // until then; a video that is missing or cannot be played leaves it empty. Pictures are drawn by
 // the view itself, so other views can be laid over it and it shows in grabs of the window.
 class VideoAsset : public QWidget {
@@ -41,6 +41,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     static constexpr int kFadeCheckMs = 50;
@@ -56,6 +57,7 @@ private:
     bool _playable = false;
     bool _playOnce = false;
     bool _startScheduled = false;
+    bool _ended = false;
     int _fadeChecks = 0;
     QMediaPlayer* _player = nullptr;
     QVideoSink* _sink = nullptr;

@@ -2,6 +2,8 @@
 
 #include "theme/colors.h"
 
+#include <QCache>
+#include <QDataStream>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -144,17 +146,44 @@ void blurImage(QImage& image, qreal sigma) {
     }
 }
 
+namespace {
+
+// Blurred strokes by everything their pixels depend on: the path, the pen, the blur and the
+// pixel ratio. Widgets paint in their own coordinates, so the same glow repainted gives the same
+// key wherever the widget stands. Bounded by the bytes of the pictures kept.
+QCache<QByteArray, QImage>& blurredStrokes() {
+    static QCache<QByteArray, QImage> cache(8 * 1024 * 1024);
+    return cache;
+}
+
+quint64 strokeBlursMade = 0;
+
+}  // namespace
+
+quint64 strokeBlurCount() {
+    return strokeBlursMade;
+}
+
 void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma) {
     if (pen.style() == Qt::NoPen || path.isEmpty())
         return;
     const qreal margin = pen.widthF() / 2 + sigma * 3 + 2;
     const QRectF area = path.boundingRect().adjusted(-margin, -margin, margin, margin);
     const qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(qMax(1, int(std::ceil(area.width() * scale))), qMax(1, int(std::ceil(area.height() * scale))));
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QByteArray key;
     {
-        QPainter p(&layer);
+        QDataStream stream(&key, QIODevice::WriteOnly);
+        stream << path << pen << sigma << scale;
+    }
+    if (const QImage* kept = blurredStrokes().object(key)) {
+        painter.drawImage(area, *kept);
+        return;
+    }
+    const QSize pixels(qMax(1, int(std::ceil(area.width() * scale))), qMax(1, int(std::ceil(area.height() * scale))));
+    auto* layer = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer->fill(Qt::transparent);
+    {
+        QPainter p(layer);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
         p.translate(-area.topLeft());
@@ -163,8 +192,10 @@ void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen,
         p.drawPath(path);
     }
     if (sigma > 0)
-        blurImage(layer, sigma * scale);
-    painter.drawImage(area, layer);
+        blurImage(*layer, sigma * scale);
+    ++strokeBlursMade;
+    painter.drawImage(area, *layer);
+    blurredStrokes().insert(key, layer, layer->sizeInBytes());
 }
 
 QMarginsF ShapeBorder::dimensions() const {

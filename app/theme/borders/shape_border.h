@@ -44,8 +44,12 @@ QPen strokePen(const BorderSide& side, const QBrush* shader = nullptr);
 // the image whatever the sigma.
 void blurImage(QImage& image, qreal sigma);
 
-// Strokes `path` with `pen` and softens it with a normal blur of `sigma` logical pixels.
+// Strokes `path` with `pen` and softens it with a normal blur of `sigma` logical pixels. A glow
+// depends only on its shape, pen and size: each is blurred once and kept (a bounded cache), so
+// repainting it is a copy.
 void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma);
+// How many blurred strokes have been made so far (not taken from the cache).
+quint64 strokeBlurCount();
 
 class ShapeBorder;
 using ShapeBorderPtr = std::shared_ptr<const ShapeBorder>;

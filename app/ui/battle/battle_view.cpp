@@ -12,6 +12,7 @@
 #include "widgets/animated_value.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
 #include "widgets/custom_paints/score_paint.h"
+#include "widgets/in_sight_ticker.h"
 #include "widgets/remote_picture.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/rive/store_skin_rive.h"
@@ -335,6 +336,7 @@ public:
         _mine = state.myPlayer ? state.myPlayer->score().value_or(0.0) : 0.0;
         _theirs = state.opponent ? state.opponent->score().value_or(0.0) : 0.0;
         _shares = battle_view::getVantorSizes(state);
+        _picture.markStale();
         update();
     }
     void setOpacity(qreal opacity) {
@@ -345,8 +347,14 @@ public:
     void paintEvent(QPaintEvent*) override {
         if (_opacity <= 0)
             return;
+        // Drawn once per score; the result's running line repaints across it many times a second.
         QPainter painter(this);
         painter.setOpacity(_opacity);
+        _picture.paint(*this, painter, [this](QPainter& into) { draw(into); });
+    }
+
+private:
+    void draw(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal centre = width() / 2.0;
         const qreal cardsWidth = 2 * style::kScoreCard.width() + style::kScoreCardGap;
@@ -390,7 +398,7 @@ public:
         painter.fillPath(divider, palette::white);
     }
 
-private:
+    KeptPicture _picture;
     double _mine = 0;
     double _theirs = 0;
     std::pair<int, int> _shares{1, 1};
@@ -603,6 +611,9 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
       _loser(new AnimatedValue(0, style::kFadeMs, QEasingCurve::Linear, this)),
       _drawer(new AnimatedValue(0, style::kFadeMs, QEasingCurve::InOutCubic, this)) {
     setObjectName(QStringLiteral("BattleView"));
+    // Its floor covers it whole: what lies beneath (the dashboard, the lobby) is not painted again
+    // each time a part of the page changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _header = new Header(services, this);
 
     _bottomBar = new QWidget(this);
@@ -665,8 +676,8 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
 
     _metricsDrawer = new MetricsDrawer([this] { setShowMetrics(!_showMetrics); }, this);
 
-    _linkNotice = textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText},
-                            this);
+    _linkNotice =
+        textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText}, this);
     _linkNotice->setObjectName(QStringLiteral("linkNotice"));
     _linkNotice->setAutoFillBackground(true);
     _linkNotice->setContentsMargins(style::kLinkNoticePadding);
@@ -674,13 +685,9 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
 
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
-    auto* marquee = new QTimer(this);
-    marquee->setInterval(16);
-    connect(marquee, &QTimer::timeout, this, [this] {
-        if (_state.isWinner || _state.isLoser)
-            update();
-    });
-    marquee->start();
+    // The result's running line moves on its own strip only, and only while it can be seen.
+    _marquee = new InSightTicker(this, std::chrono::milliseconds(16), [this] { update(marqueeStrip()); });
+    _marquee->setWanted(false);
     _marqueeStart = QDateTime::currentMSecsSinceEpoch();
     rebuild();
 }
@@ -721,6 +728,7 @@ void BattleView::rebuild() {
     _heroSmall->animateTo(raising ? 1 : 0);
     _winner->animateTo(_state.isWinner ? 1 : 0);
     _loser->animateTo(_state.isLoser ? 1 : 0);
+    _marquee->setWanted(_state.isWinner || _state.isLoser);
     _header->setState(_state);
     _scorePanel->setState(_state);
     _centre->setState(_state);
@@ -862,25 +870,38 @@ void BattleView::placeHeroes() {
         _opponentHero->setGeometry(int(width() - size), top, int(size), int(size));
 }
 
+QRect BattleView::marqueeStrip() const {
+    return QRect(0, height() - style::kMarqueeBottom - style::kMarqueeHeight, width(), style::kMarqueeHeight);
+}
+
 void BattleView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const auto cover = [&](const QString& name, qreal opacity) {
-        if (opacity <= 0)
-            return;
-        const QPixmap image = asset(name);
-        if (image.isNull())
-            return;
-        const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        painter.setOpacity(opacity);
-        painter.drawPixmap(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
-                           image, QRectF(image.rect()));
-        painter.setOpacity(1);
-    };
-    painter.fillRect(rect(), palette::background);
-    cover(QStringLiteral("assets/images/rebranding/platform.png"), 1);
-    cover(QStringLiteral("assets/images/bg-winner.png"), _winner->value());
-    cover(QStringLiteral("assets/images/bg-loser.png"), _loser->value());
+    // The floor and the result's background, kept while the result's fade stands still.
+    const QPair<qreal, qreal> result(_winner->value(), _loser->value());
+    if (result != _floorFor) {
+        _floor.markStale();
+        _floorFor = result;
+    }
+    _floor.paint(*this, painter, [this](QPainter& into) {
+        into.setRenderHint(QPainter::SmoothPixmapTransform);
+        const auto cover = [&](const QString& name, qreal opacity) {
+            if (opacity <= 0)
+                return;
+            const QPixmap image = asset(name);
+            if (image.isNull())
+                return;
+            const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+            into.setOpacity(opacity);
+            into.drawPixmap(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
+                            image, QRectF(image.rect()));
+            into.setOpacity(1);
+        };
+        into.fillRect(rect(), palette::background);
+        cover(QStringLiteral("assets/images/rebranding/platform.png"), 1);
+        cover(QStringLiteral("assets/images/bg-winner.png"), _winner->value());
+        cover(QStringLiteral("assets/images/bg-loser.png"), _loser->value());
+    });
 
     const qreal raising = _raising->value();
     if (raising > 0) {
@@ -923,25 +944,37 @@ void BattleView::paintEvent(QPaintEvent*) {
         const QString text = won ? style::kWinnerText : style::kLoserText;
         const QFont font = appFont(font_families::teko, style::kMarqueeSize, 700);
         const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
-        const QRectF strip(0, height() - style::kMarqueeBottom - style::kMarqueeHeight, width(), style::kMarqueeHeight);
-        QLinearGradient tint(strip.topLeft(), strip.bottomLeft());
-        if (won) {
-            tint.setColorAt(0, palette::white);
-            tint.setColorAt(1, withAlpha(palette::accentGreen, 128));
-        } else {
-            tint.setColorAt(0, withAlpha(palette::white, 128));
-            tint.setColorAt(0.6, palette::defeatPurple);
+        const QRectF strip(marqueeStrip());
+        // One copy of the line, drawn once: the tint runs top to bottom, so every copy looks alike.
+        const qreal ratio = devicePixelRatioF();
+        const QSize line = (QSizeF(advance + 1, strip.height()) * ratio).toSize();
+        if (advance > 0 && (_marqueeLine.size() != line || _marqueeWon != won)) {
+            QLinearGradient tint(0, 0, 0, strip.height());
+            if (won) {
+                tint.setColorAt(0, palette::white);
+                tint.setColorAt(1, withAlpha(palette::accentGreen, 128));
+            } else {
+                tint.setColorAt(0, withAlpha(palette::white, 128));
+                tint.setColorAt(0.6, palette::defeatPurple);
+            }
+            QPixmap picture(line);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter into(&picture);
+            into.setFont(font);
+            into.setPen(QPen(QBrush(tint), 1));
+            into.drawText(QRectF(0, 0, advance + 1, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+            into.end();
+            _marqueeLine = picture;
+            _marqueeWon = won;
         }
         const qreal elapsed = (QDateTime::currentMSecsSinceEpoch() - _marqueeStart) / 1000.0;
         const qreal shift = advance > 0 ? std::fmod(elapsed * style::kMarqueeSpeed, advance) : 0;
         painter.save();
         painter.setOpacity(resultOpacity);
         painter.setClipRect(strip);
-        painter.setFont(font);
-        painter.setPen(QPen(QBrush(tint), 1));
         for (qreal x = -shift; advance > 0 && x < width(); x += advance)
-            painter.drawText(QRectF(x, strip.top(), advance + 1, strip.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                             text);
+            painter.drawPixmap(QPointF(x, strip.top()), _marqueeLine);
         painter.restore();
     }
 }

@@ -3,8 +3,11 @@
 #include "models/api/account.h"
 #include "models/battle/battle_player.h"
 #include "theme/gradient.h"
+#include "widgets/kept_picture.h"
 
 #include <QList>
+#include <QPair>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,6 +21,7 @@ class QLabel;
 namespace kestrova {
 
 class AnimatedValue;
+class InSightTicker;
 class AppServices;
 class StackRouter;
 
@@ -111,6 +115,7 @@ private:
 
     void rebuild();
     void arrange();
+    QRect marqueeStrip() const;
     void placeHeroes();
     void rebuildHeroes();
 
@@ -125,6 +130,11 @@ private:
     AnimatedValue* _loser;
     AnimatedValue* _drawer;
     qint64 _marqueeStart = 0;
+    InSightTicker* _marquee = nullptr;
+    QPixmap _marqueeLine;
+    bool _marqueeWon = false;
+    KeptPicture _floor;
+    QPair<qreal, qreal> _floorFor{-1, -1};  // the winner's and loser's fade it was drawn at
 
     Header* _header;
     QWidget* _myHero = nullptr;

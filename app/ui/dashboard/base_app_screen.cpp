@@ -8,6 +8,7 @@
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
 #include "theme/curves.h"
+#include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/header.h"
@@ -51,11 +52,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintPlatform(painter, _image, rect());
+        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); });
     }
 
 private:
     QPixmap _image;
+    KeptPicture _picture;
 };
 
 // The equipped hero's artboard, or the villager without one, animated.
@@ -204,7 +206,7 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_background.isNull())
         return;
     QPainter painter(this);
-    paintCovering(painter, _background, rect());
+    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
 }
 
 QImage BaseAppScreen::stillBackdrop() const {
@@ -246,9 +248,14 @@ QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
 void BaseAppScreen::onAccountChanged() {
     const std::optional<Account>& account = _services.header.account();
     _header->setAccount(account);
-    static_cast<StoreSkinRive*>(_hero)->setParams(heroParams(account));
+    const StoreSkinRive::Params hero = heroParams(account);
+    static_cast<StoreSkinRive*>(_hero)->setParams(hero);
     ErrorReporter::setUserOf(account);
-    Q_EMIT backdropChanged();
+    // Coins and names change far more often than the hero: only a new hero changes the backdrop.
+    if (hero.artboardName != _heroArtboard) {
+        _heroArtboard = hero.artboardName;
+        Q_EMIT backdropChanged();
+    }
 }
 
 }  // namespace kestrova

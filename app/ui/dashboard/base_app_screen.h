@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_picture.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -70,6 +72,7 @@ private:
     AppServices& _services;
     StackRouter& _children;
     QPixmap _background;
+    KeptPicture _backgroundPicture;
     QWidget* _platform = nullptr;
     QWidget* _hero = nullptr;
     QGraphicsOpacityEffect* _heroOpacity = nullptr;
@@ -80,6 +83,7 @@ private:
     VantorAuraHeader* _header = nullptr;
     QWidget* _titleBar = nullptr;
     QString _placedFor;
+    QString _heroArtboard;  // the hero the backdrop shows
 };
 
 }  // namespace kestrova

@@ -71,6 +71,8 @@ inline constexpr QMargins kStoreMargin(32, 128, 32, 128);
 inline constexpr QSize kBanner(596, 322);
 inline constexpr QSize kStoreCard(285, 322);
 inline constexpr int kStoreSpacing = 24;
+// The dashboard behind the store shows through blurred by this much.
+inline constexpr qreal kStoreBlur = 10;
 inline constexpr int kSlicedCut = 42;
 inline constexpr qreal kIdleCardOpacity = 0.8;
 inline constexpr int kDialogWidth = 437;

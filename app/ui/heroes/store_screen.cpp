@@ -10,6 +10,7 @@
 #include "router/stack_router.h"
 #include "theme/borders/sliced_border.h"
 #include "theme/gradient.h"
+#include "ui/dashboard/blurred_backdrop.h"
 #include "ui/heroes/heroes_style.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/animated_value.h"
@@ -22,7 +23,7 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/divider.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -114,6 +115,49 @@ public:
     }
 };
 
+// A card below full opacity, drawn from a picture of it taken once and faded, so that repainting
+// it because something over or under it changed (a glow in the header, the backdrop) is a copy.
+// The picture is taken again whenever `look` differs from the one it was taken at; a card whose look
+// cannot be told (a skin still loading, a fade under way) is taken at every repaint.
+class KeptFade : public QGraphicsEffect {
+public:
+    KeptFade(std::function<std::optional<size_t>()> look, QObject* parent)
+        : QGraphicsEffect(parent), _look(std::move(look)) {}
+
+    void setOpacity(qreal opacity) {
+        if (_opacity == opacity)
+            return;
+        _opacity = opacity;
+        update();
+    }
+    qreal opacity() const { return _opacity; }
+    // How many pictures of the card it has taken.
+    int pictures() const { return _pictures; }
+
+protected:
+    void draw(QPainter* painter) override {
+        const std::optional<size_t> look = _look();
+        if (!look || !_keptLook || *look != *_keptLook || _kept.isNull()) {
+            _kept = sourcePixmap(Qt::LogicalCoordinates, &_keptAt, QGraphicsEffect::NoPad);
+            _keptLook = look;
+            ++_pictures;
+        }
+        painter->save();
+        painter->setOpacity(_opacity);
+        painter->drawPixmap(_keptAt, _kept);
+        painter->restore();
+    }
+    void sourceChanged(ChangeFlags) override { _kept = QPixmap(); }
+
+private:
+    std::function<std::optional<size_t>()> _look;
+    qreal _opacity = 1.0;
+    QPixmap _kept;
+    QPoint _keptAt;
+    std::optional<size_t> _keptLook;
+    int _pictures = 0;
+};
+
 // The skin fades out from half its height to four fifths of it.
 QLinearGradient skinFade(QSizeF box) {
     if (box.isEmpty() || !std::isfinite(box.width()))
@@ -190,14 +234,12 @@ HeroStoreCard::HeroStoreCard(RiveAssetCache& heroes, Hero hero, bool hovered, st
       _onHover(std::move(onHover)),
       _hover(new AnimatedValue(hovered ? 1 : 0, kHoverMs, easingCurve(Curve::linear), this)) {
     setAttribute(Qt::WA_Hover);
-    _fade = new QGraphicsOpacityEffect(this);
+    _fade = new KeptFade([this] { return look(); }, this);
     setGraphicsEffect(_fade);
 
     _skin = new StoreSkinRive(heroes, {.artboardName = artboardOf(_hero), .active = false}, this);
     _skin->setObjectName(QStringLiteral("skin"));
     _skin->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _skinMask = new QGraphicsOpacityEffect(_skin);
-    _skin->setGraphicsEffect(_skinMask);
 
     _info = new QWidget(this);
     auto* column = new QVBoxLayout(_info);
@@ -239,6 +281,22 @@ HeroStoreCard::HeroStoreCard(RiveAssetCache& heroes, Hero hero, bool hovered, st
     place();
 }
 
+std::optional<size_t> HeroStoreCard::look() const {
+    // Only a card at rest has a look to keep: its parts change only with its size, its skin's
+    // picture and its button's state.
+    if (_hover->isRunning() || _skin->showsSpinner() || _button->childLeft().isRunning() ||
+        _button->iconLeftValue().isRunning())
+        return std::nullopt;
+    const QRect skin = _skin->geometry();
+    return qHashMulti(0, width(), height(), skin.x(), skin.y(), skin.width(), skin.height(),
+                      _skin->animationView()->changes(), _button->isEnabled(), _button->hasFocus(),
+                      _button->underMouse());
+}
+
+int HeroStoreCard::fadedPictures() const {
+    return static_cast<const KeptFade*>(_fade)->pictures();
+}
+
 qreal HeroStoreCard::cardOpacity() const {
     return style::kIdleCardOpacity + (1 - style::kIdleCardOpacity) * _hover->value();
 }
@@ -275,10 +333,10 @@ void HeroStoreCard::place() {
                     mix(kIdleSkin.width(), kHoveredSkin.width()), mix(kIdleSkin.height(), kHoveredSkin.height()));
     if (_skin->geometry() != box)
         _skin->setGeometry(box);
-    _skinMask->setOpacityMask(skinFade(QSizeF(box.size())));
-    // At full opacity the effect steps aside: drawn through, it would drop the skin's own mask.
+    _skin->setOpacityMask(skinFade(QSizeF(box.size())));
+    // At full opacity the effect steps aside: drawn directly, the card costs no picture of itself.
     const qreal opacity = cardOpacity();
-    _fade->setOpacity(opacity);
+    static_cast<KeptFade*>(_fade)->setOpacity(opacity);
     _fade->setEnabled(opacity < 1.0);
 }
 
@@ -423,6 +481,7 @@ StoreScreen::StoreScreen(AppServices& services, StackRouter& router, QWidget* pa
       _heroRepository(services.api, this, true),
       _accountRepository(services.api, this, true) {
     setObjectName(StoreRoute::kName);
+    new BlurredBackdrop(style::kStoreBlur, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;

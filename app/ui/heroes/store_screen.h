@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-class QGraphicsOpacityEffect;
+class QGraphicsEffect;
 
 namespace kestrova {
 
@@ -49,6 +49,8 @@ public:
     QRect skinBox() const;
     // Ends the hover animation at once (tests, pictures).
     void finishAnimation();
+    // How many pictures of itself the card has taken to draw itself faded.
+    int fadedPictures() const;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -58,12 +60,13 @@ protected:
 
 private:
     void place();
+    // What its picture depends on while it rests faded; none while it cannot be kept.
+    std::optional<size_t> look() const;
 
     Hero _hero;
     std::function<void(bool)> _onHover;
     AnimatedValue* _hover;
-    QGraphicsOpacityEffect* _fade;
-    QGraphicsOpacityEffect* _skinMask;
+    QGraphicsEffect* _fade;
     StoreSkinRive* _skin;
     QWidget* _info;
     QWidget* _frame;

@@ -15,6 +15,7 @@
 #include "ui/lobby/lobby_rules.h"
 #include "ui/lobby/lobby_style.h"
 #include "widgets/animated_value.h"
+#include "widgets/in_sight_ticker.h"
 #include "widgets/text_label.h"
 
 #include <QFontMetricsF>
@@ -277,7 +278,8 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
 }
 
 void BannerCarousel::advance() {
-    if (_banners.size() < 2)
+    // Nobody sees it (another page over the lobby, the window hidden): it waits where it is.
+    if (_banners.size() < 2 || !InSightTicker::inSight(*this))
         return;
     const int next = _current + 1;
     _current = next % int(_banners.size());
@@ -308,6 +310,7 @@ void BannerCarousel::setPicture(int index, const QPixmap& image) {
     if (picture.reply)
         picture.reply->abort();
     picture.image = image;
+    picture.cover = QPixmap();
     picture.failed = image.isNull();
     update();
 }
@@ -356,6 +359,7 @@ void BannerCarousel::load(int index) {
         if (reply->error() == QNetworkReply::NoError)
             image.loadFromData(reply->read(kMaxPictureBytes));
         picture->image = image;
+        picture->cover = QPixmap();
         picture->failed = image.isNull();
         if (picture->failed)
             logLine(QStringLiteral("Banner picture not loaded: ") + reply->errorString());
@@ -371,7 +375,9 @@ QRectF BannerCarousel::dotRect(int index) const {
 }
 
 void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box) {
-    const Picture& picture = _pictures[std::size_t(index)];
+    Picture& picture = _pictures[std::size_t(index)];
+    // The part of the banner inside the carousel's window.
+    const QRectF shown = box & QRectF(QPointF(0, 0), QSizeF(style::kBannerSize));
     const std::optional<QString>& address = _banners[std::size_t(index)].backgroundImage();
     if (!address || address->isEmpty()) {
         paintStandardIcon(painter, QRectF(box.center() - QPointF(20, 20), QSizeF(40, 40)), StandardIcon::visibilityOff,
@@ -379,14 +385,27 @@ void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box
         return;
     }
     if (!picture.image.isNull()) {
-        const QSizeF scaled = QSizeF(picture.image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        painter.save();
-        painter.setClipRect(box);
-        painter.drawPixmap(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled),
-                           picture.image, QRectF(picture.image.rect()));
-        painter.restore();
+        // Scaled once: repainting the banner (a slide, anything drawn over it) is then a copy.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (box.size() * ratio).toSize();
+        if (picture.cover.size() != pixels) {
+            picture.cover = QPixmap(pixels);
+            picture.cover.fill(Qt::transparent);
+            QPainter into(&picture.cover);
+            into.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QSizeF scaled = QSizeF(picture.image.size()).scaled(QSizeF(pixels), Qt::KeepAspectRatioByExpanding);
+            into.drawPixmap(QRectF(QPointF((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2),
+                                   scaled),
+                            picture.image, QRectF(picture.image.rect()));
+            into.end();
+            picture.cover.setDevicePixelRatio(ratio);
+        }
+        // Copied without a clip: a plain copy of the part in sight.
+        const QRectF source((shown.topLeft() - box.topLeft()) * ratio, shown.size() * ratio);
+        painter.drawPixmap(shown.topLeft(), picture.cover, source);
         return;
     }
+    painter.setClipRect(shown);
     if (picture.failed) {
         paintStandardIcon(painter, QRectF(box.center() - QPointF(16, 16), QSizeF(32, 32)), StandardIcon::closeRounded,
                           style::brokenPicture);
@@ -408,17 +427,17 @@ void BannerCarousel::paintEvent(QPaintEvent*) {
     const int count = int(_banners.size());
     const QRectF view(QPointF(0, 0), QSizeF(style::kBannerSize));
     if (count > 0) {
-        painter.save();
-        painter.setClipRect(view);
         const qreal position = _slide->value();
         const int first = int(std::floor(position));
         for (int i = first; i <= first + 1; ++i) {
-            const qreal left = (i - position) * view.width();
+            // On whole pixels: a banner copied to a fraction of a pixel is drawn anew, filtered.
+            const qreal left = std::round((i - position) * view.width());
             if (left >= view.width() || left <= -view.width())
                 continue;
+            painter.save();
             paintBanner(painter, ((i % count) + count) % count, view.translated(left, 0));
+            painter.restore();
         }
-        painter.restore();
     }
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {

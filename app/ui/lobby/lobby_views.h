@@ -114,6 +114,7 @@ protected:
 private:
     struct Picture {
         QPixmap image;
+        QPixmap cover;  // the image cut and scaled to cover the banner, made once
         bool failed = false;
         qreal progress = -1;  // -1 while the total size is unknown
         QPointer<QNetworkReply> reply;

@@ -293,26 +293,49 @@ void RiveAnimationView::setController(RiveController* controller) {
     disconnect(_changed);
     _controller = controller;
     if (_controller)
-        _changed = connect(_controller, &RiveController::changed, this, qOverload<>(&QWidget::update));
-    update();
+        _changed = connect(_controller, &RiveController::changed, this, &RiveAnimationView::redrawLater);
+    redrawLater();
 }
 
 void RiveAnimationView::setMirrored(bool mirrored) {
     if (_mirrored == mirrored)
         return;
     _mirrored = mirrored;
+    redrawLater();
+}
+
+void RiveAnimationView::setOpacityMask(std::optional<QLinearGradient> mask) {
+    if (_mask == mask)
+        return;
+    _mask = std::move(mask);
+    redrawLater();
+}
+
+void RiveAnimationView::redrawLater() {
+    ++_changes;
+    _picture.markStale();
     update();
 }
 
 void RiveAnimationView::paintEvent(QPaintEvent*) {
-    if (!_controller)
+    if (!_controller) {
+        _picture.clear();
         return;
-    QPainter painter(this);
-    if (_mirrored) {
-        painter.translate(width(), 0);
-        painter.scale(-1, 1);
     }
-    _controller->paint(painter, QRectF(rect()));
+    QPainter painter(this);
+    _picture.paint(*this, painter, [this](QPainter& into) {
+        into.save();
+        if (_mirrored) {
+            into.translate(width(), 0);
+            into.scale(-1, 1);
+        }
+        _controller->paint(into, QRectF(rect()));
+        into.restore();
+        if (_mask) {
+            into.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            into.fillRect(rect(), *_mask);
+        }
+    });
 }
 
 }  // namespace kestrova

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include "widgets/kept_picture.h"
+
 #include <QImage>
+#include <QLinearGradient>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -149,7 +152,9 @@ private:
     std::shared_ptr<RiveViewModelInstance> _instance;
 };
 
-// Draws a controller, fit contain and centred, at layout scale 1.
+// Draws a controller, fit contain and centred, at layout scale 1. The artwork is drawn once per
+// size into a picture of the view's own, so that a repaint of anything around the view (a glow
+// pulsing above it, a page scrolling past) is a copy, not a new drawing of the artwork.
 class RiveAnimationView : public QWidget {
     Q_OBJECT
 public:
@@ -160,14 +165,25 @@ public:
     // Mirrored across its vertical middle.
     void setMirrored(bool mirrored);
     bool isMirrored() const { return _mirrored; }
+    // The artwork fades where the gradient (in the view's coordinates) is transparent.
+    void setOpacityMask(std::optional<QLinearGradient> mask);
+    // How many times the artwork has been drawn into the view's picture.
+    int drawings() const { return _picture.drawings(); }
+    // How many times what the view shows has changed (besides its size).
+    int changes() const { return _changes; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void redrawLater();
+
     QPointer<RiveController> _controller;
     bool _mirrored = false;
+    std::optional<QLinearGradient> _mask;
     QMetaObject::Connection _changed;
+    KeptPicture _picture;
+    int _changes = 0;
 };
 
 }  // namespace kestrova

@@ -35,6 +35,10 @@ void StoreSkinRive::_refresh() {
     _spinner->setVisible(spinning);
 }
 
+void StoreSkinRive::setOpacityMask(std::optional<QLinearGradient> mask) {
+    _view->setOpacityMask(std::move(mask));
+}
+
 void StoreSkinRive::resizeEvent(QResizeEvent*) {
     _view->setGeometry(rect());
     const QSize spinner = _spinner->sizeHint();

@@ -45,6 +45,8 @@ public:
     // The spinner shows while loading or without a controller.
     bool showsSpinner() const;
     RiveAnimationView* animationView() const { return _view; }
+    // The hero fades where the gradient (in this view's coordinates) is transparent.
+    void setOpacityMask(std::optional<QLinearGradient> mask);
     CircularProgressIndicator* spinner() const { return _spinner; }
 
 protected:

@@ -17,6 +17,8 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/sign_in/sign_out.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/in_sight_ticker.h"
+#include "widgets/kept_picture.h"
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/avatar_profile.h"
@@ -32,8 +34,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-#include <QVariantAnimation>
+#include <QElapsedTimer>
 
+#include <array>
 #include <cmath>
 
 namespace kestrova {
@@ -60,8 +63,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        _svg.render(&painter, QRectF(rect()));
+        _picture.paint(*this, painter, [this](QPainter& into) {
+            into.setRenderHint(QPainter::Antialiasing);
+            _svg.render(&into, QRectF(rect()));
+        });
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton)
@@ -70,6 +75,7 @@ protected:
 
 private:
     QSvgRenderer _svg;
+    KeptPicture _picture;
     std::function<void()> _onClick;
 };
 
@@ -95,34 +101,83 @@ private:
     ShapeBorderPtr _shape;
 };
 
-// The trusted-user tab's glow: a radial gradient whose middle colour breathes with the pulse.
+// The trusted-user tab's glow: a radial gradient whose middle colour breathes with the pulse,
+// swelling for 2 s and fading for 2 s on an ease-in-out curve. It is drawn anew each time its
+// colour has moved by a step the eye can tell, only while it can be seen; nothing else is drawn
+// for it.
 class PulseHalo : public QWidget {
 public:
-    PulseHalo(std::function<qreal()> intensity, QWidget* parent) : QWidget(parent), _intensity(std::move(intensity)) {
+    static constexpr int kCycleMs = 4000;
+    // A change of the middle colour's alpha smaller than this is not worth a frame.
+    static constexpr int kVisibleStep = 10;
+    static constexpr int kShortestMs = 33;
+    static constexpr int kLongestMs = 500;
+
+    explicit PulseHalo(QWidget* parent) : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        _clock.start();
+        _ticker = new InSightTicker(this, std::chrono::milliseconds(kShortestMs), [this] { step(); });
+    }
+
+    static qreal intensityAt(int ms) {
+        static const QEasingCurve curve = easingCurve(Curve::easeInOut);
+        const qreal phase = (ms % kCycleMs) / (kCycleMs / 2.0);  // 0 to 2: up, then down
+        return curve.valueForProgress(phase <= 1.0 ? phase : 2.0 - phase);
+    }
+    qreal intensity() const { return intensityAt(int(_clock.elapsed() % kCycleMs)); }
+    bool isPulsing() const { return _ticker->isTicking(); }
+
+private:
+    // The glow's alpha at each millisecond of its cycle, worked out once.
+    static const std::array<int, kCycleMs>& alphas() {
+        static const std::array<int, kCycleMs> table = [] {
+            std::array<int, kCycleMs> values{};
+            for (int ms = 0; ms < kCycleMs; ++ms)
+                values[std::size_t(ms)] = VantorAuraHeader::pulseAlpha(intensityAt(ms));
+            return values;
+        }();
+        return table;
+    }
+
+    void step() {
+        const int now = int(_clock.elapsed() % kCycleMs);
+        const int alpha = alphas()[std::size_t(now)];
+        if (alpha != _drawnAlpha)
+            update();
+        int ahead = kShortestMs;
+        while (ahead < kLongestMs && std::abs(alphas()[std::size_t((now + ahead) % kCycleMs)] - alpha) < kVisibleStep)
+            ++ahead;
+        _ticker->setInterval(std::chrono::milliseconds(ahead));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const qreal intensity = _intensity();
-        QColor middle = kPulseColour;
-        middle.setAlpha(VantorAuraHeader::pulseAlpha(intensity));
-        const QRectF box(rect());
-        const qreal radius = std::min(box.width(), box.height()) / 2;
-        QRadialGradient gradient(box.center(), radius);
-        gradient.setColorAt(0, palette::transparent);
-        gradient.setColorAt(0.55, middle);
-        gradient.setColorAt(1, palette::transparent);
+        // The glow at full strength is drawn once; each step copies it with the pulse's opacity.
+        // Its stops fade from and to transparent, so a weaker middle colour is the same picture
+        // made fainter.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawEllipse(box.center(), radius, radius);
+        _drawnAlpha = VantorAuraHeader::pulseAlpha(intensity());
+        painter.setOpacity(_drawnAlpha / 255.0);
+        _glow.paint(*this, painter, [this](QPainter& into) {
+            const QRectF box(rect());
+            const qreal radius = std::min(box.width(), box.height()) / 2;
+            QRadialGradient gradient(box.center(), radius);
+            gradient.setColorAt(0, palette::transparent);
+            gradient.setColorAt(0.55, kPulseColour);
+            gradient.setColorAt(1, palette::transparent);
+            into.setRenderHint(QPainter::Antialiasing);
+            into.setPen(Qt::NoPen);
+            into.setBrush(gradient);
+            into.drawEllipse(box.center(), radius, radius);
+        });
     }
 
 private:
-    std::function<qreal()> _intensity;
+    QElapsedTimer _clock;
+    InSightTicker* _ticker;
+    KeptPicture _glow;
+    int _drawnAlpha = -1;
 };
 
 struct Tab {
@@ -165,17 +220,6 @@ VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard
     setObjectName(QStringLiteral("VantorAuraHeader"));
     setFixedHeight(kTopMargin + kBarHeight);
 
-    _pulse = new QVariantAnimation(this);
-    _pulse->setStartValue(0.0);
-    _pulse->setEndValue(2.0);  // up and back down: forward then reverse, 2 s each
-    _pulse->setDuration(4000);
-    _pulse->setLoopCount(-1);
-    connect(_pulse, &QVariantAnimation::valueChanged, this, [this] {
-        if (_trustedHalo)
-            _trustedHalo->update();
-    });
-    _pulse->start();
-
     auto* bar = new QHBoxLayout(this);
     bar->setContentsMargins(40, kTopMargin, 20, 0);
     bar->setSpacing(32);
@@ -211,9 +255,11 @@ StackRouter& VantorAuraHeader::root() const {
 }
 
 qreal VantorAuraHeader::pulseIntensity() const {
-    const qreal phase = _pulse->currentValue().toDouble();
-    const qreal linear = phase <= 1.0 ? phase : 2.0 - phase;
-    return easingCurve(Curve::easeInOut).valueForProgress(linear);
+    return _trustedHalo ? static_cast<const PulseHalo*>(_trustedHalo)->intensity() : 0.0;
+}
+
+bool VantorAuraHeader::isPulsing() const {
+    return _trustedHalo && static_cast<const PulseHalo*>(_trustedHalo)->isPulsing();
 }
 
 int VantorAuraHeader::pulseAlpha(qreal intensity) {
@@ -367,7 +413,7 @@ void VantorAuraHeader::rebuildTabs() {
         _tabPaths.append(pageAt(tab.page));
     }
     if (!trusted) {
-        _trustedHalo = new PulseHalo([this] { return pulseIntensity(); }, row);
+        _trustedHalo = new PulseHalo(row);
         ButtonIcon idle = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);
         idle.color = kActiveGlyph;
         ButtonIcon active = ButtonIcon::of(VantorAuraIcons::trustedUser, 32);

@@ -11,7 +11,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class QVariantAnimation;
 
 namespace kestrova {
 
@@ -49,6 +48,9 @@ public:
     // The trusted-user glow, 0 to 1 and back every 2 s, and the alpha of its middle colour.
     qreal pulseIntensity() const;
     static int pulseAlpha(qreal intensity);
+    // Whether the glow is being drawn anew: only while its tab is there and can be seen.
+    bool isPulsing() const;
+    QWidget* trustedHalo() const { return _trustedHalo; }
     QList<VantorAuraNavIconButton*> tabs() const { return _tabs; }
     AnimatedFlipCounter* gemCounter() const { return _gems; }
     AnimatedFlipCounter* coinCounter() const { return _coins; }
@@ -87,7 +89,6 @@ private:
     QLabel* _ranking = nullptr;
     FadingText* _username = nullptr;
     AvatarProfile* _avatar = nullptr;
-    QVariantAnimation* _pulse = nullptr;
     QPixmap _backdrop;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class QWidget;
+
+namespace kestrova {
+
+// Ticks at a steady interval while a widget can be seen: shown, in a shown window that is neither
+// minimised nor without anything on screen, and with some part inside every widget above it. A
+// drawing that changes with time (a pulse, a glow) ticks through it, so that nothing wakes the
+// program while nobody could see the change.
+class InSightTicker : public QObject {
+    Q_OBJECT
+public:
+    InSightTicker(QWidget* widget, std::chrono::milliseconds interval, std::function<void()> tick);
+
+    bool isTicking() const { return _timer.isActive(); }
+    // Whether there is anything to animate at all (true at first); ticks need both this and sight.
+    void setWanted(bool wanted);
+    // The time to the next tick and those after it: a tick may choose when the next is due.
+    void setInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
+    // Whether the widget can be seen now.
+    static bool inSight(const QWidget& widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch();
+    void follow();
+
+    QPointer<QWidget> _widget;
+    QTimer _timer;
+    std::function<void()> _tick;
+    QList<QPointer<QObject>> _watched;
+    bool _wanted = true;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace kestrova {
+
+// What a widget draws, kept as a picture of the part of the widget in sight (inside every widget
+// above it), so that repainting it because something around it changed is a copy. The drawing
+// runs again only when the picture is marked stale, or when the widget's size or the part of it in
+// sight has changed.
+class KeptPicture {
+public:
+    using Draw = std::function<void(QPainter& painter)>;
+
+    // Draws `widget` through `draw` (in the widget's coordinates) when the picture is not up to
+    // date, then copies the picture onto `painter`.
+    void paint(const QWidget& widget, QPainter& painter, const Draw& draw);
+    void markStale() { _stale = true; }
+    // Lets the picture go: a widget that draws nothing keeps nothing.
+    void clear();
+    // How many times the drawing has run.
+    int drawings() const { return _drawings; }
+
+    // The part of `widget` inside every widget above it, in its own coordinates.
+    static QRect partInSight(const QWidget& widget);
+
+private:
+    QPixmap _picture;
+    QRect _part;
+    QSize _size;
+    bool _stale = true;
+    int _drawings = 0;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,179 @@
+#include "bench_driver.h"
+
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "core/async.h"
+#include "core/error_sink.h"
+#include "core/services/gsi_local_server.h"
+#include "shell/window_engine.h"
+#include "shell/window_manager.h"
+#include "ui/battle/battle_view.h"
+#include "ui/battle_history/battle_result_screen.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSocketNotifier>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+namespace kestrova {
+
+namespace {
+
+// Where a scrolled row's top comes to rest: just below the header.
+constexpr int kBelowHeader = 110;
+
+AppServices* servicesOf(WindowEngine& engine) {
+    auto* app = qobject_cast<App*>(engine.rootView());
+    return app != nullptr ? &app->services() : nullptr;
+}
+
+// The visible scroll area holding widgets of `className`, and their tops in its content, by row.
+QString scrollToRow(QWidget* window, const QString& className, int row) {
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->widget() == nullptr)
+            continue;
+        std::map<int, int> rows;  // top in the content -> count
+        for (QWidget* child : area->widget()->findChildren<QWidget*>())
+            if (QString::fromLatin1(child->metaObject()->className()) == className && child->isVisible())
+                ++rows[child->mapTo(area->widget(), QPoint(0, 0)).y()];
+        if (rows.empty())
+            continue;
+        if (row < 1 || row > int(rows.size()))
+            return QStringLiteral("there are %1 rows").arg(rows.size());
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(std::next(rows.begin(), row - 1)->first - kBelowHeader);
+        return {};
+    }
+    return QStringLiteral("no visible scroll area holds a ") + className;
+}
+
+}  // namespace
+
+void BenchDriver::start(WindowEngine& engine) {
+    new BenchDriver(engine);
+}
+
+BenchDriver::BenchDriver(WindowEngine& engine)
+    : QObject(qApp), _engine(engine), _input(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this)) {
+    connect(_input, &QSocketNotifier::activated, this, &BenchDriver::readCommands);
+    std::printf("driver ready\n");
+    std::fflush(stdout);
+}
+
+BenchDriver::~BenchDriver() = default;
+
+void BenchDriver::readCommands() {
+    char buffer[4096];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) {
+        // The bench has gone: nobody steers any more.
+        _input->setEnabled(false);
+        return;
+    }
+    _pending.append(buffer, got);
+    for (qsizetype end; (end = _pending.indexOf('\n')) >= 0;) {
+        const QString line = QString::fromUtf8(_pending.left(end)).trimmed();
+        _pending.remove(0, end + 1);
+        if (!line.isEmpty())
+            guarded(QStringLiteral("bench driver"), [&] { run(line); });
+    }
+}
+
+void BenchDriver::answer(const QString& command, const QString& failure) {
+    if (failure.isEmpty())
+        std::printf("driver ok %s\n", qPrintable(command));
+    else
+        std::printf("driver failed %s: %s\n", qPrintable(command), qPrintable(failure));
+    std::fflush(stdout);
+}
+
+void BenchDriver::run(const QString& line) {
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString& command = words.first();
+    AppServices* services = servicesOf(_engine);
+    WindowManager* window = _engine.service<WindowManager>();
+    if (services == nullptr || window == nullptr) {
+        answer(command, QStringLiteral("the main window is not up"));
+        return;
+    }
+    if (command == QLatin1String("home") && words.size() == 1) {
+        // Every dialog layer over the dashboard goes, then the lobby shows.
+        services->router.popUntilRouteWithName(BaseAppRoute::kName);
+        runDetached(
+            this,
+            [](AppRouter& router, BenchDriver* driver) -> QCoro::Task<> {
+                co_await router.navigate(AppRouter::dashboardPath(LobbyRoute::kName));
+                driver->answer(QStringLiteral("home"));
+            }(services->router, this),
+            QStringLiteral("bench driver"));
+    } else if (command == QLatin1String("open") && words.size() == 2) {
+        runDetached(
+            this,
+            [](AppRouter& router, QString path, BenchDriver* driver) -> QCoro::Task<> {
+                co_await router.navigate(path);
+                driver->answer(QStringLiteral("open"));
+            }(services->router, words[1], this),
+            QStringLiteral("bench driver"));
+    } else if (command == QLatin1String("scroll-row") && words.size() == 3) {
+        answer(command, scrollToRow(_engine.window(), words[1], words[2].toInt()));
+    } else if (command == QLatin1String("result") && words.size() == 2) {
+        auto* dialog = new BattleResultScreen(*services, words[1], {}, BattleResultScreen::historyBarrier());
+        runDetached(
+            this, services->router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
+            QStringLiteral("bench driver"));
+        answer(command);
+    } else if (command == QLatin1String("won") && words.size() == 2) {
+        // The battle page as a won match ends: its view in the won state, with the result's running
+        // line, and the result dialog over it with the clear barrier the battle page gives it.
+        BattleViewState state;
+        state.stage = BattleViewState::Stage::playing;
+        state.account = services->header.account();
+        if (state.account) {
+            // A rival like the player, as the back end describes one.
+            AccountFields rival = state.account->fields();
+            rival.id = 900;
+            rival.username = QStringLiteral("rival_bot");
+            state.opponentAccount = Account(rival);
+            if (rival.equippedHero && rival.equippedHero->hero())
+                state.opponentArtboard = rival.equippedHero->hero()->artboardName();
+            state.myPlayer = BattlePlayer(
+                {.accountId = state.account->id(), .score = 152.5, .username = state.account->username(),
+                 .vantorStake = 100, .game = QStringLiteral("COUNTER_STRIKE")});
+            state.opponent = BattlePlayer({.accountId = 900, .score = 131.25, .username = rival.username,
+                                           .vantorStake = 100, .game = QStringLiteral("COUNTER_STRIKE")});
+        }
+        state.stakeValue = 100;
+        state.isWinner = true;
+        auto* battle = new BattleView(*services, {});
+        battle->setState(state);
+        runDetached(
+            this, services->router.pushDialog(battle), [](const std::optional<QVariant>&) {},
+            QStringLiteral("bench driver"));
+        auto* dialog = new BattleResultScreen(*services, words[1], [] {});
+        runDetached(
+            this, services->router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
+            QStringLiteral("bench driver"));
+        answer(command);
+    } else if (command == QLatin1String("gsi") && words.size() == 3) {
+        _gsi = std::make_unique<GsiLocalServer>(words[1].toInt(), words[2], QStringLiteral("bench"),
+                                                services->webSocket);
+        answer(command, _gsi->start() ? QString() : QStringLiteral("cannot listen on that port"));
+    } else if (command == QLatin1String("close")) {
+        window->close();
+        answer(command);
+    } else if (command == QLatin1String("show")) {
+        window->show();
+        window->focus();
+        answer(command);
+    } else {
+        answer(command, QStringLiteral("unknown command or wrong arguments"));
+    }
+}
+
+}  // namespace kestrova

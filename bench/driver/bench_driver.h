@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace kestrova {
+
+class GsiLocalServer;
+class WindowEngine;
+
+// Steers the client for the benchmarks, one command per line on standard input, so that a bench
+// can put it on a page and then leave it alone while it measures. Each command answers one line,
+// "driver ok <command>" or "driver failed <command>: <why>", once it is done. Built only into the
+// benchmarks' copy of the program, never into the one users get.
+//   home                         closes every dialog layer and shows the lobby
+//   open <path>                  navigates the window's router to the path
+//   scroll-row <class> <row>     scrolls the top page so that row <row> (from 1) of its widgets
+//                                of that class starts just below the header
+//   result <public id>           opens a battle's result dialog as the battle history does
+//   won <public id>              the battle page as a won match ends, its result dialog over it
+//   gsi <port> <token>           starts a game-state server on the port, as a battle does, whose
+//                                frames leave through the window's real-time link
+//   close | show                 the window's close button (to the tray) and the tray's "open"
+class BenchDriver : public QObject {
+    Q_OBJECT
+public:
+    // Once the engine's start-up is done; reads standard input from then on.
+    static void start(WindowEngine& engine);
+    ~BenchDriver() override;
+
+private:
+    explicit BenchDriver(WindowEngine& engine);
+    void readCommands();
+    void run(const QString& line);
+    void answer(const QString& command, const QString& failure = {});
+
+    WindowEngine& _engine;
+    QSocketNotifier* _input;
+    QByteArray _pending;
+    std::unique_ptr<GsiLocalServer> _gsi;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,252 @@
+// The signed-in client while nothing changes, against the fake back end: a hidden window draws
+// nothing, a pulse repaints only itself, pictures are kept rather than drawn again, the store
+// blurs the dashboard once per hero, and a page's widgets go with the page.
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "demo_world.h"
+#include "models/api/account.h"
+#include "models/api/account_hero.h"
+#include "models/api/hero.h"
+#include "providers/header_provider.h"
+#include "router/stack_router.h"
+#include "ui/dashboard/base_app_screen.h"
+#include "ui/dashboard/blurred_backdrop.h"
+#include "ui/heroes/store_screen.h"
+#include "wait.h"
+#include "widgets/animated_flip_counter.h"
+#include "widgets/in_sight_ticker.h"
+#include "widgets/kept_picture.h"
+#include "widgets/rive/rive_asset_cache.h"
+#include "widgets/rive/store_skin_rive.h"
+#include "widgets/vantor_aura/header.h"
+
+#include <QPaintEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+// The paints of one window, grouped by the update that drew them.
+class PaintRecorder : public QObject {
+public:
+    struct Paint {
+        QWidget* widget;
+        QRect inWindow;  // the painted region's bounds
+    };
+
+    explicit PaintRecorder(QWidget* window) : _window(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    int paints() const { return _paints; }
+    // Whether one update painted `widget` and, besides, only inside `allowed` (window coordinates).
+    bool sawUpdateOnlyWithin(const QWidget* widget, const QRect& allowed) const {
+        for (const QList<Paint>& update : _updates) {
+            bool hit = false, inside = true;
+            for (const Paint& paint : update) {
+                hit = hit || paint.widget == widget;
+                inside = inside && allowed.contains(paint.inWindow);
+            }
+            if (hit && inside)
+                return true;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == _window || watched == _window->windowHandle()) && event->type() == QEvent::UpdateRequest)
+            _updates.append(QList<Paint>());
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() == _window) {
+                ++_paints;
+                const QRect bounds = static_cast<QPaintEvent*>(event)->region().boundingRect();
+                if (_updates.isEmpty())
+                    _updates.append(QList<Paint>());
+                _updates.last().append(Paint{widget, bounds.translated(widget->mapTo(_window, QPoint(0, 0)))});
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* _window;
+    int _paints = 0;
+    QList<QList<Paint>> _updates;
+};
+
+}  // namespace
+
+class DashboardAtRestTest : public QObject {
+    Q_OBJECT
+private:
+    DemoWorld _world;
+
+    AppServices& services() const { return _world.services(); }
+    AppRouter& router() const { return _world.router(); }
+    BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
+    VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
+
+    void showLobby() {
+        // The heroes' file as the program's start-up leaves it.
+        testing::waitFor(services().heroes.prefetch());
+        _world.signIn();
+        _world.showApp(true);
+        QTRY_VERIFY(frame() != nullptr);
+        QTRY_VERIFY(header()->account().has_value());
+        QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
+        header()->gemCounter()->finishRoll();
+        header()->coinCounter()->finishRoll();
+    }
+
+    QWidget* topPage() const {
+        StackRouter* dashboard = router().activeChild();
+        return dashboard != nullptr && dashboard->top() != nullptr ? dashboard->top()->page : nullptr;
+    }
+
+    void open(const QString& path) {
+        QCoro::waitFor(router().navigate(path));
+        QTRY_COMPARE(router().currentPath(), path);
+    }
+
+private Q_SLOTS:
+    void init() { _world.start(); }
+    void cleanup() { _world.stop(); }
+
+    void aHiddenWindowStartsNoFrame_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden to the tray") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void aHiddenWindowStartsNoFrame() {
+        QFETCH(bool, minimised);
+        showLobby();
+        // The demo player is not trusted: the header's invitation glows.
+        QTRY_VERIFY(header()->isPulsing());
+        QWidget* window = _world.window();
+        if (minimised)
+            window->showMinimized();
+        else
+            window->hide();
+        QTRY_VERIFY(!header()->isPulsing());
+        for (InSightTicker* ticker : window->findChildren<InSightTicker*>())
+            QVERIFY(!ticker->isTicking());
+        if (!minimised) {
+            // What changes meanwhile is drawn when the window shows again, not before.
+            PaintRecorder recorder(window);
+            Account richer = *header()->account();
+            AccountFields fields = richer.fields();
+            fields.coinAmount = 9999;
+            services().header.setAccount(Account(fields));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(recorder.paints(), 0);
+        }
+        if (minimised)
+            window->showNormal();
+        else
+            window->show();
+        QTRY_VERIFY(header()->isPulsing());
+    }
+
+    // Each step of the glow repaints the glow's own box and what lies beneath it, nothing more.
+    void theHeaderGlowRepaintsOnlyItsBox() {
+        showLobby();
+        QWidget* halo = header()->trustedHalo();
+        QVERIFY(halo != nullptr);
+        QWidget* window = _world.window();
+        const QRect box(halo->mapTo(window, QPoint(0, 0)), halo->size());
+        PaintRecorder recorder(window);
+        QTRY_VERIFY(recorder.sawUpdateOnlyWithin(halo, box));
+    }
+
+    // Repainting the window copies the hero and the backdrop; nothing is drawn anew.
+    void theDashboardKeepsItsPictures() {
+        showLobby();
+        auto* hero = static_cast<StoreSkinRive*>(frame()->hero());
+        QTRY_VERIFY(hero->animationView()->drawings() > 0);
+        const int drawn = hero->animationView()->drawings();
+        _world.window()->repaint();
+        _world.window()->repaint();
+        QCOMPARE(hero->animationView()->drawings(), drawn);
+    }
+
+    // The store shows the dashboard blurred behind its cards: one blur of a still picture, made
+    // again for another hero, not for scrolling or repainting.
+    void theStoreBlursTheDashboardOncePerHero() {
+        showLobby();
+        open(AppRouter::dashboardPath(StoreRoute::kName));
+        auto* store = qobject_cast<StoreScreen*>(topPage());
+        QVERIFY(store != nullptr);
+        auto* backdrop = store->findChild<BlurredBackdrop*>();
+        QVERIFY(backdrop != nullptr);
+        QTRY_COMPARE(backdrop->blurs(), 1);
+        QCOMPARE(backdrop->geometry(), store->rect());
+        QTRY_VERIFY(!store->heroes().empty());
+        for (int i = 0; store->card(i) != nullptr; ++i)
+            QVERIFY(store->card(i)->skin()->graphicsEffect() == nullptr);
+        QScrollBar* bar = store->findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        _world.window()->repaint();
+        QCOMPARE(backdrop->blurs(), 1);
+        // A faded card at rest is drawn from its kept picture.
+        bar->setValue(bar->maximum() / 2);
+        _world.window()->repaint();
+        HeroStoreCard* seen = nullptr;
+        for (int i = 0; store->card(i) != nullptr && seen == nullptr; ++i)
+            if (!KeptPicture::partInSight(*store->card(i)).isEmpty() && !store->card(i)->skin()->showsSpinner())
+                seen = store->card(i);
+        QVERIFY(seen != nullptr);
+        QVERIFY(seen->cardOpacity() < 1);
+        const int pictures = seen->fadedPictures();
+        QVERIFY(pictures > 0);
+        _world.window()->repaint();
+        _world.window()->repaint();
+        QCOMPARE(seen->fadedPictures(), pictures);
+
+        // The same hero again: nothing to blur anew.
+        const Account account = *services().header.account();
+        services().header.setAccount(account);
+        _world.window()->repaint();
+        QCOMPARE(backdrop->blurs(), 1);
+        AccountFields fields = account.fields();
+        AccountHero equipped = *fields.equippedHero;
+        HeroFields hero = equipped.hero()->fields();
+        hero.artboardName = QStringLiteral("Villager");
+        AccountHeroFields equippedFields = equipped.fields();
+        equippedFields.hero = Hero(hero);
+        fields.equippedHero = AccountHero(equippedFields);
+        services().header.setAccount(Account(fields));
+        QTRY_COMPARE(backdrop->blurs(), 2);
+    }
+
+    void aPageGoesWithItsRoute_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("path");
+        for (const RouteName name : {StoreRoute::kName, FaqRoute::kName, BattleListRoute::kName, SettingsRoute::kName,
+                                     WardrobeRoute::kName, BattlePassRoute::kName})
+            QTest::newRow(name.text.data()) << QString(name) << AppRouter::dashboardPath(name);
+    }
+    void aPageGoesWithItsRoute() {
+        QFETCH(QString, page);
+        QFETCH(QString, path);
+        showLobby();
+        const int windows = QApplication::topLevelWidgets().size();
+        open(path);
+        const QPointer<QWidget> shown = topPage();
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->objectName(), page);
+        open(AppRouter::dashboardPath(LobbyRoute::kName));
+        QTRY_VERIFY(shown.isNull());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    }
+};
+
+QTEST_MAIN(DashboardAtRestTest)
+#include "tst_dashboard_at_rest.moc"

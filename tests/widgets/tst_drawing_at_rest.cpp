@@ -1,0 +1,186 @@
+// What keeps drawing cheap while nothing changes: glows blurred once per shape and size, hero
+// artwork drawn once per size, the part of a widget in sight, a ticker that runs only while its
+// widget can be seen and a video that pauses while it cannot.
+#include "core/json.h"
+#include "theme/borders/avatar_border.h"
+#include "theme/borders/shape_border.h"
+#include "theme/gradient.h"
+#include "widgets/in_sight_ticker.h"
+#include "widgets/kept_picture.h"
+#include "widgets/rive/rive_runtime.h"
+#include "widgets/video_asset.h"
+
+#include <QImage>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QTest>
+
+using namespace kestrova;
+
+namespace {
+
+QByteArray oneHeroFile() {
+    const Json board = {{"name", "Hero"},
+                        {"width", 10},
+                        {"height", 20},
+                        {"stateMachines", Json::array({"State Machine 1"})},
+                        {"artwork",
+                         {{"type", "image/svg+xml"},
+                          {"data",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" "
+                           "height=\"20\" fill=\"#ff0000\"/></svg>"}}}};
+    return QByteArray::fromStdString(
+        Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", Json::array({board})}}.dump());
+}
+
+void paintGlow(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    VantorAuraAvatarBorder(LinearGradient({QColor(0xB8, 0x72, 0x2E), QColor(0xFA, 0xE5, 0xD1)}),
+                           BorderSide::solid(QColor(Qt::white), 4))
+        .paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+}
+
+// What the widget itself draws, over nothing.
+QImage drawnBy(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+}  // namespace
+
+class DrawingAtRestTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aGlowIsBlurredOncePerShapeAndSize() {
+        const quint64 before = strokeBlurCount();
+        paintGlow(QSize(68, 51));
+        paintGlow(QSize(68, 51));
+        QCOMPARE(strokeBlurCount(), before + 1);
+        paintGlow(QSize(58, 44));
+        QCOMPARE(strokeBlurCount(), before + 2);
+        paintGlow(QSize(68, 51));
+        paintGlow(QSize(58, 44));
+        QCOMPARE(strokeBlurCount(), before + 2);
+    }
+
+    // Its picture is drawn again for a new size or a new look, never for a repaint.
+    void aHeroIsDrawnOncePerSizeAndLook() {
+        const auto file = RiveFile::decode(oneHeroFile());
+        RiveController controller(file, QStringLiteral("Hero"), std::nullopt);
+        RiveAnimationView view(&controller);
+        view.resize(40, 80);
+        QCOMPARE(view.grab().toImage().pixelColor(20, 40), QColor(Qt::red));
+        view.grab();
+        view.repaint();
+        QCOMPARE(view.drawings(), 1);
+        view.resize(60, 80);
+        view.grab();
+        QCOMPARE(view.drawings(), 2);
+        view.setMirrored(true);
+        view.grab();
+        QCOMPARE(view.drawings(), 3);
+        QLinearGradient fade(0, 40, 0, 64);
+        fade.setColorAt(0, Qt::white);
+        fade.setColorAt(1, Qt::transparent);
+        view.setOpacityMask(fade);
+        const QImage faded = drawnBy(view);
+        QCOMPARE(view.drawings(), 4);
+        QCOMPARE(faded.pixelColor(30, 10), QColor(Qt::red));
+        QCOMPARE(faded.pixelColor(30, 75).alpha(), 0);
+        view.setOpacityMask(fade);
+        view.grab();
+        QCOMPARE(view.drawings(), 4);
+    }
+
+    void partInSight_data() {
+        QTest::addColumn<QRect>("child");
+        QTest::addColumn<QRect>("grandchild");
+        QTest::addColumn<QRect>("part");
+        QTest::newRow("inside") << QRect(10, 10, 100, 100) << QRect(5, 5, 20, 20) << QRect(0, 0, 20, 20);
+        QTest::newRow("past the right edge of its parent")
+            << QRect(10, 10, 100, 100) << QRect(90, 0, 20, 20) << QRect(0, 0, 10, 20);
+        QTest::newRow("past the window, above and left")
+            << QRect(-30, -20, 100, 100) << QRect(10, 10, 40, 40) << QRect(20, 10, 20, 30);
+        QTest::newRow("out of sight") << QRect(10, 10, 100, 100) << QRect(120, 0, 20, 20) << QRect();
+    }
+    void partInSight() {
+        QFETCH(QRect, child);
+        QFETCH(QRect, grandchild);
+        QFETCH(QRect, part);
+        QWidget window;
+        window.resize(200, 200);
+        auto* middle = new QWidget(&window);
+        middle->setGeometry(child);
+        auto* inner = new QWidget(middle);
+        inner->setGeometry(grandchild);
+        const QRect seen = KeptPicture::partInSight(*inner);
+        QCOMPARE(seen.isEmpty(), part.isEmpty());
+        if (!part.isEmpty())
+            QCOMPARE(seen, part);
+    }
+
+    void aTickerRunsOnlyWhileItsWidgetCanBeSeen() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* page = new QWidget(&window);
+        page->setGeometry(0, 0, 200, 200);
+        auto* glow = new QWidget(page);
+        glow->setGeometry(10, 10, 20, 20);
+        int ticks = 0;
+        auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
+        QVERIFY(!ticker->isTicking());
+        window.show();
+        QTRY_VERIFY(ticker->isTicking());
+        QTRY_VERIFY(ticks > 0);
+
+        page->hide();
+        QVERIFY(!ticker->isTicking());
+        page->show();
+        QTRY_VERIFY(ticker->isTicking());
+
+        // Moved past the edge of what holds it, as a header moved out of sight.
+        page->move(0, -200);
+        QVERIFY(!ticker->isTicking());
+        page->move(0, 0);
+        QVERIFY(ticker->isTicking());
+
+        window.showMinimized();
+        QTRY_VERIFY(!ticker->isTicking());
+        window.showNormal();
+        QTRY_VERIFY(ticker->isTicking());
+
+        window.hide();
+        QVERIFY(!ticker->isTicking());
+        const int stopped = ticks;
+        QCoreApplication::processEvents();
+        QCOMPARE(ticks, stopped);
+    }
+
+    // Hidden, its window hidden or minimised, it decodes nothing; shown again it plays on.
+    void aVideoNobodySeesIsPaused() {
+        QWidget window;
+        window.resize(320, 180);
+        auto* video = new VideoAsset(QStringLiteral("assets/videos/background.mov"), &window);
+        video->resize(320, 180);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
+        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        window.hide();
+        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+        window.show();
+        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        window.showMinimized();
+        QTRY_COMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+        window.showNormal();
+        QTRY_COMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        video->hide();
+        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+    }
+};
+
+QTEST_MAIN(DrawingAtRestTest)
+#include "tst_drawing_at_rest.moc"
