@@ -412,11 +412,7 @@ private Q_SLOTS:
                 .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/shopping_cart/coupon/"))
                 .size(),
             1, 30000);
-        const auto shown = [this] {
-            SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
-            return messenger != nullptr && messenger->current() != nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
         QCOMPARE(_world.snackTexts(), QStringList{snack});
     }
 };
