@@ -202,8 +202,9 @@ private Q_SLOTS:
         QSignalSpy finished(screen, &CheckoutScreen::finished);
         QTRY_VERIFY_WITH_TIMEOUT(screen->order().has_value(), 30000);
         // The lobby beneath reads the account as it starts; only the checkout's read may meet the failure.
+        // The lobby is the one on the stack: the one the app opened on may not be gone yet.
         const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(_world.demo().account["id"].get<int>());
-        auto* lobby = _world.app()->findChild<LobbyScreen*>();
+        auto* lobby = qobject_cast<LobbyScreen*>(router().activeChild()->stack().front()->page.data());
         QVERIFY(lobby != nullptr);
         QTRY_VERIFY(!_world.backend().requestsTo(QStringLiteral("GET"), accountPath).isEmpty() && !lobby->isLoading());
         _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [](const RecordedRequest&) {
