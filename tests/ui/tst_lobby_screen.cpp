@@ -354,10 +354,8 @@ private Q_SLOTS:
         for (int second = 1; second <= 61; ++second) {
             _clock->advance(1s);
             QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
-            // Changes of status reach the lobby a turn later; let them run.
-            QTest::qWait(0);
+            // Changes of status reach the lobby a turn later (a queued call); let them run.
             QCoreApplication::processEvents();
-            QVERIFY(services().webSocket.status() != ConnectionStatus::connecting || true);
             QTRY_VERIFY(services().webSocket.isReconnectPending());
             if (attempts() > seen) {
                 seen = attempts();
