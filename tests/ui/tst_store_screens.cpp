@@ -185,8 +185,9 @@ private Q_SLOTS:
         _clock->advance(15s);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QCOMPARE(orderReads(id), 2);
+        // Nothing left to fall due: no later poll can start a read.
+        QCOMPARE(_clock->activeTimers(), 0);
         _clock->advance(30s);
-        QTest::qWait(50);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(orderReads(id), 2);
         QCOMPARE(router().activeChild()->describeStack(), QStringLiteral("LobbyRoute"));
