@@ -256,7 +256,6 @@ private Q_SLOTS:
         if (told)
             QTRY_VERIFY(snackShown());
         const QStringList snacks = _world.snackTexts();
-        qInfo() << "SNACKS" << snacks;
         QCOMPARE(snacks.contains(SessionEnd::kRejectedMessage), told);
         QVERIFY(!snacks.contains(QStringLiteral("Token inválido.")));
         QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
