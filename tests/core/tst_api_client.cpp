@@ -64,6 +64,16 @@ QList<QSslCertificate> certificate(const QString& name) {
 class ApiClientTest : public QObject {
     Q_OBJECT
 private:
+    // A signed-in session whose version read is under way; the back end's 401 waits for the stream.
+    std::pair<std::shared_ptr<FakeStream>, QCoro::Task<HttpResponse>> heldRefusal() {
+        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
+        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
+        auto body = std::make_shared<FakeStream>();
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
+        return {body, ConfigRepository(api(), nullptr).getAppVersion()};
+    }
+
     QTemporaryDir _config;
     std::unique_ptr<FakeBackend> _backend;
     std::unique_ptr<AppServices> _services;
@@ -455,12 +465,7 @@ private Q_SLOTS:
     // Services that go while a request is under way: its 401 then ends nothing of theirs, and
     // the caller still gets its failure.
     void aReplyAfterTheServicesWentTouchesNothing() {
-        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
-        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        auto body = std::make_shared<FakeStream>();
-        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
-                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
-        QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
+        auto [body, request] = heldRefusal();
         QTRY_COMPARE(_backend->requests().size(), 1);
         const QString preferences = _services->preferences.filePath();
         _services.reset();
@@ -476,12 +481,7 @@ private Q_SLOTS:
     // A refusal that comes back after the player signed in again, to a request of the session
     // before: the new session stays.
     void aLateRefusalOfAnEndedSessionEndsNothing() {
-        storage().setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
-        testing::waitFor(_credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        auto body = std::make_shared<FakeStream>();
-        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
-                     [body](const RecordedRequest&) { return FakeReply::streamed(body, 401, "application/json"); });
-        QCoro::Task<HttpResponse> request = ConfigRepository(api(), nullptr).getAppVersion();
+        auto [body, request] = heldRefusal();
         QTRY_COMPARE(_backend->requests().size(), 1);
         testing::waitFor(
             _services->session.setUser(Account::fromJson({{"id", 2}, {"username", "next"}, {"token", "def456"}})));
