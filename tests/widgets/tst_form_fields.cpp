@@ -6,6 +6,7 @@
 #include "theme/borders/input_border.h"
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/input_decoration.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/app_text_field.h"
@@ -105,6 +106,22 @@ private Q_SLOTS:
         controller.setText(QStringLiteral("xyz"));
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("xyz"));
         QCOMPARE(changes.size(), 2);
+    }
+
+    // A prefix held wider than it asks (the PIX key's type list) leaves the text beside it, not under it.
+    void theTextStartsAfterAWidePrefix() {
+        auto* prefix = new QWidget;
+        prefix->setFixedWidth(prefix->sizeHint().width() + 100);
+        auto* input = new QLineEdit;
+        InputDecorator decorator(vantorAuraInputDecoration(std::nullopt, prefix), input);
+        decorator.resize(400, decorator.heightForWidth(400));
+        decorator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&decorator));
+        QCOMPARE(prefix->width(), prefix->minimumWidth());
+        QVERIFY2(input->geometry().left() > prefix->geometry().right(),
+                 qPrintable(QStringLiteral("text at %1, prefix to %2")
+                                .arg(input->geometry().left())
+                                .arg(prefix->geometry().right())));
     }
 
     void errorTextTakesAtMostTwoLines() {

@@ -166,14 +166,20 @@ int InputDecorator::inputLeft() const {
     if (!_decoration.prefixIcon)
         return contentPadding().left();
     // The prefix takes the place of the leading padding, with its own space either side.
-    return _decoration.prefixPadding.left() + _decoration.prefixIcon->sizeHint().width() +
-           _decoration.prefixPadding.right();
+    return _decoration.prefixPadding.left() + prefixSize().width() + _decoration.prefixPadding.right();
+}
+
+// What the prefix will really take: a fixed width wider than its hint (the PIX key's type list)
+// would otherwise cover the first characters of the text.
+QSize InputDecorator::prefixSize() const {
+    const QWidget* prefix = _decoration.prefixIcon;
+    return prefix->sizeHint().expandedTo(prefix->minimumSize()).boundedTo(prefix->maximumSize());
 }
 
 void InputDecorator::arrange() {
     QRect content = fieldRect().marginsRemoved(contentPadding());
     if (QWidget* prefix = _decoration.prefixIcon) {
-        const QSize size = prefix->sizeHint();
+        const QSize size = prefixSize();
         prefix->setGeometry(_decoration.prefixPadding.left(), content.top() + (content.height() - size.height()) / 2,
                             size.width(), size.height());
         content.setLeft(inputLeft());

@@ -55,6 +55,7 @@ private:
     int fieldHeight() const;
     // Where the input starts: after the prefix view when there is one.
     int inputLeft() const;
+    QSize prefixSize() const;
     qreal errorLineHeight() const;
     QStringList errorLinesFor(int width) const;
     void arrange();
