@@ -101,7 +101,6 @@ private:
     void open();
     void onConnected(QWebSocket* socket);
     void onFrame(QWebSocket* socket, const QString& text);
-    void deliverArrived();
     void onError(QWebSocket* socket, const QString& error);
     void onClosed(QWebSocket* socket);
     void failAttempt(const QString& error);
@@ -119,7 +118,6 @@ private:
     Clock& _clock;
     QString _token;
     QWebSocket* _channel = nullptr;  // a child; retired sockets delete themselves once closed
-    QStringList _arrived;            // frames not yet handed to the listeners, in arrival order
     quint64 _connection = 0;         // which opening `_channel` belongs to
     ConnectionStatus _status = ConnectionStatus::disconnected;
     std::unique_ptr<ClockTimer> _reconnectTimer;
