@@ -6,7 +6,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev
 RUNTIME_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core dbus-daemon dbus-bin gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good libsecret-1-0 gnome-keyring trayer qt6-qpa-plugins)
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
-# The fuzz targets: clang with libFuzzer and the sanitizers' runtimes, and the symbolizer.
+# clang with libFuzzer and the sanitizers' runtimes, and the symbolizer: the fuzz targets, and the
+# sanitized test tree (scripts/test), which builds with clang.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 # Installs only what is missing, so a ready machine skips apt entirely.

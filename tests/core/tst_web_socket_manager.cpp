@@ -107,13 +107,13 @@ private:
         QList<int> waits;
         int tenths = 0;
         int seen = server.handshakes();
-        QTest::qWaitFor(waiting, kBackstopMs);
+        (void)QTest::qWaitFor(waiting, kBackstopMs);
         while (waits.size() < count && tenths < 20 * 60 * 10) {
             _clock->advance(100ms);
             ++tenths;
             if (waiting())
                 continue;
-            QTest::qWaitFor(waiting, kBackstopMs);
+            (void)QTest::qWaitFor(waiting, kBackstopMs);
             if (server.handshakes() > seen) {
                 seen = server.handshakes();
                 waits.append(tenths);

@@ -78,7 +78,7 @@ DemoIdentity::DemoIdentity(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                    return FakeReply::json({{"detail", "Solicitação recebida."}});
                });
 
-    for (const QString network : {QStringLiteral("discord"), QStringLiteral("twitch"), QStringLiteral("x")}) {
+    for (const QString& network : {QStringLiteral("discord"), QStringLiteral("twitch"), QStringLiteral("x")}) {
         const QString prefix = QStringLiteral("/api/v1/") + network;
         const std::string field = (network + QStringLiteral("_username")).toStdString();
         backend.on(QStringLiteral("GET"), prefix + QStringLiteral("/connect/"),

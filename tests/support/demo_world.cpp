@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrova::testing {
 
 DemoWorld::DemoWorld() {
@@ -97,6 +99,10 @@ void DemoWorld::makeWindow(QWidget* content) {
     layout->setContentsMargins(0, 0, 0, 0);
     if (content != nullptr)
         layout->addWidget(content);
+    _snacks->clear();
+    SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get());
+    QObject::connect(messenger, &SnackBarMessenger::snackBarShown, messenger,
+                     [messenger, snacks = _snacks] { snacks->append(*messenger->current()); });
 }
 
 App* DemoWorld::showApp(bool withWindowManager) {
@@ -122,14 +128,19 @@ App* DemoWorld::showAppInEngine() {
     return _app;
 }
 
-QStringList DemoWorld::snackTexts() const {
-    QStringList texts;
+QList<SnackBarRequest> DemoWorld::takeSnacks() const {
     SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
     for (int i = 0; messenger != nullptr && i < 10 && messenger->current() != nullptr; ++i) {
-        texts.append(messenger->current()->text);
         messenger->hideCurrent();
         QCoreApplication::processEvents();
     }
+    return std::exchange(*_snacks, {});
+}
+
+QStringList DemoWorld::snackTexts() const {
+    QStringList texts;
+    for (const SnackBarRequest& snack : takeSnacks())
+        texts.append(snack.text);
     return texts;
 }
 

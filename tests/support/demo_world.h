@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_backend.h"
+#include "widgets/feedback/snack_bar.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,8 +61,13 @@ public:
     App* app() const { return _app; }
     WindowManager* windowManager() const { return _windowManager; }
 
-    // Every snack bar of the window, in order; each is closed to let the next one show.
+    // Every snack bar of the window since the last call, in order: those shown and gone, the one on
+    // screen and those waiting, which are closed to let each show.
+    QList<SnackBarRequest> takeSnacks() const;
+    // The texts of takeSnacks().
     QStringList snackTexts() const;
+    // The snack bars shown since the last take, left as they are.
+    const QList<SnackBarRequest>& shownSnacks() const { return *_snacks; }
 
 private:
     void makeWindow(QWidget* content);
@@ -71,6 +77,8 @@ private:
     std::unique_ptr<FakeBackend> _backend;
     DemoSession _demo;
     std::unique_ptr<QWidget> _window;
+    // Recorded as each shows: a snack bar leaves on its own after a few seconds of real time.
+    std::shared_ptr<QList<SnackBarRequest>> _snacks = std::make_shared<QList<SnackBarRequest>>();
     App* _app = nullptr;
     WindowManager* _windowManager = nullptr;
     WindowEngine* _engine = nullptr;

@@ -47,7 +47,7 @@ RawReply RawHttpPeer::read() {
         ::setsockopt(int(_socket.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     }
     RawReply reply;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             _buffer += _socket.readAll();
             return take(reply) || isClosed();

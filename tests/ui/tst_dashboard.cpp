@@ -68,10 +68,7 @@ private:
     AppRouter& router() const { return _world.router(); }
     StackRouter& dashboard() const { return *router().activeChild(); }
 
-    bool snackShown() const {
-        SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
-        return messenger != nullptr && messenger->current() != nullptr;
-    }
+    bool snackShown() const { return !_world.shownSnacks().isEmpty(); }
 
     void waitForDashboard() {
         QTRY_VERIFY(frame() != nullptr);
@@ -259,7 +256,6 @@ private Q_SLOTS:
         if (told)
             QTRY_VERIFY(snackShown());
         const QStringList snacks = _world.snackTexts();
-        qInfo() << "SNACKS" << snacks;
         QCOMPARE(snacks.contains(SessionEnd::kRejectedMessage), told);
         QVERIFY(!snacks.contains(QStringLiteral("Token inválido.")));
         QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));

@@ -298,10 +298,9 @@ private Q_SLOTS:
         QCOMPARE(heroRequests(), QStringList{QStringLiteral("POST /api/v1/inventory/%1/equip/").arg(entry)});
         QCOMPARE(_world.services().header.account()->equippedHero()->id(), std::optional<std::int64_t>(entry));
         QCOMPARE(screen->saveButton()->params().child, QStringLiteral("Salvo"));
-        SnackBarMessenger* messenger = SnackBarMessenger::of(screen->window(), false);
-        QVERIFY(messenger != nullptr && messenger->current() != nullptr);
-        QCOMPARE(messenger->current()->text, QStringLiteral("Ronin equipado com sucesso!"));
-        QCOMPARE(messenger->current()->duration, std::chrono::milliseconds(700));
+        QTRY_COMPARE_WITH_TIMEOUT(_world.shownSnacks().size(), 1, 30000);
+        QCOMPARE(_world.shownSnacks().first().text, QStringLiteral("Ronin equipado com sucesso!"));
+        QCOMPARE(_world.shownSnacks().first().duration, std::chrono::milliseconds(700));
     }
 
     void wardrobeEquipRefused() {

@@ -51,17 +51,23 @@ private:
 
     AppRouter& router() const { return _world.router(); }
 
+    // The store once its first read of the catalogue has been answered, whatever the answer.
     StoreScreen* openStore() {
         _world.signIn();
         _world.showApp();
+        auto catalogueReads = std::make_shared<int>(0);
+        router().setPageBuilder(StoreRoute::kName, [catalogueReads](const RouteData& data) {
+            auto* screen = new StoreScreen(*data.services, *data.router);
+            QObject::connect(screen, &StoreScreen::heroesLoaded, screen, [catalogueReads] { ++*catalogueReads; });
+            return screen;
+        });
         StoreScreen* screen = nullptr;
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000);
             testing::waitFor(router().navigate(AppRouter::dashboardPath(StoreRoute::kName)));
             QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<StoreScreen*>()) != nullptr, 30000);
             QTRY_VERIFY_WITH_TIMEOUT(screen->account().has_value(), 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(storeReads() >= 1, 30000);
-            QTRY_COMPARE_WITH_TIMEOUT(screen->card(0) != nullptr || screen->heroes().empty(), true, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(*catalogueReads >= 1, 30000);
         }();
         return screen;
     }
@@ -243,10 +249,9 @@ private Q_SLOTS:
         QPointer<DefaultAlertDialog> dialog(openDialog(screen, kAffordable));
         click(screen->coinBuyButton());
         QTRY_COMPARE_WITH_TIMEOUT(storeRequests(from).size(), 2, 30000);
-        SnackBarMessenger* messenger = SnackBarMessenger::of(screen->window(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(messenger != nullptr && messenger->current() != nullptr, 30000);
-        QCOMPARE(messenger->current()->text, QStringLiteral("Sentinela comprado com sucesso!"));
-        QCOMPARE(messenger->current()->background, feedback_colors::success);
+        QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
+        QCOMPARE(_world.shownSnacks().first().text, QStringLiteral("Sentinela comprado com sucesso!"));
+        QCOMPARE(_world.shownSnacks().first().background, feedback_colors::success);
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!screen->coinBuyButton()->isEnabled());
         QVERIFY(!screen->closeBuyButton()->isEnabled());
@@ -279,8 +284,8 @@ private Q_SLOTS:
                                                                     : QStringLiteral("dialogCoinPrice"))),
                  QStringLiteral("—"));
         const qsizetype from = _world.backend().requests().size();
+        // A purchase would be under way as the click returns.
         click(missing);
-        QTest::qWait(100);
         QVERIFY(!screen->isBuying());
         QVERIFY(storeRequests(from).isEmpty());
         // Closing it: a new dialog of another hero follows that hero's prices.
@@ -387,9 +392,7 @@ private Q_SLOTS:
             return FakeReply::json({{"detail", "Fora do ar."}}, 503);
         });
         StoreScreen* screen = openStore();
-        QTRY_VERIFY_WITH_TIMEOUT(SnackBarMessenger::of(screen->window(), false) != nullptr &&
-                                     SnackBarMessenger::of(screen->window(), false)->current() != nullptr,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
         QVERIFY(screen->heroes().empty());
         QVERIFY(screen->card(0) == nullptr);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("banner"))->isVisible());
@@ -404,23 +407,19 @@ private Q_SLOTS:
             return FakeReply::json(Json::array({1, 2}), 200);
         });
         StoreScreen* screen = openStore();
-        SnackBarMessenger* messenger = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (messenger = SnackBarMessenger::of(screen->window(), false)) != nullptr && messenger->current() != nullptr,
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
         // A catalogue that cannot be read is told like a refused one.
-        QCOMPARE(messenger->current()->text,
-                 QStringLiteral("Tivemos um problema ao listar os heróis. Tente novamente."));
-        QCOMPARE(messenger->current()->duration, std::chrono::milliseconds(10000));
-        QCOMPARE(messenger->current()->background, feedback_colors::error);
+        const SnackBarRequest snack = _world.shownSnacks().first();
+        QCOMPARE(snack.text, QStringLiteral("Tivemos um problema ao listar os heróis. Tente novamente."));
+        QCOMPARE(snack.duration, std::chrono::milliseconds(10000));
+        QCOMPARE(snack.background, feedback_colors::error);
         QVERIFY(screen->card(0) == nullptr);
     }
 
     void emptyCatalogue() {
         _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/store/"), Json::array());
         StoreScreen* screen = openStore();
-        QTRY_COMPARE_WITH_TIMEOUT(storeReads(), 1, 30000);
-        QTest::qWait(100);
+        QCOMPARE(storeReads(), 1);
         QVERIFY(screen->card(0) == nullptr);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("heading"))->isVisible());
         QVERIFY(_world.snackTexts().isEmpty());

@@ -169,7 +169,6 @@ private Q_SLOTS:
         QCOMPARE(**_kycResult, true);
         QCOMPARE(_clock->activeTimers(), 0);
         _clock->advance(30s);
-        QTest::qWait(20);
         QCOMPARE(statusReads(), 2);
     }
 
@@ -316,8 +315,9 @@ private Q_SLOTS:
         click(buttonIn(dialog->frame(), QStringLiteral("close")));
         QTRY_VERIFY_WITH_TIMEOUT(_kycResult->has_value(), 30000);
         QCOMPARE(**_kycResult, false);
+        // Nothing left to fall due: no later poll can start a read.
+        QCOMPARE(_clock->activeTimers(), 0);
         _clock->advance(30s);
-        QTest::qWait(20);
         QCOMPARE(statusReads(), 2);
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Fora do ar.")});
     }

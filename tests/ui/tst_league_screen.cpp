@@ -18,6 +18,7 @@
 #include "router/stack_router.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/heroes/store_screen.h"
 #include "wait.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -475,6 +476,10 @@ private Q_SLOTS:
         click(balance->findChild<QWidget*>(QStringLiteral("recharge")));
         QTRY_COMPARE(dashboard().top()->def->name, QString(StoreRoute::kName));
         QTRY_VERIFY(dialog("insufficientBalanceDialog") == nullptr);
+        // The store reads the account too; its read is over before the count.
+        auto* store = qobject_cast<StoreScreen*>(dashboard().top()->page.data());
+        QVERIFY(store != nullptr);
+        QTRY_VERIFY(store->account().has_value());
         const auto accountReads =
             backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size();
 

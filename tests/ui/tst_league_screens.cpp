@@ -96,11 +96,15 @@ private:
         });
         _world.signIn();
         _world.showApp();
-        testing::waitFor(services().router.navigate(AppRouter::dashboardPath(LeagueListRoute::kName)));
-        auto* list = _world.app()->findChild<LeagueListScreen*>();
+        LeagueListScreen* list = nullptr;
         [&] {
+            // The app's own way to the dashboard first: it would otherwise land over the list.
+            QTRY_VERIFY(services().router.activeChild() != nullptr);
+            testing::waitFor(services().router.navigate(AppRouter::dashboardPath(LeagueListRoute::kName)));
+            list = _world.app()->findChild<LeagueListScreen*>();
             QVERIFY(list != nullptr);
             QTRY_VERIFY(!list->isLoadingLeagues() && !list->isLoadingAccount());
+            QVERIFY(list->isVisible());
         }();
         return list;
     }

@@ -92,6 +92,7 @@ private:
     DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     std::shared_ptr<SeamLog> _log;
+    int _flushes = 0;
 
     FakeBackend& backend() const { return _world.backend(); }
     AppServices& services() const { return _world.services(); }
@@ -103,7 +104,12 @@ private:
                 return *entry->child;
         throw std::logic_error("no dashboard");
     }
-    QStringList sent() const { return backend().receivedMessages(); }
+    // What the lobby wrote on the link, without settleFrames' markers.
+    QStringList sent() const {
+        QStringList frames = backend().receivedMessages();
+        frames.removeIf([](const QString& frame) { return frame.contains(QStringLiteral("testFlush")); });
+        return frames;
+    }
 
     // The app signed in as the demo player, its lobby with doubles for its seams, up and subscribed.
     void startLobby(const QString& game = QStringLiteral("COUNTER_STRIKE"), bool waitForLink = true) {
@@ -154,6 +160,7 @@ private:
 
     // Every frame sent so far has been handled by the lobby: a listener added after the lobby's
     // gets each frame after it, so once it has the sentinel the lobby has had everything before.
+    // While the link is up, every frame the lobby wrote has reached the back end too.
     void settleFrames() {
         QObject receiver;
         bool seen = false;
@@ -163,6 +170,12 @@ private:
         backend().sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
         QTRY_VERIFY(seen);
         QCoreApplication::processEvents();
+        // The other way: frames keep their order, so once this marker is in, so is all the lobby wrote.
+        if (services().webSocket.status() != ConnectionStatus::connected)
+            return;
+        const QString marker = QStringLiteral(R"({"action":"testFlush","n":%1})").arg(++_flushes);
+        services().webSocket.sendMessage(marker);
+        QTRY_VERIFY(backend().receivedMessages().contains(marker));
     }
 
     DefaultAlertDialog* dialogNamed(const QString& name) const {
@@ -341,10 +354,8 @@ private Q_SLOTS:
         for (int second = 1; second <= 61; ++second) {
             _clock->advance(1s);
             QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
-            // Changes of status reach the lobby a turn later; let them run.
-            QTest::qWait(0);
+            // Changes of status reach the lobby a turn later (a queued call); let them run.
             QCoreApplication::processEvents();
-            QVERIFY(services().webSocket.status() != ConnectionStatus::connecting || true);
             QTRY_VERIFY(services().webSocket.isReconnectPending());
             if (attempts() > seen) {
                 seen = attempts();
@@ -365,7 +376,7 @@ private Q_SLOTS:
         startLobby();
         QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
         queueUp();
-        QCOMPARE(sent().last(), QStringLiteral(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"));
+        QTRY_COMPARE(sent().last(), QStringLiteral(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"));
         QCOMPARE(lobby()->battleButtonText(), QStringLiteral("ENTRANDO"));
 
         // Pressing again while it waits: the warning again, then nothing sent and the wait kept.

@@ -185,8 +185,9 @@ private Q_SLOTS:
         _clock->advance(15s);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QCOMPARE(orderReads(id), 2);
+        // Nothing left to fall due: no later poll can start a read.
+        QCOMPARE(_clock->activeTimers(), 0);
         _clock->advance(30s);
-        QTest::qWait(50);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(orderReads(id), 2);
         QCOMPARE(router().activeChild()->describeStack(), QStringLiteral("LobbyRoute"));
@@ -202,8 +203,9 @@ private Q_SLOTS:
         QSignalSpy finished(screen, &CheckoutScreen::finished);
         QTRY_VERIFY_WITH_TIMEOUT(screen->order().has_value(), 30000);
         // The lobby beneath reads the account as it starts; only the checkout's read may meet the failure.
+        // The lobby is the one on the stack: the one the app opened on may not be gone yet.
         const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(_world.demo().account["id"].get<int>());
-        auto* lobby = _world.app()->findChild<LobbyScreen*>();
+        auto* lobby = qobject_cast<LobbyScreen*>(router().activeChild()->stack().front()->page.data());
         QVERIFY(lobby != nullptr);
         QTRY_VERIFY(!_world.backend().requestsTo(QStringLiteral("GET"), accountPath).isEmpty() && !lobby->isLoading());
         _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), [](const RecordedRequest&) {
@@ -412,11 +414,7 @@ private Q_SLOTS:
                 .requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/v1/shopping_cart/coupon/"))
                 .size(),
             1, 30000);
-        const auto shown = [this] {
-            SnackBarMessenger* messenger = SnackBarMessenger::of(_world.window(), false);
-            return messenger != nullptr && messenger->current() != nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
         QCOMPARE(_world.snackTexts(), QStringList{snack});
     }
 };

@@ -509,6 +509,9 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<UpdateRequiredScreen*>(page.get()) != nullptr);
         QTRY_COMPARE(versionRequests(), 2);
         QTRY_VERIFY(!qobject_cast<UpdateRequiredScreen*>(page.get())->downloadButton()->isResolving());
+        // The page's own read may still be on its way: it ends before the services go.
+        page.reset();
+        settleRequests(*_services);
     }
 };
 

@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(shownColours, QList<std::optional<QColor>>{feedback_colors::warningText});
         QTRY_COMPARE(hidden.size(), 2);
         QVERIFY(messenger->current() == nullptr);
-        QVERIFY(!messenger->isVisible());
+        // The strip goes a turn later, once nothing else has come.
+        QTRY_VERIFY(!messenger->isVisible());
     }
 
     // Closed before its slide has moved at all (a busy machine), a bar still makes way for the next.

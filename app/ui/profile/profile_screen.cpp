@@ -115,8 +115,7 @@ protected:
 // The country-code drop-down as a field of the account form: its check shows under it.
 class CountryCodeField : public FormField {
 public:
-    CountryCodeField(QComboBox* box, TextEditingController* value, std::function<std::optional<QString>()> check)
-        : _value(value), _check(std::move(check)) {
+    CountryCodeField(QComboBox* box, std::function<std::optional<QString>()> check) : _check(std::move(check)) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
@@ -139,7 +138,6 @@ public:
     std::optional<QString> errorText() const override { return _errorText; }
 
 private:
-    TextEditingController* _value;
     std::function<std::optional<QString>()> _check;
     QLabel* _error;
     std::optional<QString> _errorText;
@@ -554,7 +552,7 @@ QWidget* ProfileScreen::buildRightColumn() {
         guarded(QStringLiteral("country code"),
                 [&] { _countryCode->setText(_countryCodeBox->itemData(index).toString()); });
     });
-    _countryCodeField = new CountryCodeField(_countryCodeBox, _countryCode, [this]() -> std::optional<QString> {
+    _countryCodeField = new CountryCodeField(_countryCodeBox, [this]() -> std::optional<QString> {
         if (auto error = required(_countryCode->text(), QStringLiteral("Campo obrigatório")))
             return error;
         return serverError(QStringLiteral("country_code"));
