@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 #include "core/log.h"
+#include "core/log_sink.h"
 #include "platform/arguments.h"
 #include "platform/process_host.h"
 #include "platform/window_theme.h"
@@ -67,6 +68,8 @@ int main(int argc, char* argv[]) {
     // software renderer of some 70 MB and a thread per core.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
+    // Console lines leave in batches: every frame of the real-time link is logged.
+    const LogSink logSink;
     // Hiding the main window or closing the overlay must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     installTheme(application);

@@ -7,15 +7,26 @@
 
 namespace kestrova {
 
+namespace {
+
+// Straight to the handler: a line needs no stream of its own to be formatted through.
+void output(QtMsgType type, const QString& line) {
+    QMessageLogContext context;
+    context.category = "default";
+    qt_message_output(type, context, line);
+}
+
+}  // namespace
+
 void logLine(const QString& line) {
-    qInfo().noquote() << line;
+    output(QtInfoMsg, line);
 }
 
 void logFrame(const QString& prefix, QStringView frame) {
     // The lines keep the form of every other console line: the default category, its debug level.
     const QLoggingCategory* category = QLoggingCategory::defaultCategory();
     if (category != nullptr && category->isDebugEnabled())
-        qDebug().noquote() << prefix + loggableFrame(frame);
+        output(QtDebugMsg, prefix + loggableFrame(frame));
 }
 
 }  // namespace kestrova

@@ -8,6 +8,11 @@ AnimatedValue::AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, 
     _animation.setEasingCurve(curve);
     connect(&_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         _value = value.toReal();
+        const int now = _animation.currentTime();
+        const bool atEnd = now >= _animation.duration();
+        if (_frameIntervalMs > 0 && !atEnd && _toldAtMs >= 0 && now - _toldAtMs < _frameIntervalMs)
+            return;
+        _toldAtMs = now;
         emit changed();
     });
     connect(&_animation, &QVariantAnimation::finished, this, &AnimatedValue::settled);
@@ -24,6 +29,7 @@ void AnimatedValue::animateTo(qreal target) {
     }
     _animation.setStartValue(_value);
     _animation.setEndValue(target);
+    _toldAtMs = -1;
     _animation.start();
 }
 
@@ -32,6 +38,11 @@ void AnimatedValue::jumpTo(qreal value) {
     _target = value;
     _value = value;
     emit changed();
+}
+
+void AnimatedValue::seek(int ms) {
+    if (isRunning())
+        _animation.setCurrentTime(ms);
 }
 
 void AnimatedValue::finish() {

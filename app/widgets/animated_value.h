@@ -23,6 +23,11 @@ public:
     void jumpTo(qreal value);
     // Ends a running animation at its target at once.
     void finish();
+    // A running animation tells `changed` at most once per `ms` of its own time, and always at its
+    // end: for a decoration whose motion the eye follows as well at a lower frame rate.
+    void setFrameInterval(int ms) { _frameIntervalMs = ms; }
+    // Moves a running animation to `ms` after its start, as its clock would (tests).
+    void seek(int ms);
 
 signals:
     void changed();
@@ -33,6 +38,8 @@ private:
     qreal _value;
     qreal _target;
     int _durationMs;
+    int _frameIntervalMs = 0;
+    int _toldAtMs = -1;  // the animation's time of the last `changed` it told; -1: none yet
     QVariantAnimation _animation;
 };
 

@@ -14,6 +14,7 @@
 
 #include "bench_pairs.h"
 #include "core/json.h"
+#include "core/log_sink.h"
 #include "core/services/client_frames.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -100,7 +101,10 @@ QString matchFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Console lines as the shipped program writes them.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     QCoreApplication app(argc, argv);
+    const LogSink logSink;
     const int count = argc > 1 ? std::max(kBurst, QString::fromLocal8Bit(argv[1]).toInt()) : 20'000;
     const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
     const QString serverFrame = matchFrame();

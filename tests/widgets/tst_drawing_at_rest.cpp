@@ -1,10 +1,12 @@
 // What keeps drawing cheap while nothing changes: glows blurred once per shape and size, hero
 // artwork drawn once per size, the part of a widget in sight, a ticker that runs only while its
-// widget can be seen and a video that pauses while it cannot.
+// widget can be seen, a video that pauses while it cannot, and a decoration's animation told at
+// the frame rate it asks for.
 #include "core/json.h"
 #include "theme/borders/avatar_border.h"
 #include "theme/borders/shape_border.h"
 #include "theme/gradient.h"
+#include "widgets/animated_value.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_runtime.h"
@@ -158,6 +160,36 @@ private Q_SLOTS:
         const int stopped = ticks;
         QCoreApplication::processEvents();
         QCOMPARE(ticks, stopped);
+    }
+
+    // Moved through its 800 ms on its own clock in steps of 5 ms: with a frame interval it tells
+    // at most one change per interval, and always its end at the target.
+    void aPacedAnimationTellsOneChangePerFrame_data() {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("mostTold");
+        QTest::newRow("every step") << 0 << 161;
+        QTest::newRow("30 frames a second") << 33 << 800 / 33 + 2;
+    }
+    void aPacedAnimationTellsOneChangePerFrame() {
+        QFETCH(int, intervalMs);
+        QFETCH(int, mostTold);
+        AnimatedValue value(0, 800, QEasingCurve(QEasingCurve::Linear));
+        value.setFrameInterval(intervalMs);
+        QList<qreal> told;
+        QObject::connect(&value, &AnimatedValue::changed, [&] { told.append(value.value()); });
+        value.animateTo(1);
+        for (int ms = 5; ms <= 800; ms += 5)
+            value.seek(ms);
+        QVERIFY(!value.isRunning());
+        QVERIFY2(told.size() <= mostTold, qPrintable(QString::number(told.size())));
+        QVERIFY(told.size() >= 800 / std::max(intervalMs, 5) - 1);
+        QCOMPARE(told.last(), 1.0);
+        // A new target starts its own frames: it moves within its first frame.
+        const qsizetype before = told.size();
+        value.animateTo(0);
+        value.seek(std::max(intervalMs, 5));
+        QVERIFY(told.size() > before);
+        QVERIFY(told.last() < 1.0);
     }
 
     // Hidden, its window hidden or minimised, it decodes nothing; shown again it plays on.

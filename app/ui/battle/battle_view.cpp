@@ -686,7 +686,8 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
     // The result's running line moves on its own strip only, and only while it can be seen.
-    _marquee = new InSightTicker(this, std::chrono::milliseconds(16), [this] { update(marqueeStrip()); });
+    // 30 frames a second: the line keeps its speed (it follows the clock), at half the frames.
+    _marquee = new InSightTicker(this, std::chrono::milliseconds(33), [this] { update(marqueeStrip()); });
     _marquee->setWanted(false);
     _marqueeStart = QDateTime::currentMSecsSinceEpoch();
     rebuild();

@@ -243,6 +243,7 @@ BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)>
     setObjectName(QStringLiteral("bannerCarousel"));
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    _slide->setFrameInterval(style::kBannerFrameMs);
     connect(_slide, &AnimatedValue::changed, this, [this] {
         // Past the last banner the first one shows again: back to its own place once there.
         if (!_slide->isRunning() && !_banners.empty() && _slide->value() >= qreal(_banners.size()))

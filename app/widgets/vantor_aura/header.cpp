@@ -108,9 +108,10 @@ private:
 class PulseHalo : public QWidget {
 public:
     static constexpr int kCycleMs = 4000;
-    // A change of the middle colour's alpha smaller than this is not worth a frame.
-    static constexpr int kVisibleStep = 10;
-    static constexpr int kShortestMs = 33;
+    // A change of the middle colour's alpha smaller than this is not worth a frame: a soft glow
+    // breathing over 2 s reads as smooth at some six or seven frames a second.
+    static constexpr int kVisibleStep = 20;
+    static constexpr int kShortestMs = 66;
     static constexpr int kLongestMs = 500;
 
     explicit PulseHalo(QWidget* parent) : QWidget(parent) {

@@ -1,0 +1,70 @@
+#include "core/log_sink.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+std::atomic<LogSink*> installed{nullptr};
+
+}  // namespace
+
+LogSink::LogSink(QtMessageHandler next) {
+    _before = qInstallMessageHandler(&LogSink::receive);
+    _next = next != nullptr ? next : _before;
+    installed.store(this);
+    // Just before the loop sleeps: whatever the turn wrote leaves together, and nothing wakes the
+    // program to write while it rests.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &LogSink::flush);
+}
+
+LogSink::~LogSink() {
+    installed.store(nullptr);
+    qInstallMessageHandler(_before);
+    flush();
+}
+
+void LogSink::flush() {
+    const QMutexLocker locker(&_lock);
+    writeHeld();
+}
+
+void LogSink::receive(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (LogSink* sink = installed.load())
+        sink->take(type, context, message);
+}
+
+void LogSink::take(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool atOnce =
+        type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg || QThread::currentThread() != thread();
+    QMutexLocker locker(&_lock);
+    if (atOnce) {
+        writeHeld();
+        locker.unlock();
+        _next(type, context, message);
+        return;
+    }
+    _held += message.toUtf8();
+    _held += '\n';
+    if (_held.size() > kMaxHeldBytes)
+        writeHeld();
+}
+
+void LogSink::writeHeld() {
+    if (_held.isEmpty())
+        return;
+    // One message of several lines: the next handler writes it, and its line end, in one go.
+    _held.chop(1);
+    const QByteArray text = std::exchange(_held, QByteArray());
+    const QMessageLogContext context;
+    _next(QtInfoMsg, context, QString::fromUtf8(text));
+}
+
+}  // namespace kestrova
