@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QPointer>
 
 namespace kestrova {
 
@@ -57,25 +58,31 @@ void optionalStep(const char* step, F&& body) {
     }
 }
 
-// The main window's start, in order.
-QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices) {
+// What the main window's start does once its first frame is on screen: none of it is seen, and
+// before that frame it would only compete with it (the update key alone loads the crypto library's
+// configuration and providers).
+void startAfterFirstFrame(WindowEngine& engine, App& app) {
     optionalStep("URL scheme registration", [] {
         platform::registerUrlScheme(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
     });
+    optionalStep("Auto-update", [&] {
+        AutoUpdater* updater = engine.addService(std::make_unique<AutoUpdater>());
+        QObject::connect(updater, &AutoUpdater::updateReady, &app, &App::offerUpdate);
+        QObject::connect(&app, &App::installUpdateRequested, updater, [updater] { updater->runInstaller(); });
+        updater->start();
+    });
+}
 
+// The main window's start, in order.
+QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices) {
     std::unique_ptr<AppServices> services = makeServices();
     // The heroes' file, before any hero is drawn.
     co_await services->heroes.prefetch();
-
-    AutoUpdater* updater = nullptr;
-    optionalStep("Auto-update", [&] { updater = engine.addService(std::make_unique<AutoUpdater>()); });
 
     // A second start hands its arguments to the running instance and ends without a window.
     auto* instance = engine.addService(std::make_unique<SingleInstance>(AppConfig::current().instanceName));
     if (!instance->isFirstInstance())
         throw AppExit(instance->forwardArguments(engine.arguments()) ? 0 : 1);
-    if (updater != nullptr)
-        updater->start();
 
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kMainWindowSize);
@@ -97,10 +104,10 @@ QCoro::Task<> startMainWindow(WindowEngine& engine, ServicesFactory makeServices
     auto* app = new App(std::move(services), &window);
     engine.setRootView(app);
     QObject::connect(instance, &SingleInstance::argumentsReceived, app, &App::onSecondInstance);
-    if (updater != nullptr) {
-        QObject::connect(updater, &AutoUpdater::updateReady, app, &App::offerUpdate);
-        QObject::connect(app, &App::installUpdateRequested, updater, [updater] { updater->runInstaller(); });
-    }
+    window.afterFirstFrame([engine = QPointer<WindowEngine>(&engine), app = QPointer<App>(app)] {
+        if (engine != nullptr && app != nullptr)
+            startAfterFirstFrame(*engine, *app);
+    });
 
     // From here on the app's own title bar replaces the system's.
     window.waitUntilReadyToShow([&window] { window.setFrameless(); });

@@ -1,6 +1,6 @@
+#include "main.h"
 #include "first_frame_probe.h"
 #include "host_window.h"
-#include "main.h"
 
 #include "core/async.h"
 #include "core/log.h"
@@ -75,19 +75,27 @@ int main(int argc, char* argv[]) {
     installTheme(application);
     FirstFrameProbe::installIfAsked(startMs);
 
-    HostWindow window;
-    window.winId();
-    if (window.windowHandle() == nullptr)
-        return 1;
-    platform::applySystemTheme(reinterpret_cast<void*>(window.winId()));
+    int code = 0;
+    {
+        HostWindow window;
+        window.winId();
+        if (window.windowHandle() == nullptr)
+            return 1;
+        platform::applySystemTheme(reinterpret_cast<void*>(window.winId()));
 
-    WindowEngine engine(&window, arguments, 0);
-    PluginRegistry::registerAll(engine);
-    MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
-    MultiWindowService::setEntryPoint(&appMain);
+        WindowEngine engine(&window, arguments, 0);
+        PluginRegistry::registerAll(engine);
+        MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
+        MultiWindowService::setEntryPoint(&appMain);
 
-    // Start inside the event loop, so a failed start-up can end it with its exit code.
-    QTimer::singleShot(0, &window,
-                       [&engine, &window] { runDetached(&window, startApp(engine), QStringLiteral("start-up")); });
-    return QApplication::exec();
+        // Start inside the event loop, so a failed start-up can end it with its exit code.
+        QTimer::singleShot(0, &window,
+                           [&engine, &window] { runDetached(&window, startApp(engine), QStringLiteral("start-up")); });
+        code = QApplication::exec();
+    }
+    // A request the window's services aborted as they went (an update check still under way) hands
+    // its end to the event loop: let it end, so that no task is left waiting for good.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "router/router_view.h"
 
+#include "core/freed_memory.h"
+
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -27,6 +29,13 @@ QPixmap snapshotOf(QWidget* page) {
         flags |= QWidget::DrawWindowBackground;
     page->render(&picture, QPoint(), QRegion(), flags);
     return picture;
+}
+
+// A page that went: the memory it held goes back to the system once it is gone.
+void dropPage(QWidget* page) {
+    page->hide();
+    QObject::connect(page, &QObject::destroyed, &releaseFreedMemorySoon);
+    page->deleteLater();
 }
 }  // namespace
 
@@ -178,8 +187,7 @@ void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
     if (animate && type != RouteType::NoEffect && isVisible() && page->isVisible()) {
         startTransition(page, type, false, page);
     } else {
-        page->hide();
-        page->deleteLater();
+        dropPage(page);
     }
     arrange();
 }
@@ -227,10 +235,8 @@ void RouterView::finishTransition() {
         _moving->setGraphicsEffect(nullptr);
         _moving->move(0, 0);
     }
-    if (_leaving) {
-        _leaving->hide();
-        _leaving->deleteLater();
-    }
+    if (_leaving)
+        dropPage(_leaving);
     _moving = nullptr;
     _leaving = nullptr;
     _progress = 1.0;

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace kestrova {
 
 WindowManager::WindowManager(QWidget* window) : QObject(window), _window(window) {
@@ -121,12 +123,35 @@ void WindowManager::waitUntilReadyToShow(std::function<void()> callback) {
     QTimer::singleShot(0, this, [callback = std::move(callback)] { guarded(QStringLiteral("ready to show"), callback); });
 }
 
+void WindowManager::afterFirstFrame(std::function<void()> callback) {
+    if (_framed) {
+        QTimer::singleShot(
+            0, this, [callback = std::move(callback)] { guarded(QStringLiteral("after first frame"), callback); });
+        return;
+    }
+    if (_afterFirstFrame.empty())
+        QTimer::singleShot(kFirstFrameWaitMs, this, &WindowManager::runAfterFirstFrame);
+    _afterFirstFrame.push_back(std::move(callback));
+}
+
+void WindowManager::runAfterFirstFrame() {
+    _framed = true;
+    for (const std::function<void()>& callback : std::exchange(_afterFirstFrame, {}))
+        guarded(QStringLiteral("after first frame"), callback);
+}
+
 QString WindowManager::describe() const {
     return QStringLiteral("WindowManager(title: %1, visible: %2)")
         .arg(_window->windowTitle(), _window->isVisible() ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
+    // A frame painted into a window on screen; what waits for it runs once that paint is done.
+    if (watched == _window && event->type() == QEvent::Paint && !_framed && _window->windowHandle() != nullptr &&
+        _window->windowHandle()->isExposed()) {
+        _framed = true;
+        QTimer::singleShot(0, this, &WindowManager::runAfterFirstFrame);
+    }
     if (watched == _window && event->type() == QEvent::Close && _preventClose && !_destroying) {
         event->ignore();
         Q_EMIT closeRequested();

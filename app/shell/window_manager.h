@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace kestrova {
 
@@ -49,6 +50,11 @@ public:
 
     // Runs `callback` once the options set so far have been applied.
     void waitUntilReadyToShow(std::function<void()> callback);
+    // Runs `callback` on the event loop once the window has shown its first frame: start-up work
+    // that nobody waits to see. A window that shows no frame within kFirstFrameWaitMs does not
+    // hold that work back for ever.
+    void afterFirstFrame(std::function<void()> callback);
+    static constexpr int kFirstFrameWaitMs = 3000;
 
     QString describe() const;
 
@@ -60,10 +66,13 @@ protected:
 
 private:
     void setFlag(Qt::WindowType flag, bool on);
+    void runAfterFirstFrame();
 
     QPointer<QWidget> _window;
     bool _preventClose = false;
     bool _destroying = false;
+    bool _framed = false;  // the window has shown a frame, or waiting for one is over
+    std::vector<std::function<void()>> _afterFirstFrame;
 };
 
 }  // namespace kestrova

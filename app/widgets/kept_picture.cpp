@@ -20,8 +20,8 @@ void KeptPicture::clear() {
     _stale = true;
 }
 
-void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& draw) {
-    const QRect part = partInSight(widget);
+void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& draw, const QRect& drawn) {
+    const QRect part = drawn.isNull() ? partInSight(widget) : partInSight(widget) & drawn;
     if (part.isEmpty())
         return;
     const qreal ratio = widget.devicePixelRatioF();

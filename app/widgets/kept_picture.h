@@ -19,13 +19,16 @@ public:
     using Draw = std::function<void(QPainter& painter)>;
 
     // Draws `widget` through `draw` (in the widget's coordinates) when the picture is not up to
-    // date, then copies the picture onto `painter`.
-    void paint(const QWidget& widget, QPainter& painter, const Draw& draw);
+    // date, then copies the picture onto `painter`. A drawing known to land inside `drawn` (in the
+    // widget's coordinates) keeps only that part.
+    void paint(const QWidget& widget, QPainter& painter, const Draw& draw, const QRect& drawn = {});
     void markStale() { _stale = true; }
     // Lets the picture go: a widget that draws nothing keeps nothing.
     void clear();
     // How many times the drawing has run.
     int drawings() const { return _drawings; }
+    // The size of the picture kept, empty when none is.
+    QSize keptSize() const { return _picture.size(); }
 
     // The part of `widget` inside every widget above it, in its own coordinates.
     static QRect partInSight(const QWidget& widget);

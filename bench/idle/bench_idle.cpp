@@ -9,7 +9,7 @@
 // development back end, with logging as shipped.
 // Usage: bench_idle <kestrova_app_driven> <bare_window> <dev_backend> <gsi_server_alone>
 //                   [rounds (5)] [seconds per round (4)] [posts per page (200)] [only pages whose name
-//                   starts with this, and no visit of every page]
+//                   starts with this, and no visit of every page; "pages visited": the visit alone]
 
 #include "bench_support.h"
 
@@ -58,6 +58,7 @@ const std::vector<std::string> kPages = {
 };
 
 constexpr auto kSettle = std::chrono::seconds(3);
+constexpr std::string_view kPagesVisited = "pages visited";
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -298,12 +299,13 @@ int main(int argc, char* argv[]) {
     GamePoster toClient(clientPort), toAnchor(std::atoi(anchorPort->c_str()));
     const std::vector<std::string> posts = gamePosts(token);
 
+    const bool visitOnly = only == kPagesVisited;
     std::printf(
         "Xvfb with a tray; %d rounds of %d s per page, client and bare window over the same seconds; "
         "min / median / max\n",
         rounds, seconds);
     for (const Scenario& scenario : kScenarios) {
-        if (!std::string_view(scenario.name).starts_with(only))
+        if (visitOnly || !std::string_view(scenario.name).starts_with(only))
             continue;
         for (const std::string& command : scenario.commands)
             drive(world, command);
@@ -315,7 +317,7 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
     }
     drive(world, "show");
-    if (only.empty())
+    if (only.empty() || visitOnly)
         measurePagesVisited(world);
     std::printf("machine load before %s, after %s\n", loadBefore.c_str(), loadText().c_str());
 

@@ -1,6 +1,7 @@
 // What a router's view draws: the page beneath a default page stays drawn, shrunk and raised
 // (or, in a view that shows its current page only, fades out); opaque pages hide it; dialogs
 // leave it live; Escape closes nothing by itself.
+#include "core/freed_memory.h"
 #include "router/placeholder_page.h"
 #include "router/router_view.h"
 #include "router/stack_router.h"
@@ -193,6 +194,28 @@ private Q_SLOTS:
         QVERIFY(red->isVisible());
         QTRY_VERIFY(clear.isNull());
         QCOMPARE(pixel(*_view, 3, 150), QColor(Qt::red));
+    }
+
+    // The memory of a page that went goes back to the system once the page is gone, whether it
+    // left with its transition or without one; pages that go together cost one release.
+    void aPageThatWentHandsItsMemoryBack_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("fading out") << QStringLiteral("Clear");
+        QTest::newRow("without a transition") << QStringLiteral("Opaque");
+    }
+    void aPageThatWentHandsItsMemoryBack() {
+        QFETCH(QString, route);
+        auto pushed = _router->push(PageRouteInfo(route));
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QPointer<QWidget> leaving = _router->top()->page.data();
+        QCoreApplication::processEvents();
+        const int before = freedMemoryReleases();
+        QVERIFY(_router->pop());
+        QCOMPARE(freedMemoryReleases(), before);
+        QTRY_VERIFY(leaving.isNull());
+        QTRY_COMPARE(freedMemoryReleases(), before + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(freedMemoryReleases(), before + 1);
     }
 
     // A view that shows its current page only: the page beneath fades out while the new one comes

@@ -3,6 +3,7 @@
 #include "app.h"
 #include "app_services.h"
 #include "core/json.h"
+#include "services/auto_updater.h"
 #include "shell/multi_window.h"
 #include "shell/plugin_registry.h"
 #include "shell/window_engine.h"
@@ -86,7 +87,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QString actual;
         try {
-            actual = windowRoleFor(arguments) == WindowRole::Overlay ? QStringLiteral("overlay") : QStringLiteral("main");
+            actual =
+                windowRoleFor(arguments) == WindowRole::Overlay ? QStringLiteral("overlay") : QStringLiteral("main");
         } catch (const WindowArgumentError&) {
             actual = QStringLiteral("error");
         }
@@ -104,6 +106,8 @@ private Q_SLOTS:
         QCOMPARE(widget->maximumSize(), QSize(1280, 768));
         QVERIFY(window.engine->rootView() != nullptr);
         QCOMPARE(visibleWindows().size(), 1);
+        // The updater comes once the window has shown its first frame.
+        QTRY_VERIFY(window.engine->service<AutoUpdater>() != nullptr);
     }
 
     void overlayRoleOpensOnlyTheOverlay() {

@@ -1,7 +1,7 @@
 // What keeps drawing cheap while nothing changes: glows blurred once per shape and size, hero
-// artwork drawn once per size, the part of a widget in sight, a ticker that runs only while its
-// widget can be seen, a video that pauses while it cannot, and a decoration's animation told at
-// the frame rate it asks for.
+// artwork drawn once per size, a kept picture no larger than its drawing, the part of a widget in
+// sight, a ticker that runs only while its widget can be seen, a video that pauses while it
+// cannot, and a decoration's animation told at the frame rate it asks for.
 #include "core/json.h"
 #include "theme/borders/avatar_border.h"
 #include "theme/borders/shape_border.h"
@@ -52,6 +52,22 @@ QImage drawnBy(QWidget& widget) {
     return image;
 }
 
+// A band across the bottom of the widget, drawn through a kept picture told where it lands, or not.
+class BandView : public QWidget {
+public:
+    bool toldWhere = true;
+    KeptPicture picture;
+
+    QRect band() const { return QRect(0, height() - 30, width(), 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        picture.paint(
+            *this, painter, [this](QPainter& into) { into.fillRect(band(), Qt::red); }, toldWhere ? band() : QRect());
+    }
+};
+
 }  // namespace
 
 class DrawingAtRestTest : public QObject {
@@ -96,6 +112,28 @@ private Q_SLOTS:
         view.setOpacityMask(fade);
         view.grab();
         QCOMPARE(view.drawings(), 4);
+    }
+
+    // A drawing that covers a band of its widget keeps a picture of that band only, and draws the same.
+    void aPictureKeepsOnlyWhereItsDrawingLands_data() {
+        QTest::addColumn<bool>("toldWhere");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("told where") << true << QSize(100, 30);
+        QTest::newRow("not told") << false << QSize(100, 120);
+    }
+    void aPictureKeepsOnlyWhereItsDrawingLands() {
+        QFETCH(bool, toldWhere);
+        QFETCH(QSize, kept);
+        BandView view;
+        view.toldWhere = toldWhere;
+        view.resize(100, 120);
+        const QImage drawn = drawnBy(view);
+        QCOMPARE(view.picture.keptSize(), kept);
+        QCOMPARE(drawn.pixelColor(50, 110), QColor(Qt::red));
+        QCOMPARE(drawn.pixelColor(50, 89).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(50, 10).alpha(), 0);
+        drawnBy(view);
+        QCOMPARE(view.picture.drawings(), 1);
     }
 
     void partInSight_data() {

@@ -24,13 +24,17 @@ namespace kestrova {
 
 namespace {
 
-// The platform picture, fitted to the box's width and standing on its bottom edge.
+// Where the platform picture stands in `box`: fitted to its width, on its bottom edge.
+QRectF platformArea(const QPixmap& image, const QRectF& box) {
+    const qreal height = image.height() * box.width() / image.width();
+    return QRectF(box.left(), box.bottom() - height, box.width(), height);
+}
+
 void paintPlatform(QPainter& painter, const QPixmap& image, const QRectF& box) {
     if (image.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal height = image.height() * box.width() / image.width();
-    painter.drawPixmap(QRectF(box.left(), box.bottom() - height, box.width(), height), image, QRectF(image.rect()));
+    painter.drawPixmap(platformArea(image, box), image, QRectF(image.rect()));
 }
 
 // The background picture covering `box`, centred.
@@ -51,8 +55,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (_image.isNull())
+            return;
         QPainter painter(this);
-        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); });
+        // The platform fills only the bottom of the view: the rest keeps no picture.
+        _picture.paint(
+            *this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); },
+            platformArea(_image, rect()).toAlignedRect());
     }
 
 private:
@@ -206,6 +215,12 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_background.isNull())
         return;
     QPainter painter(this);
+    // At its own size the picture is already what a kept drawing would hold: copy it directly.
+    if (_background.size() == size() * devicePixelRatioF() && _background.devicePixelRatio() == devicePixelRatioF()) {
+        _backgroundPicture.clear();
+        painter.drawPixmap(0, 0, _background);
+        return;
+    }
     _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
 }
 
