@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 
 namespace kestrova {
@@ -24,7 +24,7 @@ public:
     // What waits goes out now.
     void flush();
 
-    static constexpr qsizetype kMaxHeldBytes = 64 * 1024;
+    static constexpr qsizetype kMaxHeldCharacters = 64 * 1024;
 
 private:
     static void receive(QtMsgType type, const QMessageLogContext& context, const QString& message);
@@ -34,7 +34,7 @@ private:
     QtMessageHandler _next;
     QtMessageHandler _before;
     QMutex _lock;
-    QByteArray _held;  // whole lines, each ended by '\n'
+    QString _held;  // whole lines, each ended by '\n'
 };
 
 }  // namespace kestrova
