@@ -24,7 +24,10 @@ public:
     // What waits goes out now.
     void flush();
 
-    static constexpr qsizetype kMaxHeldCharacters = 64 * 1024;
+    // Small enough that the copies the handler makes of a batch (its text formatted, then encoded)
+    // stay under 64 KB: freeing a block that size makes the C library sort out its whole heap of
+    // small free blocks, and the frames' own small allocations then cost several times more.
+    static constexpr qsizetype kMaxHeldCharacters = 16 * 1024;
 
 private:
     static void receive(QtMsgType type, const QMessageLogContext& context, const QString& message);
