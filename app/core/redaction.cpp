@@ -128,20 +128,20 @@ QString loggableJson(const Json& value) {
     return QString::fromStdString(redacted(value).dump());
 }
 
-QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
-    QString out;
+void appendLoggableFrame(QString& out, QStringView frame, qsizetype maxCharacters) {
+    const qsizetype base = out.size();
     qsizetype at = 0;
     while (at < frame.size() && isSpace(frame[at]))
         ++at;
     if (at == frame.size() || (frame[at] != u'{' && frame[at] != u'[')) {
         at = std::min(frame.size(), maxCharacters);
-        out = frame.first(at).toString();
+        out += frame.first(at);
     } else {
         at = 0;
-        out.reserve(std::min(frame.size(), maxCharacters) + 32);
+        out.reserve(base + std::min(frame.size(), maxCharacters) + 32);
         // What is shown as written is copied in runs: frame[copied, at) waits to be appended.
         qsizetype copied = 0;
-        const auto shown = [&] { return out.size() + (at - copied); };
+        const auto shown = [&] { return out.size() - base + (at - copied); };
         std::vector<bool> objects;  // whether each open container is an object
         bool expectKey = false;     // the next string names a key
         bool expectValue = true;    // a value may come next
@@ -211,13 +211,18 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
         }
         out += frame.sliced(copied, at - copied);
     }
-    if (out.size() > maxCharacters)
-        out.truncate(maxCharacters);
+    if (out.size() - base > maxCharacters)
+        out.truncate(base + maxCharacters);
     if (at < frame.size()) {
         out += QStringView(u" … (");
         out += QString::number(frame.size());
         out += QStringView(u" caracteres)");
     }
+}
+
+QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
+    QString out;
+    appendLoggableFrame(out, frame, maxCharacters);
     return out;
 }
 
