@@ -2,6 +2,7 @@
 
 #include "app_router.h"
 #include "core/api/api_client_factory.h"
+#include "core/lifeline.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
 #include "core/services/session_manager_service.h"
@@ -48,6 +49,13 @@ public:
     ApiClientFactory api;
     RiveAssetCache heroes;
     AppRouter router;
+
+    // For work that may outlive the page that started it but not the window (what a payment
+    // leaves behind): taken while the services stand, false once they are going.
+    Liveness liveness() const { return _life.liveness(); }
+
+private:
+    Lifeline _life{nullptr};  // the last member: the first to go
 };
 
 }  // namespace kestrova

@@ -3,7 +3,9 @@
 #include "core/redaction.h"
 
 #include <QDebug>
+
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace kestrova {
 
@@ -25,8 +27,13 @@ void logLine(const QString& line) {
 void logFrame(const QString& prefix, QStringView frame) {
     // The lines keep the form of every other console line: the default category, its debug level.
     const QLoggingCategory* category = QLoggingCategory::defaultCategory();
-    if (category != nullptr && category->isDebugEnabled())
-        output(QtDebugMsg, prefix + loggableFrame(frame));
+    if (category == nullptr || !category->isDebugEnabled())
+        return;
+    QString line;
+    line.reserve(prefix.size() + std::min(frame.size(), kLoggedFrameCharacters) + 32);
+    line += prefix;
+    appendLoggableFrame(line, frame);
+    output(QtDebugMsg, line);
 }
 
 }  // namespace kestrova

@@ -51,9 +51,9 @@ void LogSink::take(QtMsgType type, const QMessageLogContext& context, const QStr
         _next(type, context, message);
         return;
     }
-    _held += message.toUtf8();
-    _held += '\n';
-    if (_held.size() > kMaxHeldBytes)
+    _held += message;
+    _held += u'\n';
+    if (_held.size() > kMaxHeldCharacters)
         writeHeld();
 }
 
@@ -62,9 +62,10 @@ void LogSink::writeHeld() {
         return;
     // One message of several lines: the next handler writes it, and its line end, in one go.
     _held.chop(1);
-    const QByteArray text = std::exchange(_held, QByteArray());
     const QMessageLogContext context;
-    _next(QtInfoMsg, context, QString::fromUtf8(text));
+    _next(QtInfoMsg, context, _held);
+    // Emptied, not freed: the next batch fills the same buffer.
+    _held.resize(0);
 }
 
 }  // namespace kestrova

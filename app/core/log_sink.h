@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 
 namespace kestrova {
@@ -24,7 +24,10 @@ public:
     // What waits goes out now.
     void flush();
 
-    static constexpr qsizetype kMaxHeldBytes = 64 * 1024;
+    // Small enough that the copies the handler makes of a batch (its text formatted, then encoded)
+    // stay under 64 KB: freeing a block that size makes the C library sort out its whole heap of
+    // small free blocks, and the frames' own small allocations then cost several times more.
+    static constexpr qsizetype kMaxHeldCharacters = 16 * 1024;
 
 private:
     static void receive(QtMsgType type, const QMessageLogContext& context, const QString& message);
@@ -34,7 +37,7 @@ private:
     QtMessageHandler _next;
     QtMessageHandler _before;
     QMutex _lock;
-    QByteArray _held;  // whole lines, each ended by '\n'
+    QString _held;  // whole lines, each ended by '\n'
 };
 
 }  // namespace kestrova

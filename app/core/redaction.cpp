@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,28 +19,31 @@ constexpr std::array<std::string_view, 18> kPrivateKeys = {
     "authcode", "providersessionid", "authorization",
 };
 
+// Whether a key, given as its characters, names a private value. No allocation: frames are logged
+// as they come, and every key of every frame passes here.
+template <typename Char>
+bool isPrivateKey(const Char* key, qsizetype size) {
+    constexpr std::size_t kLongest = 32;
+    std::array<char, kLongest> folded{};
+    std::size_t length = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<std::uint32_t>(key[i]);
+        if (c == '_' || c == '-')
+            continue;
+        if (c >= 0x80 || length == kLongest)
+            return false;
+        folded[length++] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    const std::string_view name(folded.data(), length);
+    return std::find(kPrivateKeys.begin(), kPrivateKeys.end(), name) != kPrivateKeys.end();
+}
+
 bool isPrivate(const std::string& key) {
-    std::string folded;
-    folded.reserve(key.size());
-    for (const char c : key)
-        if (c != '_' && c != '-')
-            folded += char(std::tolower(static_cast<unsigned char>(c)));
-    for (std::string_view name : kPrivateKeys)
-        if (folded == name)
-            return true;
-    return false;
+    return isPrivateKey(key.data(), qsizetype(key.size()));
 }
 
 bool isPrivate(QStringView key) {
-    if (key.size() > 64)
-        return false;
-    std::string folded;
-    for (const QChar c : key) {
-        if (c.unicode() >= 0x80)
-            return false;
-        folded += char(c.unicode());
-    }
-    return isPrivate(folded);
+    return isPrivateKey(key.utf16(), key.size());
 }
 
 bool isSpace(QChar c) {
@@ -125,22 +128,25 @@ QString loggableJson(const Json& value) {
     return QString::fromStdString(redacted(value).dump());
 }
 
-QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
-    QString out;
+void appendLoggableFrame(QString& out, QStringView frame, qsizetype maxCharacters) {
+    const qsizetype base = out.size();
     qsizetype at = 0;
     while (at < frame.size() && isSpace(frame[at]))
         ++at;
     if (at == frame.size() || (frame[at] != u'{' && frame[at] != u'[')) {
         at = std::min(frame.size(), maxCharacters);
-        out = frame.first(at).toString();
+        out += frame.first(at);
     } else {
         at = 0;
-        out.reserve(std::min(frame.size(), maxCharacters) + 32);
+        out.reserve(base + std::min(frame.size(), maxCharacters) + 32);
+        // What is shown as written is copied in runs: frame[copied, at) waits to be appended.
+        qsizetype copied = 0;
+        const auto shown = [&] { return out.size() - base + (at - copied); };
         std::vector<bool> objects;  // whether each open container is an object
         bool expectKey = false;     // the next string names a key
         bool expectValue = true;    // a value may come next
         bool redactNext = false;    // the next value is a private key's
-        while (at < frame.size() && out.size() < maxCharacters) {
+        while (at < frame.size() && shown() < maxCharacters) {
             const QChar c = frame[at];
             if (isSpace(c) || c == u',' || c == u':' || c == u'}' || c == u']') {
                 if (c == u',') {
@@ -153,7 +159,6 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
                         objects.pop_back();
                     expectKey = expectValue = false;
                 }
-                out += c;
                 ++at;
                 continue;
             }
@@ -162,8 +167,8 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
                 if (end < 0)
                     break;
                 const QStringView quoted = frame.sliced(at, end - at);
-                redactNext = isPrivate(keyText(quoted));
-                out += quoted;
+                redactNext =
+                    quoted.contains(u'\\') ? isPrivate(keyText(quoted)) : isPrivate(quoted.sliced(1).chopped(1));
                 expectKey = false;
                 at = end;
                 continue;
@@ -173,9 +178,9 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
                 const qsizetype end = valueEnd(frame, at);
                 if (end < 0)
                     break;
-                out +=
-                    frame.sliced(at, end - at) == u"null" ? QStringLiteral("null") : QStringLiteral("\"[redacted]\"");
-                at = end;
+                out += frame.sliced(copied, at - copied);
+                out += frame.sliced(at, end - at) == u"null" ? QStringView(u"null") : QStringView(u"\"[redacted]\"");
+                at = copied = end;
                 continue;
             }
             // Past here only a value may come; anything else breaks the frame off.
@@ -186,14 +191,14 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
                 objects.push_back(c == u'{');
                 expectKey = c == u'{';
                 expectValue = !expectKey;
-                out += c;
                 ++at;
                 continue;
             }
-            // Copied as far as the length allows: a long text is not read to its end.
+            // Taken as far as the length allows: a long text is not read to its end.
             const bool text = c == u'"';
+            const qsizetype room = maxCharacters - shown();
             qsizetype i = at + 1;
-            for (; i < frame.size() && out.size() + (i - at) <= maxCharacters; ++i) {
+            for (; i < frame.size() && i - at <= room; ++i) {
                 const QChar d = frame[i];
                 if (text && d == u'\\') {
                     ++i;
@@ -202,15 +207,22 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
                     break;
                 }
             }
-            i = std::min(i, frame.size());
-            out += frame.sliced(at, i - at);
-            at = i;
+            at = std::min(i, frame.size());
         }
+        out += frame.sliced(copied, at - copied);
     }
-    if (out.size() > maxCharacters)
-        out.truncate(maxCharacters);
-    if (at < frame.size())
-        out += QStringLiteral(" … (%1 caracteres)").arg(frame.size());
+    if (out.size() - base > maxCharacters)
+        out.truncate(base + maxCharacters);
+    if (at < frame.size()) {
+        out += QStringView(u" … (");
+        out += QString::number(frame.size());
+        out += QStringView(u" caracteres)");
+    }
+}
+
+QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
+    QString out;
+    appendLoggableFrame(out, frame, maxCharacters);
     return out;
 }
 

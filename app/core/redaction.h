@@ -11,11 +11,16 @@ namespace kestrova {
 // "[redacted]", at any depth. Other values are written as they are.
 QString loggableJson(const Json& value);
 
+// How much of a link frame the console shows.
+constexpr qsizetype kLoggedFrameCharacters = 300;
+
 // A frame of the real-time link as a console text: its first `maxCharacters` characters with the
 // same values redacted, then its length when it is longer. Reads no further than it writes (and
 // the values it leaves out), so a frame's size does not set the cost of logging it. Text that is
 // not a JSON object or list is shown as it is, cut to the same length; a JSON frame that breaks
 // off is cut where it breaks.
-QString loggableFrame(QStringView frame, qsizetype maxCharacters = 300);
+QString loggableFrame(QStringView frame, qsizetype maxCharacters = kLoggedFrameCharacters);
+// The same text, appended to `out`: a console line is built in one piece.
+void appendLoggableFrame(QString& out, QStringView frame, qsizetype maxCharacters = kLoggedFrameCharacters);
 
 }  // namespace kestrova

@@ -76,10 +76,10 @@ private slots:
         {
             const LogSink sink(&record);
             const QString line(1000, QLatin1Char('x'));
-            for (qsizetype bytes = 0; bytes <= LogSink::kMaxHeldBytes; bytes += line.size() + 1)
+            for (qsizetype bytes = 0; bytes <= LogSink::kMaxHeldCharacters; bytes += line.size() + 1)
                 logLine(line);
             QCOMPARE(written.size(), 1);
-            QCOMPARE(written.first().count(QLatin1Char('\n')) + 1, LogSink::kMaxHeldBytes / (line.size() + 1) + 1);
+            QCOMPARE(written.first().count(QLatin1Char('\n')) + 1, LogSink::kMaxHeldCharacters / (line.size() + 1) + 1);
             logLine(QStringLiteral("last words"));
             QCOMPARE(written.size(), 1);
         }

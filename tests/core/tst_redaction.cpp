@@ -43,6 +43,51 @@ private Q_SLOTS:
         QFETCH(QString, logged);
         QCOMPARE(kestrova::loggableJson(*parseJson(reply.toUtf8())), logged);
     }
+
+    // A link frame as the console shows it: the same values redacted as it is read, cut to its
+    // first characters with its size after; a secret past the cut is never shown either.
+    void loggableFrame_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<int>("maxCharacters");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("personal values")
+            << "{\"event\":\"onUserNotify\",\"data\":{\"email\":\"ana@example.com\",\"first_name\":\"Ana\",\"id\":7}}"
+            << 300
+            << "{\"event\":\"onUserNotify\",\"data\":{\"email\":\"[redacted]\",\"first_name\":\"[redacted]\",\"id\":7}"
+               "}";
+        QTest::newRow("every kind of value, keys written in other ways")
+            << "{\"data\":{\"\\u0065mail\":\"ana@example.com\",\"Pix-Key\":\"k\",\"token\":{\"v\":\"t\",\"e\":5},"
+               "\"cpf\":null,\"password\":[1,2]}}"
+            << 300
+            << "{\"data\":{\"\\u0065mail\":\"[redacted]\",\"Pix-Key\":\"[redacted]\",\"token\":\"[redacted]\",\"cpf\":"
+               "null,\"password\":\"[redacted]\"}}";
+        QTest::newRow("at any depth") << "{\"data\":[{\"user\":{\"Email\":\"a@b.co\",\"id\":1}},[{\"CPF\":"
+                                         "\"12345678901\"}]],\"n\":-1.5e3,\"ok\":true}"
+                                      << 300
+                                      << "{\"data\":[{\"user\":{\"Email\":\"[redacted]\",\"id\":1}},[{\"CPF\":\"["
+                                         "redacted]\"}]],\"n\":-1.5e3,\"ok\":true}";
+        QTest::newRow("spaces kept") << "  { \"email\" : \"a@b.co\" , \"list\" : [ 1 , 2 ] }" << 300
+                                     << "  { \"email\" : \"[redacted]\" , \"list\" : [ 1 , 2 ] }";
+        QTest::newRow("escaped quotes") << "{\"a\":\"q\\\"uote\",\"token\":\"x\\\"y\",\"b\":1}" << 300
+                                        << "{\"a\":\"q\\\"uote\",\"token\":\"[redacted]\",\"b\":1}";
+        QTest::newRow("broken off") << "{\"event\":\"x\",\"data\":{\"email\":\"a@b.co\",\"broken" << 300
+                                    << "{\"event\":\"x\",\"data\":{\"email\":\"[redacted]\", … (45 caracteres)";
+        QTest::newRow("not an object") << "\"pong\"" << 300 << "\"pong\"";
+        QTest::newRow("plain text cut") << "not json at all" << 5 << "not j … (15 caracteres)";
+        QTest::newRow("cut inside a text, a secret after it")
+            << "{\"message\":\"abcdefghijklmnopqrstuvwxyz\",\"email\":\"late@b.co\"}" << 30
+            << "{\"message\":\"abcdefghijklmnopqr … (60 caracteres)";
+        QTest::newRow("cut inside a redacted value")
+            << "{\"data\":{\"\\u0065mail\":\"ana@example.com\",\"Pix-Key\":\"k\",\"token\":{\"v\":\"t\",\"e\":5},"
+               "\"cpf\":null,\"password\":[1,2]}}"
+            << 30 << "{\"data\":{\"\\u0065mail\":\"[redact … (107 caracteres)";
+    }
+    void loggableFrame() {
+        QFETCH(QString, frame);
+        QFETCH(int, maxCharacters);
+        QFETCH(QString, logged);
+        QCOMPARE(kestrova::loggableFrame(frame, maxCharacters), logged);
+    }
 };
 
 QTEST_GUILESS_MAIN(RedactionTest)

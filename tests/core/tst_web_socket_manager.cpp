@@ -8,6 +8,8 @@
 #include "wait.h"
 
 #include <QCryptographicHash>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -328,6 +330,23 @@ private Q_SLOTS:
         QVERIFY(lines.first().endsWith(QStringLiteral("(%1 caracteres)").arg(frame.size())));
     }
 
+    // With debug lines off (QT_LOGGING_RULES) no frame is logged, either way, and frames still flow.
+    void withDebugLinesOffNoFrameIsLogged() {
+        QObject receiver;
+        Received seen;
+        _link->listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        connectLink();
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        LogCapture log;
+        _link->sendMessage(QStringLiteral(R"({"action":"sendScore","email":"ana@example.com"})"));
+        _backend->sendFrame(QStringLiteral(R"({"event":"onUserNotify","data":{"email":"ana@example.com"}})"));
+        QTRY_COMPARE(seen.frames.size(), 1);
+        QTRY_COMPARE(_backend->receivedFrames().size(), 1);
+        QVERIFY(log.lines().filter(QStringLiteral("sendScore")).isEmpty());
+        QVERIFY(log.lines().filter(QStringLiteral("onUserNotify")).isEmpty());
+    }
+
     void heartbeatAnsweredKeepsTheLinkUnansweredReconnects() {
         connectLink();
         _clock->advance(30s);
@@ -498,6 +517,31 @@ private Q_SLOTS:
         QTRY_COMPARE(second.frames, expected);
         QCOMPARE(first.frames, expected);
         QCOMPARE(_link->status(), ConnectionStatus::connected);
+    }
+
+    // A burst written at once, small frames and large ones mixed, reaches every listener whole and
+    // in the order it was written, the heartbeat answers inside it left out.
+    void aBurstReachesEveryListenerWholeAndInOrder() {
+        QObject receivers;
+        Received first;
+        Received second;
+        _link->listen(&receivers, [&first](const QString& text) { first.frames.append(text); });
+        _link->listen(&receivers, [&second](const QString& text) { second.frames.append(text); });
+        connectLink();
+        QTRY_COMPARE(_backend->connectedClients(), 1);
+        QStringList burst;
+        for (int i = 0; i < 400; ++i) {
+            const QString frame = QStringLiteral(R"({"event":"onScoreChanged","n":%1,"pad":"%2"})")
+                                      .arg(i)
+                                      .arg(QString((i * 7919) % 70'000, QLatin1Char('p')));
+            burst.append(frame);
+            _backend->sendFrame(frame);
+            if (i % 50 == 0)
+                _backend->sendFrame(QStringLiteral("\"pong\""));
+        }
+        QTRY_COMPARE(second.frames.size(), burst.size());
+        QCOMPARE(second.frames, burst);
+        QCOMPARE(first.frames, burst);
     }
 
     void aBinaryFrameIsNotDelivered() {

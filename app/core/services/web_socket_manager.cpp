@@ -121,9 +121,22 @@ void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
             stayedUp();
         return;
     }
-    // Listeners get it in a later turn of the event loop, in arrival order.
-    QMetaObject::invokeMethod(
-        this, [this, text] { Q_EMIT frameArrived(text); }, Qt::QueuedConnection);
+    // Listeners get it in a later turn of the event loop, in arrival order; a burst that arrives
+    // in one turn is handed over in one.
+    _arrived.append(text);
+    if (!std::exchange(_deliveryPosted, true))
+        QMetaObject::invokeMethod(this, &WebSocketManager::deliverArrived, Qt::QueuedConnection);
+}
+
+void WebSocketManager::deliverArrived() {
+    _deliveryPosted = false;
+    // One at a time from the front: frames that come while a listener runs a loop of its own join
+    // the end and keep their place.
+    const QPointer<WebSocketManager> alive(this);
+    while (alive && !_arrived.isEmpty()) {
+        const QString frame = _arrived.takeFirst();
+        Q_EMIT frameArrived(frame);
+    }
 }
 
 void WebSocketManager::onError(QWebSocket* socket, const QString& error) {

@@ -101,6 +101,7 @@ private:
     void open();
     void onConnected(QWebSocket* socket);
     void onFrame(QWebSocket* socket, const QString& text);
+    void deliverArrived();
     void onError(QWebSocket* socket, const QString& error);
     void onClosed(QWebSocket* socket);
     void failAttempt(const QString& error);
@@ -118,6 +119,8 @@ private:
     Clock& _clock;
     QString _token;
     QWebSocket* _channel = nullptr;  // a child; retired sockets delete themselves once closed
+    QStringList _arrived;            // frames not yet handed to the listeners, in arrival order
+    bool _deliveryPosted = false;    // a turn that hands `_arrived` over is on its way
     quint64 _connection = 0;         // which opening `_channel` belongs to
     ConnectionStatus _status = ConnectionStatus::disconnected;
     std::unique_ptr<ClockTimer> _reconnectTimer;

@@ -448,9 +448,12 @@ QCoro::Task<> BattlePassScreen::claimReward(qint64 rewardId) {
     rebuild();
     std::optional<QString> failure;
     try {
+        const Liveness servicesAlive = services.liveness();
         co_await _battlePassRepository.claimReward(rewardId);
-        // A reward may be coins or gems: the header follows even if this page has gone.
-        co_await rereadAccount(services, alive ? this : nullptr);
+        // A reward may be coins or gems: the header follows even if this page has gone, while the
+        // window stands.
+        if (servicesAlive)
+            co_await rereadAccount(services, alive ? this : nullptr);
     } catch (const CustomApiError& error) {
         failure = firstFieldError(error).value_or(kClaimRefused);
     } catch (...) {

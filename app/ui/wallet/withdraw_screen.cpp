@@ -603,8 +603,10 @@ QCoro::Task<> WithdrawScreen::submit() {
                            .bankCode = bankCodeOf(bank),
                            .pixKey = _pixMask->unmask(_pixKey->text()),
                            .pixKeyType = _pixKeyType->text()});
-    // A request sent is told, and the header follows, even if this page has gone meanwhile.
+    // A request sent is told, and the header follows, even if this page has gone meanwhile; not
+    // once the window's services have gone.
     AppServices& services = _services;
+    const Liveness servicesAlive = services.liveness();
     try {
         co_await _shoppingCartRepository.withdraw(cashOut);
     } catch (const CustomApiError& error) {
@@ -623,7 +625,11 @@ QCoro::Task<> WithdrawScreen::submit() {
         throw;
     }
     if (!alive) {
+        if (!servicesAlive)
+            co_return;
         co_await showSentDialog(services.router);
+        if (!servicesAlive)
+            co_return;
         try {
             co_await rereadAccount(services);
         } catch (const CustomApiError& error) {

@@ -1,0 +1,76 @@
+// What a payment leaves behind (its success told, the account read again for the header) outlives
+// the page that made it, but not the window: once the window's services have gone, nothing of them
+// is touched when the payment ends.
+#include "app_services.h"
+#include "demo_world.h"
+#include "providers/balance_change.h"
+
+#include <QTest>
+
+#include <qcoro6/qcoro/qcorosignal.h>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+// The back end's answer to a payment, held as long as a test needs.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
+namespace {
+
+QCoro::Task<> heldPayment(Gate& gate) {
+    co_await qCoro(&gate, &Gate::opened);
+}
+
+QCoro::Task<> tracked(QCoro::Task<> task, bool& over) {
+    co_await std::move(task);
+    over = true;
+}
+
+}  // namespace
+
+class BalanceChangeTest : public QObject {
+    Q_OBJECT
+    DemoWorld _world;
+
+private Q_SLOTS:
+    void init() {
+        _world.start();
+        _world.signIn();
+    }
+    void cleanup() { _world.stop(); }
+
+    void aPaymentEndingWhileTheWindowStandsRereadsTheAccount() {
+        Gate gate;
+        bool over = false;
+        AppServices& services = _world.services();
+        QCoro::Task<> run = tracked(paidThenTold(heldPayment(gate), services, nullptr, QStringLiteral("Pago")), over);
+        QVERIFY(!services.header.account());
+        Q_EMIT gate.opened();
+        QTRY_VERIFY(over);
+        QVERIFY(services.header.account().has_value());
+        QCOMPARE(services.header.account()->id().value_or(-1), _world.demo().account["id"].get<qint64>());
+    }
+
+    // The window closed while the payment was on its way: its end reads neither the session nor
+    // the back end, and writes nothing to the header.
+    void aPaymentEndingAfterTheWindowWentTouchesNothingOfIt() {
+        Gate gate;
+        bool over = false;
+        QCoro::Task<> run =
+            tracked(paidThenTold(heldPayment(gate), _world.services(), nullptr, QStringLiteral("Pago")), over);
+        const FakeBackend& backend = _world.backend();
+        const qsizetype requests = backend.requests().size();
+        _world.restart();
+        Q_EMIT gate.opened();
+        QTRY_VERIFY(over);
+        QCOMPARE(backend.requests().size(), requests);
+        QVERIFY(!_world.services().header.account());
+    }
+};
+
+QTEST_MAIN(BalanceChangeTest)
+#include "tst_balance_change.moc"
