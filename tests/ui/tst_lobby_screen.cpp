@@ -363,6 +363,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(at, QList<int>({1, 3, 7, 15, 31, 61}));
+        // One opening per step: the lobby, told of a failed attempt, leaves the next to the back-off.
+        QCOMPARE(attempts(), 7);
         QCOMPARE(lobby()->statusLabel()->text(), QStringLiteral("Status: Desconectado"));
 
         // Once the back end listens again the next attempt goes through and the lobby subscribes.

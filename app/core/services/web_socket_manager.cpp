@@ -174,6 +174,10 @@ void WebSocketManager::onClosed(QWebSocket* socket) {
 void WebSocketManager::failAttempt(const QString& error) {
     logLine(QStringLiteral("Error on connect to websocket: ") + error);
     retireChannel();
+    // The back-off's next step is armed before the news goes out, so that nobody who hears it
+    // opens a second attempt at once.
+    if (_connection == _backOffConnection && _shouldReconnect)
+        startReconnect();
     setStatus(ConnectionStatus::disconnected);
     Q_EMIT attemptOver();
 }
@@ -263,10 +267,13 @@ QCoro::Task<> WebSocketManager::reconnectNow() {
     // last word; an opening that succeeds counts only then.
     _reconnectSeconds = std::clamp(_reconnectSeconds * 2, 1, kMaxReconnectSeconds);
     const QPointer<WebSocketManager> alive(this);
+    // connect() opens at once, under the next connection number.
+    _backOffConnection = _connection + 1;
     co_await connect();
+    // By now a later attempt may be under way: only a link that is down waits again.
     if (!alive || !_shouldReconnect)
         co_return;
-    if (_status != ConnectionStatus::connected)
+    if (_status == ConnectionStatus::disconnected)
         startReconnect();
 }
 

@@ -129,7 +129,8 @@ private:
     std::unique_ptr<ClockTimer> _stableTimer;  // runs until the current connection counts as up
     bool _pongReceived = true;
     bool _shouldReconnect = false;
-    bool _sessionEnded = false;  // from endSession until a connect with a token
+    quint64 _backOffConnection = 0;  // the opening that the back-off made last
+    bool _sessionEnded = false;      // from endSession until a connect with a token
     int _reconnectSeconds = 1;
     struct PendingFrame {
         QString text;
