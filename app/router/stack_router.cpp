@@ -317,6 +317,7 @@ void StackRouter::dispose(std::unique_ptr<Entry> entry, bool animate, std::optio
 }
 
 void StackRouter::notifyChanged() {
+    ++root()._changesTold;
     Q_EMIT root().navigationChanged();
 }
 
@@ -403,6 +404,7 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
             continue;
         // Already on the stack: bring it to the top and go on inside it.
         const quint64 id = _stack[i]->id;
+        const quint64 toldBefore = root()._changesTold;
         if (!info.children.empty() && _stack[i]->child)
             co_await _stack[i]->child->navigateInfos(info.children);
         // The stack may have changed meanwhile.
@@ -422,7 +424,8 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
             aware->didPopNext();
         if (aware != nullptr && newArguments)
             aware->didChangeArguments(dataFor(entry));
-        notifyChanged();
+        if (popped || newArguments || root()._changesTold == toldBefore)
+            notifyChanged();
         co_return;
     }
     std::unique_ptr<Entry> entry = co_await prepare(info);

@@ -155,6 +155,8 @@ private:
     std::vector<std::unique_ptr<Entry>> _stack;
     QPointer<RouterView> _view;
     quint64 _nextId = 1;
+    // Counted on the root: a navigation that reached a nested level already told its change.
+    quint64 _changesTold = 0;
 };
 
 }  // namespace kestrova

@@ -472,6 +472,33 @@ private Q_SLOTS:
         QVERIFY(changes >= 3);
     }
 
+    // A listener (the window's title, the navigation report) hears one change per navigation, also
+    // when the navigation goes on inside a page already on the stack.
+    void aNestedNavigationIsToldOnce_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("new nested page") << "/dashboard"
+                                         << "/dashboard/store";
+        QTest::newRow("same nested page") << "/dashboard/store"
+                                          << "/dashboard/store";
+        QTest::newRow("back to a page beneath") << "/dashboard/store"
+                                                << "/dashboard/lobby";
+    }
+
+    void aNestedNavigationIsToldOnce() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        storeSession(7);
+        AppRouter router(*_services);
+        testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
+        testing::waitFor(router.navigate(from));
+        int changes = 0;
+        connect(&router, &StackRouter::navigationChanged, this, [&] { ++changes; });
+        testing::waitFor(router.navigate(to));
+        QCOMPARE(router.currentPath(), to);
+        QCOMPARE(changes, 1);
+    }
+
     void dialogsArePoppedLikePages() {
         storeSession(7);
         AppRouter router(*_services);
