@@ -22,6 +22,18 @@ using namespace kestrova;
 
 namespace {
 
+// A window holding a page with a glow on it.
+struct GlowOnAPage {
+    explicit GlowOnAPage(const QRect& glowBox) : page(new QWidget(&window)), glow(new QWidget(page)) {
+        window.resize(200, 200);
+        page->setGeometry(0, 0, 200, 200);
+        glow->setGeometry(glowBox);
+    }
+    QWidget window;
+    QWidget* page;
+    QWidget* glow;
+};
+
 QByteArray oneHeroFile() {
     const Json board = {{"name", "Hero"},
                         {"width", 10},
@@ -147,12 +159,10 @@ private Q_SLOTS:
         QFETCH(QString, cover);
         QFETCH(QRect, coverBox);
         QFETCH(QRegion, left);
-        QWidget window;
-        window.resize(200, 200);
-        auto* page = new QWidget(&window);
-        page->setGeometry(0, 0, 200, 200);
-        auto* glow = new QWidget(page);
-        glow->setGeometry(20, 20, 40, 40);
+        GlowOnAPage held(QRect(20, 20, 40, 40));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
         auto* over = new QWidget(&window);
         over->setGeometry(coverBox);
         if (cover == QLatin1String("opaque") || cover == QLatin1String("masked") || cover == QLatin1String("fading"))
@@ -186,12 +196,10 @@ private Q_SLOTS:
     // Covered by a page that tells the widget nothing, the ticker stops at its next tick; it runs
     // again once the widget is painted because the page went.
     void aCoveredWidgetStartsNoFrame() {
-        QWidget window;
-        window.resize(200, 200);
-        auto* page = new QWidget(&window);
-        page->setGeometry(0, 0, 200, 200);
-        auto* glow = new QWidget(page);
-        glow->setGeometry(10, 10, 20, 20);
+        GlowOnAPage held(QRect(10, 10, 20, 20));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
         int ticks = 0;
         auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
         window.show();
@@ -212,12 +220,10 @@ private Q_SLOTS:
     }
 
     void aTickerRunsOnlyWhileItsWidgetCanBeSeen() {
-        QWidget window;
-        window.resize(200, 200);
-        auto* page = new QWidget(&window);
-        page->setGeometry(0, 0, 200, 200);
-        auto* glow = new QWidget(page);
-        glow->setGeometry(10, 10, 20, 20);
+        GlowOnAPage held(QRect(10, 10, 20, 20));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
         int ticks = 0;
         auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
         QVERIFY(!ticker->isTicking());
