@@ -4,15 +4,54 @@
 #include "widgets/kept_picture.h"
 
 #include <QEvent>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
 namespace kestrova {
 
+namespace {
+
+// Whether a widget paints every pixel of its box, as the widget system counts it. One that fades
+// through an effect does not, and neither do its children.
+bool paintsWhole(const QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    return widget.autoFillBackground() && widget.palette().brush(widget.backgroundRole()).isOpaque();
+}
+
+// Takes from `region` (window coordinates) what `above` and its children paint over whole, each
+// seen only inside `clip`, the box of what holds it.
+void takeHidden(const QWidget& above, const QWidget& window, const QRect& clip, QRegion& region) {
+    if (above.isWindow() || !above.isVisible() || above.graphicsEffect() != nullptr)
+        return;
+    const QPoint origin = above.mapTo(&window, QPoint(0, 0));
+    const QRect box = QRect(origin, above.size()) & clip;
+    if (!region.intersects(box))
+        return;
+    if (paintsWhole(above)) {
+        // A mask shapes what it paints.
+        const QRegion mask = above.mask();
+        region -= mask.isEmpty() ? QRegion(box) : mask.translated(origin) & box;
+        return;
+    }
+    for (const QObject* child : above.children())
+        if (const auto* widget = qobject_cast<const QWidget*>(child))
+            takeHidden(*widget, window, box, region);
+}
+
+}  // namespace
+
 InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval, std::function<void()> tick)
     : QObject(widget), _widget(widget), _tick(std::move(tick)) {
     _timer.setInterval(interval);
     connect(&_timer, &QTimer::timeout, this, [this] {
+        // Covered meanwhile by something that tells the widget nothing (a page over it): the widget
+        // is painted again once it shows, and ticks from there.
+        if (!_widget || !inSight(*_widget)) {
+            _timer.stop();
+            return;
+        }
         if (_tick)
             guarded(QStringLiteral("ticker"), _tick);
     });
@@ -26,7 +65,28 @@ bool InSightTicker::inSight(const QWidget& widget) {
         return false;
     if (const QWindow* handle = window->windowHandle(); handle == nullptr || !handle->isExposed())
         return false;
-    return !KeptPicture::partInSight(widget).isEmpty();
+    return !uncovered(widget, KeptPicture::partInSight(widget)).isEmpty();
+}
+
+QRegion InSightTicker::uncovered(const QWidget& widget, const QRegion& region) {
+    const QWidget& window = *widget.window();
+    const QPoint at = widget.mapTo(&window, QPoint(0, 0));
+    QRegion left = region.translated(at);
+    // Over the widget: its own children, then at each level up what is stacked after it.
+    const QRect own(at, widget.size());
+    for (const QObject* child : widget.children())
+        if (const auto* above = qobject_cast<const QWidget*>(child))
+            takeHidden(*above, window, own, left);
+    for (const QWidget* level = &widget; !level->isWindow() && level->parentWidget() != nullptr;
+         level = level->parentWidget()) {
+        const QWidget& holder = *level->parentWidget();
+        const QRect box(holder.mapTo(&window, QPoint(0, 0)), holder.size());
+        const QObjectList& siblings = holder.children();
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size() && !left.isEmpty(); ++i)
+            if (const auto* above = qobject_cast<const QWidget*>(siblings[i]))
+                takeHidden(*above, window, box, left);
+    }
+    return left.translated(-at);
 }
 
 // The widget, every widget above it and the window's native window: their moves, resizes, shows,
@@ -66,26 +126,30 @@ void InSightTicker::follow() {
 
 bool InSightTicker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Show:
-        // A window made visible has its native window only now; and the widget counts as shown
-        // once the event is over.
-        QTimer::singleShot(0, this, [this] {
-            watch();
+        case QEvent::ParentChange:
+        case QEvent::Show:
+            // A window made visible has its native window only now; and the widget counts as shown
+            // once the event is over.
+            QTimer::singleShot(0, this, [this] {
+                watch();
+                follow();
+            });
+            break;
+        case QEvent::Hide:
+            _timer.stop();
+            break;
+        case QEvent::Paint:
+            if (watched == _widget && !_timer.isActive())
+                follow();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Expose:
             follow();
-        });
-        break;
-    case QEvent::Hide:
-        _timer.stop();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowStateChange:
-    case QEvent::Expose:
-        follow();
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

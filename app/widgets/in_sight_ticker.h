@@ -7,14 +7,16 @@
 #include <chrono>
 #include <functional>
 
+class QRegion;
 class QWidget;
 
 namespace kestrova {
 
 // Ticks at a steady interval while a widget can be seen: shown, in a shown window that is neither
-// minimised nor without anything on screen, and with some part inside every widget above it. A
-// drawing that changes with time (a pulse, a glow) ticks through it, so that nothing wakes the
-// program while nobody could see the change.
+// minimised nor without anything on screen, with some part inside every widget above it and not
+// all of it hidden by opaque widgets stacked over it (a page over the lobby). A drawing that changes
+// with time (a pulse, a glow) ticks through it, so that nothing wakes the program while nobody
+// could see the change.
 class InSightTicker : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
     void setInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
     // Whether the widget can be seen now.
     static bool inSight(const QWidget& widget);
+    // What of `region` (in the widget's coordinates) no opaque widget stacked over the widget hides:
+    // the part of a change worth repainting.
+    static QRegion uncovered(const QWidget& widget, const QRegion& region);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

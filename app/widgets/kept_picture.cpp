@@ -1,9 +1,36 @@
 #include "widgets/kept_picture.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kestrova {
+
+QRegion KeptPicture::paintable(QPainter& painter, const QRect& box) {
+    QRegion region(box);
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine != nullptr && !engine->systemClip().isEmpty())
+        region &= painter.deviceTransform().inverted().map(engine->systemClip());
+    if (painter.hasClipping())
+        region &= painter.clipBoundingRect().toAlignedRect();
+    return region;
+}
+
+void KeptPicture::copy(QPainter& painter, const QRegion& target, const QPixmap& picture, const QPoint& at) {
+    const qreal ratio = picture.devicePixelRatio();
+    // Each draw covers fewer rows than the raster engine hands to its worker threads: for a copy,
+    // waking them costs more than the copy.
+    const int rows = std::max(1, int(kRowsPerDraw / ratio));
+    for (const QRect& part : target& QRect(at, picture.deviceIndependentSize().toSize())) {
+        for (int top = part.top(); top <= part.bottom(); top += rows) {
+            const QRect band(part.left(), top, part.width(), std::min(rows, part.bottom() + 1 - top));
+            const QRectF source(QPointF(band.topLeft() - at) * ratio, QSizeF(band.size()) * ratio);
+            painter.drawPixmap(band, picture, source);
+        }
+    }
+}
 
 QRect KeptPicture::partInSight(const QWidget& widget) {
     QRect part = widget.rect();
@@ -39,7 +66,7 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
         _stale = false;
         ++_drawings;
     }
-    painter.drawPixmap(_part.topLeft(), _picture);
+    copy(painter, paintable(painter, _part), _picture, _part.topLeft());
 }
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 
@@ -32,8 +33,15 @@ public:
 
     // The part of `widget` inside every widget above it, in its own coordinates.
     static QRect partInSight(const QWidget& widget);
+    // The part of `box` that `painter` may draw on now (inside the region being repainted).
+    static QRegion paintable(QPainter& painter, const QRect& box);
+    // Copies the part of `picture`, placed at `at`, that falls in `target`, a band of rows at a time
+    // (a large copy is otherwise split across threads, which costs more than it saves).
+    static void copy(QPainter& painter, const QRegion& target, const QPixmap& picture, const QPoint& at);
 
 private:
+    static constexpr int kRowsPerDraw = 64;
+
     QPixmap _picture;
     QRect _part;
     QSize _size;

@@ -1,15 +1,19 @@
 // The signed-in client while nothing changes, against the fake back end: a hidden window draws
-// nothing, a pulse repaints only itself, pictures are kept rather than drawn again, the store
-// blurs the dashboard once per hero, and a page's widgets go with the page.
+// nothing, a pulse repaints only itself, a page covered by another starts no frame, pictures are
+// kept rather than drawn again, the store blurs the dashboard once per hero, and a page's widgets
+// go with the page.
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/async.h"
 #include "demo_world.h"
 #include "models/api/account.h"
 #include "models/api/account_hero.h"
 #include "models/api/hero.h"
 #include "providers/header_provider.h"
 #include "router/stack_router.h"
+#include "ui/battle/battle_view.h"
+#include "ui/battle_history/battle_result_screen.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "ui/dashboard/blurred_backdrop.h"
 #include "ui/heroes/store_screen.h"
@@ -44,6 +48,14 @@ public:
     ~PaintRecorder() override { qApp->removeEventFilter(this); }
 
     int paints() const { return _paints; }
+    int paintsOf(const QWidget* widget) const {
+        int count = 0;
+        for (const QList<Paint>& update : _updates)
+            for (const Paint& paint : update)
+                count += paint.widget == widget ? 1 : 0;
+        return count;
+    }
+
     // Whether one update painted `widget` and, besides, only inside `allowed` (window coordinates).
     bool sawUpdateOnlyWithin(const QWidget* widget, const QRect& allowed) const {
         for (const QList<Paint>& update : _updates) {
@@ -164,6 +176,50 @@ private Q_SLOTS:
         const QRect box(halo->mapTo(window, QPoint(0, 0)), halo->size());
         PaintRecorder recorder(window);
         QTRY_VERIFY(recorder.sawUpdateOnlyWithin(halo, box));
+    }
+
+    // A won battle ends: the battle page covers the lobby, whose glow and banners stop, and the
+    // running line moves beneath the result's dialog without drawing the dialog again.
+    void aWonBattleRepaintsOnlyItsRunningLine() {
+        showLobby();
+        QTRY_VERIFY(header()->isPulsing());
+        BattleViewState state;
+        state.stage = BattleViewState::Stage::playing;
+        state.account = header()->account();
+        state.isWinner = true;
+        auto* battle = new BattleView(services(), {});
+        battle->setState(state);
+        battle->finishAnimations();
+        runDetached(_world.app(), router().pushDialog(battle), [](const std::optional<QVariant>&) {});
+        auto* result = new BattleResultScreen(services(), QStringLiteral("b7d1c2a0-1001"), [] {});
+        runDetached(_world.app(), router().pushDialog(result), [](const std::optional<QVariant>&) {});
+        QTRY_VERIFY(result->isVisible() && result->battle() && result->graphicsEffect() == nullptr);
+        QTRY_VERIFY(battle->graphicsEffect() == nullptr);
+        QTRY_VERIFY(!header()->isPulsing());
+        QVERIFY(!InSightTicker::inSight(*header()));
+        auto* banners = _world.app()->findChild<QWidget*>(QStringLiteral("bannerCarousel"));
+        QVERIFY(banners != nullptr);
+        QVERIFY(!InSightTicker::inSight(*banners));
+        QWidget* dialog = result->findChild<QWidget*>(QStringLiteral("resultDialog"));
+        QVERIFY(dialog != nullptr);
+        // Once the result has faded in, each frame repaints the running line's strip and nothing else.
+        QWidget* window = _world.window();
+        const QRect strip = battle->marqueeStrip().translated(battle->mapTo(window, QPoint(0, 0)));
+        {
+            PaintRecorder settling(window);
+            QTRY_VERIFY(settling.sawUpdateOnlyWithin(battle, strip));
+        }
+        PaintRecorder recorder(window);
+        QTRY_VERIFY(recorder.paintsOf(battle) >= 3);
+        int rows = 0;
+        for (QWidget* row : dialog->findChildren<QWidget*>())
+            rows += recorder.paintsOf(row);
+        QCOMPARE(rows, 0);
+
+        // The dialog gone, the lobby is in sight again and glows.
+        router().popPage(result);
+        router().popPage(battle);
+        QTRY_VERIFY(header()->isPulsing());
     }
 
     // Repainting the window copies the hero and the backdrop; nothing is drawn anew.

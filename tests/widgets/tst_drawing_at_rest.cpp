@@ -1,7 +1,8 @@
 // What keeps drawing cheap while nothing changes: glows blurred once per shape and size, hero
 // artwork drawn once per size, a kept picture no larger than its drawing, the part of a widget in
-// sight, a ticker that runs only while its widget can be seen, a video that pauses while it
-// cannot, and a decoration's animation told at the frame rate it asks for.
+// sight and the part opaque widgets over it hide, a ticker that runs only while its widget can be
+// seen, a video that pauses while it cannot, and a decoration's animation told at the frame rate it
+// asks for.
 #include "core/json.h"
 #include "theme/borders/avatar_border.h"
 #include "theme/borders/shape_border.h"
@@ -12,6 +13,7 @@
 #include "widgets/rive/rive_runtime.h"
 #include "widgets/video_asset.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QPainter>
@@ -20,6 +22,18 @@
 using namespace kestrova;
 
 namespace {
+
+// A window holding a page with a glow on it.
+struct GlowOnAPage {
+    explicit GlowOnAPage(const QRect& glowBox) : page(new QWidget(&window)), glow(new QWidget(page)) {
+        window.resize(200, 200);
+        page->setGeometry(0, 0, 200, 200);
+        glow->setGeometry(glowBox);
+    }
+    QWidget window;
+    QWidget* page;
+    QWidget* glow;
+};
 
 QByteArray oneHeroFile() {
     const Json board = {{"name", "Hero"},
@@ -163,13 +177,92 @@ private Q_SLOTS:
             QCOMPARE(seen, part);
     }
 
+    // A page stacked over the one that holds a glow, as a dialog over the lobby.
+    void whatOpaqueWidgetsOverAWidgetHide_data() {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<QRect>("coverBox");
+        QTest::addColumn<QRegion>("left");  // of the glow at (20, 20, 40, 40), in its coordinates
+        const QRect all(0, 0, 40, 40);
+        QTest::newRow("opaque, over all of it") << "opaque" << QRect(0, 0, 200, 200) << QRegion();
+        QTest::newRow("opaque, over its left half") << "opaque" << QRect(0, 0, 40, 200) << QRegion(20, 0, 20, 40);
+        QTest::newRow("filled with an opaque colour") << "filled" << QRect(0, 0, 200, 200) << QRegion();
+        QTest::newRow("see-through") << "clear" << QRect(0, 0, 200, 200) << QRegion(all);
+        QTest::newRow("fading in") << "fading" << QRect(0, 0, 200, 200) << QRegion(all);
+        QTest::newRow("hidden") << "hidden" << QRect(0, 0, 200, 200) << QRegion(all);
+        QTest::newRow("an opaque child of a see-through page")
+            << "opaque child" << QRect(0, 0, 200, 200) << QRegion(20, 0, 20, 40);
+        QTest::newRow("opaque, shaped by a mask to its top half")
+            << "masked" << QRect(0, 0, 200, 200) << QRegion(0, 20, 40, 20);
+    }
+    void whatOpaqueWidgetsOverAWidgetHide() {
+        QFETCH(QString, cover);
+        QFETCH(QRect, coverBox);
+        QFETCH(QRegion, left);
+        GlowOnAPage held(QRect(20, 20, 40, 40));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
+        auto* over = new QWidget(&window);
+        over->setGeometry(coverBox);
+        if (cover == QLatin1String("opaque") || cover == QLatin1String("masked") || cover == QLatin1String("fading"))
+            over->setAttribute(Qt::WA_OpaquePaintEvent);
+        if (cover == QLatin1String("masked"))
+            over->setMask(QRegion(0, 0, 200, 40));
+        if (cover == QLatin1String("fading"))
+            over->setGraphicsEffect(new QGraphicsOpacityEffect);
+        if (cover == QLatin1String("filled")) {
+            over->setAutoFillBackground(true);
+            QPalette colours = over->palette();
+            colours.setColor(QPalette::Window, Qt::black);
+            over->setPalette(colours);
+        }
+        if (cover == QLatin1String("opaque child")) {
+            auto* part = new QWidget(over);
+            part->setGeometry(0, 0, 40, 200);
+            part->setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (cover == QLatin1String("hidden"))
+            over->hide();
+        QCOMPARE(InSightTicker::uncovered(*glow, glow->rect()), left);
+        QCOMPARE(InSightTicker::inSight(*glow), !left.isEmpty());
+        // What lies beneath the glow's page hides nothing of it.
+        page->raise();
+        QCOMPARE(InSightTicker::uncovered(*glow, glow->rect()), QRegion(glow->rect()));
+    }
+
+    // Covered by a page that tells the widget nothing, the ticker stops at its next tick; it runs
+    // again once the widget is painted because the page went.
+    void aCoveredWidgetStartsNoFrame() {
+        GlowOnAPage held(QRect(10, 10, 20, 20));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
+        int ticks = 0;
+        auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
+        window.show();
+        QTRY_VERIFY(ticks > 0);
+        auto* over = new QWidget(&window);
+        over->setAttribute(Qt::WA_OpaquePaintEvent);
+        over->setGeometry(0, 0, 200, 200);
+        over->show();
+        QTRY_VERIFY(!ticker->isTicking());
+        const int stopped = ticks;
+        window.repaint();
+        QCoreApplication::processEvents();
+        QVERIFY(!ticker->isTicking());
+        QCOMPARE(ticks, stopped);
+        over->hide();
+        QTRY_VERIFY(ticker->isTicking());
+        QTRY_VERIFY(ticks > stopped);
+    }
+
     void aTickerRunsOnlyWhileItsWidgetCanBeSeen() {
-        QWidget window;
-        window.resize(200, 200);
-        auto* page = new QWidget(&window);
-        page->setGeometry(0, 0, 200, 200);
-        auto* glow = new QWidget(page);
-        glow->setGeometry(10, 10, 20, 20);
+        GlowOnAPage held(QRect(10, 10, 20, 20));
+        QWidget& window = held.window;
+        QWidget* page = held.page;
+        QWidget* glow = held.glow;
         int ticks = 0;
         auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
         QVERIFY(!ticker->isTicking());

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -685,9 +686,14 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
 
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
-    // The result's running line moves on its own strip only, and only while it can be seen.
+    // The result's running line moves on its own strip only, and only while it can be seen; the
+    // part of the strip under an opaque dialog (the result's) is not drawn again.
     // 30 frames a second: the line keeps its speed (it follows the clock), at half the frames.
-    _marquee = new InSightTicker(this, std::chrono::milliseconds(33), [this] { update(marqueeStrip()); });
+    _marquee = new InSightTicker(this, std::chrono::milliseconds(33), [this] {
+        const QRegion strip = InSightTicker::uncovered(*this, marqueeStrip());
+        if (!strip.isEmpty())
+            update(strip);
+    });
     _marquee->setWanted(false);
     _marqueeStart = QDateTime::currentMSecsSinceEpoch();
     rebuild();
@@ -944,7 +950,12 @@ void BattleView::paintEvent(QPaintEvent*) {
     if (resultOpacity > 0) {
         const QString text = won ? style::kWinnerText : style::kLoserText;
         const QFont font = appFont(font_families::teko, style::kMarqueeSize, 700);
-        const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+        // Measured once per text: laying the line out again at every frame costs more than its copy.
+        if (_marqueeAdvanceWon != won) {
+            _marqueeAdvance = QFontMetricsF(font).horizontalAdvance(text);
+            _marqueeAdvanceWon = won;
+        }
+        const qreal advance = _marqueeAdvance;
         const QRectF strip(marqueeStrip());
         // One copy of the line, drawn once: the tint runs top to bottom, so every copy looks alike.
         const qreal ratio = devicePixelRatioF();
@@ -974,8 +985,10 @@ void BattleView::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setOpacity(resultOpacity);
         painter.setClipRect(strip);
+        // At whole pixels: a copy, where a line placed between pixels would be resampled each frame.
+        const QRegion seen = KeptPicture::paintable(painter, strip.toRect());
         for (qreal x = -shift; advance > 0 && x < width(); x += advance)
-            painter.drawPixmap(QPointF(x, strip.top()), _marqueeLine);
+            KeptPicture::copy(painter, seen, _marqueeLine, QPoint(qRound(x), int(strip.top())));
         painter.restore();
     }
 }

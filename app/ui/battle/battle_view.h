@@ -101,6 +101,8 @@ public:
 
     // Ends every running animation, so a picture shows the settled page.
     void finishAnimations();
+    // Where the result's running line moves.
+    QRect marqueeStrip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,7 +117,6 @@ private:
 
     void rebuild();
     void arrange();
-    QRect marqueeStrip() const;
     void placeHeroes();
     void rebuildHeroes();
 
@@ -133,6 +134,8 @@ private:
     InSightTicker* _marquee = nullptr;
     QPixmap _marqueeLine;
     bool _marqueeWon = false;
+    qreal _marqueeAdvance = 0;
+    std::optional<bool> _marqueeAdvanceWon;  // which line `_marqueeAdvance` measures
     KeptPicture _floor;
     QPair<qreal, qreal> _floorFor{-1, -1};  // the winner's and loser's fade it was drawn at
 

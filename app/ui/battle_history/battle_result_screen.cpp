@@ -10,6 +10,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_history/battle_result_style.h"
 #include "widgets/glyph_view.h"
+#include "widgets/kept_picture.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -34,15 +36,46 @@ namespace {
 
 namespace style = battle_result_style;
 
-// The dialog's frame, drawn beneath its rows.
+// The dialog's frame, drawn beneath its rows. Inside its cut corners and its edge it is a plain
+// opaque fill, a widget of its own: what moves beneath the dialog (the running line of a won
+// battle) then repaints around it, not through every row of the dialog.
 class DialogPanel : public QWidget {
+public:
+    DialogPanel() : _fill(new QWidget(this)) {
+        _fill->setObjectName(QStringLiteral("resultDialogFill"));
+        _fill->setAutoFillBackground(true);
+        QPalette colours = _fill->palette();
+        colours.setColor(QPalette::Window, palette::dialogFill);
+        _fill->setPalette(colours);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        _fill->setGeometry(rect());
+        // Inside the frame's line, its cut corners and their bands (DialogBorder's shape).
+        const int l = kEdge, t = kEdge, r = width() - kEdge, b = height() - kEdge;
+        const QPolygon inside{{l, t + kBandHeight}, {l + kBandWidth, t}, {r, t},
+                              {r, b - kBandHeight}, {r - kBandWidth, b}, {l, b}};
+        _fill->setMask(QRegion(inside));
+        _fill->lower();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const DialogBorder border(palette::dialogFill, BorderSide::solid(palette::mint, 1));
-        border.paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        _picture.paint(*this, painter, [this](QPainter& into) {
+            into.setRenderHint(QPainter::Antialiasing);
+            const DialogBorder border(palette::dialogFill, BorderSide::solid(palette::mint, 1));
+            border.paint(into, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        });
     }
+
+private:
+    // Clear of the frame's soft edges.
+    static constexpr int kEdge = 2;
+    static constexpr int kBandWidth = 47 + 2 * kEdge;
+    static constexpr int kBandHeight = 24 + 2 * kEdge;
+    QWidget* _fill;
+    KeptPicture _picture;
 };
 
 // One player's score in its plate, the number as large as the plate lets it be.
@@ -286,6 +319,9 @@ void BattleResultScreen::hoverReward(std::optional<int> index, QPoint position) 
 }
 
 void BattleResultScreen::paintEvent(QPaintEvent*) {
+    // A clear barrier draws nothing: a fill of the whole window costs even when it changes nothing.
+    if (_barrier.color.alpha() == 0)
+        return;
     QPainter painter(this);
     painter.fillRect(rect(), _barrier.color);
 }

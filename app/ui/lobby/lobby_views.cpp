@@ -16,6 +16,7 @@
 #include "ui/lobby/lobby_style.h"
 #include "widgets/animated_value.h"
 #include "widgets/in_sight_ticker.h"
+#include "widgets/kept_picture.h"
 #include "widgets/text_label.h"
 
 #include <QFontMetricsF>
@@ -395,15 +396,15 @@ void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box
             QPainter into(&picture.cover);
             into.setRenderHint(QPainter::SmoothPixmapTransform);
             const QSizeF scaled = QSizeF(picture.image.size()).scaled(QSizeF(pixels), Qt::KeepAspectRatioByExpanding);
-            into.drawPixmap(QRectF(QPointF((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2),
-                                   scaled),
-                            picture.image, QRectF(picture.image.rect()));
+            into.drawPixmap(
+                QRectF(QPointF((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2), scaled),
+                picture.image, QRectF(picture.image.rect()));
             into.end();
             picture.cover.setDevicePixelRatio(ratio);
         }
         // Copied without a clip: a plain copy of the part in sight.
-        const QRectF source((shown.topLeft() - box.topLeft()) * ratio, shown.size() * ratio);
-        painter.drawPixmap(shown.topLeft(), picture.cover, source);
+        KeptPicture::copy(painter, KeptPicture::paintable(painter, shown.toAlignedRect()), picture.cover,
+                          box.topLeft().toPoint());
         return;
     }
     painter.setClipRect(shown);
