@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/freed_memory.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -49,6 +51,8 @@ QCoro::Task<std::invoke_result_t<F&>> onWorker(F work) {
         job->promise.finish();
     });
     const Shared outcome = co_await future;
+    // What the work freed (a parsed document, say) sits in its thread's own heap until handed back.
+    releaseFreedMemorySoon();
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     co_return std::move(*outcome->value);
