@@ -43,6 +43,17 @@ bool isActive(VantorAuraElevatedButton* button) {
     return button != nullptr && bool(button->params().onPressed);
 }
 
+// The cards' figures as the page shows them. Cards built on a page already on screen show a turn
+// later (a queued call), so that turn runs first.
+QStringList shownProgress(QWidget* screen) {
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QWidget* view : screen->findChildren<QWidget*>(QStringLiteral("progress")))
+        if (view->isVisibleTo(screen))
+            shown.append(view->property("text").toString());
+    return shown;
+}
+
 // Where the verification's result lands once the dialog has closed.
 using KycOutcome = std::shared_ptr<std::optional<bool>>;
 
@@ -529,11 +540,7 @@ private Q_SLOTS:
         _world.newWindow(screen);
         QSignalSpy read(screen, &TrustedUserScreen::dataRead);
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
-        QStringList shown;
-        for (QWidget* view : screen->findChildren<QWidget*>(QStringLiteral("progress")))
-            if (view->isVisibleTo(screen))
-                shown.append(view->property("text").toString());
-        QCOMPARE(shown, progress);
+        QCOMPARE(shownProgress(screen), progress);
         QCOMPARE(screen->requestButton()->params().child, label);
         QCOMPARE(isActive(screen->requestButton()), eligible);
     }
@@ -572,11 +579,7 @@ private Q_SLOTS:
         _world.newWindow(screen);
         QSignalSpy read(screen, &TrustedUserScreen::dataRead);
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
-        QStringList shown;
-        for (QWidget* view : screen->findChildren<QWidget*>(QStringLiteral("progress")))
-            if (view->isVisibleTo(screen))
-                shown.append(view->property("text").toString());
-        QCOMPARE(shown, (QStringList{"0 / 1", "R$ 0,00 / R$ 100,00", "0 / 20", "0 / 3"}));
+        QCOMPARE(shownProgress(screen), (QStringList{"0 / 1", "R$ 0,00 / R$ 100,00", "0 / 20", "0 / 3"}));
         QCOMPARE(_world.snackTexts(), (QStringList{"Fora do ar.", "Fora do ar."}));
         QVERIFY(!isActive(screen->requestButton()));
     }
