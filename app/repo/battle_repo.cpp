@@ -5,6 +5,7 @@
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
 #include "models/decode_error.h"
+#include "models/record_list.h"
 
 #include <stdexcept>
 
@@ -21,13 +22,14 @@ QCoro::Task<Battle> BattleRepository::retrieve(QString publicId) {
 }
 
 QCoro::Task<std::vector<Battle>> BattleRepository::list() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/")));
+    HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/")));
     if (!reply.isJson || !reply.data.is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page is not a JSON object"));
     const auto results = reply.data.find("results");
     if (results == reply.data.end() || !results->is_array())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page has no results list"));
-    co_return recordsFromJson<Battle>(*results);
+    Json list = std::move(*results);
+    co_return co_await recordsFromJsonOffThread<Battle>(std::move(list));
 }
 
 QCoro::Task<BattleSummary> BattleRepository::getSummary() {

@@ -1,6 +1,7 @@
 #include "repo/ranking_repo.h"
 
 #include "core/api/back_end.h"
+#include "core/worker.h"
 #include "models/api/season.h"
 #include "repo/economy_reply.h"
 
@@ -10,9 +11,16 @@ RankingRepository::RankingRepository(ApiClientFactory& api, QPointer<QObject> co
     : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
 QCoro::Task<Season> RankingRepository::getCurrentSeason() {
-    const HttpResponse reply =
+    HttpResponse reply =
         co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/seasons/current/")));
-    co_return economy_reply::record<Season>(reply);
+    if (reply.body.size() < kParseOnWorkerBytes)
+        co_return economy_reply::record<Season>(reply);
+    // A season with a long ranking: its records are made on a worker, where the tree then goes.
+    auto decode = [reply = std::move(reply)]() mutable {
+        const HttpResponse held = std::move(reply);
+        return economy_reply::record<Season>(held);
+    };
+    co_return co_await onWorker(std::move(decode));
 }
 
 }  // namespace kestrova

@@ -11,6 +11,7 @@
 #include "core/services/local_storage_service.h"
 #include "core/services/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
+#include "core/worker.h"
 #include "fake_backend.h"
 #include "fake_live_client.h"
 #include "models/lol_game_data.h"
@@ -674,6 +675,35 @@ private Q_SLOTS:
             QVERIFY2(!accepted, qPrintable(error.description()));
             QVERIFY(error.description().contains(QStringLiteral("larger than 4096")));
         }
+    }
+
+    // A body large enough to be read on a worker makes the same reply a small one makes.
+    void largeRepliesReadAsSmallOnes_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("broken");  // cut short, so it is no JSON
+        QTest::addColumn<bool>("isJson");
+        QTest::newRow("JSON") << QByteArray("application/json") << false << true;
+        QTest::newRow("JSON cut short") << QByteArray("application/json") << true << false;
+        QTest::newRow("JSON bytes declared as text") << QByteArray("text/plain") << false << false;
+    }
+    void largeRepliesReadAsSmallOnes() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, broken);
+        QFETCH(bool, isJson);
+        Json rows = Json::array();
+        for (int i = 0; rows.dump().size() < std::size_t(kParseOnWorkerBytes) + 1000; ++i)
+            rows.push_back({{"linha", i}, {"texto", std::string(200, 'a')}});
+        QByteArray body = QByteArray::fromStdString(rows.dump());
+        if (broken)
+            body.chop(1);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/big"),
+                     [body, contentType](const RecordedRequest&) { return FakeReply::text(body, 200, contentType); });
+        HttpClient client(_backend->baseUrl());
+        const HttpResponse reply = testing::waitFor(client.get(QStringLiteral("/big")));
+        QCOMPARE(reply.body, body);
+        QCOMPARE(reply.isJson, isJson);
+        if (isJson)
+            QVERIFY(reply.data == rows);
     }
 
     void askedTypeIsKept() {

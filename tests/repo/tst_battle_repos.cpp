@@ -3,12 +3,14 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
+#include "core/worker.h"
 #include "fake_backend.h"
 #include "match_script.h"
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
 #include "models/api/extra_missions.h"
 #include "models/decode_error.h"
+#include "models/record.h"
 #include "repo/battle_repo.h"
 #include "repo/mission_repo.h"
 #include "test_support.h"
@@ -161,6 +163,50 @@ private Q_SLOTS:
     void listBattlesWithoutResultsIsADecodeError() {
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), {{"count", 0}});
         QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(BattleRepository(_services->api, &_page).list()));
+    }
+
+    // A page this long is parsed and read on a worker: the same battles in the same order, and one
+    // bad battle fails the list with the same error a read on the main thread gives.
+    void longPagesReadLikeShortOnes_data() {
+        QTest::addColumn<int>("bad");  // the battle whose score is text; -1: none
+        QTest::newRow("every battle good") << -1;
+        QTest::newRow("one bad in the middle") << 1500;
+        QTest::newRow("the last one bad") << 2999;
+    }
+    void longPagesReadLikeShortOnes() {
+        QFETCH(int, bad);
+        Json results = Json::array();
+        for (int i = 0; i < 3000; ++i) {
+            Json battle{{"public_id", QStringLiteral("batalha-%1-").arg(i).leftJustified(100, u'x').toStdString()},
+                        {"score", i}};
+            if (i == bad)
+                battle["score"] = "muitos";
+            results.push_back(std::move(battle));
+        }
+        const Json page{{"count", 3000}, {"next", nullptr}, {"results", results}};
+        QVERIFY(page.dump().size() >= std::size_t(kParseOnWorkerBytes));
+        _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), page);
+        if (bad >= 0) {
+            QString expected;
+            try {
+                recordsFromJson<Battle>(results);
+            } catch (const DecodeError& error) {
+                expected = error.message();
+            }
+            QVERIFY(!expected.isEmpty());
+            try {
+                testing::waitFor(BattleRepository(_services->api, &_page).list());
+                QFAIL("a page with a bad battle was read");
+            } catch (const DecodeError& error) {
+                QCOMPARE(error.message(), expected);
+            }
+            return;
+        }
+        const std::vector<Battle> battles = testing::waitFor(BattleRepository(_services->api, &_page).list());
+        QCOMPARE(battles.size(), std::size_t(3000));
+        for (std::size_t i = 0; i < battles.size(); ++i)
+            QCOMPARE(battles[i].publicId(), QString::fromStdString(results[i]["public_id"].get<std::string>()));
+        QCOMPARE(battles[2999].score(), 2999.0);
     }
 
     void summaryAndFailuresShowTheSnackBar() {

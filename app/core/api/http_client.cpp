@@ -1,5 +1,7 @@
 #include "core/api/http_client.h"
 
+#include "core/worker.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -318,7 +320,17 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         // hop's headers reached the reply before the next request went): the last is this reply's.
         if (redirected)
             contentType = contentType.sliced(contentType.lastIndexOf(',') + 1).trimmed();
-        response = responseOf(statusAttribute.toInt(), contentType, reply->readAll());
+        const int status = statusAttribute.toInt();
+        QByteArray body = reply->readAll();
+        if (body.size() >= kParseOnWorkerBytes) {
+            // Reading a document this size takes the main thread long enough to freeze the window.
+            auto parse = [status, contentType, body = std::move(body)]() mutable {
+                return responseOf(status, contentType, std::move(body));
+            };
+            response = co_await onWorker(std::move(parse));
+        } else {
+            response = responseOf(status, contentType, std::move(body));
+        }
         if (response.status < 200 || response.status > 299)
             failure.emplace(TransportErrorKind::BadResponse, QStringLiteral("HTTP %1").arg(response.status), request,
                             std::move(response));
