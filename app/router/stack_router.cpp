@@ -379,12 +379,15 @@ void StackRouter::popUntilRouteWithName(const QString& name) {
         if (!here && (child == nullptr || !child->holdsRoute(name)))
             continue;
         const bool popped = popAbove(i, false);
+        const quint64 toldBefore = root()._changesTold;
         if (child != nullptr)
             child->popUntilRouteWithName(name);
         if (popped) {
             if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
                 aware->didPopNext();
-            notifyChanged();
+            // Told once for both levels.
+            if (root()._changesTold == toldBefore)
+                notifyChanged();
         }
         return;
     }
@@ -402,8 +405,12 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
     for (std::size_t i = _stack.size(); i-- > 0;) {
         if (_stack[i]->def->name != info.name || _stack[i]->route.rawPathParams != info.rawPathParams)
             continue;
-        // Already on the stack: bring it to the top and go on inside it.
+        // Already on the stack: bring it to the top and go on inside it. What stood above it goes
+        // first, untold: the whole move is told once, by the level that changes last.
         const quint64 id = _stack[i]->id;
+        if (popAbove(i, true))
+            if (auto* aware = dynamic_cast<RouteAware*>(_stack[i]->page.data()))
+                aware->didPopNext();
         const quint64 toldBefore = root()._changesTold;
         if (!info.children.empty() && _stack[i]->child)
             co_await _stack[i]->child->navigateInfos(info.children);
@@ -417,14 +424,10 @@ QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
         if (newArguments) {
             entry.route.query = info.query;
             entry.route.args = info.args;
+            if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
+                aware->didChangeArguments(dataFor(entry));
         }
-        const bool popped = popAbove(i, true);
-        auto* aware = dynamic_cast<RouteAware*>(entry.page.data());
-        if (aware != nullptr && popped)
-            aware->didPopNext();
-        if (aware != nullptr && newArguments)
-            aware->didChangeArguments(dataFor(entry));
-        if (popped || newArguments || root()._changesTold == toldBefore)
+        if (newArguments || root()._changesTold == toldBefore)
             notifyChanged();
         co_return;
     }

@@ -477,26 +477,36 @@ private Q_SLOTS:
     void aNestedNavigationIsToldOnce_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("new nested page") << "/dashboard"
-                                         << "/dashboard/store";
-        QTest::newRow("same nested page") << "/dashboard/store"
-                                          << "/dashboard/store";
-        QTest::newRow("back to a page beneath") << "/dashboard/store"
-                                                << "/dashboard/lobby";
+        QTest::addColumn<bool>("dialogAbove");
+        for (const bool dialog : {false, true}) {
+            const char* over = dialog ? ", a dialog over it" : "";
+            QTest::addRow("new nested page%s", over) << "/dashboard"
+                                                     << "/dashboard/store" << dialog;
+            QTest::addRow("same nested page%s", over) << "/dashboard/store"
+                                                      << "/dashboard/store" << dialog;
+            QTest::addRow("back to a page beneath%s", over) << "/dashboard/store"
+                                                            << "/dashboard/lobby" << dialog;
+        }
     }
 
     void aNestedNavigationIsToldOnce() {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(bool, dialogAbove);
         storeSession(7);
         AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/dashboard")));
         testing::waitFor(router.navigate(from));
-        int changes = 0;
-        connect(&router, &StackRouter::navigationChanged, this, [&] { ++changes; });
+        // A link that arrives while a dialog stands over the page closes it on its way.
+        std::optional<QCoro::Task<std::optional<QVariant>>> dialog;
+        if (dialogAbove)
+            dialog.emplace(router.pushDialog(new QWidget));
+        QStringList told;
+        connect(&router, &StackRouter::navigationChanged, this, [&] { told.append(router.describeStack()); });
         testing::waitFor(router.navigate(to));
         QCOMPARE(router.currentPath(), to);
-        QCOMPARE(changes, 1);
+        QVERIFY(!router.describeStack().contains(QStringLiteral("DialogRoute")));
+        QCOMPARE(told, QStringList{router.describeStack()});
     }
 
     void dialogsArePoppedLikePages() {
@@ -549,8 +559,13 @@ private Q_SLOTS:
         for (int i = 0; i < layers; ++i)
             dialogs.push_back(router.pushDialog(new QWidget));
 
+        const QString before = router.describeStack();
+        QStringList told;
+        connect(&router, &StackRouter::navigationChanged, this, [&] { told.append(router.describeStack()); });
         router.popUntilRouteWithName(name);
         QCOMPARE(router.describeStack(), stack);
+        // What went is told once, both levels together; nothing, when nothing went.
+        QCOMPARE(told, before == stack ? QStringList() : QStringList{stack});
         // A popped layer ends its wait without a result.
         if (!stack.endsWith(QLatin1String("DialogRoute")))
             QCOMPARE(testing::waitFor(std::move(dialogs.back())), std::optional<QVariant>());
