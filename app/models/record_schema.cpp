@@ -2,6 +2,7 @@
 
 #include "core/string_to_double_converter.h"
 #include "models/converters.h"
+#include "models/record_page.h"
 
 #include <QHashFunctions>
 
@@ -130,7 +131,7 @@ QString moneyText(const Money& value) {
 void readText(const Json& value, QString& out, const Where& where) {
     if (!value.is_string())
         throwWrongType(where, "a text", value);
-    out = textOf(value);
+    out = SharedTexts::shared(textOf(value));
 }
 Json writeText(const QString& value) {
     return value.toStdString();

@@ -2,10 +2,11 @@
 
 #include "core/api/back_end.h"
 #include "core/api/path.h"
+#include "core/worker.h"
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
 #include "models/decode_error.h"
-#include "models/record_list.h"
+#include "models/record_page.h"
 
 #include <stdexcept>
 
@@ -22,14 +23,22 @@ QCoro::Task<Battle> BattleRepository::retrieve(QString publicId) {
 }
 
 QCoro::Task<std::vector<Battle>> BattleRepository::list() {
-    HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/")));
-    if (!reply.isJson || !reply.data.is_object())
-        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page is not a JSON object"));
-    const auto results = reply.data.find("results");
-    if (results == reply.data.end() || !results->is_array())
-        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page has no results list"));
-    Json list = std::move(*results);
-    co_return co_await recordsFromJsonOffThread<Battle>(std::move(list));
+    HttpRequest request = getRequest(QStringLiteral("/battles/"));
+    // Read as one tree, then as records, a long page held its text, its tree and its records at once.
+    request.options.insert(QStringLiteral("jsonAsText"));
+    HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    const bool large = reply.body.size() >= kParseOnWorkerBytes;
+    auto read = [body = std::move(reply.body)] {
+        RecordPage<Battle> page = recordsInPage<Battle>(body, "results");
+        if (page.shape == PageShape::NotAnObject)
+            throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page is not a JSON object"));
+        if (page.shape == PageShape::NoList)
+            throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battles page has no results list"));
+        return std::move(page.records);
+    };
+    if (!large)
+        co_return read();
+    co_return co_await onWorker(std::move(read));
 }
 
 QCoro::Task<BattleSummary> BattleRepository::getSummary() {

@@ -79,6 +79,23 @@ def records():
     target.seed("Account-large-name", f"Account\n{dumps(account)}")
 
 
+def record_page():
+    target = Target("record_page")
+    battle = fixtures_by_name()["Battle"]
+    page = {"count": 2, "next": None, "previous": None, "results": [battle, dict(battle, public_id="b-2")]}
+    target.seed("page", dumps(page))
+    target.seed("page-cut", dumps(page)[:-7])
+    target.seed("no-results", dumps({"count": 0}))
+    target.seed("results-twice", '{"results":[1],"results":[' + dumps(battle) + "]}")
+    target.seed("bad-battle", dumps({"results": [battle, dict(battle, score="muitos")]}))
+    target.seed("not-a-page", dumps([battle]))
+    deep = dict(battle, scores=[{"kills": json.loads(nested(DEPTH))}])
+    target.seed("deep-scores", dumps({"results": [deep]}))
+    deep["scores"] = [{"kills": json.loads(nested(TOO_DEEP))}]
+    target.seed("too-deep-scores", dumps({"results": [deep]}))
+    target.seed("large", dumps({"results": [dict(battle, public_id=f"b-{i}") for i in range(LARGE // 800)]}))
+
+
 def date_time():
     target = Target("date_time")
     texts = [
@@ -444,7 +461,7 @@ def steam_library():
 
 
 if __name__ == "__main__":
-    for make in [records, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
+    for make in [records, record_page, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
                  instance_message, router_path, gsi_post, gsi_socket, lol_score, lobby_rules, league_rules,
                  league_page_rules, ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library]:
         make()

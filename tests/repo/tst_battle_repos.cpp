@@ -209,6 +209,44 @@ private Q_SLOTS:
         QCOMPARE(battles[2999].score(), 2999.0);
     }
 
+    // The page is read straight from its text, short or long: what is no JSON page fails as it did
+    // when the whole tree was read first, whatever battles its text holds.
+    void pagesThatAreNoPagesFail_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("error");
+        const QString notJson = QStringLiteral("The battles page is not a JSON object");
+        const QString noList = QStringLiteral("The battles page has no results list");
+        QByteArray page = "{\"count\":3000,\"results\":[";
+        for (int i = 0; i < 3000; ++i)
+            page += QByteArray(i == 0 ? "" : ",") + "{\"public_id\":\"" + QByteArray(100, 'x') + "\",\"score\":1}";
+        page += "]}";
+        QVERIFY(page.size() >= kParseOnWorkerBytes);
+        QTest::newRow("a page as plain text") << QByteArray("{\"results\":[]}") << QByteArray("text/plain") << notJson;
+        QTest::newRow("a long page as HTML") << page << QByteArray("text/html") << notJson;
+        QTest::newRow("a long page cut short") << page.chopped(2) << QByteArray("application/json") << notJson;
+        QTest::newRow("a long page with a bad battle, cut short")
+            << "{\"results\":[{\"score\":\"um\"}," + page.mid(page.indexOf('[') + 1).chopped(2)
+            << QByteArray("application/json") << notJson;
+        QTest::newRow("a list, not a page") << QByteArray("[]") << QByteArray("application/json") << notJson;
+        QTest::newRow("an empty body") << QByteArray() << QByteArray("application/json") << notJson;
+        QTest::newRow("results that are no list")
+            << QByteArray("{\"results\":{}}") << QByteArray("application/problem+json") << noList;
+    }
+    void pagesThatAreNoPagesFail() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, error);
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"),
+                     [&](const RecordedRequest&) { return FakeReply::text(body, 200, contentType); });
+        try {
+            testing::waitFor(BattleRepository(_services->api, &_page).list());
+            QFAIL("a reply that is no page was read");
+        } catch (const DecodeError& failure) {
+            QCOMPARE(failure.message(), error);
+        }
+    }
+
     void summaryAndFailuresShowTheSnackBar() {
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"),
                          {{"battles_count", 3}, {"victories", 2}, {"score", 10.5}, {"win_rate", 66.67}});

@@ -322,7 +322,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
             contentType = contentType.sliced(contentType.lastIndexOf(',') + 1).trimmed();
         const int status = statusAttribute.toInt();
         QByteArray body = reply->readAll();
-        if (body.size() >= kParseOnWorkerBytes) {
+        if (request.options.contains(QStringLiteral("jsonAsText")) && status >= 200 && status <= 299) {
+            // The caller reads the text in one pass (a long list straight into records), never as a
+            // whole tree. Only JSON is handed over: any other body reads as no document. A failure's
+            // body is still read here: its error text is in it.
+            response.status = status;
+            if (declaresJson(contentType))
+                response.body = std::move(body);
+        } else if (body.size() >= kParseOnWorkerBytes) {
             // Reading a document this size takes the main thread long enough to freeze the window.
             auto parse = [status, contentType, body = std::move(body)]() mutable {
                 return responseOf(status, contentType, std::move(body));
