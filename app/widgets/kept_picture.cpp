@@ -55,7 +55,7 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
     if (_stale || part != _part || widget.size() != _size || _picture.devicePixelRatio() != ratio) {
         QPixmap picture(part.size() * ratio);
         picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
+        picture.fill(_opaque ? Qt::black : Qt::transparent);
         QPainter into(&picture);
         into.translate(-part.topLeft());
         draw(into);

@@ -24,6 +24,13 @@ public:
     // widget's coordinates) keeps only that part.
     void paint(const QWidget& widget, QPainter& painter, const Draw& draw, const QRect& drawn = {});
     void markStale() { _stale = true; }
+    // For a drawing that covers every pixel of its part with opaque colour: the picture is kept
+    // without an alpha channel, so copying it is a plain copy of its rows rather than a blend.
+    void setOpaque(bool opaque) {
+        _stale = _stale || opaque != _opaque;
+        _opaque = opaque;
+    }
+    bool isOpaque() const { return _opaque; }
     // Lets the picture go: a widget that draws nothing keeps nothing.
     void clear();
     // How many times the drawing has run.
@@ -46,6 +53,7 @@ private:
     QRect _part;
     QSize _size;
     bool _stale = true;
+    bool _opaque = false;
     int _drawings = 0;
 };
 

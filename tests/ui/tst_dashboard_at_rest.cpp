@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 
@@ -42,12 +44,22 @@ public:
     struct Paint {
         QWidget* widget;
         QRect inWindow;  // the painted region's bounds
+        int rects;       // how many rectangles the painted region is made of
     };
 
     explicit PaintRecorder(QWidget* window) : _window(window) { qApp->installEventFilter(this); }
     ~PaintRecorder() override { qApp->removeEventFilter(this); }
 
     int paints() const { return _paints; }
+    // The most rectangles any paint of `widget` was clipped to.
+    int mostRectsOf(const QWidget* widget) const {
+        int most = 0;
+        for (const QList<Paint>& update : _updates)
+            for (const Paint& paint : update)
+                if (paint.widget == widget)
+                    most = std::max(most, paint.rects);
+        return most;
+    }
     int paintsOf(const QWidget* widget) const {
         int count = 0;
         for (const QList<Paint>& update : _updates)
@@ -81,7 +93,8 @@ protected:
                 const QRect bounds = static_cast<QPaintEvent*>(event)->region().boundingRect();
                 if (_updates.isEmpty())
                     _updates.append(QList<Paint>());
-                _updates.last().append(Paint{widget, bounds.translated(widget->mapTo(_window, QPoint(0, 0)))});
+                _updates.last().append(Paint{widget, bounds.translated(widget->mapTo(_window, QPoint(0, 0))),
+                                             int(static_cast<QPaintEvent*>(event)->region().rectCount())});
             }
         }
         return false;
@@ -215,6 +228,10 @@ private Q_SLOTS:
         for (QWidget* row : dialog->findChildren<QWidget*>())
             rows += recorder.paintsOf(row);
         QCOMPARE(rows, 0);
+        // Around the dialog's cut corners the strip stays a few rectangles a band: a region with one
+        // per row of a slanted edge makes every painter clipped to it build clip spans by the
+        // megabyte, many times a second.
+        QVERIFY2(recorder.mostRectsOf(battle) <= 16, qPrintable(QString::number(recorder.mostRectsOf(battle))));
 
         // The dialog gone, the lobby is in sight again and glows.
         router().popPage(result);

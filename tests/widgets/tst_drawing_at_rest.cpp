@@ -150,6 +150,25 @@ private Q_SLOTS:
         QCOMPARE(view.picture.drawings(), 1);
     }
 
+    // A drawing said to be opaque is kept without an alpha channel (its copy is a plain copy) and
+    // looks the same; saying otherwise draws it again.
+    void anOpaquePictureDrawsTheSame() {
+        BandView view;
+        view.resize(100, 120);
+        const QImage blended = drawnBy(view);
+        view.picture.setOpaque(true);
+        const QImage copied = drawnBy(view);
+        QCOMPARE(view.picture.drawings(), 2);
+        QCOMPARE(copied, blended);
+        QCOMPARE(copied.pixelColor(50, 110), QColor(Qt::red));
+        QCOMPARE(copied.pixelColor(50, 10).alpha(), 0);
+        drawnBy(view);
+        QCOMPARE(view.picture.drawings(), 2);
+        view.picture.setOpaque(false);
+        QCOMPARE(drawnBy(view), blended);
+        QCOMPARE(view.picture.drawings(), 3);
+    }
+
     void partInSight_data() {
         QTest::addColumn<QRect>("child");
         QTest::addColumn<QRect>("grandchild");

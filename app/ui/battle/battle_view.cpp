@@ -351,10 +351,20 @@ public:
         // Drawn once per score; the result's running line repaints across it many times a second.
         QPainter painter(this);
         painter.setOpacity(_opacity);
-        _picture.paint(*this, painter, [this](QPainter& into) { draw(into); });
+        _picture.paint(*this, painter, [this](QPainter& into) { draw(into); }, drawn());
     }
 
 private:
+    // Where the cards, the badge and the bar lie, with room for their edges: the rest of the
+    // panel's width stays clear, and neither kept nor copied.
+    QRect drawn() const {
+        const int half = std::max({style::kScoreCard.width() + style::kScoreCardGap / 2, style::kVs.width() / 2,
+                                   style::kBar.width() / 2}) +
+                         kEdgeRoom;
+        return QRect(width() / 2 - half, 0, 2 * half, height());
+    }
+    static constexpr int kEdgeRoom = 8;
+
     void draw(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal centre = width() / 2.0;
@@ -615,6 +625,7 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
     // Its floor covers it whole: what lies beneath (the dashboard, the lobby) is not painted again
     // each time a part of the page changes.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    _floor.setOpaque(true);
     _header = new Header(services, this);
 
     _bottomBar = new QWidget(this);

@@ -53,11 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         _fill->setGeometry(rect());
-        // Inside the frame's line, its cut corners and their bands (DialogBorder's shape).
-        const int l = kEdge, t = kEdge, r = width() - kEdge, b = height() - kEdge;
-        const QPolygon inside{{l, t + kBandHeight}, {l + kBandWidth, t}, {r, t},
-                              {r, b - kBandHeight}, {r - kBandWidth, b}, {l, b}};
-        _fill->setMask(QRegion(inside));
+        _fill->setMask(fillMask(size()));
         _fill->lower();
     }
     void paintEvent(QPaintEvent*) override {
@@ -70,8 +66,26 @@ protected:
     }
 
 private:
+    // Inside the frame's line and its cut corners (DialogBorder's shape), the cuts followed in a few
+    // steps: a region with a rectangle per row of a slanted edge makes every repaint clipped by it
+    // (the running line's, many times a second) allocate and free clip spans by the megabyte. The
+    // panel beneath paints the same fill over the few pixels the steps leave out.
+    static QRegion fillMask(QSize size) {
+        const int l = kEdge, t = kEdge, r = size.width() - kEdge, b = size.height() - kEdge;
+        QRegion inside(QRect(QPoint(l, t + kBandHeight), QPoint(r - 1, b - kBandHeight - 1)));
+        for (int step = 0; step < kCornerSteps; ++step) {
+            // A band of rows along each cut, starting right of the slant at the band's outer edge.
+            const int from = kBandHeight * step / kCornerSteps, to = kBandHeight * (step + 1) / kCornerSteps;
+            const int inset = (kBandWidth * (kCornerSteps - step) + kCornerSteps - 1) / kCornerSteps;
+            inside += QRect(QPoint(l + inset, t + from), QPoint(r - 1, t + to - 1));
+            inside += QRect(QPoint(l, b - to), QPoint(r - 1 - inset, b - from - 1));
+        }
+        return inside;
+    }
+
     // Clear of the frame's soft edges.
     static constexpr int kEdge = 2;
+    static constexpr int kCornerSteps = 4;
     static constexpr int kBandWidth = 47 + 2 * kEdge;
     static constexpr int kBandHeight = 24 + 2 * kEdge;
     QWidget* _fill;
