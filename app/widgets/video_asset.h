@@ -11,9 +11,9 @@ class VideoPlayer;
 
 // A video from the app's assets ("assets/videos/background.mov"), playing once the view is shown
 // (after its page has faded in, when it does), and again from the start each time it ends,
-// without sound. It pauses while it cannot be seen (hidden, covered, minimised). The view has the video's own size once the first picture is known, and no size
-// until then; a video that is missing or cannot be played leaves it empty. Pictures are drawn by
-// the view itself, so other views can be laid over it and it shows in grabs of the window.
+// without sound. It pauses while it cannot be seen (hidden, covered, minimised). The view has the video's own size once
+// the first picture is known, and no size until then; a video that is missing or cannot be played leaves it empty.
+// Pictures are drawn by the view itself, so other views can be laid over it and it shows in grabs of the window.
 class VideoAsset : public QWidget {
     Q_OBJECT
 public:

@@ -68,9 +68,9 @@ struct VideoPlayer::Pipeline {
             return;
         }
         // The bytes stay put while the pipeline lives: the buffer points at them.
-        GstBuffer* buffer = gst_buffer_new_wrapped_full(
-            GST_MEMORY_FLAG_READONLY, const_cast<char*>(p->data.constData()) + at, size_t(size), 0, size_t(size),
-            nullptr, nullptr);
+        GstBuffer* buffer =
+            gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<char*>(p->data.constData()) + at,
+                                        size_t(size), 0, size_t(size), nullptr, nullptr);
         GST_BUFFER_OFFSET(buffer) = guint64(at);
         gst_app_src_push_buffer(source, buffer);
     }
@@ -111,7 +111,9 @@ struct VideoPlayer::Pipeline {
             if (!picture.isNull()) {
                 VideoPlayer* owner = p->owner;
                 QMetaObject::invokeMethod(
-                    owner, [owner, picture, ms] { guarded(QStringLiteral("video"), [&] { owner->onPicture(picture, ms); }); }, Qt::QueuedConnection);
+                    owner,
+                    [owner, picture, ms] { guarded(QStringLiteral("video"), [&] { owner->onPicture(picture, ms); }); },
+                    Qt::QueuedConnection);
             }
         }
         gst_sample_unref(sample);
@@ -122,14 +124,18 @@ struct VideoPlayer::Pipeline {
         auto* p = static_cast<Pipeline*>(self);
         VideoPlayer* owner = p->owner;
         switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_EOS:
-            QMetaObject::invokeMethod(owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onEnd(); }); }, Qt::QueuedConnection);
-            break;
-        case GST_MESSAGE_ERROR:
-            QMetaObject::invokeMethod(owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->fail(); }); }, Qt::QueuedConnection);
-            break;
-        default:
-            break;
+            case GST_MESSAGE_EOS:
+                QMetaObject::invokeMethod(
+                    owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onEnd(); }); },
+                    Qt::QueuedConnection);
+                break;
+            case GST_MESSAGE_ERROR:
+                QMetaObject::invokeMethod(
+                    owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onError(); }); },
+                    Qt::QueuedConnection);
+                break;
+            default:
+                break;
         }
         gst_message_unref(message);
         return GST_BUS_DROP;
@@ -253,6 +259,12 @@ void VideoPlayer::onEnd() {
     gst_element_set_state(_pipeline->pipeline, GST_STATE_PAUSED);
     _state = StoppedState;
     Q_EMIT endOfMedia();
+}
+
+void VideoPlayer::onError() {
+    // One failure often comes as several messages: the first one ends the pipeline.
+    if (_pipeline != nullptr)
+        fail();
 }
 
 void VideoPlayer::fail() {

@@ -47,6 +47,7 @@ private:
     bool build();
     void fail();
     void onEnd();
+    void onError();
     void onPicture(const QImage& picture, qint64 ms);
 
     QByteArray _data;
