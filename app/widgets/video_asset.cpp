@@ -1,15 +1,12 @@
 #include "widgets/video_asset.h"
 
 #include "core/error_sink.h"
+#include "widgets/video_player.h"
 
 #include <QFile>
 #include <QGraphicsOpacityEffect>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace kestrova {
 
@@ -21,28 +18,20 @@ VideoAsset::VideoAsset(QString path, QWidget* parent) : QWidget(parent), _path(s
 }
 
 void VideoAsset::startPlayer() {
-    _player = new QMediaPlayer(this);
-    _sink = new QVideoSink(this);
-    _player->setVideoSink(_sink);
-    _player->setLoops(_playOnce ? QMediaPlayer::Once : QMediaPlayer::Infinite);
-    // Pictures come from the player's own threads: they are shown on the event loop.
-    connect(
-        _sink, &QVideoSink::videoFrameChanged, this,
-        [this](const QVideoFrame& frame) { guarded(QStringLiteral("video"), [&] { showFrame(frame); }); },
-        Qt::QueuedConnection);
-    connect(_player, &QMediaPlayer::errorOccurred, this, [this] { clear(); });
+    _player = new VideoPlayer(this);
+    _player->setLoops(_playOnce ? VideoPlayer::Once : VideoPlayer::Infinite);
+    connect(_player, &VideoPlayer::frameReady, this,
+            [this](const QImage& picture) { guarded(QStringLiteral("video"), [&] { showFrame(picture); }); });
+    connect(_player, &VideoPlayer::errorOccurred, this, [this] { clear(); });
     // A video played once keeps its last picture and is not started again.
-    connect(_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            _ended = true;
-    });
-    _player->setSource(QUrl(QStringLiteral("qrc:/") + _path));
+    connect(_player, &VideoPlayer::endOfMedia, this, [this] { _ended = true; });
+    _player->setSource(QStringLiteral(":/") + _path);
     _player->play();
 }
 
 void VideoAsset::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (_player != nullptr && _player->playbackState() == QMediaPlayer::PausedState && !_ended)
+    if (_player != nullptr && _player->playbackState() == VideoPlayer::PausedState && !_ended)
         _player->play();
     scheduleStart(0);
 }
@@ -51,7 +40,7 @@ void VideoAsset::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Hidden, covered by another page, in a hidden or minimised window: nobody sees the pictures,
     // so none is decoded.
-    if (_player != nullptr && _player->playbackState() == QMediaPlayer::PlayingState)
+    if (_player != nullptr && _player->playbackState() == VideoPlayer::PlayingState)
         _player->pause();
 }
 
@@ -85,20 +74,16 @@ bool VideoAsset::isFadingIn() const {
 }
 
 VideoAsset::~VideoAsset() {
-    // No stop() first: on GStreamer it waits for the pipeline (up to a second while it still
-    // prerolls), and the player's own end tears the pipeline down anyway.
+    // Pictures still on their way must not reach a view that is half gone.
     if (_player)
-        disconnect(_sink, nullptr, this, nullptr);
+        disconnect(_player, nullptr, this, nullptr);
 }
 
-void VideoAsset::showFrame(const QVideoFrame& frame) {
-    if (!frame.isValid())
-        return;
-    QImage picture = frame.toImage();
+void VideoAsset::showFrame(const QImage& picture) {
     if (picture.isNull())
         return;
     const bool first = !isInitialized();
-    _picture = std::move(picture);
+    _picture = picture;
     ++_framesShown;
     if (_videoSize != _picture.size()) {
         _videoSize = _picture.size();

@@ -5,17 +5,15 @@
 #include <QString>
 #include <QWidget>
 
-class QMediaPlayer;
-class QVideoFrame;
-class QVideoSink;
-
 namespace kestrova {
+
+class VideoPlayer;
 
 // A video from the app's assets ("assets/videos/background.mov"), playing once the view is shown
 // (after its page has faded in, when it does), and again from the start each time it ends,
-// without sound. It pauses while it cannot be seen (hidden, covered, minimised). The view has the video's own size once the first picture is known, and no size
-// until then; a video that is missing or cannot be played leaves it empty. Pictures are drawn by
-// the view itself, so other views can be laid over it and it shows in grabs of the window.
+// without sound. It pauses while it cannot be seen (hidden, covered, minimised). The view has the video's own size once
+// the first picture is known, and no size until then; a video that is missing or cannot be played leaves it empty.
+// Pictures are drawn by the view itself, so other views can be laid over it and it shows in grabs of the window.
 class VideoAsset : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +25,7 @@ public:
     // it is shown.
     void setPlayOnce(bool once) { _playOnce = once; }
     // None until the video starts, and always when the asset is missing.
-    QMediaPlayer* player() const { return _player; }
+    VideoPlayer* player() const { return _player; }
     bool isInitialized() const { return !_videoSize.isEmpty(); }
     QSize videoSize() const { return isInitialized() ? _videoSize : QSize(0, 0); }
     // How many pictures have been shown.
@@ -50,7 +48,7 @@ private:
     void scheduleStart(int delayMs);
     void startPlayer();
     bool isFadingIn() const;
-    void showFrame(const QVideoFrame& frame);
+    void showFrame(const QImage& picture);
     void clear();
 
     QString _path;
@@ -59,8 +57,7 @@ private:
     bool _startScheduled = false;
     bool _ended = false;
     int _fadeChecks = 0;
-    QMediaPlayer* _player = nullptr;
-    QVideoSink* _sink = nullptr;
+    VideoPlayer* _player = nullptr;
     QImage _picture;
     QSize _videoSize;
     int _framesShown = 0;

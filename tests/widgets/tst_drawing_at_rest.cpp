@@ -12,10 +12,10 @@
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_runtime.h"
 #include "widgets/video_asset.h"
+#include "widgets/video_player.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QImage>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QTest>
 
@@ -350,17 +350,17 @@ private Q_SLOTS:
         video->resize(320, 180);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
-        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(video->player()->playbackState(), VideoPlayer::PlayingState);
         window.hide();
-        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+        QCOMPARE(video->player()->playbackState(), VideoPlayer::PausedState);
         window.show();
-        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(video->player()->playbackState(), VideoPlayer::PlayingState);
         window.showMinimized();
-        QTRY_COMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+        QTRY_COMPARE(video->player()->playbackState(), VideoPlayer::PausedState);
         window.showNormal();
-        QTRY_COMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_COMPARE(video->player()->playbackState(), VideoPlayer::PlayingState);
         video->hide();
-        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PausedState);
+        QCOMPARE(video->player()->playbackState(), VideoPlayer::PausedState);
     }
 };
 

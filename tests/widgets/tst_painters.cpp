@@ -12,10 +12,12 @@
 #include "widgets/primary_button.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/video_asset.h"
+#include "widgets/video_player.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kestrova;
@@ -214,6 +216,33 @@ private Q_SLOTS:
         QVERIFY(!video.isInitialized());
     }
 
+    // Bytes the media library cannot play end in an error: no picture, and the player stays
+    // stopped, also when asked again.
+    void anUnplayableVideoShowsNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a video") << QByteArray(4096, 'x');
+        QTest::newRow("empty") << QByteArray();
+    }
+    void anUnplayableVideoShowsNothing() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("clip.mov")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        VideoPlayer player;
+        QSignalSpy failed(&player, &VideoPlayer::errorOccurred);
+        QSignalSpy pictures(&player, &VideoPlayer::frameReady);
+        player.setSource(file.fileName());
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+        QCOMPARE(player.playbackState(), VideoPlayer::StoppedState);
+        player.play();
+        QCoreApplication::processEvents();
+        QCOMPARE(player.playbackState(), VideoPlayer::StoppedState);
+        QCOMPARE(pictures.size(), 0);
+    }
+
     // The media back end starts once the view is shown: not while it is hidden, nor while its
     // page fades in through an effect.
     void videoStartsOnceShownAndNotFading() {
@@ -233,7 +262,7 @@ private Q_SLOTS:
 
         page.setGraphicsEffect(nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(video->player() != nullptr, 20000);
-        QCOMPARE(video->player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(video->player()->playbackState(), VideoPlayer::PlayingState);
     }
 
     // A view that stays half transparent is no fade coming to an end: it plays all the same.
@@ -256,12 +285,12 @@ private Q_SLOTS:
         QCOMPARE(video.sizeHint(), QSize(0, 0));
         video.show();
         QTRY_VERIFY_WITH_TIMEOUT(video.player() != nullptr, 20000);
-        QCOMPARE(video.player()->loops(), int(QMediaPlayer::Infinite));
+        QCOMPARE(video.player()->loops(), int(VideoPlayer::Infinite));
         QTRY_VERIFY(video.isInitialized());
         QCOMPARE(video.sizeHint(), QSize(320, 180));
         // Past the end it starts again from the beginning (played fast, so the test does not wait).
         QList<qint64> positions;
-        connect(video.player(), &QMediaPlayer::positionChanged, &video, [&](qint64 at) { positions.append(at); });
+        connect(video.player(), &VideoPlayer::positionChanged, &video, [&](qint64 at) { positions.append(at); });
         video.player()->setPosition(video.player()->duration() - 300);
         const auto rewound = [&] {
             for (int i = 1; i < positions.size(); ++i)
@@ -270,7 +299,7 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY(rewound());
-        QCOMPARE(video.player()->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(video.player()->playbackState(), VideoPlayer::PlayingState);
     }
 };
 
