@@ -39,11 +39,23 @@ QRectF squareIn(const QRectF& rect) {
     return QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
 }
 
+// A glyph at a size and colour: looked up at every paint of an icon, so made of plain numbers.
+struct TintKey {
+    char32_t code;
+    int pixels;
+    QRgb colour;
+    bool operator==(const TintKey&) const = default;
+};
+
+size_t qHash(const TintKey& key, size_t seed = 0) {
+    return qHashMulti(seed, quint32(key.code), key.pixels, key.colour);
+}
+
 // The glyph as a coloured image of `pixels` square. Each glyph, size and colour is drawn once and
 // kept (a bounded cache): icons are repainted far more often than they change.
 QImage tinted(char32_t code, QSvgRenderer* renderer, int pixels, const QColor& color) {
-    static QCache<QString, QImage> kept(4 * 1024 * 1024);
-    const QString key = QStringLiteral("%1/%2/%3").arg(quint32(code)).arg(pixels).arg(color.rgba64().toArgb32());
+    static QCache<TintKey, QImage> kept(4 * 1024 * 1024);
+    const TintKey key{code, pixels, color.rgba64().toArgb32()};
     if (const QImage* image = kept.object(key))
         return *image;
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);

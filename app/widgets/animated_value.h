@@ -2,7 +2,9 @@
 
 #include "theme/curves.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace kestrova {
@@ -17,14 +19,18 @@ public:
     qreal value() const { return _value; }
     qreal target() const { return _target; }
     int durationMs() const { return _durationMs; }
-    bool isRunning() const { return _animation.state() == QAbstractAnimation::Running; }
+    bool isRunning() const { return _animation.state() == QAbstractAnimation::Running || _frames.isActive(); }
+    // Whether a running animation is moved at its own frame interval rather than by Qt's shared
+    // animation timer.
+    bool isPaced() const { return _frames.isActive(); }
 
     void animateTo(qreal target);
     void jumpTo(qreal value);
     // Ends a running animation at its target at once.
     void finish();
-    // A running animation tells `changed` at most once per `ms` of its own time, and always at its
-    // end: for a decoration whose motion the eye follows as well at a lower frame rate.
+    // A running animation tells `changed` once per `ms` of its own time, and always at its end:
+    // for a decoration whose motion the eye follows as well at a lower frame rate. It then wakes
+    // the program only at those frames.
     void setFrameInterval(int ms) { _frameIntervalMs = ms; }
     // Moves a running animation to `ms` after its start, as its clock would (tests).
     void seek(int ms);
@@ -35,12 +41,24 @@ signals:
     void settled();
 
 private:
+    void stopMotion();
+    // The paced animation at `ms` of its time; a frame of its own timer always tells.
+    void pacedAt(qint64 ms, bool frame);
+
     qreal _value;
     qreal _target;
+    qreal _from = 0;
     int _durationMs;
     int _frameIntervalMs = 0;
     int _toldAtMs = -1;  // the animation's time of the last `changed` it told; -1: none yet
+    bool _quiet = false;  // the animation's values are being set: what it tells meanwhile is not a move
+    QEasingCurve _curve;
     QVariantAnimation _animation;
+    // Qt's shared animation timer ticks some 60 times a second while any animation runs, whatever
+    // the frames its owners want: a paced animation runs on a timer of its own instead.
+    QTimer _frames;
+    QElapsedTimer _pacedClock;
+    qint64 _pacedShiftMs = 0;  // added to the clock's time: what `seek` moved it by
 };
 
 }  // namespace kestrova

@@ -20,12 +20,11 @@ bool paintsWhole(const QWidget& widget) {
     return widget.autoFillBackground() && widget.palette().brush(widget.backgroundRole()).isOpaque();
 }
 
-// Takes from `region` (window coordinates) what `above` and its children paint over whole, each
-// seen only inside `clip`, the box of what holds it.
-void takeHidden(const QWidget& above, const QWidget& window, const QRect& clip, QRegion& region) {
+// Takes from `region` (window coordinates) what `above`, at `origin` in the window, and its
+// children paint over whole, each seen only inside `clip`, the box of what holds it.
+void takeHidden(const QWidget& above, const QPoint& origin, const QRect& clip, QRegion& region) {
     if (above.isWindow() || !above.isVisible() || above.graphicsEffect() != nullptr)
         return;
-    const QPoint origin = above.mapTo(&window, QPoint(0, 0));
     const QRect box = QRect(origin, above.size()) & clip;
     if (!region.intersects(box))
         return;
@@ -36,8 +35,10 @@ void takeHidden(const QWidget& above, const QWidget& window, const QRect& clip, 
         return;
     }
     for (const QObject* child : above.children())
-        if (const auto* widget = qobject_cast<const QWidget*>(child))
-            takeHidden(*widget, window, box, region);
+        if (child->isWidgetType()) {
+            const auto& widget = static_cast<const QWidget&>(*child);
+            takeHidden(widget, origin + widget.pos(), box, region);
+        }
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval
     connect(&_timer, &QTimer::timeout, this, [this] {
         // Covered meanwhile by something that tells the widget nothing (a page over it): the widget
         // is painted again once it shows, and ticks from there.
-        if (!_widget || !inSight(*_widget)) {
+        if (!_widget || !stillInSight()) {
             _timer.stop();
             return;
         }
@@ -59,13 +60,25 @@ InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval
     follow();
 }
 
-bool InSightTicker::inSight(const QWidget& widget) {
+bool InSightTicker::shownOnScreen(const QWidget& widget) {
     const QWidget* window = widget.window();
     if (!widget.isVisible() || window->isMinimized())
         return false;
-    if (const QWindow* handle = window->windowHandle(); handle == nullptr || !handle->isExposed())
+    const QWindow* handle = window->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
+bool InSightTicker::inSight(const QWidget& widget) {
+    return shownOnScreen(widget) && !uncovered(widget, KeptPicture::partInSight(widget)).isEmpty();
+}
+
+bool InSightTicker::stillInSight() {
+    if (!shownOnScreen(*_widget))
         return false;
-    return !uncovered(widget, KeptPicture::partInSight(widget)).isEmpty();
+    if (_coverChecked.isValid() && _coverChecked.elapsed() < kCoverRecheck.count())
+        return true;
+    _coverChecked.start();
+    return !uncovered(*_widget, KeptPicture::partInSight(*_widget)).isEmpty();
 }
 
 QRegion InSightTicker::uncovered(const QWidget& widget, const QRegion& region) {
@@ -75,16 +88,23 @@ QRegion InSightTicker::uncovered(const QWidget& widget, const QRegion& region) {
     // Over the widget: its own children, then at each level up what is stacked after it.
     const QRect own(at, widget.size());
     for (const QObject* child : widget.children())
-        if (const auto* above = qobject_cast<const QWidget*>(child))
-            takeHidden(*above, window, own, left);
+        if (child->isWidgetType()) {
+            const auto& above = static_cast<const QWidget&>(*child);
+            takeHidden(above, at + above.pos(), own, left);
+        }
+    QPoint levelAt = at;
     for (const QWidget* level = &widget; !level->isWindow() && level->parentWidget() != nullptr;
          level = level->parentWidget()) {
         const QWidget& holder = *level->parentWidget();
-        const QRect box(holder.mapTo(&window, QPoint(0, 0)), holder.size());
+        const QPoint holderAt = levelAt - level->pos();
+        const QRect box(holderAt, holder.size());
         const QObjectList& siblings = holder.children();
         for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size() && !left.isEmpty(); ++i)
-            if (const auto* above = qobject_cast<const QWidget*>(siblings[i]))
-                takeHidden(*above, window, box, left);
+            if (siblings[i]->isWidgetType()) {
+                const auto& above = static_cast<const QWidget&>(*siblings[i]);
+                takeHidden(above, holderAt + above.pos(), box, left);
+            }
+        levelAt = holderAt;
     }
     return left.translated(-at);
 }
@@ -117,7 +137,11 @@ void InSightTicker::setWanted(bool wanted) {
 }
 
 void InSightTicker::follow() {
-    const bool seen = _wanted && _widget && inSight(*_widget);
+    bool seen = false;
+    if (_wanted && _widget) {
+        seen = inSight(*_widget);
+        _coverChecked.start();
+    }
     if (seen && !_timer.isActive())
         _timer.start();
     else if (!seen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -29,6 +30,13 @@ public:
     void setInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
     // Whether the widget can be seen now.
     static bool inSight(const QWidget& widget);
+    // Whether it is shown in a shown window that has something on screen: `inSight` less what
+    // covers it.
+    static bool shownOnScreen(const QWidget& widget);
+    // How long a tick trusts the last look at what covers the widget: that look walks every widget
+    // stacked over it, which costs more than a frame of a small glow. Being shown, minimised or
+    // exposed is read at every tick.
+    static constexpr std::chrono::milliseconds kCoverRecheck{400};
     // What of `region` (in the widget's coordinates) no opaque widget stacked over the widget hides:
     // the part of a change worth repainting.
     static QRegion uncovered(const QWidget& widget, const QRegion& region);
@@ -39,12 +47,15 @@ protected:
 private:
     void watch();
     void follow();
+    // `inSight`, with the look at what covers the widget taken again only once it is old.
+    bool stillInSight();
 
     QPointer<QWidget> _widget;
     QTimer _timer;
     std::function<void()> _tick;
     QList<QPointer<QObject>> _watched;
     bool _wanted = true;
+    QElapsedTimer _coverChecked;  // since the last look at what covers the widget
 };
 
 }  // namespace kestrova

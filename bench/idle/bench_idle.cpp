@@ -202,9 +202,9 @@ Idle measureIdle(World& world, int rounds, int seconds) {
         world.waitIdle(std::chrono::seconds(seconds));
         const ProcessSample a1 = sample(world.client.pid), b1 = sample(world.bare.pid);
         for (auto [from, to, into] : {std::tuple{&a0, &a1, &client}, std::tuple{&b0, &b1, &bare}}) {
-            const double span = std::chrono::duration<double>(to->at - from->at).count();
-            into->cpuPercent.push_back(100 * (to->cpuSeconds - from->cpuSeconds) / span);
-            into->wakeUps.push_back(double(to->contextSwitches - from->contextSwitches) / span);
+            const ProcessUse use = useBetween(*from, *to);
+            into->cpuPercent.push_back(100 * use.cpuSeconds / use.seconds);
+            into->wakeUps.push_back(double(use.contextSwitches) / use.seconds);
         }
     }
     std::printf("  idle, %d x %d s   CPU %% of a core: client %s, bare window %s\n", rounds, seconds,

@@ -380,13 +380,27 @@ ProcessSample sample(pid_t pid) {
             continue;
         std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
         long long onCpuNs = 0;
-        if (schedstat >> onCpuNs)
-            result.cpuSeconds += double(onCpuNs) / 1e9;
-        result.contextSwitches += std::atoll(statusField(pid, "voluntary_ctxt_switches", entry->d_name).c_str()) +
-                                  std::atoll(statusField(pid, "nonvoluntary_ctxt_switches", entry->d_name).c_str());
+        if (!(schedstat >> onCpuNs))
+            continue;  // ended meanwhile
+        ProcessSample::Thread& thread = result.threads[std::atol(entry->d_name)];
+        thread.cpuSeconds = double(onCpuNs) / 1e9;
+        thread.contextSwitches = std::atoll(statusField(pid, "voluntary_ctxt_switches", entry->d_name).c_str()) +
+                                 std::atoll(statusField(pid, "nonvoluntary_ctxt_switches", entry->d_name).c_str());
     }
     closedir(folder);
     return result;
+}
+
+ProcessUse useBetween(const ProcessSample& from, const ProcessSample& to) {
+    ProcessUse use;
+    use.seconds = std::chrono::duration<double>(to.at - from.at).count();
+    for (const auto& [id, after] : to.threads) {
+        const auto before = from.threads.find(id);
+        const ProcessSample::Thread start = before != from.threads.end() ? before->second : ProcessSample::Thread();
+        use.cpuSeconds += after.cpuSeconds - start.cpuSeconds;
+        use.contextSwitches += after.contextSwitches - start.contextSwitches;
+    }
+    return use;
 }
 
 double residentMb(pid_t pid) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,13 +96,25 @@ int portOf(const std::string& url);
 // A socket connected to `port` on the loopback address; fails the bench where nothing listens.
 int connectLoopback(int port);
 
-// What /proc tells about a running process, all its threads together.
+// What /proc tells about a running process, thread by thread.
 struct ProcessSample {
+    struct Thread {
+        double cpuSeconds = 0;          // on a CPU
+        long long contextSwitches = 0;  // voluntary and involuntary
+    };
     Clock::time_point at;
-    double cpuSeconds = 0;          // on a CPU, every thread
-    long long contextSwitches = 0;  // voluntary and involuntary, every thread
+    std::map<long, Thread> threads;  // by thread id
 };
 ProcessSample sample(pid_t pid);
+// What the process did between two samples, every thread together: a thread that ended between them
+// counts nothing (its figures went with it; a pooled thread ends after a long idle time), one that
+// started counts whole.
+struct ProcessUse {
+    double seconds = 0;  // between the samples
+    double cpuSeconds = 0;
+    long long contextSwitches = 0;
+};
+ProcessUse useBetween(const ProcessSample& from, const ProcessSample& to);
 double residentMb(pid_t pid);    // VmRSS
 double peakMb(pid_t pid);        // VmHWM
 double cpuSecondsOf(pid_t pid);  // user and system time of the whole process

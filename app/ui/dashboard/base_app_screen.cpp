@@ -16,6 +16,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -54,8 +55,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        if (_image.isNull())
+    void paintEvent(QPaintEvent* event) override {
+        // A repaint over the bare top of the view (a glow in the header) draws nothing here.
+        if (_image.isNull() || !event->region().intersects(platformArea(_image, rect()).toAlignedRect()))
             return;
         QPainter painter(this);
         // The platform fills only the bottom of the view: the rest keeps no picture.
@@ -87,6 +89,9 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
       _children(children),
       _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
     setObjectName(BaseAppRoute::kName);
+    // The background covers the frame whole: whatever lies under the frame is not painted for the
+    // repaint of anything in it.
+    setAttribute(Qt::WA_OpaquePaintEvent, !_background.isNull() && !_background.hasAlphaChannel());
 
     _platform = new PlatformView(this);
     _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);

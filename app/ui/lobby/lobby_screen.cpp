@@ -1054,7 +1054,6 @@ void LobbyScreen::buildPage() {
     _bannerBlock = new QWidget(this);
     _banners = new BannerCarousel(
         _clock, [this](const QString& path) { openOutsidePath(_services.router, this, path); }, _bannerBlock);
-    connect(_banners, &BannerCarousel::currentChanged, this, [this] { update(); });
 
     // The entry fee.
     _entryFee = new QWidget(this);

@@ -26,9 +26,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -236,20 +238,56 @@ void GameListDrawer::rebuild() {
 
 // --- BannerCarousel ------------------------------------------------------------------------------
 
+// The banners' box of the carousel. Once every banner's picture is opaque it covers its box whole,
+// so that a frame of a slide draws the banners alone, not what lies beneath them.
+class BannerStrip : public QWidget {
+public:
+    explicit BannerStrip(BannerCarousel* carousel) : QWidget(carousel), _carousel(carousel) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(QRect(QPoint(0, 0), style::kBannerSize));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        _carousel->paintBanners(painter);
+    }
+
+private:
+    BannerCarousel* _carousel;
+};
+
 BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)> onOpen, QWidget* parent)
     : QWidget(parent),
       _clock(clock),
       _onOpen(std::move(onOpen)),
-      _slide(new AnimatedValue(0, style::kBannerSlideMs, easingCurve(Curve::fastOutSlowIn), this)) {
+      _slide(new AnimatedValue(0, style::kBannerSlideMs, easingCurve(Curve::fastOutSlowIn), this)),
+      _strip(new BannerStrip(this)) {
     setObjectName(QStringLiteral("bannerCarousel"));
+    _strip->setObjectName(QStringLiteral("bannerStrip"));
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     _slide->setFrameInterval(style::kBannerFrameMs);
     connect(_slide, &AnimatedValue::changed, this, [this] {
-        // Past the last banner the first one shows again: back to its own place once there.
-        if (!_slide->isRunning() && !_banners.empty() && _slide->value() >= qreal(_banners.size()))
-            _slide->jumpTo(0);
-        update();
+        // A frame in which the banners moved by less than a pixel would draw the same picture.
+        const int shownAt = int(std::lround(_slide->value() * style::kBannerSize.width()));
+        if (shownAt == _stripShownAt)
+            return;
+        _stripShownAt = shownAt;
+        // A frame of the slide is drawn at once: a later repaint would wake the program again.
+        if (_slide->isPaced())
+            _strip->repaint();
+        else
+            _strip->update();
+    });
+    connect(_slide, &AnimatedValue::settled, this, [this] {
+        // Past the last banner the first one shows again: back to its own place once there, so
+        // that the next slide goes on in the same direction. The picture is the same: no repaint.
+        if (!_banners.empty() && _slide->value() >= qreal(_banners.size())) {
+            const QSignalBlocker quiet(_slide);
+            _slide->jumpTo(_slide->value() - qreal(_banners.size()));
+            _stripShownAt = int(std::lround(_slide->value() * style::kBannerSize.width()));
+        }
     });
 }
 
@@ -276,7 +314,16 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
     _advance.reset();
     if (_banners.size() > 1)
         _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+    pictureChanged();
     update();
+}
+
+void BannerCarousel::pictureChanged() {
+    const bool opaque = !_banners.empty() && std::all_of(_pictures.begin(), _pictures.end(), [](const Picture& picture) {
+        return !picture.image.isNull() && !picture.image.hasAlphaChannel();
+    });
+    _strip->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    _strip->update();
 }
 
 void BannerCarousel::advance() {
@@ -284,16 +331,20 @@ void BannerCarousel::advance() {
     if (_banners.size() < 2 || !InSightTicker::inSight(*this))
         return;
     const int next = _current + 1;
-    _current = next % int(_banners.size());
+    select(next % int(_banners.size()));
     _slide->animateTo(next);
-    Q_EMIT currentChanged(_current);
 }
 
 void BannerCarousel::showBanner(int index) {
     if (index < 0 || index >= int(_banners.size()))
         return;
-    _current = index;
+    select(index);
     _slide->animateTo(index);
+}
+
+void BannerCarousel::select(int index) {
+    _current = index;
+    update(dotsRect());
     Q_EMIT currentChanged(_current);
 }
 
@@ -314,7 +365,7 @@ void BannerCarousel::setPicture(int index, const QPixmap& image) {
     picture.image = image;
     picture.cover = QPixmap();
     picture.failed = image.isNull();
-    update();
+    pictureChanged();
 }
 
 void BannerCarousel::load(int index) {
@@ -349,7 +400,7 @@ void BannerCarousel::load(int index) {
             return;
         }
         picture->progress = total > 0 ? qreal(received) / total : -1;
-        update();
+        _strip->update();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, current] {
         reply->deleteLater();
@@ -365,7 +416,7 @@ void BannerCarousel::load(int index) {
         picture->failed = image.isNull();
         if (picture->failed)
             logLine(QStringLiteral("Banner picture not loaded: ") + reply->errorString());
-        update();
+        pictureChanged();
     });
 }
 
@@ -422,27 +473,38 @@ void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box
     painter.restore();
 }
 
-void BannerCarousel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void BannerCarousel::paintBanners(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int count = int(_banners.size());
+    if (count == 0)
+        return;
     const QRectF view(QPointF(0, 0), QSizeF(style::kBannerSize));
-    if (count > 0) {
-        const qreal position = _slide->value();
-        const int first = int(std::floor(position));
-        for (int i = first; i <= first + 1; ++i) {
-            // On whole pixels: a banner copied to a fraction of a pixel is drawn anew, filtered.
-            const qreal left = std::round((i - position) * view.width());
-            if (left >= view.width() || left <= -view.width())
-                continue;
-            painter.save();
-            paintBanner(painter, ((i % count) + count) % count, view.translated(left, 0));
-            painter.restore();
-        }
+    const qreal position = _slide->value();
+    const int first = int(std::floor(position));
+    for (int i = first; i <= first + 1; ++i) {
+        // On whole pixels: a banner copied to a fraction of a pixel is drawn anew, filtered.
+        const qreal left = std::round((i - position) * view.width());
+        if (left >= view.width() || left <= -view.width())
+            continue;
+        painter.save();
+        paintBanner(painter, ((i % count) + count) % count, view.translated(left, 0));
+        painter.restore();
     }
+}
+
+QRect BannerCarousel::dotsRect() const {
+    return QRect(0, style::kBannerSize.height() + style::kBannerDotsTop, width(), style::kBannerDot);
+}
+
+void BannerCarousel::paintEvent(QPaintEvent* event) {
+    // The banners are the strip's; here only the dots.
+    if (!event->region().intersects(dotsRect()))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < int(_banners.size()); ++i) {
         painter.setBrush(i == _current ? style::dotActive : style::dotIdle());
         painter.drawRoundedRect(dotRect(i), 2, 2);
     }

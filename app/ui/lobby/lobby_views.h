@@ -119,9 +119,16 @@ private:
         qreal progress = -1;  // -1 while the total size is unknown
         QPointer<QNetworkReply> reply;
     };
+    friend class BannerStrip;
     void load(int index);
     void advance();
+    void select(int index);
+    // A picture came or failed: the strip is drawn again, and covers what lies beneath it once
+    // every banner has an opaque picture.
+    void pictureChanged();
     QRectF dotRect(int index) const;
+    QRect dotsRect() const;
+    void paintBanners(QPainter& painter);
     void paintBanner(QPainter& painter, int index, const QRectF& box);
 
     Clock& _clock;
@@ -130,6 +137,8 @@ private:
     std::vector<Picture> _pictures;
     int _current = 0;
     AnimatedValue* _slide;  // the shown position, in banners from the first
+    QWidget* _strip;        // the banners' box, drawn apart from the dots
+    int _stripShownAt = 0;  // the strip's offset in whole pixels as last drawn
     std::unique_ptr<ClockTimer> _advance;
     QNetworkAccessManager* _network = nullptr;
 };

@@ -144,8 +144,10 @@ private:
     void step() {
         const int now = int(_clock.elapsed() % kCycleMs);
         const int alpha = alphas()[std::size_t(now)];
+        // Drawn at once: the tick is the frame, and a repaint left for later would wake the
+        // program once more.
         if (alpha != _drawnAlpha)
-            update();
+            repaint();
         int ahead = kShortestMs;
         while (ahead < kLongestMs && std::abs(alphas()[std::size_t((now + ahead) % kCycleMs)] - alpha) < kVisibleStep)
             ++ahead;
