@@ -281,6 +281,32 @@ private Q_SLOTS:
         QCOMPARE(backend().webSocketHandshakes().size(), 1);
     }
 
+    void bannersMoveOnForwardsPastTheLast() {
+        ManualClock clock;
+        QWidget window;
+        window.resize(800, 400);
+        auto* carousel = new BannerCarousel(
+            clock, [](const QString&) {}, &window);
+        std::vector<Banner> banners;
+        for (int id = 1; id <= 3; ++id)
+            banners.push_back(Banner(BannerFields{.id = id, .isActive = true}));
+        carousel->setBanners(std::move(banners));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Two turns round: each slide starts where the last ended and moves on, also from the
+        // last banner to the first.
+        for (int step = 1; step <= 6; ++step) {
+            const qreal from = carousel->position();
+            clock.advance(std::chrono::milliseconds(lobby_style::kBannerAdvanceMs));
+            QCOMPARE(carousel->currentIndex(), step % 3);
+            QTRY_VERIFY(carousel->position() != from);
+            QVERIFY2(
+                carousel->position() > from,
+                qPrintable(QStringLiteral("step %1: from %2 to %3").arg(step).arg(from).arg(carousel->position())));
+            QTRY_COMPARE(carousel->position(), qreal(step % 3));
+        }
+    }
+
     void tourOnceThenAnnouncements_data() {
         QTest::addColumn<bool>("shownBefore");
         QTest::addColumn<int>("announcements");

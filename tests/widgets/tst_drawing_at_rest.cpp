@@ -251,8 +251,9 @@ private Q_SLOTS:
         QCOMPARE(InSightTicker::uncovered(*glow, glow->rect()), QRegion(glow->rect()));
     }
 
-    // Covered by a page that tells the widget nothing, the ticker stops at its next tick; it runs
-    // again once the widget is painted because the page went.
+    // Covered by a page that tells the widget nothing, the ticker stops at its first tick after it
+    // looks again at what covers the widget (`kCoverRecheck`); it runs again once the widget is
+    // painted because the page went.
     void aCoveredWidgetStartsNoFrame() {
         GlowOnAPage held(QRect(10, 10, 20, 20));
         QWidget& window = held.window;

@@ -25,8 +25,8 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
@@ -319,11 +319,16 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
 }
 
 void BannerCarousel::pictureChanged() {
-    const bool opaque = !_banners.empty() && std::all_of(_pictures.begin(), _pictures.end(), [](const Picture& picture) {
-        return !picture.image.isNull() && !picture.image.hasAlphaChannel();
-    });
+    const bool opaque =
+        !_banners.empty() && std::all_of(_pictures.begin(), _pictures.end(), [](const Picture& picture) {
+            return !picture.image.isNull() && !picture.image.hasAlphaChannel();
+        });
     _strip->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     _strip->update();
+}
+
+qreal BannerCarousel::position() const {
+    return _slide->value();
 }
 
 void BannerCarousel::advance() {

@@ -95,6 +95,8 @@ public:
     void setBanners(std::vector<Banner> banners);
     const std::vector<Banner>& banners() const { return _banners; }
     int currentIndex() const { return _current; }
+    // Where the banners stand now, in banners from the first (a slide moves it; tests read it).
+    qreal position() const;
     // Slides to a banner, as a press of its dot does.
     void showBanner(int index);
     // The picture of a banner has loaded (or failed): tests and pictures wait on it.
