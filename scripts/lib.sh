@@ -1,6 +1,6 @@
 # Shared by scripts/run and scripts/test. Sourced, not run.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev qt6-svg-dev
   qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libssl-dev libgl-dev
   libxkbcommon-dev mold libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 RUNTIME_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core dbus-daemon dbus-bin gstreamer1.0-plugins-base
