@@ -1,5 +1,7 @@
 #include "widgets/kept_picture.h"
 
+#include "theme/colors.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
@@ -55,7 +57,7 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
     if (_stale || part != _part || widget.size() != _size || _picture.devicePixelRatio() != ratio) {
         QPixmap picture(part.size() * ratio);
         picture.setDevicePixelRatio(ratio);
-        picture.fill(_opaque ? Qt::black : Qt::transparent);
+        picture.fill(_opaque ? palette::black : palette::transparent);
         QPainter into(&picture);
         into.translate(-part.topLeft());
         draw(into);
