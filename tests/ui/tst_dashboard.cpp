@@ -268,6 +268,19 @@ private Q_SLOTS:
         QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
     }
 
+    // The lobby's own first call refused with the session's token: the end is told once, by the
+    // shell; the lobby adds no message of its own.
+    void aSessionRefusedAtTheLobbysFirstCallIsToldOnce() {
+        signIn();
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
+                                {{"detail", "Token inválido."}}, 401);
+        startApp();
+        QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        QTRY_VERIFY(snackShown());
+        const QStringList snacks = _world.snackTexts();
+        QVERIFY2(snacks == QStringList{SessionEnd::kRejectedMessage}, qPrintable(snacks.join(QStringLiteral(" | "))));
+    }
+
     // Requests refused together end the session once: one sign-in page, one message. What the
     // ended session left (a toast, a frame written after its end) is gone, and the next sign-in
     // starts with its own link and header.
@@ -290,7 +303,8 @@ private Q_SLOTS:
         QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
         QCOMPARE(ended.count(), 1);
         QTRY_VERIFY(snackShown());
-        QCOMPARE(_world.snackTexts(), QStringList{SessionEnd::kRejectedMessage});
+        const QStringList snacks = _world.snackTexts();
+        QVERIFY2(snacks == QStringList{SessionEnd::kRejectedMessage}, qPrintable(snacks.join(QStringLiteral(" | "))));
         for (ToastItem* toast : ToastOverlay::of(_world.window(), false)->items())
             QVERIFY(toast->isDismissed());
         QCOMPARE(services().webSocket.status(), ConnectionStatus::disconnected);

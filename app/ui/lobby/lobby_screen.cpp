@@ -445,8 +445,8 @@ void LobbyScreen::matchmake() {
     const quint64 attempt = ++_matchmakeAttempt;
     _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame),
                                     [lobby = QPointer<LobbyScreen>(this), attempt] {
-                                        return lobby && lobby->_matchmakeAttempt == attempt &&
-                                               lobby->_matchmakeTimer && lobby->_matchmakeTimer->isActive();
+                                        return lobby && lobby->_matchmakeAttempt == attempt && lobby->_matchmakeTimer &&
+                                               lobby->_matchmakeTimer->isActive();
                                     });
     _matchmakeTimer = _clock.singleShot(kAcknowledgement, [this] { onMatchmakeNotCompleted(); });
     _battleStatus = BattleStatus::connecting;
@@ -860,8 +860,9 @@ QCoro::Task<> LobbyScreen::checkAppVersion() {
             runDetached(
                 this, _router.root().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {},
                 QStringLiteral("forced update"));
-    } catch (const CustomApiError&) {
-        if (alive)
+    } catch (const CustomApiError& error) {
+        // A refused session is told once, by the shell, as it ends.
+        if (alive && error.status != 401)
             throwSnackBar(this, QStringLiteral("Não foi possível obter a última versão válida."),
                           feedback_colors::error);
     }
