@@ -40,7 +40,8 @@ struct HttpRequest {
     QUrlQuery query;
     std::optional<Json> body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    QSet<QString> options;  // extra options for the interceptors, such as "withNoToken"
+    // "withNoToken": the interceptors add no token; "jsonAsText": a JSON body comes back as its text
+    QSet<QString> options;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     QByteArray header(const QByteArray& name) const;
