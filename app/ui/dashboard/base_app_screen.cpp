@@ -15,6 +15,7 @@
 #include "widgets/vantor_aura/title_bar.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QImageReader>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,9 +26,11 @@ namespace kestrova {
 
 namespace {
 
-// Where the platform picture stands in `box`: fitted to its width, on its bottom edge.
-QRectF platformArea(const QPixmap& image, const QRectF& box) {
-    const qreal height = image.height() * box.width() / image.width();
+const QString kPlatformArtwork = QStringLiteral(":/assets/images/avatar-platform.png");
+
+// Where a platform picture of `size` stands in `box`: fitted to its width, on its bottom edge.
+QRectF platformArea(const QSizeF& size, const QRectF& box) {
+    const qreal height = size.height() * box.width() / size.width();
     return QRectF(box.left(), box.bottom() - height, box.width(), height);
 }
 
@@ -35,7 +38,7 @@ void paintPlatform(QPainter& painter, const QPixmap& image, const QRectF& box) {
     if (image.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(platformArea(image, box), image, QRectF(image.rect()));
+    painter.drawPixmap(platformArea(image.size(), box), image, QRectF(image.rect()));
 }
 
 // The background picture covering `box`, centred.
@@ -47,28 +50,48 @@ void paintCovering(QPainter& painter, const QPixmap& image, const QRectF& box) {
     painter.drawPixmap(target, image, QRectF(image.rect()));
 }
 
+// Only the platform as drawn at its box's size is kept. The artwork it is drawn from is read again
+// for a new size and let go once the platform stands still: while it slides, its size changes at
+// every frame and the artwork stays.
 class PlatformView : public QWidget {
 public:
-    explicit PlatformView(QWidget* parent)
-        : QWidget(parent), _image(QStringLiteral(":/assets/images/avatar-platform.png")) {
+    explicit PlatformView(QWidget* parent) : QWidget(parent), _artworkSize(QImageReader(kPlatformArtwork).size()) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setSliding(bool sliding) {
+        _sliding = sliding;
+        if (!sliding)
+            _artwork = QPixmap();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         // A repaint over the bare top of the view (a glow in the header) draws nothing here.
-        if (_image.isNull() || !event->region().intersects(platformArea(_image, rect()).toAlignedRect()))
+        if (_artworkSize.isEmpty())
+            return;
+        const QRect area = platformArea(_artworkSize, rect()).toAlignedRect();
+        if (!event->region().intersects(area))
             return;
         QPainter painter(this);
         // The platform fills only the bottom of the view: the rest keeps no picture.
-        _picture.paint(
-            *this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); },
-            platformArea(_image, rect()).toAlignedRect());
+        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, artwork(), rect()); }, area);
+        if (!_sliding)
+            _artwork = QPixmap();
     }
 
 private:
-    QPixmap _image;
+    // Read apart from the pictures Qt keeps by file name, so that letting it go frees it.
+    const QPixmap& artwork() {
+        if (_artwork.isNull())
+            _artwork = QPixmap::fromImage(QImageReader(kPlatformArtwork).read());
+        return _artwork;
+    }
+
+    const QSize _artworkSize;
+    QPixmap _artwork;
     KeptPicture _picture;
+    bool _sliding = false;
 };
 
 // The equipped hero's artboard, or the villager without one, animated.
@@ -109,6 +132,8 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _platformSlide = new QPropertyAnimation(_platform, "geometry", this);
     _platformSlide->setDuration(kSlideMs);
     _platformSlide->setEasingCurve(QEasingCurve::Linear);
+    connect(_platformSlide, &QPropertyAnimation::finished, this,
+            [this] { static_cast<PlatformView*>(_platform)->setSliding(false); });
     _heroSlide = new QPropertyAnimation(_hero, "geometry", this);
     _heroSlide->setDuration(kSlideMs);
     _heroSlide->setEasingCurve(QEasingCurve::Linear);
@@ -174,6 +199,7 @@ void BaseAppScreen::place(bool animate) {
         const QRect heroHeading = sliding ? _heroSlide->endValue().toRect() : _hero->geometry();
         const qreal opacityHeading = sliding ? _heroFade->endValue().toReal() : _heroOpacity->opacity();
         if (platform != platformHeading || hero != heroHeading || opacity != opacityHeading) {
+            static_cast<PlatformView*>(_platform)->setSliding(true);
             slide(_platformSlide, _platform->geometry(), platform);
             slide(_heroSlide, _hero->geometry(), hero);
             slide(_heroFade, _heroOpacity->opacity(), opacity);
@@ -182,6 +208,7 @@ void BaseAppScreen::place(bool animate) {
         for (QPropertyAnimation* animation : {_platformSlide, _heroSlide, _heroFade})
             animation->stop();
         _platform->setGeometry(platform);
+        static_cast<PlatformView*>(_platform)->setSliding(false);
         _hero->setGeometry(hero);
         _heroOpacity->setOpacity(opacity);
     }
@@ -237,7 +264,7 @@ QImage BaseAppScreen::stillBackdrop() const {
     if (!_background.isNull())
         paintCovering(painter, _background, rect());
     const Placement placement = placementFor(_placedFor);
-    static const QPixmap platform(QStringLiteral(":/assets/images/avatar-platform.png"));
+    static const QPixmap platform(kPlatformArtwork);
     paintPlatform(painter, platform, toRect(placement.platformPosition, placement.platformSize));
     if (_placedFor == AppRouter::dashboardPath(WardrobeRoute::kName))
         return image;
