@@ -26,6 +26,7 @@ namespace kestrova {
 
 namespace {
 
+const QString kBackground = QStringLiteral(":/assets/images/bg-lobby.png");
 const QString kPlatformArtwork = QStringLiteral(":/assets/images/avatar-platform.png");
 
 // Where a platform picture of `size` stands in `box`: fitted to its width, on its bottom edge.
@@ -50,19 +51,27 @@ void paintCovering(QPainter& painter, const QPixmap& image, const QRectF& box) {
     painter.drawPixmap(target, image, QRectF(image.rect()));
 }
 
-// Only the platform as drawn at its box's size is kept. The artwork it is drawn from is read again
-// for a new size and let go once the platform stands still: while it slides, its size changes at
-// every frame and the artwork stays.
+// Read apart from the pictures Qt keeps by file name, so that letting it go frees it.
+QPixmap readPicture(const QString& path) {
+    return QPixmap::fromImage(QImageReader(path).read());
+}
+
+// The platform while it slides: its size changes at every frame, so the artwork it is drawn from
+// stays read until it stops. Standing still it is hidden, and the frame draws it with the
+// background into one picture.
 class PlatformView : public QWidget {
 public:
     explicit PlatformView(QWidget* parent) : QWidget(parent), _artworkSize(QImageReader(kPlatformArtwork).size()) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
     }
 
     void setSliding(bool sliding) {
-        _sliding = sliding;
-        if (!sliding)
+        setVisible(sliding);
+        if (!sliding) {
             _artwork = QPixmap();
+            _picture.clear();
+        }
     }
 
 protected:
@@ -73,25 +82,17 @@ protected:
         const QRect area = platformArea(_artworkSize, rect()).toAlignedRect();
         if (!event->region().intersects(area))
             return;
+        if (_artwork.isNull())
+            _artwork = readPicture(kPlatformArtwork);
         QPainter painter(this);
         // The platform fills only the bottom of the view: the rest keeps no picture.
-        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, artwork(), rect()); }, area);
-        if (!_sliding)
-            _artwork = QPixmap();
+        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, _artwork, rect()); }, area);
     }
 
 private:
-    // Read apart from the pictures Qt keeps by file name, so that letting it go frees it.
-    const QPixmap& artwork() {
-        if (_artwork.isNull())
-            _artwork = QPixmap::fromImage(QImageReader(kPlatformArtwork).read());
-        return _artwork;
-    }
-
     const QSize _artworkSize;
     QPixmap _artwork;
     KeptPicture _picture;
-    bool _sliding = false;
 };
 
 // The equipped hero's artboard, or the villager without one, animated.
@@ -110,11 +111,12 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     : QWidget(parent),
       _services(services),
       _children(children),
-      _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
+      _background(readPicture(kBackground)) {
     setObjectName(BaseAppRoute::kName);
     // The background covers the frame whole: whatever lies under the frame is not painted for the
     // repaint of anything in it.
-    setAttribute(Qt::WA_OpaquePaintEvent, !_background.isNull() && !_background.hasAlphaChannel());
+    _hasBackground = !_background.isNull();
+    setAttribute(Qt::WA_OpaquePaintEvent, _hasBackground && !_background.hasAlphaChannel());
 
     _platform = new PlatformView(this);
     _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
@@ -244,16 +246,41 @@ void BaseAppScreen::showEvent(QShowEvent*) {
 }
 
 void BaseAppScreen::paintEvent(QPaintEvent*) {
-    if (_background.isNull())
+    if (!_hasBackground)
         return;
     QPainter painter(this);
-    // At its own size the picture is already what a kept drawing would hold: copy it directly.
-    if (_background.size() == size() * devicePixelRatioF() && _background.devicePixelRatio() == devicePixelRatioF()) {
-        _backgroundPicture.clear();
-        painter.drawPixmap(0, 0, _background);
+    const qreal ratio = devicePixelRatioF();
+    if (_platform->isVisible()) {
+        // The platform slides and draws itself: the background alone, read again if it went.
+        _resting = QPixmap();
+        if (_background.isNull())
+            _background = readPicture(kBackground);
+        // At its own size the picture is already what a kept drawing would hold: copy it directly.
+        if (_background.size() == size() * ratio && _background.devicePixelRatio() == ratio) {
+            _backgroundPicture.clear();
+            painter.drawPixmap(0, 0, _background);
+            return;
+        }
+        _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
         return;
     }
-    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
+    // Standing still, the background and the platform are one picture at the frame's size, and
+    // only that is kept.
+    if (_resting.size() != size() * ratio || _resting.devicePixelRatio() != ratio ||
+        _restingPlatform != _platform->geometry()) {
+        const QPixmap background = _background.isNull() ? readPicture(kBackground) : _background;
+        _resting = QPixmap(size() * ratio);
+        _resting.setDevicePixelRatio(ratio);
+        _resting.fill(Qt::transparent);
+        QPainter into(&_resting);
+        paintCovering(into, background, rect());
+        paintPlatform(into, readPicture(kPlatformArtwork), _platform->geometry());
+        into.end();
+        _restingPlatform = _platform->geometry();
+        _background = QPixmap();
+        _backgroundPicture.clear();
+    }
+    painter.drawPixmap(0, 0, _resting);
 }
 
 QImage BaseAppScreen::stillBackdrop() const {
@@ -261,8 +288,8 @@ QImage BaseAppScreen::stillBackdrop() const {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!_background.isNull())
-        paintCovering(painter, _background, rect());
+    if (_hasBackground)
+        paintCovering(painter, _background.isNull() ? readPicture(kBackground) : _background, rect());
     const Placement placement = placementFor(_placedFor);
     static const QPixmap platform(kPlatformArtwork);
     paintPlatform(painter, platform, toRect(placement.platformPosition, placement.platformSize));
