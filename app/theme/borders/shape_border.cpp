@@ -104,12 +104,18 @@ void blurLines(std::vector<float>& pixels, int w, int h, bool rows, const Blur& 
     std::vector<float> line(size_t(length) * 4);
     std::vector<float> blurred(line.size());
     for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> size_t { return (rows ? size_t(l) * w + i : size_t(i) * w + l) * 4; };
+        if (rows) {
+            // A row lies in one piece: blurred straight from where it is.
+            float* row = &pixels[size_t(l) * w * 4];
+            blur(row, blurred.data(), length);
+            std::copy(blurred.begin(), blurred.end(), row);
+            continue;
+        }
         for (int i = 0; i < length; ++i)
-            std::copy_n(&pixels[at(i)], 4, &line[size_t(i) * 4]);
+            std::copy_n(&pixels[(size_t(i) * w + l) * 4], 4, &line[size_t(i) * 4]);
         blur(line.data(), blurred.data(), length);
         for (int i = 0; i < length; ++i)
-            std::copy_n(&blurred[size_t(i) * 4], 4, &pixels[at(i)]);
+            std::copy_n(&blurred[size_t(i) * 4], 4, &pixels[(size_t(i) * w + l) * 4]);
     }
 }
 
