@@ -1,153 +1,90 @@
 #include "widgets/video_player.h"
 
 #include "core/error_sink.h"
+#include "core/log.h"
+#include "widgets/video_decoder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
-#include <gst/app/gstappsink.h>
-#include <gst/app/gstappsrc.h>
-#include <gst/gst.h>
-#include <gst/video/video-info.h>
-
-#include <algorithm>
-#include <mutex>
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#endif
 
 namespace kestrova {
 
 namespace {
 
-// Demuxing and decoding only what the app's videos are, into pictures laid out as QImage's RGB32.
-constexpr const char* kVideoPipeline =
-    "appsrc name=source ! qtdemux ! vp8dec ! videoconvert ! appsink name=sink caps=video/x-raw,format=BGRx";
-constexpr guint kVideoChunkBytes = 64 * 1024;
+#ifdef Q_OS_WIN
+constexpr auto kModuleFile = "kestrova_video.dll";
+#else
+constexpr auto kModuleFile = "kestrova_video.so";
+#endif
 
-bool mediaLibraryReady() {
-    static const bool ready = [] {
-        GError* error = nullptr;
-        const bool ok = gst_init_check(nullptr, nullptr, &error);
-        if (error != nullptr)
-            g_error_free(error);
-        return ok;
-    }();
-    return ready;
+struct VideoModule {
+    QStringList folders;
+    bool looked = false;
+    MakeVideoDecoder make = nullptr;
+};
+
+VideoModule& videoModule() {
+    static VideoModule module;
+    return module;
+}
+
+// Installed, the module lies next to the program; in a build tree, next to this library.
+QStringList defaultModuleFolders() {
+    QStringList folders{QCoreApplication::applicationDirPath()};
+#ifndef Q_OS_WIN
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&defaultModuleFolders), &self) != 0 && self.dli_fname != nullptr)
+        folders << QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
+#endif
+    folders.removeDuplicates();
+    return folders;
+}
+
+// Loaded once, with the first video that plays; a module that is not there is told once.
+MakeVideoDecoder videoDecoderMaker() {
+    VideoModule& module = videoModule();
+    if (module.looked)
+        return module.make;
+    module.looked = true;
+    QStringList problems;
+    for (const QString& folder : module.folders.isEmpty() ? defaultModuleFolders() : module.folders) {
+        const QString path = QDir(folder).filePath(QLatin1String(kModuleFile));
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        // The module stays loaded for the rest of the program.
+        module.make = reinterpret_cast<MakeVideoDecoder>(library.resolve(kMakeVideoDecoderSymbol));
+        if (module.make != nullptr)
+            return module.make;
+        problems << library.errorString();
+    }
+    logLine(QStringLiteral("Videos cannot play: no video module (%1)")
+                .arg(problems.isEmpty() ? QLatin1String(kModuleFile) : problems.join(QStringLiteral("; "))));
+    return nullptr;
 }
 
 }  // namespace
-
-// Everything the media library's threads touch: the bytes (read only) and where they read next.
-struct VideoPlayer::Pipeline {
-    VideoPlayer* owner = nullptr;
-    QByteArray data;
-    GstElement* pipeline = nullptr;
-    std::mutex mutex;
-    qsizetype offset = 0;
-
-    ~Pipeline() {
-        if (pipeline == nullptr)
-            return;
-        // Waits for the decoding threads, so no callback outlives the player.
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(pipeline);
-    }
-
-    static void needData(GstAppSrc* source, guint length, gpointer self) {
-        auto* p = static_cast<Pipeline*>(self);
-        qsizetype at = 0, size = 0;
-        {
-            const std::lock_guard lock(p->mutex);
-            at = p->offset;
-            size = std::min<qsizetype>(p->data.size() - at, length > 0 ? length : kVideoChunkBytes);
-            if (size > 0)
-                p->offset += size;
-        }
-        if (size <= 0) {
-            gst_app_src_end_of_stream(source);
-            return;
-        }
-        // The bytes stay put while the pipeline lives: the buffer points at them.
-        GstBuffer* buffer =
-            gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<char*>(p->data.constData()) + at,
-                                        size_t(size), 0, size_t(size), nullptr, nullptr);
-        GST_BUFFER_OFFSET(buffer) = guint64(at);
-        gst_app_src_push_buffer(source, buffer);
-    }
-
-    static gboolean seekData(GstAppSrc*, guint64 offset, gpointer self) {
-        auto* p = static_cast<Pipeline*>(self);
-        if (offset > guint64(p->data.size()))
-            return FALSE;
-        const std::lock_guard lock(p->mutex);
-        p->offset = qsizetype(offset);
-        return TRUE;
-    }
-
-    static GstFlowReturn newSample(GstAppSink* sink, gpointer self) {
-        auto* p = static_cast<Pipeline*>(self);
-        GstSample* sample = gst_app_sink_pull_sample(sink);
-        if (sample == nullptr)
-            return GST_FLOW_OK;
-        GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstMapInfo map;
-        if (buffer != nullptr && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
-            const int width = GST_VIDEO_INFO_WIDTH(&info), height = GST_VIDEO_INFO_HEIGHT(&info);
-            QImage picture;
-            if (width > 0 && height > 0 && map.size >= gsize(stride) * gsize(height))
-                picture = QImage(map.data, width, height, stride, QImage::Format_RGB32).copy();
-            gst_buffer_unmap(buffer, &map);
-            qint64 ms = 0;
-            const GstSegment* segment = gst_sample_get_segment(sample);
-            const GstClockTime at = GST_BUFFER_PTS(buffer);
-            if (segment != nullptr && GST_CLOCK_TIME_IS_VALID(at)) {
-                const guint64 streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, at);
-                if (GST_CLOCK_TIME_IS_VALID(streamTime))
-                    ms = qint64(streamTime / GST_MSECOND);
-            }
-            if (!picture.isNull()) {
-                VideoPlayer* owner = p->owner;
-                QMetaObject::invokeMethod(
-                    owner,
-                    [owner, picture, ms] { guarded(QStringLiteral("video"), [&] { owner->onPicture(picture, ms); }); },
-                    Qt::QueuedConnection);
-            }
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    }
-
-    static GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer self) {
-        auto* p = static_cast<Pipeline*>(self);
-        VideoPlayer* owner = p->owner;
-        switch (GST_MESSAGE_TYPE(message)) {
-            case GST_MESSAGE_EOS:
-                QMetaObject::invokeMethod(
-                    owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onEnd(); }); },
-                    Qt::QueuedConnection);
-                break;
-            case GST_MESSAGE_ERROR:
-                QMetaObject::invokeMethod(
-                    owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onError(); }); },
-                    Qt::QueuedConnection);
-                break;
-            default:
-                break;
-        }
-        gst_message_unref(message);
-        return GST_BUS_DROP;
-    }
-};
 
 VideoPlayer::VideoPlayer(QObject* parent) : QObject(parent) {}
 
 VideoPlayer::~VideoPlayer() = default;
 
+void VideoPlayer::setModuleFolders(const QStringList& folders) {
+    VideoModule& module = videoModule();
+    module.folders = folders;
+    if (module.make == nullptr)
+        module.looked = false;
+}
+
 void VideoPlayer::setSource(const QString& fileName) {
-    _pipeline.reset();
+    _decoder.reset();
     _failed = false;
     _played = 0;
     _position = 0;
@@ -157,58 +94,40 @@ void VideoPlayer::setSource(const QString& fileName) {
 }
 
 bool VideoPlayer::build() {
-    // A missing plug-in or an unreadable file fails here, and the player stays without pictures.
-    if (_data.isEmpty() || !mediaLibraryReady())
+    // An unreadable file, a missing module or plug-in fails here, and the player stays without pictures.
+    if (_data.isEmpty())
         return false;
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch_full(kVideoPipeline, nullptr, GST_PARSE_FLAG_FATAL_ERRORS, &error);
-    if (error != nullptr)
-        g_error_free(error);
-    if (pipeline == nullptr)
+    const MakeVideoDecoder make = videoDecoderMaker();
+    if (make == nullptr)
         return false;
-    auto built = std::make_unique<Pipeline>();
-    built->owner = this;
-    built->data = _data;
-    built->pipeline = pipeline;
-
-    GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    if (source == nullptr || sink == nullptr) {
-        if (source != nullptr)
-            gst_object_unref(source);
-        if (sink != nullptr)
-            gst_object_unref(sink);
-        return false;
-    }
-    gst_app_src_set_stream_type(GST_APP_SRC(source), GST_APP_STREAM_TYPE_SEEKABLE);
-    gst_app_src_set_size(GST_APP_SRC(source), gint64(_data.size()));
-    GstAppSrcCallbacks sourceCallbacks{};
-    sourceCallbacks.need_data = &Pipeline::needData;
-    sourceCallbacks.seek_data = &Pipeline::seekData;
-    gst_app_src_set_callbacks(GST_APP_SRC(source), &sourceCallbacks, built.get(), nullptr);
-    // Pictures at the video's own pace; one waiting at most.
-    gst_app_sink_set_max_buffers(GST_APP_SINK(sink), 1);
-    GstAppSinkCallbacks sinkCallbacks{};
-    sinkCallbacks.new_sample = &Pipeline::newSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &sinkCallbacks, built.get(), nullptr);
-    gst_object_unref(source);
-    gst_object_unref(sink);
-
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, &Pipeline::onMessage, built.get(), nullptr);
-    gst_object_unref(bus);
-    _pipeline = std::move(built);
-    return true;
+    // The decoder's calls come on its own threads; the player hears them on its own.
+    VideoPlayer* owner = this;
+    VideoDecoder::Listener listener;
+    listener.picture = [owner](const QImage& picture, qint64 ms) {
+        QMetaObject::invokeMethod(
+            owner, [owner, picture, ms] { guarded(QStringLiteral("video"), [&] { owner->onPicture(picture, ms); }); },
+            Qt::QueuedConnection);
+    };
+    listener.ended = [owner] {
+        QMetaObject::invokeMethod(
+            owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onEnd(); }); }, Qt::QueuedConnection);
+    };
+    listener.failed = [owner] {
+        QMetaObject::invokeMethod(
+            owner, [owner] { guarded(QStringLiteral("video"), [owner] { owner->onError(); }); }, Qt::QueuedConnection);
+    };
+    _decoder.reset(make(_data, std::move(listener)));
+    return _decoder != nullptr;
 }
 
 void VideoPlayer::play() {
     if (_failed)
         return;
-    if (_pipeline == nullptr && !build()) {
+    if (_decoder == nullptr && !build()) {
         fail();
         return;
     }
-    if (gst_element_set_state(_pipeline->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (!_decoder->play()) {
         fail();
         return;
     }
@@ -216,30 +135,23 @@ void VideoPlayer::play() {
 }
 
 void VideoPlayer::pause() {
-    if (_pipeline == nullptr || _state != PlayingState)
+    if (_decoder == nullptr || _state != PlayingState)
         return;
-    gst_element_set_state(_pipeline->pipeline, GST_STATE_PAUSED);
+    _decoder->pause();
     _state = PausedState;
 }
 
 qint64 VideoPlayer::duration() const {
-    gint64 length = 0;
-    if (_pipeline == nullptr || !gst_element_query_duration(_pipeline->pipeline, GST_FORMAT_TIME, &length) ||
-        length < 0)
-        return 0;
-    return length / qint64(GST_MSECOND);
+    return _decoder != nullptr ? _decoder->duration() : 0;
 }
 
 void VideoPlayer::setPosition(qint64 ms) {
-    if (_pipeline == nullptr)
-        return;
-    gst_element_seek_simple(_pipeline->pipeline, GST_FORMAT_TIME,
-                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                            gint64(std::max<qint64>(ms, 0)) * gint64(GST_MSECOND));
+    if (_decoder != nullptr)
+        _decoder->seek(ms, true);
 }
 
 void VideoPlayer::onPicture(const QImage& picture, qint64 ms) {
-    if (_pipeline == nullptr)
+    if (_decoder == nullptr)
         return;
     _position = ms;
     Q_EMIT frameReady(picture);
@@ -247,28 +159,27 @@ void VideoPlayer::onPicture(const QImage& picture, qint64 ms) {
 }
 
 void VideoPlayer::onEnd() {
-    if (_pipeline == nullptr)
+    if (_decoder == nullptr)
         return;
     ++_played;
     if (_loops == Infinite || _played < _loops) {
-        gst_element_seek_simple(_pipeline->pipeline, GST_FORMAT_TIME,
-                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+        _decoder->seek(0, false);
         return;
     }
     // Played out: the last picture stays.
-    gst_element_set_state(_pipeline->pipeline, GST_STATE_PAUSED);
+    _decoder->pause();
     _state = StoppedState;
     Q_EMIT endOfMedia();
 }
 
 void VideoPlayer::onError() {
-    // One failure often comes as several messages: the first one ends the pipeline.
-    if (_pipeline != nullptr)
+    // One failure often comes as several messages: the first one ends the decoder.
+    if (_decoder != nullptr)
         fail();
 }
 
 void VideoPlayer::fail() {
-    _pipeline.reset();
+    _decoder.reset();
     _failed = true;
     _state = StoppedState;
     Q_EMIT errorOccurred();

@@ -3,14 +3,19 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
 namespace kestrova {
 
+class VideoDecoder;
+
 // Plays a silent video held in memory (QuickTime with VP8, as the app's assets are) and hands each
 // picture over on the event loop. Decoding runs on the media library's own threads; nothing else of
-// a media framework (sound, devices, other formats) is loaded.
+// a media framework (sound, devices, other formats) is loaded, and the media library itself only
+// with the first video that plays (the video module, next to the program). Without the module a
+// video fails as one that cannot be played does.
 class VideoPlayer : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +41,10 @@ public:
     qint64 duration() const;
     void setPosition(qint64 ms);
 
+    // Where the video module is looked for; by default next to the program, then next to the UI's
+    // library (a build tree). A module that could not be loaded is looked for again after this.
+    static void setModuleFolders(const QStringList& folders);
+
 Q_SIGNALS:
     void frameReady(const QImage& picture);
     void positionChanged(qint64 ms);
@@ -43,7 +52,6 @@ Q_SIGNALS:
     void errorOccurred();
 
 private:
-    struct Pipeline;
     bool build();
     void fail();
     void onEnd();
@@ -51,7 +59,7 @@ private:
     void onPicture(const QImage& picture, qint64 ms);
 
     QByteArray _data;
-    std::unique_ptr<Pipeline> _pipeline;
+    std::unique_ptr<VideoDecoder> _decoder;
     PlaybackState _state = StoppedState;
     int _loops = Once;
     int _played = 0;

@@ -5,12 +5,15 @@
 // development back end with a fresh profile, once as a new player (no keyring: the sign-in page)
 // and once as a returning one (signed in, with a keyring: the lobby).
 // Usage: bench_startup <kestrova_app> <bare_window> <dev_backend> [runs]
+// With KESTROVA_BENCH_SMAPS=<folder>, each program's memory map at +2 s is written there (bare.smaps,
+// new.smaps, returning.smaps: the last run of each).
 
 #include "bench_support.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,7 @@ struct Setting {
     const Session* session = nullptr;  // a returning player's keyring; none for a new player
 };
 
-Sample runOnce(const std::string& program, const Setting& setting) {
+Sample runOnce(const std::string& program, const char* role, const Setting& setting) {
     namespace fs = std::filesystem;
     const std::string profile = makeTempDir(fs::temp_directory_path().string(), "kestrova-bench-profile.XXXXXX");
     const std::string runtime = makeTempDir(runtimeParent(), "kestrova-bench-runtime.XXXXXX");
@@ -59,6 +62,11 @@ Sample runOnce(const std::string& program, const Setting& setting) {
     sample.cpuSeconds = cpuSecondsOf(child.pid);
     sample.residentMb = residentMb(child.pid);
     sample.peakMb = peakMb(child.pid);
+    // Where the memory lies, for a profile: the last run of each leaves its map in the folder.
+    if (const char* folder = std::getenv("KESTROVA_BENCH_SMAPS")) {
+        std::ifstream map("/proc/" + std::to_string(child.pid) + "/smaps");
+        std::ofstream(std::string(folder) + "/" + role + ".smaps") << map.rdbuf();
+    }
     for (size_t at = 0; (at = child.text.find("navigation ", at)) != std::string::npos; at += 11) {
         if (at == 0 || child.text[at - 1] == '\n')
             sample.page = child.text.substr(at + 11, child.text.find('\n', at) - at - 11);
@@ -129,15 +137,15 @@ int main(int argc, char* argv[]) {
     const Setting returning{display.name, cacheHome, &backend, &session};
 
     // The first start of each fills the file cache and the shared caches.
-    runOnce(app, newPlayer);
-    runOnce(app, returning);
-    runOnce(bare, newPlayer);
+    runOnce(app, "new", newPlayer);
+    runOnce(app, "returning", returning);
+    runOnce(bare, "bare", newPlayer);
     discardOutput(backend.process);
     std::vector<Sample> bareSamples, newSamples, returningSamples;
     for (int i = 0; i < runs; ++i) {
-        bareSamples.push_back(runOnce(bare, newPlayer));
-        newSamples.push_back(runOnce(app, newPlayer));
-        returningSamples.push_back(runOnce(app, returning));
+        bareSamples.push_back(runOnce(bare, "bare", newPlayer));
+        newSamples.push_back(runOnce(app, "new", newPlayer));
+        returningSamples.push_back(runOnce(app, "returning", returning));
         discardOutput(backend.process);  // its request log
     }
     stopSession(session);

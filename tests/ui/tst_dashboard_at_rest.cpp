@@ -106,6 +106,20 @@ private:
     QList<QList<Paint>> _updates;
 };
 
+// Counts the times a widget is shown.
+class ShowCount : public QObject {
+public:
+    explicit ShowCount(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
 }  // namespace
 
 class DashboardAtRestTest : public QObject {
@@ -248,6 +262,21 @@ private Q_SLOTS:
         _world.window()->repaint();
         _world.window()->repaint();
         QCOMPARE(hero->animationView()->drawings(), drawn);
+    }
+
+    // Standing still, the platform is in the frame's one picture with the background, and its own
+    // view, with the artwork it is drawn from, is hidden: it shows only while it slides.
+    void thePlatformShowsOnlyWhileItSlides() {
+        showLobby();
+        QWidget* platform = frame()->platform();
+        QVERIFY(!platform->isVisible());
+        auto* shows = new ShowCount(platform);
+        open(AppRouter::dashboardPath(StoreRoute::kName));
+        QTRY_COMPARE(shows->shown, 1);
+        QTRY_VERIFY(!frame()->isSliding());
+        QTRY_VERIFY(!platform->isVisible());
+        QCOMPARE(platform->geometry(), QRect(300, 768 + 300 - 2560, 2560, 2560));
+        QCOMPARE(shows->shown, 1);
     }
 
     // The store shows the dashboard blurred behind its cards: one blur of a still picture, made

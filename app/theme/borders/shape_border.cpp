@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -60,51 +61,61 @@ std::array<int, 3> boxWidths(qreal sigma) {
     return widths;
 }
 
-// One box blur along rows (or columns) with a running sum; outside the image is transparent.
-void boxBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, int radius, bool rows) {
-    const int lines = rows ? h : w;
-    const int length = rows ? w : h;
+// One box blur along a line of `length` pixels with a running sum; outside the image is transparent.
+void boxBlur(const float* from, float* to, int length, int radius) {
     const float scale = 1.0f / float(2 * radius + 1);
-    for (int line = 0; line < lines; ++line) {
-        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
-        float sum[4] = {0, 0, 0, 0};
-        for (int i = 0; i <= radius && i < length; ++i)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += from[at(i) + c];
-        for (int i = 0; i < length; ++i) {
-            for (int c = 0; c < 4; ++c)
-                to[at(i) + c] = sum[c] * scale;
-            const int entering = i + radius + 1;
-            const int leaving = i - radius;
-            for (int c = 0; c < 4; ++c) {
-                if (entering < length)
-                    sum[c] += from[at(entering) + c];
-                if (leaving >= 0)
-                    sum[c] -= from[at(leaving) + c];
-            }
+    float sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i <= radius && i < length; ++i)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += from[i * 4 + c];
+    for (int i = 0; i < length; ++i) {
+        for (int c = 0; c < 4; ++c)
+            to[i * 4 + c] = sum[c] * scale;
+        const int entering = i + radius + 1;
+        const int leaving = i - radius;
+        for (int c = 0; c < 4; ++c) {
+            if (entering < length)
+                sum[c] += from[entering * 4 + c];
+            if (leaving >= 0)
+                sum[c] -= from[leaving * 4 + c];
         }
     }
 }
 
-// A normal kernel applied along rows (or columns); outside the image is transparent.
-void kernelBlur(std::vector<float>& from, std::vector<float>& to, int w, int h, qreal sigma, bool rows) {
-    const int radius = qMax(1, int(std::ceil(sigma * 3)));
-    std::vector<float> kernel(size_t(2 * radius + 1));
-    float total = 0;
-    for (int i = -radius; i <= radius; ++i)
-        total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+// A normal kernel applied along a line; outside the image is transparent.
+void kernelBlur(const float* from, float* to, int length, const std::vector<float>& kernel, float total) {
+    const int radius = int(kernel.size() / 2);
+    for (int i = 0; i < length; ++i) {
+        float sum[4] = {0, 0, 0, 0};
+        for (int k = qMax(-radius, -i); k <= radius && i + k < length; ++k)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += kernel[size_t(k + radius)] / total * from[(i + k) * 4 + c];
+        for (int c = 0; c < 4; ++c)
+            to[i * 4 + c] = sum[c];
+    }
+}
+
+// Runs `blur` over every row (or column) of `pixels` in place, through room for two lines only:
+// the picture is held once, however large.
+template <typename Blur>
+void blurLines(std::vector<float>& pixels, int w, int h, bool rows, const Blur& blur) {
     const int lines = rows ? h : w;
     const int length = rows ? w : h;
-    for (int line = 0; line < lines; ++line) {
-        const auto at = [&](int i) -> size_t { return (rows ? size_t(line) * w + i : size_t(i) * w + line) * 4; };
-        for (int i = 0; i < length; ++i) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int k = qMax(-radius, -i); k <= radius && i + k < length; ++k)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += kernel[size_t(k + radius)] / total * from[at(i + k) + c];
-            for (int c = 0; c < 4; ++c)
-                to[at(i) + c] = sum[c];
+    std::vector<float> line(size_t(length) * 4);
+    std::vector<float> blurred(line.size());
+    for (int l = 0; l < lines; ++l) {
+        if (rows) {
+            // A row lies in one piece: blurred straight from where it is.
+            float* row = &pixels[size_t(l) * w * 4];
+            blur(row, blurred.data(), length);
+            std::copy(blurred.begin(), blurred.end(), row);
+            continue;
         }
+        for (int i = 0; i < length; ++i)
+            std::copy_n(&pixels[(size_t(i) * w + l) * 4], 4, &line[size_t(i) * 4]);
+        blur(line.data(), blurred.data(), length);
+        for (int i = 0; i < length; ++i)
+            std::copy_n(&blurred[size_t(i) * 4], 4, &pixels[(size_t(i) * w + l) * 4]);
     }
 }
 
@@ -114,7 +125,6 @@ void blurImage(QImage& image, qreal sigma) {
     const int w = image.width();
     const int h = image.height();
     std::vector<float> a(size_t(w) * h * 4);
-    std::vector<float> b(a.size());
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -126,13 +136,20 @@ void blurImage(QImage& image, qreal sigma) {
         }
     }
     if (sigma < 2) {
-        kernelBlur(a, b, w, h, sigma, true);
-        kernelBlur(b, a, w, h, sigma, false);
+        const int radius = qMax(1, int(std::ceil(sigma * 3)));
+        std::vector<float> kernel(size_t(2 * radius + 1));
+        float total = 0;
+        for (int i = -radius; i <= radius; ++i)
+            total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        const auto blur = [&](const float* from, float* to, int length) { kernelBlur(from, to, length, kernel, total); };
+        blurLines(a, w, h, true, blur);
+        blurLines(a, w, h, false, blur);
     } else {
         for (const int width : boxWidths(sigma)) {
             const int radius = (width - 1) / 2;
-            boxBlur(a, b, w, h, radius, true);
-            boxBlur(b, a, w, h, radius, false);
+            const auto blur = [radius](const float* from, float* to, int length) { boxBlur(from, to, length, radius); };
+            blurLines(a, w, h, true, blur);
+            blurLines(a, w, h, false, blur);
         }
     }
     const auto clamp = [](float v) { return qBound(0, int(std::lround(v)), 255); };
@@ -164,7 +181,7 @@ quint64 strokeBlurCount() {
     return strokeBlursMade;
 }
 
-void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma) {
+void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma, bool keep) {
     if (pen.style() == Qt::NoPen || path.isEmpty())
         return;
     const qreal margin = pen.widthF() / 2 + sigma * 3 + 2;
@@ -195,7 +212,10 @@ void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen,
         blurImage(*layer, sigma * scale);
     ++strokeBlursMade;
     painter.drawImage(area, *layer);
-    blurredStrokes().insert(key, layer, layer->sizeInBytes());
+    if (keep)
+        blurredStrokes().insert(key, layer, layer->sizeInBytes());
+    else
+        delete layer;
 }
 
 QMarginsF ShapeBorder::dimensions() const {

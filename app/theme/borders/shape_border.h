@@ -46,8 +46,9 @@ void blurImage(QImage& image, qreal sigma);
 
 // Strokes `path` with `pen` and softens it with a normal blur of `sigma` logical pixels. A glow
 // depends only on its shape, pen and size: each is blurred once and kept (a bounded cache), so
-// repainting it is a copy.
-void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma);
+// repainting it is a copy. A caller that keeps what it draws with the glow in a picture of its own
+// says so with `keep` false: the glow is then blurred and drawn, not kept twice.
+void strokeBlurred(QPainter& painter, const QPainterPath& path, const QPen& pen, qreal sigma, bool keep = true);
 // How many blurred strokes have been made so far (not taken from the cache).
 quint64 strokeBlurCount();
 

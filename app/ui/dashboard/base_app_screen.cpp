@@ -15,6 +15,7 @@
 #include "widgets/vantor_aura/title_bar.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QImageReader>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,9 +26,12 @@ namespace kestrova {
 
 namespace {
 
-// Where the platform picture stands in `box`: fitted to its width, on its bottom edge.
-QRectF platformArea(const QPixmap& image, const QRectF& box) {
-    const qreal height = image.height() * box.width() / image.width();
+const QString kBackground = QStringLiteral(":/assets/images/bg-lobby.png");
+const QString kPlatformArtwork = QStringLiteral(":/assets/images/avatar-platform.png");
+
+// Where a platform picture of `size` stands in `box`: fitted to its width, on its bottom edge.
+QRectF platformArea(const QSizeF& size, const QRectF& box) {
+    const qreal height = size.height() * box.width() / size.width();
     return QRectF(box.left(), box.bottom() - height, box.width(), height);
 }
 
@@ -35,7 +39,7 @@ void paintPlatform(QPainter& painter, const QPixmap& image, const QRectF& box) {
     if (image.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(platformArea(image, box), image, QRectF(image.rect()));
+    painter.drawPixmap(platformArea(image.size(), box), image, QRectF(image.rect()));
 }
 
 // The background picture covering `box`, centred.
@@ -47,27 +51,47 @@ void paintCovering(QPainter& painter, const QPixmap& image, const QRectF& box) {
     painter.drawPixmap(target, image, QRectF(image.rect()));
 }
 
+// Read apart from the pictures Qt keeps by file name, so that letting it go frees it.
+QPixmap readPicture(const QString& path) {
+    return QPixmap::fromImage(QImageReader(path).read());
+}
+
+// The platform while it slides: its size changes at every frame, so the artwork it is drawn from
+// stays read until it stops. Standing still it is hidden, and the frame draws it with the
+// background into one picture.
 class PlatformView : public QWidget {
 public:
-    explicit PlatformView(QWidget* parent)
-        : QWidget(parent), _image(QStringLiteral(":/assets/images/avatar-platform.png")) {
+    explicit PlatformView(QWidget* parent) : QWidget(parent), _artworkSize(QImageReader(kPlatformArtwork).size()) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void setSliding(bool sliding) {
+        setVisible(sliding);
+        if (!sliding) {
+            _artwork = QPixmap();
+            _picture.clear();
+        }
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         // A repaint over the bare top of the view (a glow in the header) draws nothing here.
-        if (_image.isNull() || !event->region().intersects(platformArea(_image, rect()).toAlignedRect()))
+        if (_artworkSize.isEmpty())
             return;
+        const QRect area = platformArea(_artworkSize, rect()).toAlignedRect();
+        if (!event->region().intersects(area))
+            return;
+        if (_artwork.isNull())
+            _artwork = readPicture(kPlatformArtwork);
         QPainter painter(this);
         // The platform fills only the bottom of the view: the rest keeps no picture.
-        _picture.paint(
-            *this, painter, [this](QPainter& into) { paintPlatform(into, _image, rect()); },
-            platformArea(_image, rect()).toAlignedRect());
+        _picture.paint(*this, painter, [this](QPainter& into) { paintPlatform(into, _artwork, rect()); }, area);
     }
 
 private:
-    QPixmap _image;
+    const QSize _artworkSize;
+    QPixmap _artwork;
     KeptPicture _picture;
 };
 
@@ -87,11 +111,12 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     : QWidget(parent),
       _services(services),
       _children(children),
-      _background(QStringLiteral(":/assets/images/bg-lobby.png")) {
+      _background(readPicture(kBackground)) {
     setObjectName(BaseAppRoute::kName);
     // The background covers the frame whole: whatever lies under the frame is not painted for the
     // repaint of anything in it.
-    setAttribute(Qt::WA_OpaquePaintEvent, !_background.isNull() && !_background.hasAlphaChannel());
+    _hasBackground = !_background.isNull();
+    setAttribute(Qt::WA_OpaquePaintEvent, _hasBackground && !_background.hasAlphaChannel());
 
     _platform = new PlatformView(this);
     _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
@@ -109,6 +134,8 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _platformSlide = new QPropertyAnimation(_platform, "geometry", this);
     _platformSlide->setDuration(kSlideMs);
     _platformSlide->setEasingCurve(QEasingCurve::Linear);
+    connect(_platformSlide, &QPropertyAnimation::finished, this,
+            [this] { static_cast<PlatformView*>(_platform)->setSliding(false); });
     _heroSlide = new QPropertyAnimation(_hero, "geometry", this);
     _heroSlide->setDuration(kSlideMs);
     _heroSlide->setEasingCurve(QEasingCurve::Linear);
@@ -174,6 +201,7 @@ void BaseAppScreen::place(bool animate) {
         const QRect heroHeading = sliding ? _heroSlide->endValue().toRect() : _hero->geometry();
         const qreal opacityHeading = sliding ? _heroFade->endValue().toReal() : _heroOpacity->opacity();
         if (platform != platformHeading || hero != heroHeading || opacity != opacityHeading) {
+            static_cast<PlatformView*>(_platform)->setSliding(true);
             slide(_platformSlide, _platform->geometry(), platform);
             slide(_heroSlide, _hero->geometry(), hero);
             slide(_heroFade, _heroOpacity->opacity(), opacity);
@@ -182,6 +210,7 @@ void BaseAppScreen::place(bool animate) {
         for (QPropertyAnimation* animation : {_platformSlide, _heroSlide, _heroFade})
             animation->stop();
         _platform->setGeometry(platform);
+        static_cast<PlatformView*>(_platform)->setSliding(false);
         _hero->setGeometry(hero);
         _heroOpacity->setOpacity(opacity);
     }
@@ -217,16 +246,41 @@ void BaseAppScreen::showEvent(QShowEvent*) {
 }
 
 void BaseAppScreen::paintEvent(QPaintEvent*) {
-    if (_background.isNull())
+    if (!_hasBackground)
         return;
     QPainter painter(this);
-    // At its own size the picture is already what a kept drawing would hold: copy it directly.
-    if (_background.size() == size() * devicePixelRatioF() && _background.devicePixelRatio() == devicePixelRatioF()) {
-        _backgroundPicture.clear();
-        painter.drawPixmap(0, 0, _background);
+    const qreal ratio = devicePixelRatioF();
+    if (_platform->isVisible()) {
+        // The platform slides and draws itself: the background alone, read again if it went.
+        _resting = QPixmap();
+        if (_background.isNull())
+            _background = readPicture(kBackground);
+        // At its own size the picture is already what a kept drawing would hold: copy it directly.
+        if (_background.size() == size() * ratio && _background.devicePixelRatio() == ratio) {
+            _backgroundPicture.clear();
+            painter.drawPixmap(0, 0, _background);
+            return;
+        }
+        _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
         return;
     }
-    _backgroundPicture.paint(*this, painter, [this](QPainter& into) { paintCovering(into, _background, rect()); });
+    // Standing still, the background and the platform are one picture at the frame's size, and
+    // only that is kept.
+    if (_resting.size() != size() * ratio || _resting.devicePixelRatio() != ratio ||
+        _restingPlatform != _platform->geometry()) {
+        const QPixmap background = _background.isNull() ? readPicture(kBackground) : _background;
+        _resting = QPixmap(size() * ratio);
+        _resting.setDevicePixelRatio(ratio);
+        _resting.fill(Qt::transparent);
+        QPainter into(&_resting);
+        paintCovering(into, background, rect());
+        paintPlatform(into, readPicture(kPlatformArtwork), _platform->geometry());
+        into.end();
+        _restingPlatform = _platform->geometry();
+        _background = QPixmap();
+        _backgroundPicture.clear();
+    }
+    painter.drawPixmap(0, 0, _resting);
 }
 
 QImage BaseAppScreen::stillBackdrop() const {
@@ -234,10 +288,10 @@ QImage BaseAppScreen::stillBackdrop() const {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!_background.isNull())
-        paintCovering(painter, _background, rect());
+    if (_hasBackground)
+        paintCovering(painter, _background.isNull() ? readPicture(kBackground) : _background, rect());
     const Placement placement = placementFor(_placedFor);
-    static const QPixmap platform(QStringLiteral(":/assets/images/avatar-platform.png"));
+    static const QPixmap platform(kPlatformArtwork);
     paintPlatform(painter, platform, toRect(placement.platformPosition, placement.platformSize));
     if (_placedFor == AppRouter::dashboardPath(WardrobeRoute::kName))
         return image;

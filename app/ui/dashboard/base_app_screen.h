@@ -71,8 +71,12 @@ private:
 
     AppServices& _services;
     StackRouter& _children;
+    // Held only while the platform slides; standing still, the two are drawn into `_resting`.
     QPixmap _background;
+    bool _hasBackground = false;
     KeptPicture _backgroundPicture;
+    QPixmap _resting;
+    QRect _restingPlatform;
     QWidget* _platform = nullptr;
     QWidget* _hero = nullptr;
     QGraphicsOpacityEffect* _heroOpacity = nullptr;

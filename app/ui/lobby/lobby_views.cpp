@@ -321,7 +321,7 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
 void BannerCarousel::pictureChanged() {
     const bool opaque =
         !_banners.empty() && std::all_of(_pictures.begin(), _pictures.end(), [](const Picture& picture) {
-            return !picture.image.isNull() && !picture.image.hasAlphaChannel();
+            return picture.ready && picture.opaque;
         });
     _strip->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     _strip->update();
@@ -357,7 +357,7 @@ bool BannerCarousel::isLoaded(int index) const {
     if (index < 0 || index >= int(_pictures.size()))
         return false;
     const Picture& picture = _pictures[std::size_t(index)];
-    return !picture.image.isNull() || picture.failed || !_banners[std::size_t(index)].backgroundImage() ||
+    return picture.ready || picture.failed || !_banners[std::size_t(index)].backgroundImage() ||
            _banners[std::size_t(index)].backgroundImage()->isEmpty();
 }
 
@@ -367,8 +367,11 @@ void BannerCarousel::setPicture(int index, const QPixmap& image) {
     Picture& picture = _pictures[std::size_t(index)];
     if (picture.reply)
         picture.reply->abort();
+    picture.bytes.clear();
     picture.image = image;
     picture.cover = QPixmap();
+    picture.ready = !image.isNull();
+    picture.opaque = picture.ready && !image.hasAlphaChannel();
     picture.failed = image.isNull();
     pictureChanged();
 }
@@ -413,16 +416,39 @@ void BannerCarousel::load(int index) {
         if (picture == nullptr || picture->reply != reply)
             return;
         picture->reply = nullptr;
+        QByteArray bytes;
         QPixmap image;
-        if (reply->error() == QNetworkReply::NoError)
-            image.loadFromData(reply->read(kMaxPictureBytes));
-        picture->image = image;
+        if (reply->error() == QNetworkReply::NoError) {
+            bytes = reply->read(kMaxPictureBytes);
+            bytes.squeeze();
+            image.loadFromData(bytes);
+        }
+        // Only the cover is kept decoded; the full picture, often several times its size, goes.
+        picture->ready = !image.isNull();
+        picture->opaque = picture->ready && !image.hasAlphaChannel();
+        picture->bytes = picture->ready ? bytes : QByteArray();
+        picture->image = QPixmap();
         picture->cover = QPixmap();
-        picture->failed = image.isNull();
+        if (picture->ready)
+            makeCover(*picture, image, (QSizeF(style::kBannerSize) * devicePixelRatioF()).toSize(), devicePixelRatioF());
+        picture->failed = !picture->ready;
         if (picture->failed)
             logLine(QStringLiteral("Banner picture not loaded: ") + reply->errorString());
         pictureChanged();
     });
+}
+
+void BannerCarousel::makeCover(Picture& picture, const QPixmap& image, const QSize& pixels, qreal ratio) {
+    picture.cover = QPixmap(pixels);
+    picture.cover.fill(Qt::transparent);
+    QPainter into(&picture.cover);
+    into.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(pixels), Qt::KeepAspectRatioByExpanding);
+    into.drawPixmap(
+        QRectF(QPointF((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2), scaled), image,
+        QRectF(image.rect()));
+    into.end();
+    picture.cover.setDevicePixelRatio(ratio);
 }
 
 QRectF BannerCarousel::dotRect(int index) const {
@@ -442,21 +468,15 @@ void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box
                           style::missingPicture());
         return;
     }
-    if (!picture.image.isNull()) {
+    if (picture.ready) {
         // Scaled once: repainting the banner (a slide, anything drawn over it) is then a copy.
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (box.size() * ratio).toSize();
         if (picture.cover.size() != pixels) {
-            picture.cover = QPixmap(pixels);
-            picture.cover.fill(Qt::transparent);
-            QPainter into(&picture.cover);
-            into.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF scaled = QSizeF(picture.image.size()).scaled(QSizeF(pixels), Qt::KeepAspectRatioByExpanding);
-            into.drawPixmap(
-                QRectF(QPointF((pixels.width() - scaled.width()) / 2, (pixels.height() - scaled.height()) / 2), scaled),
-                picture.image, QRectF(picture.image.rect()));
-            into.end();
-            picture.cover.setDevicePixelRatio(ratio);
+            QPixmap image = picture.image;
+            if (image.isNull())
+                image.loadFromData(picture.bytes);
+            makeCover(picture, image, pixels, ratio);
         }
         // Copied without a clip: a plain copy of the part in sight.
         KeptPicture::copy(painter, KeptPicture::paintable(painter, shown.toAlignedRect()), picture.cover,

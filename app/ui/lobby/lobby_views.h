@@ -115,8 +115,11 @@ protected:
 
 private:
     struct Picture {
-        QPixmap image;
-        QPixmap cover;  // the image cut and scaled to cover the banner, made once
+        QByteArray bytes;  // a fetched picture as it came: another cover is cut from it
+        QPixmap image;     // a picture given as it is; none for a fetched one
+        QPixmap cover;     // the picture cut and scaled to cover the banner: all that is drawn
+        bool ready = false;
+        bool opaque = false;
         bool failed = false;
         qreal progress = -1;  // -1 while the total size is unknown
         QPointer<QNetworkReply> reply;
@@ -132,6 +135,8 @@ private:
     QRect dotsRect() const;
     void paintBanners(QPainter& painter);
     void paintBanner(QPainter& painter, int index, const QRectF& box);
+    // Cuts the banner's cover at `pixels` from the picture it has.
+    static void makeCover(Picture& picture, const QPixmap& image, const QSize& pixels, qreal ratio);
 
     Clock& _clock;
     std::function<void(const QString&)> _onOpen;

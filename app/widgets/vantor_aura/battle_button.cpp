@@ -77,8 +77,6 @@ void drawText(QPainter& painter, const QRectF& box, const QString& text, const T
 VantorAuraBattleButton::VantorAuraBattleButton(Params params, Clock& clock, QWidget* parent)
     : QWidget(parent),
       _clock(clock),
-      _sword(QStringLiteral(":/assets/images/Aura/vantor_aura_sword.png")),
-      _shield(QStringLiteral(":/assets/images/Aura/vantor_aura_shield.png")),
       _hover(new AnimatedValue(0, 200, easingCurve(Curve::easeOut), this)),
       _labelSlide(new AnimatedValue(0, 350, QEasingCurve(QEasingCurve::Linear), this)),
       _queueFace(new AnimatedValue(0, 200, QEasingCurve(QEasingCurve::Linear), this)),
@@ -255,8 +253,8 @@ void VantorAuraBattleButton::paintEvent(QPaintEvent*) {
         paintLabelFace(painter, 1 - queue);
     if (queue > 0)
         paintQueueFace(painter, queue);
-    paintWeapon(painter, _sword, true);
-    paintWeapon(painter, _shield, false);
+    paintWeapon(painter, true);
+    paintWeapon(painter, false);
 }
 
 void VantorAuraBattleButton::paintLabelFace(QPainter& painter, qreal opacity) {
@@ -324,9 +322,17 @@ void VantorAuraBattleButton::paintQueueFace(QPainter& painter, qreal opacity) {
     painter.restore();
 }
 
-void VantorAuraBattleButton::paintWeapon(QPainter& painter, const QPixmap& image, bool sword) {
+void VantorAuraBattleButton::paintWeapon(QPainter& painter, bool sword) {
     const qreal opacity = _weaponsOutNow ? _weaponsOut->value() : _weaponsIn->value();
-    if (image.isNull() || opacity <= 0)
+    if (opacity <= 0)
+        return;
+    if (!_weaponsRead) {
+        _weaponsRead = true;
+        _sword = QPixmap(QStringLiteral(":/assets/images/Aura/vantor_aura_sword.png"));
+        _shield = QPixmap(QStringLiteral(":/assets/images/Aura/vantor_aura_shield.png"));
+    }
+    const QPixmap& image = sword ? _sword : _shield;
+    if (image.isNull())
         return;
     const qreal t = _weapons->value();
     const QPointF topLeft = QPointF(faceRect().topLeft()) + lerp(weaponHidden(sword), weaponOut(sword), t);

@@ -84,7 +84,7 @@ private:
     void updateWeapons();
     void paintLabelFace(QPainter& painter, qreal opacity);
     void paintQueueFace(QPainter& painter, qreal opacity);
-    void paintWeapon(QPainter& painter, const QPixmap& image, bool sword);
+    void paintWeapon(QPainter& painter, bool sword);
     TextStyle labelStyle() const;
     bool hitsFace(const QPoint& point) const;
 
@@ -94,8 +94,10 @@ private:
     bool _pressed = false;
     qint64 _elapsed = 0;
     std::unique_ptr<ClockTimer> _timer;
+    // Shown only under the pointer: read at the first hover, not with the page.
     QPixmap _sword;
     QPixmap _shield;
+    bool _weaponsRead = false;
     VantorAuraElevatedButton* _cancel = nullptr;
     AnimatedValue* _hover;       // 0 rest, 1 hovered: scale, colours and shadow (200 ms)
     AnimatedValue* _labelSlide;  // 0 rest, 1 hovered: the two label copies (350 ms)

@@ -506,8 +506,8 @@ void VantorAuraHeader::paintBar(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, kTopMargin, width(), kBarHeight);
     const QPainterPath outline = HeaderShapeBorder::outline(bar);
-    // The bar's shadow, soft and dark beneath it.
-    strokeBlurred(painter, outline, QPen(palette::background, 24), 20);
+    // The bar's shadow, soft and dark beneath it; the header keeps it drawn in its backdrop.
+    strokeBlurred(painter, outline, QPen(palette::background, 24), 20, false);
     const LinearGradient stroke({palette::headerGlowStart, withAlpha(palette::white, 0x32)}, {}, Alignment::topCenter(),
                                 Alignment::bottomCenter());
     HeaderShapeBorder(stroke, BorderSide::solid(palette::white, 2)).paint(painter, bar);
