@@ -33,6 +33,7 @@ public:
         std::erase(_timers, timer);
         arm();
     }
+
 private:
     // A timer fires no sooner than asked, but the clocks may disagree by a little: a frame due
     // within this is taken now rather than by a wake-up of its own.

@@ -399,10 +399,11 @@ private Q_SLOTS:
         QVERIFY(settled.wait(30000));
         const qint64 wakeUps = FrameTimer::wakeUps() - wakeUpsBefore;
         QVERIFY(glowFrames > 0);
-        QVERIFY2(wakeUps <= slideFrames, qPrintable(QStringLiteral("%1 wake-ups, %2 frames of the slide, %3 of the glow")
-                                                        .arg(wakeUps)
-                                                        .arg(slideFrames)
-                                                        .arg(glowFrames)));
+        QVERIFY2(wakeUps <= slideFrames,
+                 qPrintable(QStringLiteral("%1 wake-ups, %2 frames of the slide, %3 of the glow")
+                                .arg(wakeUps)
+                                .arg(slideFrames)
+                                .arg(glowFrames)));
         // Alone, the glow wakes the program for each of its frames.
         const qint64 aloneBefore = FrameTimer::wakeUps();
         const int glowBefore = glowFrames;

@@ -156,7 +156,8 @@ private:
             ++ahead;
         // A frame somewhat sooner shows a smaller step of the same breath: taken when another
         // decoration's frame wakes the program anyway (a banner sliding), it costs no wake-up.
-        _ticker->setInterval(std::chrono::milliseconds(ahead), std::chrono::milliseconds(std::min(kShareMs, ahead / 2)));
+        _ticker->setInterval(std::chrono::milliseconds(ahead),
+                             std::chrono::milliseconds(std::min(kShareMs, ahead / 2)));
     }
 
 protected:
