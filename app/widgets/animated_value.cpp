@@ -1,6 +1,7 @@
 #include "widgets/animated_value.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrova {
 
@@ -16,9 +17,7 @@ AnimatedValue::AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, 
         emit changed();
     });
     connect(&_animation, &QVariantAnimation::finished, this, &AnimatedValue::settled);
-    _frames.setTimerType(Qt::PreciseTimer);
-    connect(&_frames, &QTimer::timeout, this,
-            [this] { pacedAt(_pacedClock.elapsed() + _pacedShiftMs, true); });
+    connect(&_frames, &FrameTimer::frame, this, [this] { pacedAt(_pacedClock.elapsed() + _pacedShiftMs, true); });
 }
 
 void AnimatedValue::stopMotion() {
@@ -37,10 +36,11 @@ void AnimatedValue::animateTo(qreal target) {
     }
     _from = _value;
     _toldAtMs = -1;
+    _toldValue = _from;
     if (_frameIntervalMs > 0) {
         _pacedClock.start();
         _pacedShiftMs = 0;
-        _frames.start(_frameIntervalMs);
+        _frames.start(std::chrono::milliseconds(_frameIntervalMs));
         return;
     }
     // Setting the values of a stopped animation moves its value to where its old time falls
@@ -52,16 +52,44 @@ void AnimatedValue::animateTo(qreal target) {
     _animation.start();
 }
 
+qreal AnimatedValue::pacedValueAt(int ms) const {
+    if (ms >= _durationMs)
+        return _target;
+    return _from + (_target - _from) * _curve.valueForProgress(qreal(ms) / _durationMs);
+}
+
+int AnimatedValue::nextFrameAfter(int ms) const {
+    for (int at = (ms / _frameIntervalMs + 1) * _frameIntervalMs; at < _durationMs; at += _frameIntervalMs)
+        if (std::abs(pacedValueAt(at) - _toldValue) >= _frameStep)
+            return at;
+    return _durationMs;
+}
+
 void AnimatedValue::pacedAt(qint64 ms, bool frame) {
     const int now = int(std::clamp<qint64>(ms, 0, _durationMs));
-    const bool atEnd = now >= _durationMs;
-    _value = atEnd ? _target : _from + (_target - _from) * _curve.valueForProgress(qreal(now) / _durationMs);
+    bool atEnd = now >= _durationMs;
+    _value = pacedValueAt(now);
+    bool tell = frame || atEnd || _toldAtMs < 0 || now - _toldAtMs >= _frameIntervalMs;
+    if (!atEnd && _toldAtMs >= 0 && std::abs(_value - _toldValue) < _frameStep)
+        tell = false;
+    // What is left of the motion is less than a step: it ends here rather than at frames that
+    // would show nothing new.
+    if (!atEnd && std::abs(_target - (tell ? _value : _toldValue)) < _frameStep) {
+        atEnd = true;
+        _value = _target;
+        tell = true;
+    }
+    if (tell) {
+        _toldAtMs = now;
+        _toldValue = _value;
+    }
+    // The next frame is set before anything is told: a listener may start another motion.
     if (atEnd)
         _frames.stop();
-    if (frame || atEnd || _toldAtMs < 0 || now - _toldAtMs >= _frameIntervalMs) {
-        _toldAtMs = now;
+    else if (frame && _frameStep > 0)
+        _frames.start(std::chrono::milliseconds(nextFrameAfter(now) - now));
+    if (tell)
         emit changed();
-    }
     if (atEnd)
         emit settled();
 }

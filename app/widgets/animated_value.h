@@ -1,10 +1,10 @@
 #pragma once
 
 #include "theme/curves.h"
+#include "widgets/frame_timer.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <QVariantAnimation>
 
 namespace kestrova {
@@ -32,6 +32,10 @@ public:
     // for a decoration whose motion the eye follows as well at a lower frame rate. It then wakes
     // the program only at those frames.
     void setFrameInterval(int ms) { _frameIntervalMs = ms; }
+    // With a frame interval: a move smaller than `step` (a pixel of what it moves) is not worth a
+    // frame. Frames that would move by less are skipped, and once what is left of the motion is
+    // less, the animation ends at its target at once.
+    void setFrameStep(qreal step) { _frameStep = step; }
     // Moves a running animation to `ms` after its start, as its clock would (tests).
     void seek(int ms);
 
@@ -44,19 +48,24 @@ private:
     void stopMotion();
     // The paced animation at `ms` of its time; a frame of its own timer always tells.
     void pacedAt(qint64 ms, bool frame);
+    qreal pacedValueAt(int ms) const;
+    // The time of the next frame after `ms` worth telling: a step from what was told, or the end.
+    int nextFrameAfter(int ms) const;
 
     qreal _value;
     qreal _target;
     qreal _from = 0;
     int _durationMs;
     int _frameIntervalMs = 0;
+    qreal _frameStep = 0;
     int _toldAtMs = -1;  // the animation's time of the last `changed` it told; -1: none yet
+    qreal _toldValue = 0;
     bool _quiet = false;  // the animation's values are being set: what it tells meanwhile is not a move
     QEasingCurve _curve;
     QVariantAnimation _animation;
     // Qt's shared animation timer ticks some 60 times a second while any animation runs, whatever
-    // the frames its owners want: a paced animation runs on a timer of its own instead.
-    QTimer _frames;
+    // the frames its owners want: a paced animation runs on a frame timer of its own instead.
+    FrameTimer _frames;
     QElapsedTimer _pacedClock;
     qint64 _pacedShiftMs = 0;  // added to the clock's time: what `seek` moved it by
 };

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -44,13 +45,12 @@ void takeHidden(const QWidget& above, const QPoint& origin, const QRect& clip, Q
 }  // namespace
 
 InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval, std::function<void()> tick)
-    : QObject(widget), _widget(widget), _tick(std::move(tick)) {
-    _timer.setInterval(interval);
-    connect(&_timer, &QTimer::timeout, this, [this] {
+    : QObject(widget), _widget(widget), _interval(interval), _tick(std::move(tick)) {
+    connect(&_frames, &FrameTimer::frame, this, [this] {
         // Covered meanwhile by something that tells the widget nothing (a page over it): the widget
         // is painted again once it shows, and ticks from there.
         if (!_widget || !stillInSight()) {
-            _timer.stop();
+            _frames.stop();
             return;
         }
         if (_tick)
@@ -131,6 +131,13 @@ void InSightTicker::watch() {
     }
 }
 
+void InSightTicker::setInterval(std::chrono::milliseconds interval, std::chrono::milliseconds early) {
+    _interval = interval;
+    _early = early;
+    if (_frames.isActive())
+        _frames.start(_interval, _early);
+}
+
 void InSightTicker::setWanted(bool wanted) {
     _wanted = wanted;
     follow();
@@ -142,10 +149,10 @@ void InSightTicker::follow() {
         seen = inSight(*_widget);
         _coverChecked.start();
     }
-    if (seen && !_timer.isActive())
-        _timer.start();
+    if (seen && !_frames.isActive())
+        _frames.start(_interval, _early);
     else if (!seen)
-        _timer.stop();
+        _frames.stop();
 }
 
 bool InSightTicker::eventFilter(QObject* watched, QEvent* event) {
@@ -160,10 +167,10 @@ bool InSightTicker::eventFilter(QObject* watched, QEvent* event) {
             });
             break;
         case QEvent::Hide:
-            _timer.stop();
+            _frames.stop();
             break;
         case QEvent::Paint:
-            if (watched == _widget && !_timer.isActive())
+            if (watched == _widget && !_frames.isActive())
                 follow();
             break;
         case QEvent::Move:

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/frame_timer.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -23,11 +24,12 @@ class InSightTicker : public QObject {
 public:
     InSightTicker(QWidget* widget, std::chrono::milliseconds interval, std::function<void()> tick);
 
-    bool isTicking() const { return _timer.isActive(); }
+    bool isTicking() const { return _frames.isActive(); }
     // Whether there is anything to animate at all (true at first); ticks need both this and sight.
     void setWanted(bool wanted);
-    // The time to the next tick and those after it: a tick may choose when the next is due.
-    void setInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
+    // The time to the next tick and those after it: a tick may choose when the next is due. A tick
+    // may come up to `early` sooner, to share a wake-up with another decoration's frame.
+    void setInterval(std::chrono::milliseconds interval, std::chrono::milliseconds early = {});
     // Whether the widget can be seen now.
     static bool inSight(const QWidget& widget);
     // Whether it is shown in a shown window that has something on screen: `inSight` less what
@@ -51,7 +53,9 @@ private:
     bool stillInSight();
 
     QPointer<QWidget> _widget;
-    QTimer _timer;
+    FrameTimer _frames;
+    std::chrono::milliseconds _interval;
+    std::chrono::milliseconds _early{0};
     std::function<void()> _tick;
     QList<QPointer<QObject>> _watched;
     bool _wanted = true;

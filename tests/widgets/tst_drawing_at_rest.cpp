@@ -1,13 +1,15 @@
 // What keeps drawing cheap while nothing changes: glows blurred once per shape and size, hero
 // artwork drawn once per size, a kept picture no larger than its drawing, the part of a widget in
 // sight and the part opaque widgets over it hide, a ticker that runs only while its widget can be
-// seen, a video that pauses while it cannot, and a decoration's animation told at the frame rate it
-// asks for.
+// seen, a video that pauses while it cannot, a decoration's animation told at the frame rate it
+// asks for and only when it moves by a step worth drawing, and two decorations' frames sharing their
+// wake-ups.
 #include "core/json.h"
 #include "theme/borders/avatar_border.h"
 #include "theme/borders/shape_border.h"
 #include "theme/gradient.h"
 #include "widgets/animated_value.h"
+#include "widgets/frame_timer.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_runtime.h"
@@ -17,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kestrova;
@@ -341,6 +344,72 @@ private Q_SLOTS:
         value.seek(std::max(intervalMs, 5));
         QVERIFY(told.size() > before);
         QVERIFY(told.last() < 1.0);
+    }
+
+    // Moved through its 800 ms on its own clock in steps of 5 ms, as a banner sliding by 280 px on
+    // whole pixels: each change it tells moves by a pixel at least, and once less than a pixel is
+    // left it ends at its target rather than at its full time.
+    void aPacedAnimationTellsOnlyMovesOfAStep_data() {
+        QTest::addColumn<qreal>("step");
+        QTest::addColumn<bool>("endsSooner");
+        QTest::newRow("any move") << 0.0 << false;
+        QTest::newRow("a pixel of 280") << 1.0 / 280 << true;
+    }
+    void aPacedAnimationTellsOnlyMovesOfAStep() {
+        QFETCH(qreal, step);
+        QFETCH(bool, endsSooner);
+        AnimatedValue value(0, 800, easingCurve(Curve::fastOutSlowIn));
+        value.setFrameInterval(33);
+        value.setFrameStep(step);
+        QList<qreal> told;
+        int settled = 0;
+        QObject::connect(&value, &AnimatedValue::changed, [&] { told.append(value.value()); });
+        QObject::connect(&value, &AnimatedValue::settled, [&] { ++settled; });
+        value.animateTo(1);
+        int endedAt = -1;
+        for (int ms = 5; ms <= 800 && endedAt < 0; ms += 5) {
+            value.seek(ms);
+            if (!value.isRunning())
+                endedAt = ms;
+        }
+        QCOMPARE(settled, 1);
+        QCOMPARE(told.last(), 1.0);
+        QCOMPARE(value.value(), 1.0);
+        QCOMPARE(endedAt < 800, endsSooner);
+        for (qsizetype i = 1; i < told.size(); ++i)
+            QVERIFY2(told[i] - told[i - 1] >= step,
+                     qPrintable(QStringLiteral("%1 then %2").arg(told[i - 1]).arg(told[i])));
+    }
+
+    // A glow that may take its frame a little early, beside a slide at 30 frames a second: every
+    // wake-up of the slide also serves the glow when its frame is near, and the glow never wakes the
+    // program by itself while the slide runs.
+    void twoDecorationsShareTheirWakeUps() {
+        AnimatedValue slide(0, 800, QEasingCurve(QEasingCurve::Linear));
+        slide.setFrameInterval(33);
+        FrameTimer glow;
+        int slideFrames = 0;
+        int glowFrames = 0;
+        QObject::connect(&slide, &AnimatedValue::changed, [&] { ++slideFrames; });
+        QObject::connect(&glow, &FrameTimer::frame, [&] { ++glowFrames; });
+        QSignalSpy settled(&slide, &AnimatedValue::settled);
+        const qint64 wakeUpsBefore = FrameTimer::wakeUps();
+        slide.animateTo(1);
+        glow.start(std::chrono::milliseconds(66), std::chrono::milliseconds(40));
+        QVERIFY(settled.wait(30000));
+        const qint64 wakeUps = FrameTimer::wakeUps() - wakeUpsBefore;
+        QVERIFY(glowFrames > 0);
+        QVERIFY2(wakeUps <= slideFrames,
+                 qPrintable(QStringLiteral("%1 wake-ups, %2 frames of the slide, %3 of the glow")
+                                .arg(wakeUps)
+                                .arg(slideFrames)
+                                .arg(glowFrames)));
+        // Alone, the glow wakes the program for each of its frames.
+        const qint64 aloneBefore = FrameTimer::wakeUps();
+        const int glowBefore = glowFrames;
+        QTRY_VERIFY(glowFrames >= glowBefore + 3);
+        glow.stop();
+        QCOMPARE(FrameTimer::wakeUps() - aloneBefore, qint64(glowFrames - glowBefore));
     }
 
     // Hidden, its window hidden or minimised, it decodes nothing; shown again it plays on.

@@ -268,6 +268,8 @@ BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)>
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     _slide->setFrameInterval(style::kBannerFrameMs);
+    // The banners are drawn on whole pixels: a frame moves them by one at least.
+    _slide->setFrameStep(1.0 / style::kBannerSize.width());
     connect(_slide, &AnimatedValue::changed, this, [this] {
         // A frame in which the banners moved by less than a pixel would draw the same picture.
         const int shownAt = int(std::lround(_slide->value() * style::kBannerSize.width()));

@@ -113,6 +113,9 @@ public:
     static constexpr int kVisibleStep = 20;
     static constexpr int kShortestMs = 66;
     static constexpr int kLongestMs = 500;
+    // The most a frame may come sooner than its step asks, to share another frame's wake-up: more
+    // than a frame of a 30-a-second slide, so that a slide's frames can carry every one.
+    static constexpr int kShareMs = 40;
 
     explicit PulseHalo(QWidget* parent) : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
@@ -151,7 +154,10 @@ private:
         int ahead = kShortestMs;
         while (ahead < kLongestMs && std::abs(alphas()[std::size_t((now + ahead) % kCycleMs)] - alpha) < kVisibleStep)
             ++ahead;
-        _ticker->setInterval(std::chrono::milliseconds(ahead));
+        // A frame somewhat sooner shows a smaller step of the same breath: taken when another
+        // decoration's frame wakes the program anyway (a banner sliding), it costs no wake-up.
+        _ticker->setInterval(std::chrono::milliseconds(ahead),
+                             std::chrono::milliseconds(std::min(kShareMs, ahead / 2)));
     }
 
 protected:
