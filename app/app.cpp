@@ -33,8 +33,17 @@ App::App(AppServices& services, WindowManager* windowManager, QWidget* parent)
     if (_windowManager)
         connect(_windowManager, &WindowManager::closeRequested, this, &App::onWindowClose);
     new SessionEnd(_services, this);
-    // Opening "/" leads to "/dashboard", whose guard decides between it and the sign-in page.
-    runDetached(this, _services.router.navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
+    // Opening "/" leads to "/dashboard", whose guard decides between it and the sign-in page. In a
+    // window that goes after its first frame, drawn before any page: the guard's keyring read (the
+    // secret service's library, a D-Bus round trip) would only hold that frame back.
+    const auto firstNavigation = [app = QPointer<App>(this)] {
+        if (app != nullptr)
+            runDetached(app, app->_services.router.navigate(QStringLiteral("/")), QStringLiteral("first navigation"));
+    };
+    if (_windowManager)
+        _windowManager->afterFirstFrame(firstNavigation);
+    else
+        firstNavigation();
 }
 
 App::App(std::unique_ptr<AppServices> services, WindowManager* windowManager, QWidget* parent)
