@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -199,19 +200,79 @@ std::vector<AppcastItem> parseAppcast(const QByteArray& xml, const QUrl& feedUrl
     return items;
 }
 
+namespace {
+
+// libcrypto is loaded with the first key read, not with the program: among the libraries a start
+// waits for before its first frame it is one of the slowest to load, and only this check uses it.
+struct Crypto {
+    decltype(&BIO_new_mem_buf) bioNewMemBuf = nullptr;
+    decltype(&BIO_free) bioFree = nullptr;
+    decltype(&PEM_read_bio_PUBKEY) readPublicKey = nullptr;
+    decltype(&ERR_clear_error) clearError = nullptr;
+    decltype(&EVP_PKEY_is_a) keyIsA = nullptr;
+    decltype(&EVP_PKEY_free) keyFree = nullptr;
+    decltype(&EVP_MD_CTX_new) contextNew = nullptr;
+    decltype(&EVP_MD_CTX_free) contextFree = nullptr;
+    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
+    decltype(&EVP_DigestVerify) verify = nullptr;
+    decltype(&EVP_sha1) sha1 = nullptr;
+};
+
+template <typename Function>
+bool resolve(QLibrary& library, Function& into, const char* name) {
+    into = reinterpret_cast<Function>(library.resolve(name));
+    return into != nullptr;
+}
+
+std::optional<Crypto> loadCrypto() {
+#ifdef Q_OS_WIN
+    const QStringList names{QStringLiteral("libcrypto-3-x64"), QStringLiteral("libcrypto-3")};
+#else
+    const QStringList names{QStringLiteral("libcrypto.so.3")};
+#endif
+    for (const QString& name : names) {
+        QLibrary library(name);  // stays loaded for the program's life: the resolved functions are kept
+        if (!library.load())
+            continue;
+        Crypto c;
+        if (resolve(library, c.bioNewMemBuf, "BIO_new_mem_buf") && resolve(library, c.bioFree, "BIO_free") &&
+            resolve(library, c.readPublicKey, "PEM_read_bio_PUBKEY") &&
+            resolve(library, c.clearError, "ERR_clear_error") && resolve(library, c.keyIsA, "EVP_PKEY_is_a") &&
+            resolve(library, c.keyFree, "EVP_PKEY_free") && resolve(library, c.contextNew, "EVP_MD_CTX_new") &&
+            resolve(library, c.contextFree, "EVP_MD_CTX_free") &&
+            resolve(library, c.verifyInit, "EVP_DigestVerifyInit") &&
+            resolve(library, c.verify, "EVP_DigestVerify") && resolve(library, c.sha1, "EVP_sha1"))
+            return c;
+    }
+    return std::nullopt;
+}
+
+const Crypto& crypto() {
+    static const std::optional<Crypto> loaded = loadCrypto();
+    if (!loaded)
+        throw UpdateKeyError("Update key: the crypto library could not be loaded");
+    return *loaded;
+}
+
+}  // namespace
+
 struct UpdateSignatureVerifier::Key {
     EVP_PKEY* key = nullptr;
-    ~Key() { EVP_PKEY_free(key); }
+    ~Key() {
+        if (key != nullptr)
+            crypto().keyFree(key);
+    }
 };
 
 UpdateSignatureVerifier::UpdateSignatureVerifier(const QByteArray& publicKeyPem) : _key(std::make_unique<Key>()) {
-    BIO* bio = BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size()));
-    _key->key = bio ? PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr) : nullptr;
-    BIO_free(bio);
-    ERR_clear_error();
+    const Crypto& c = crypto();
+    BIO* bio = c.bioNewMemBuf(publicKeyPem.constData(), int(publicKeyPem.size()));
+    _key->key = bio ? c.readPublicKey(bio, nullptr, nullptr, nullptr) : nullptr;
+    c.bioFree(bio);
+    c.clearError();
     if (_key->key == nullptr)
         throw UpdateKeyError("Update key: not a public key in PEM form");
-    if (!EVP_PKEY_is_a(_key->key, "DSA"))
+    if (!c.keyIsA(_key->key, "DSA"))
         throw UpdateKeyError("Update key: not a DSA key");
 }
 
@@ -220,14 +281,14 @@ UpdateSignatureVerifier::~UpdateSignatureVerifier() = default;
 bool UpdateSignatureVerifier::verify(const QByteArray& sha1Digest, const QByteArray& signature) const {
     if (signature.isEmpty())
         return false;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const Crypto& c = crypto();
+    EVP_MD_CTX* context = c.contextNew();
     const bool valid =
-        context != nullptr && EVP_DigestVerifyInit(context, nullptr, EVP_sha1(), nullptr, _key->key) == 1 &&
-        EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()),
-                         size_t(signature.size()), reinterpret_cast<const unsigned char*>(sha1Digest.constData()),
-                         size_t(sha1Digest.size())) == 1;
-    EVP_MD_CTX_free(context);
-    ERR_clear_error();
+        context != nullptr && c.verifyInit(context, nullptr, c.sha1(), nullptr, _key->key) == 1 &&
+        c.verify(context, reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
+                 reinterpret_cast<const unsigned char*>(sha1Digest.constData()), size_t(sha1Digest.size())) == 1;
+    c.contextFree(context);
+    c.clearError();
     return valid;
 }
 
