@@ -53,6 +53,14 @@ private:
     QStringList& _entries;
 };
 
+// Services whose keyring notes every read into the journal.
+AppServices::Options journalledOptions(const QTemporaryDir& config, QStringList& entries) {
+    AppServices::Options options;
+    options.preferencesFile = config.path() + QStringLiteral("/kestrova/preferences.json");
+    options.credentials = std::make_unique<JournalledCredentialStore>(entries);
+    return options;
+}
+
 }  // namespace
 
 class FirstPageTest : public QObject {
@@ -63,10 +71,7 @@ private Q_SLOTS:
         FakeBackend backend;
         startBackendForApi(backend);
         QStringList entries;
-        AppServices::Options options;
-        options.preferencesFile = config.path() + QStringLiteral("/kestrova/preferences.json");
-        options.credentials = std::make_unique<JournalledCredentialStore>(entries);
-        AppServices services(std::move(options));
+        AppServices services(journalledOptions(config, entries));
         {
             QWidget window;
             window.resize(400, 300);
@@ -95,10 +100,7 @@ private Q_SLOTS:
         FakeBackend backend;
         startBackendForApi(backend);
         QStringList reads;
-        AppServices::Options options;
-        options.preferencesFile = config.path() + QStringLiteral("/kestrova/preferences.json");
-        options.credentials = std::make_unique<JournalledCredentialStore>(reads);
-        AppServices services(std::move(options));
+        AppServices services(journalledOptions(config, reads));
         {
             App app(services, nullptr);
             QVERIFY(!reads.isEmpty());
