@@ -38,8 +38,9 @@ inline constexpr int kBannerDotGap = 2;
 inline constexpr int kBannerDotsTop = 4;
 inline constexpr int kBannerAdvanceMs = 4000;
 inline constexpr int kBannerSlideMs = 800;
-// The slide is painted 30 times a second: smooth to the eye, half the frames of the screen's rate.
-inline constexpr int kBannerFrameMs = 33;
+// The slide is painted 25 times a second: smooth to the eye for a short slide, and each frame costs
+// the program a round trip to the display server besides its own wake-up.
+inline constexpr int kBannerFrameMs = 40;
 inline constexpr int kEntryFeeBottom = 18;
 inline constexpr int kEntryFeeQueuedBottom = 88;
 inline constexpr int kBattleButtonBottom = 64;

@@ -109,13 +109,13 @@ class PulseHalo : public QWidget {
 public:
     static constexpr int kCycleMs = 4000;
     // A change of the middle colour's alpha smaller than this is not worth a frame: a soft glow
-    // breathing over 2 s reads as smooth at some six or seven frames a second.
-    static constexpr int kVisibleStep = 20;
+    // breathing over 2 s reads as smooth at some five frames a second.
+    static constexpr int kVisibleStep = 24;
     static constexpr int kShortestMs = 66;
     static constexpr int kLongestMs = 500;
     // The most a frame may come sooner than its step asks, to share another frame's wake-up: more
-    // than a frame of a 30-a-second slide, so that a slide's frames can carry every one.
-    static constexpr int kShareMs = 40;
+    // than a frame of the banners' 25-a-second slide, so that a slide's frames can carry every one.
+    static constexpr int kShareMs = 45;
 
     explicit PulseHalo(QWidget* parent) : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
