@@ -699,8 +699,9 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
     // The result's running line moves on its own strip only, and only while it can be seen; the
     // part of the strip under an opaque dialog (the result's) is not drawn again.
-    // 30 frames a second: the line keeps its speed (it follows the clock), at half the frames.
-    _marquee = new InSightTicker(this, std::chrono::milliseconds(33), [this] {
+    // 25 frames a second, as the banners' slide: the line keeps its speed (it follows the clock),
+    // and each frame costs a round trip to the display server besides the drawing.
+    _marquee = new InSightTicker(this, std::chrono::milliseconds(40), [this] {
         const QRegion strip = InSightTicker::uncovered(*this, marqueeStrip());
         if (!strip.isEmpty())
             update(strip);
