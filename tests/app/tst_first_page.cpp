@@ -18,29 +18,7 @@ using namespace kestrova::testing;
 
 namespace {
 
-// Notes, in order, the first frame painted into the window on screen and every keyring read.
-class FrameJournal : public QObject {
-public:
-    FrameJournal(QWidget& window, QStringList& entries) : _window(window), _entries(entries) {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &_window && event->type() == QEvent::Paint && !_framed && _window.windowHandle() != nullptr &&
-            _window.windowHandle()->isExposed()) {
-            _framed = true;
-            _entries << QStringLiteral("frame");
-        }
-        return false;
-    }
-
-private:
-    QWidget& _window;
-    QStringList& _entries;
-    bool _framed = false;
-};
-
+// Notes, in order, every keyring read (beside the first frame, `FirstFrameJournal`).
 class JournalledCredentialStore : public InMemoryCredentialStore {
 public:
     explicit JournalledCredentialStore(QStringList& entries) : _entries(entries) {}
@@ -77,7 +55,7 @@ private Q_SLOTS:
             window.resize(400, 300);
             auto* layout = new QVBoxLayout(&window);
             auto* manager = new WindowManager(&window);
-            FrameJournal journal(window, entries);
+            FirstFrameJournal journal(window, entries);
             layout->addWidget(new App(services, manager));
             QCoreApplication::processEvents();
             QVERIFY(entries.isEmpty());

@@ -1,38 +1,11 @@
 // Start-up work nobody waits to see runs after the window's first frame, never before it, and a
 // window that shows none does not hold that work back.
 #include "shell/window_manager.h"
+#include "test_support.h"
 
-#include <QPaintEvent>
 #include <QTest>
-#include <QWindow>
 
 using namespace kestrova;
-
-namespace {
-
-// Notes, in order, the first frame painted into the window on screen and each piece of work.
-class Journal : public QObject {
-public:
-    QStringList entries;
-
-    explicit Journal(QWidget& window) : _window(window) { window.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &_window && event->type() == QEvent::Paint && !_framed && _window.windowHandle() != nullptr &&
-            _window.windowHandle()->isExposed()) {
-            _framed = true;
-            entries << QStringLiteral("frame");
-        }
-        return false;
-    }
-
-private:
-    QWidget& _window;
-    bool _framed = false;
-};
-
-}  // namespace
 
 class WindowManagerTest : public QObject {
     Q_OBJECT
@@ -41,20 +14,21 @@ private Q_SLOTS:
         QWidget window;
         window.resize(120, 80);
         auto* manager = new WindowManager(&window);
-        Journal journal(window);
-        manager->afterFirstFrame([&] { journal.entries << QStringLiteral("first"); });
-        manager->afterFirstFrame([&] { journal.entries << QStringLiteral("second"); });
+        QStringList entries;
+        testing::FirstFrameJournal journal(window, entries);
+        manager->afterFirstFrame([&] { entries << QStringLiteral("first"); });
+        manager->afterFirstFrame([&] { entries << QStringLiteral("second"); });
         QCoreApplication::processEvents();
-        QVERIFY(journal.entries.isEmpty());
+        QVERIFY(entries.isEmpty());
 
         window.show();
-        QTRY_COMPARE(journal.entries, (QStringList{"frame", "first", "second"}));
+        QTRY_COMPARE(entries, (QStringList{"frame", "first", "second"}));
 
         // Once the frame is there, work runs on the next turn of the event loop, not inside the call.
-        manager->afterFirstFrame([&] { journal.entries << QStringLiteral("later"); });
-        QCOMPARE(journal.entries.size(), 3);
-        QTRY_COMPARE(journal.entries.size(), 4);
-        QCOMPARE(journal.entries.last(), QStringLiteral("later"));
+        manager->afterFirstFrame([&] { entries << QStringLiteral("later"); });
+        QCOMPARE(entries.size(), 3);
+        QTRY_COMPARE(entries.size(), 4);
+        QCOMPARE(entries.last(), QStringLiteral("later"));
     }
 
     void aWindowThatShowsNoFrameDoesNotHoldWorkBack() {

@@ -17,12 +17,27 @@
 #include <QNetworkReply>
 #include <QTest>
 #include <QTextDocument>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
 #include <QtGlobal>
 
 namespace kestrova::testing {
+
+FirstFrameJournal::FirstFrameJournal(QWidget& window, QStringList& entries) : _window(window), _entries(entries) {
+    window.installEventFilter(this);
+}
+
+bool FirstFrameJournal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &_window && event->type() == QEvent::Paint && !_framed && _window.windowHandle() != nullptr &&
+        _window.windowHandle()->isExposed()) {
+        _framed = true;
+        _entries << QStringLiteral("frame");
+    }
+    return false;
+}
 
 namespace {
 LogCapture* active = nullptr;

@@ -4,6 +4,7 @@
 #include "core/json.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <QtGlobal>
 
 #include <memory>
+
+class QWidget;
 
 namespace kestrova {
 class AppServices;
@@ -21,6 +24,21 @@ class InMemoryCredentialStore;
 namespace kestrova::testing {
 
 class FakeBackend;
+
+// Notes "frame" in `entries` when the first frame is painted into `window` on screen, once, so
+// that a test can tell what happened before that frame and what after.
+class FirstFrameJournal : public QObject {
+public:
+    FirstFrameJournal(QWidget& window, QStringList& entries);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& _window;
+    QStringList& _entries;
+    bool _framed = false;
+};
 
 // Collects the console lines written while it lives (and still lets them through).
 class LogCapture {
