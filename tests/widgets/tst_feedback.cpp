@@ -88,6 +88,21 @@ private slots:
         QTRY_COMPARE(messenger->current() ? messenger->current()->text : QString(), QStringLiteral("segundo"));
     }
 
+    // One failure told by two readers (the client and the page, two reads of one page) is one bar;
+    // the same words in another colour, or after the first has gone, are another.
+    void theSameBarIsNotQueuedTwice() {
+        throwSnackBar(_view, QStringLiteral("Fora do ar."), feedback_colors::error, palette::white, 60ms);
+        throwSnackBar(_view, QStringLiteral("Fora do ar."), feedback_colors::error, palette::white, 60ms);
+        throwSnackBar(_view, QStringLiteral("Fora do ar."), feedback_colors::softError, palette::white, 60ms);
+        throwSnackBar(_view, QStringLiteral("Fora do ar."), feedback_colors::error, palette::white, 60ms);
+        SnackBarMessenger* messenger = SnackBarMessenger::of(_window.get(), false);
+        QCOMPARE(messenger->waiting(), 1);
+        QSignalSpy hidden(messenger, &SnackBarMessenger::snackBarHidden);
+        QTRY_COMPARE(hidden.size(), 2);
+        throwSnackBar(_view, QStringLiteral("Fora do ar."), feedback_colors::error, palette::white, 60ms);
+        QCOMPARE(messenger->current()->text, QStringLiteral("Fora do ar."));
+    }
+
     void snackBarForAGoneViewDoesNothing() {
         QPointer<QWidget> context(_view);
         delete _view;

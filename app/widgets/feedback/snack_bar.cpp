@@ -62,6 +62,13 @@ SnackBarMessenger::SnackBarMessenger(QWidget* window)
 }
 
 void SnackBarMessenger::enqueue(SnackBarRequest request) {
+    // Two readers of one failing page, or the client and the page, may tell the same thing at
+    // once: the player reads it once.
+    // (One sliding away no longer counts.)
+    for (auto queued = _queue.begin() + (_hiding && !_queue.empty() ? 1 : 0); queued != _queue.end(); ++queued)
+        if (queued->text == request.text && queued->background == request.background &&
+            queued->textColor == request.textColor)
+            return;
     _queue.push_back(std::move(request));
     if (!_showing)
         _showNext();

@@ -35,6 +35,7 @@ public:
     // The messenger of `window`, made on first use when `create` is set.
     static SnackBarMessenger* of(QWidget* window, bool create = true);
 
+    // Nothing when the same text in the same colours is on screen or waiting.
     void enqueue(SnackBarRequest request);
     // The snack bar on screen, if any, and how many wait behind it.
     const SnackBarRequest* current() const { return _showing ? &_queue.front() : nullptr; }
