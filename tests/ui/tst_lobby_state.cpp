@@ -121,6 +121,8 @@ private Q_SLOTS:
 
     // Without an answer the attempt ends after five seconds, and says why.
     void aMatchmakeWithoutAnAnswerEnds() {
+        // The label goes back to the linked game's own.
+        testing::waitFor(_state->fetchSteamGamerName());
         linkUp();
         QSignalSpy told(_state.get(), &LobbyState::told);
         _state->matchmake();
