@@ -1,7 +1,9 @@
 #include "ui/lobby/lobby_rules.h"
 
 #include "models/api/account.h"
+#include "models/api/hero.h"
 #include "models/api/steam_gamer_name.h"
+#include "models/battle/in_battle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,54 @@ QString gameImage(const QString& game) {
     if (game == kCounterStrike)
         return QStringLiteral(":/assets/images/counter-strike-2.png");
     throw std::invalid_argument(("Game " + game + " not found in available games").toStdString());
+}
+
+OfferSides offerSides(const InBattle& offer, std::optional<std::int64_t> me) {
+    const std::vector<BattlePlayer> players = offer.players().value_or(std::vector<BattlePlayer>());
+    const BattlePlayer* mine = nullptr;
+    const BattlePlayer* theirs = nullptr;
+    for (const BattlePlayer& player : players) {
+        if (mine == nullptr && me && player.accountId() == me)
+            mine = &player;
+        else if (theirs == nullptr && player.accountId() && player.accountId() != me)
+            theirs = &player;
+    }
+    OfferSides sides;
+    sides.confirmed = mine != nullptr && mine->isMatchConfirmed().value_or(false);
+    if (players.size() == 2 && theirs != nullptr)
+        sides.opponent = *theirs;
+    return sides;
+}
+
+Account accountOfSide(const BattlePlayer& side) {
+    AccountFields fields;
+    fields.id = side.accountId();
+    fields.username = side.username();
+    if (!fields.username && side.user())
+        fields.username = side.user()->username();
+    return Account(std::move(fields));
+}
+
+std::vector<std::int64_t> challengerIds(const InBattle& challenge, std::optional<std::int64_t> me) {
+    std::vector<std::int64_t> ids;
+    for (const BattlePlayer& player : challenge.players().value_or(std::vector<BattlePlayer>()))
+        if (player.accountId() && player.accountId() != me)
+            ids.push_back(*player.accountId());
+    return ids;
+}
+
+ChallengerFace challengerFace(const std::optional<Account>& challenger) {
+    HeroFields placeholderHero;
+    placeholderHero.artboardName = QStringLiteral("Placeholder");
+    AccountHeroFields placeholder;
+    placeholder.hero = Hero(placeholderHero);
+    ChallengerFace face{.name = QStringLiteral("Oponente"), .hero = AccountHero(placeholder)};
+    if (challenger) {
+        face.name = challenger->username().value_or(face.name);
+        if (challenger->equippedHero())
+            face.hero = *challenger->equippedHero();
+    }
+    return face;
 }
 
 }  // namespace kestrova::lobby

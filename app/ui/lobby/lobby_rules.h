@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 #include "enums/battle_status.h"
+#include "models/api/account.h"
+#include "models/battle/battle_player.h"
 
 #include <QString>
 
@@ -10,7 +12,7 @@
 
 namespace kestrova {
 
-class Account;
+class InBattle;
 class SteamGamerName;
 
 // The lobby's rules that depend on nothing but their inputs: the battle button's label, the
@@ -59,6 +61,27 @@ struct ScoreSplit {
     double marker = 0.5;
 };
 ScoreSplit scoreSplit(double playerScore, double opponentScore);
+
+// The two sides of a match offer for the player `me`: whether the player has confirmed already,
+// and the opponent (the first player with another account) when the offer has exactly two players.
+struct OfferSides {
+    bool confirmed = false;
+    std::optional<BattlePlayer> opponent;
+};
+OfferSides offerSides(const InBattle& offer, std::optional<std::int64_t> me);
+// The opponent as the offer's frame gives them, for when their account cannot be read: the name
+// the frame carries and no hero.
+Account accountOfSide(const BattlePlayer& side);
+
+// Who may have sent a challenge, in the frame's order: every player with an account but `me`.
+std::vector<std::int64_t> challengerIds(const InBattle& challenge, std::optional<std::int64_t> me);
+// How a challenge shows its challenger: the account's name and equipped hero, "Oponente" and the
+// placeholder hero for what is missing (or without the account).
+struct ChallengerFace {
+    QString name;
+    AccountHero hero;
+};
+ChallengerFace challengerFace(const std::optional<Account>& challenger);
 
 // The logo of a game on the lobby; throws std::invalid_argument for a value that is no game.
 QString gameImage(const QString& game);

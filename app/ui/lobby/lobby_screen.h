@@ -2,23 +2,18 @@
 
 #include "core/json.h"
 #include "core/lifeline.h"
-#include "core/notice_throttle.h"
 #include "core/package_info.h"
 #include "enums/battle_status.h"
 #include "models/api/account.h"
-#include "models/api/steam_gamer_name.h"
-#include "repo/account_repo.h"
-#include "repo/announcement_repo.h"
-#include "repo/banners_repo.h"
-#include "repo/config_repo.h"
-#include "repo/message_repo.h"
 #include "router/stack_router.h"
 #include "ui/lobby/lobby_seams.h"
+#include "ui/lobby/lobby_state.h"
 #include "widgets/feedback/toast.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,7 +28,6 @@ namespace kestrova {
 class AppServices;
 class BannerCarousel;
 class Clock;
-class ClockTimer;
 class FriendListLayer;
 class GameListDrawer;
 class ToastItem;
@@ -59,20 +53,22 @@ public:
     LobbyScreen(AppServices& services, StackRouter& router, Options options, QWidget* parent = nullptr);
     ~LobbyScreen() override;
 
+    // What the page knows and does apart from its widgets.
+    LobbyState& state() const { return *_state; }
     // What the page shows and where matchmaking stands (tests, pictures).
-    BattleStatus battleStatus() const { return _battleStatus; }
-    bool isInQueue() const { return _isInQueue; }
-    bool hideGUI() const;
-    const QString& battleButtonText() const { return _battleButtonText; }
-    const std::vector<Json>& matches() const { return _matches; }
-    qint64 onlineUsers() const;
-    qint64 queueTime() const;
-    const QString& matchId() const { return _matchId; }
+    BattleStatus battleStatus() const { return _state->battleStatus(); }
+    bool isInQueue() const { return _state->isInQueue(); }
+    bool hideGUI() const { return _state->hideGUI(); }
+    const QString& battleButtonText() const { return _state->battleButtonText(); }
+    const std::vector<Json>& matches() const { return _state->matches(); }
+    qint64 onlineUsers() const { return _state->onlineUsers(); }
+    qint64 queueTime() const { return _state->queueTime(); }
+    const QString& matchId() const { return _state->matchId(); }
     bool isMatchModalOpen() const { return _isMatchModalOpen; }
     QWidget* matchDialog() const { return _matchDialog; }
     ToastItem* inviteNotification() const { return _inviteNotification; }
-    bool isLoading() const { return _isLoading || _isLoadingLocalAccount; }
-    const std::optional<Account>& account() const { return _account; }
+    bool isLoading() const { return _state->isLoading(); }
+    const std::optional<Account>& account() const { return _state->account(); }
     bool isGameListOpen() const { return _isGameListOpen; }
     bool isFriendsMenuOpen() const { return _isFriendsMenuOpen; }
     bool openMatchmakeAtStart() const { return _openMatchmakeAtStart; }
@@ -105,55 +101,42 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // --- the real-time side ---
-    void driveLink();
-    QCoro::Task<> connectToWebSocket();
-    void subscribe();
-    void notifyUser(const QString& frame);
-    void onUpdatePlatform(const Json& frame);
-    QCoro::Task<> onUserConnected(Json frame);
-    QCoro::Task<> onUserInvited(Json frame);
-    void onUserDisconnected();
+    // --- what the state tells (lobby_screen.cpp) ---
+    void connectState();
+    void tellReadFailure(LobbyState::Read read, const Failure& failure);
+    void toast(const QString& title, const QString& description, std::optional<std::chrono::milliseconds> autoClose);
+    void showChallenge(const Challenge& challenge);
+    void onMatchOffered(const Account& player, const Account& opponent, bool bringToFront);
     void onMatchStarted();
     void onGameStarted();
-    void onMatchEnded();
-    void onActiveMatches(const Json& frame);
-    void onMatchmakeError(const Json& frame);
-    void onGettingLastCounterStrikeMatch();
-    void onUserNotify(const Json& frame);
-    void toast(const QString& title, const QString& description,
-               std::optional<std::chrono::milliseconds> autoClose = std::chrono::milliseconds(10000));
-    void matchmake();
-    void onMatchmakeNotCompleted();
-    void resetQueue();
-    void confirmMatch();
-    void cancelMatchmake();
+    void onOpponentLeft();
     void openMatchModal(const Account& player, const Account& opponent);
+    void cancelMatchmake();
     // Closes the match-found dialog without its cancel action; whether one was open.
     bool closeMatchDialog();
     // The page above the lobby, or else the top-most dialog.
     void popAboveLobby(bool dialogClosed);
-    bool linkConnected() const;
-    void send(const QString& frame);
-    void setBattleButtonText();
-    QCoro::Task<bool> showWarning(bool restart);
+    void pushBattle(bool privateBattle);
+    // The game warning (or the restart warning) until it closes.
+    QCoro::Task<> showWarning(bool restart);
     QCoro::Task<> goToLinkGameAccount();
     QCoro::Task<> readLinkedAccount();
 
-    // --- entry and the page ---
+    // --- entry ---
     void start();
-    QCoro::Task<> checkAppVersion();
     QCoro::Task<> fetchLocalAccount();
-    QCoro::Task<> fetchAccount();
-    // The account's Steam record, when the account has an id; a failure is only logged.
-    QCoro::Task<> fetchSteamGamerName();
-    QCoro::Task<> fetchLastMessageDateTime();
-    QCoro::Task<> fetchBanners();
     QCoro::Task<> showTourAndAnnouncements();
     void afterFirstFrame();
+
+    // --- the page (lobby_page.cpp) ---
     void buildPage();
+    void buildGameBlock();
+    void buildControls();
+    void buildShelves();
     void refresh();
     void relayout(bool animate);
+    void placeSideParts(bool animate);
+    void placeBottomParts(bool animate);
     void place(QWidget* widget, QRect target, bool animate);
     void fade(QWidget* widget, bool hidden, bool animate);
     void rebuildOngoing();
@@ -163,45 +146,20 @@ private:
     StackRouter& _router;
     LobbySeams _seams;
     Clock& _clock;
-    // The back end's notices: one toast a window, a burst once with its count.
-    NoticeThrottle _notices;
     Lifeline _life{this};
-
-    AccountRepository _accountRepository;
-    MessageRepository _messageRepository;
-    ConfigRepository _configRepository;
-    BannersRepository _bannersRepository;
-    AnnouncementRepository _announcementRepository;
+    LobbyState* _state;
     PackageInfo _packageInfo;
 
-    // The page's state.
+    // The page's own state.
     bool _openMatchmakeAtStart = false;
-    std::optional<Account> _account;
-    std::optional<SteamGamerName> _steamGamerName;
-    bool _isLoading = false;
-    bool _isLoadingLocalAccount = false;
     bool _awaitsProfile = false;  // a page above must be popped before the entry goes on
     bool _awaitsLink = false;     // a game account link page was opened: read the account on return
     bool _isGameListOpen = false;
     bool _isFriendsMenuOpen = false;
     bool _shown = false;
-    bool _sessionOver = false;
-
-    // Matchmaking.
-    BattleStatus _battleStatus = BattleStatus::none;
-    bool _isInQueue = false;
-    std::unique_ptr<ClockTimer> _matchmakeTimer;
-    quint64 _matchmakeAttempt = 0;  // counts the "matchmake" frames sent, so a queued one knows its own
-    QString _matchId;
     bool _isMatchModalOpen = false;
     QPointer<QWidget> _matchDialog;
-    QString _battleButtonText = QStringLiteral("COMPETIR");
-    std::vector<Json> _matches;
     QPointer<ToastItem> _inviteNotification;
-    QMetaObject::Connection _messageSubscription;
-    bool _everSubscribed = false;
-    bool _driving = false;
-    bool _driveAgain = false;
 
     // The views.
     QLabel* _loading = nullptr;
