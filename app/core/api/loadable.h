@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/custom_api_error.h"
+#include "core/log.h"
 #include "models/decode_error.h"
 
 #include <QString>
@@ -119,5 +120,19 @@ private:
     std::optional<T> _value;
     std::optional<Failure> _failure;
 };
+
+// Awaits `call` for a value a page can do without: a back-end or decoding failure gives none and
+// is only logged, after `what`. Any other exception passes on.
+template <typename T>
+QCoro::Task<std::optional<T>> valueOrNone(QCoro::Task<T> call, QString what) {
+    try {
+        co_return co_await std::move(call);
+    } catch (const CustomApiError& error) {
+        logLine(what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    } catch (const DecodeError& error) {
+        logLine(what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}
 
 }  // namespace kestrova

@@ -456,15 +456,10 @@ QCoro::Task<> LobbyState::onUserConnected(Json frame) {
     if (!sides.opponent)
         co_return;
     const BattlePlayer opponentSide = *sides.opponent;
-    std::optional<Account> opponent;
-    try {
-        opponent = co_await _accountRepository.getAccount(*opponentSide.accountId());
-    } catch (const CustomApiError& error) {
-        // The offer stands without the opponent's account, which is only logged.
-        logLine(QStringLiteral("Opponent account not read: ") + reasonOf(error));
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Opponent account not read: ") + reasonOf(error));
-    }
+    // The offer stands without the opponent's account.
+    QCoro::Task<Account> read = _accountRepository.getAccount(*opponentSide.accountId());
+    const std::optional<Account> opponent =
+        co_await valueOrNone(std::move(read), QStringLiteral("Opponent account not read"));
     if (!alive)
         co_return;
     // The match may have started, or another offer come, while the account was read: an offer
@@ -512,12 +507,9 @@ QCoro::Task<> LobbyState::onUserInvited(Json frame) {
     std::optional<Account> challenger;
     // The first challenger whose account can be read.
     for (const std::int64_t id : lobby::challengerIds(battle, account ? account->id() : std::nullopt)) {
-        try {
-            challenger = co_await _accountRepository.getAccount(id);
-        } catch (const CustomApiError& error) {
-            // The challenge stands without the account: the next player, else the placeholder.
-            logLine(QStringLiteral("Challenger account not read: ") + reasonOf(error));
-        }
+        // The challenge stands without the account: the next player, else the placeholder.
+        QCoro::Task<Account> read = _accountRepository.getAccount(id);
+        challenger = co_await valueOrNone(std::move(read), QStringLiteral("Challenger account not read"));
         if (!alive)
             co_return;
         if (challenger)
