@@ -8,7 +8,7 @@
 #include "router/router_view.h"
 #include "shell/session_end.h"
 #include "shell/window_manager.h"
-#include "widgets/vantor_aura/confirm_dialog.h"
+#include "ui/dialogs/confirm_dialog.h"
 
 #include <QVBoxLayout>
 

@@ -18,8 +18,8 @@
 
 namespace kestrova {
 
-// The services of one window, built at its start-up and gone with it: the main window and the
-// overlay each have their own and share no object. Screens get them through the route data.
+// The services of the main window, built at its start-up and gone with it (the overlay window
+// builds none: it shows what the main window tells it). Screens get them through the route data.
 // Members are built in the order written and go in reverse: each one outlives those that use
 // it, and the router (with every page) goes first.
 class AppServices {

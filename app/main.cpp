@@ -5,6 +5,7 @@
 #include "core/app_config.h"
 #include "core/json.h"
 #include "core/log.h"
+#include "core/services/preferences_store.h"
 #include "extensions/window_controller_extension.h"
 #include "platform/single_instance.h"
 #include "platform/url_scheme.h"
@@ -28,19 +29,19 @@ namespace {
 constexpr QSize kOverlaySize(292, 80);
 constexpr QSize kMainWindowSize(1280, 768);
 
-void startOverlay(WindowEngine& engine, const ServicesFactory& makeServices) {
+void startOverlay(WindowEngine& engine, const QString& preferencesFile) {
     WindowManager& window = *engine.service<WindowManager>();
     window.setSize(kOverlaySize);
     window.setAlwaysOnTop(true);
     window.setTranslucentBackground(true);
     window.setFrameless();
     window.setResizable(false);
-    // Its own services: the overlay shares no object with the main window.
-    auto* overlay = new OverlayApp(engine, makeServices());
+    // It shows what the main window tells it and keeps its place: no services of its own.
+    auto* overlay = new OverlayApp(engine);
     overlay->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     engine.setRootView(overlay);
     // Away from the client's window, or where the player left it last.
-    auto* place = new OverlayPlace(window.window(), overlay->services().preferences.filePath());
+    auto* place = new OverlayPlace(window.window(), preferencesFile);
     window.waitUntilReadyToShow([&window, place] {
         place->place();
         window.show();
@@ -136,16 +137,19 @@ WindowRole windowRoleFor(const QStringList& arguments) {
 }
 
 QCoro::Task<> appMain(WindowEngine& engine) {
-    const ServicesFactory makeServices = [] { return std::make_unique<AppServices>(); };
-    co_await appMainWithServices(engine, makeServices);
+    co_await appMainWith(engine, WindowStart());
 }
 
-QCoro::Task<> appMainWithServices(WindowEngine& engine, ServicesFactory makeServices) {
+QCoro::Task<> appMainWith(WindowEngine& engine, WindowStart start) {
     WindowControllerExtension::initialize(engine);
     if (windowRoleFor(engine.arguments()) == WindowRole::Overlay) {
-        startOverlay(engine, makeServices);
+        startOverlay(engine,
+                     start.preferencesFile.isEmpty() ? PreferencesStore::defaultFilePath() : start.preferencesFile);
         co_return;
     }
+    ServicesFactory makeServices = start.makeServices;
+    if (!makeServices)
+        makeServices = [] { return std::make_unique<AppServices>(); };
     co_await startMainWindow(engine, std::move(makeServices));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <qcoro6/qcoro/qcorotask.h>
@@ -36,10 +37,17 @@ WindowRole windowRoleFor(const QStringList& arguments);
 // Builds the services of one window.
 using ServicesFactory = std::function<std::unique_ptr<AppServices>()>;
 
-// The app's entry point in one window's engine; done when start-up is. Each window gets services
-// of its own over the system's stores.
+// What a window's start reads: the main window builds its services; the overlay builds none and
+// keeps only its place, in a file beside the preferences.
+struct WindowStart {
+    ServicesFactory makeServices;  // the system's stores when none
+    QString preferencesFile;       // the system's preferences when empty
+};
+
+// The app's entry point in one window's engine; done when start-up is. The main window gets
+// services of its own over the system's stores.
 QCoro::Task<> appMain(WindowEngine& engine);
-// The same, with services from `makeServices` (tools and tests give their own stores).
-QCoro::Task<> appMainWithServices(WindowEngine& engine, ServicesFactory makeServices);
+// The same over the stores of `start` (tools and tests give their own).
+QCoro::Task<> appMainWith(WindowEngine& engine, WindowStart start);
 
 }  // namespace kestrova

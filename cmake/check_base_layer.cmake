@@ -1,15 +1,24 @@
-# Fails when a file of the base layer includes a header of the UI (theme, widgets, screens, router,
-# shell, providers, extensions, the app's assembly) or of Qt's widget modules.
-# Usage: cmake -DLIST=<file with one source path a line> -P check_base_layer.cmake
+# Fails when a file of a lower layer includes a header of a layer above it.
+#   LAYER base (the default): a header of the UI (theme, widgets, screens, router, shell,
+#     providers, extensions, the app's assembly) or of Qt's widget modules.
+#   LAYER widgets: a header of the screens, the router, the shell or the app's assembly; a widget
+#     is told what to do by whoever builds it.
+# Usage: cmake -DLIST=<file with one source path a line> [-DLAYER=widgets] -P check_base_layer.cmake
 file(STRINGS "${LIST}" files)
-set(ui_header "#[ \t]*include[ \t]*[<\"]((theme|widgets|ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\"|Qt(Widgets|SvgWidgets|MultimediaWidgets)/)")
+if(LAYER STREQUAL "widgets")
+  set(above "#[ \t]*include[ \t]*[<\"]((ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\")")
+  set(what "The widgets include headers of the screens, router, shell or app")
+else()
+  set(above "#[ \t]*include[ \t]*[<\"]((theme|widgets|ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\"|Qt(Widgets|SvgWidgets|MultimediaWidgets)/)")
+  set(what "The base layer includes UI headers")
+endif()
 set(failures "")
 foreach(file ${files})
-  file(STRINGS "${file}" lines REGEX "${ui_header}")
+  file(STRINGS "${file}" lines REGEX "${above}")
   foreach(line ${lines})
     string(APPEND failures "\n  ${file}: ${line}")
   endforeach()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "The base layer includes UI headers:${failures}")
+  message(FATAL_ERROR "${what}:${failures}")
 endif()

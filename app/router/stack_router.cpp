@@ -483,4 +483,11 @@ bool StackRouter::popPage(QWidget* page, const QVariant& result) {
     return false;
 }
 
+std::function<void()> popOf(StackRouter* router) {
+    return [target = QPointer<StackRouter>(router)] {
+        if (target)
+            target->pop();
+    };
+}
+
 }  // namespace kestrova

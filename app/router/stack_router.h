@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -158,5 +159,9 @@ private:
     // Counted on the root: a navigation that reached a nested level already told its change.
     quint64 _changesTold = 0;
 };
+
+// A back arrow's action: pops `router`'s current page while the router lives; none, or nothing
+// beneath the page: nothing happens.
+std::function<void()> popOf(StackRouter* router);
 
 }  // namespace kestrova

@@ -1,6 +1,5 @@
 #include "widgets/custom_app_bar.h"
 
-#include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/text_style.h"
 #include "widgets/standard_icon_button.h"
@@ -8,17 +7,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 
 namespace kestrova {
 
-CustomAppBar::CustomAppBar(QString title, StackRouter* router, QWidget* parent) : QWidget(parent) {
+CustomAppBar::CustomAppBar(QString title, std::function<void()> onBack, QWidget* parent) : QWidget(parent) {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QPointer<StackRouter> target(router);
-    _back = new StandardIconButton(StandardIcon::arrowBack, palette::white, [target] {
-        if (target)
-            target->pop();  // nothing beneath: nothing happens
+    _back = new StandardIconButton(StandardIcon::arrowBack, palette::white, [onBack = std::move(onBack)] {
+        if (onBack)
+            onBack();
     });
     _back->setObjectName(QStringLiteral("appBarBack"));
     auto* leading = new QWidget;

@@ -23,12 +23,22 @@ using kestrova::testing::LogCapture;
 
 namespace {
 
+// How many times a window's start built services.
+int& servicesBuilt() {
+    static int built = 0;
+    return built;
+}
+
 // The app's entry point over services of the test's own (an empty preferences folder, an
 // in-memory keyring), never the user's.
 QCoro::Task<> startWithTestServices(WindowEngine& engine) {
     static QTemporaryDir folder;
-    const ServicesFactory makeTestServices = [] { return testing::makeServices(folder.path()); };
-    co_await appMainWithServices(engine, makeTestServices);
+    WindowStart start = testing::windowStartIn(folder.path());
+    start.makeServices = [make = start.makeServices] {
+        ++servicesBuilt();
+        return make();
+    };
+    co_await appMainWith(engine, std::move(start));
 }
 
 struct TestWindow {
@@ -138,6 +148,8 @@ private Q_SLOTS:
         MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
         MultiWindowService::setEntryPoint(&startWithTestServices);
         main.start();
+        const int builtForMain = servicesBuilt();
+        QVERIFY(builtForMain > 0);
 
         auto* multiWindow = main.engine->service<MultiWindowService>();
         const WindowController controller = multiWindow->createWindow(QStringLiteral(R"({"type":"overlay"})"));
@@ -148,12 +160,11 @@ private Q_SLOTS:
         // An extra window gets the two services and nothing else.
         QVERIFY(extra->service<WindowManager>() != nullptr);
         QVERIFY(extra->service<MultiWindowService>() != nullptr);
-        // Each window has services of its own.
+        // The overlay builds no services: it shows what the main window tells it.
         auto* mainApp = qobject_cast<App*>(main.engine->rootView());
         auto* overlay = qobject_cast<OverlayApp*>(extra->rootView());
         QVERIFY(mainApp != nullptr && overlay != nullptr);
-        QVERIFY(&mainApp->services() != &overlay->services());
-        QVERIFY(&mainApp->services().settings != &overlay->services().settings);
+        QCOMPARE(servicesBuilt(), builtForMain);
 
         const QList<WindowInfo> windows = multiWindow->subWindows();
         QCOMPARE(windows.size(), 1);

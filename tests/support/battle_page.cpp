@@ -51,11 +51,10 @@ private:
     std::shared_ptr<FakeBattleFeeds::ServerState> _state;
 };
 
-// The overlay window as the program starts it, over services of its own.
+// The overlay window as the program starts it, its place kept in a folder of its own.
 QCoro::Task<> startOverlayWindow(WindowEngine& engine) {
     static QTemporaryDir folder;
-    const ServicesFactory makeOverlayServices = [] { return makeServices(folder.path()); };
-    co_await appMainWithServices(engine, makeOverlayServices);
+    co_await appMainWith(engine, windowStartIn(folder.path()));
 }
 
 }  // namespace

@@ -107,10 +107,20 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, cons
         active->_previous(type, context, message);
 }
 
+namespace {
+QString preferencesIn(const QString& folder) {
+    return folder + QStringLiteral("/kestrova/preferences.json");
+}
+}  // namespace
+
+WindowStart windowStartIn(const QString& folder) {
+    return {[folder] { return makeServices(folder); }, preferencesIn(folder)};
+}
+
 std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock) {
     AppServices::Options options;
     options.linkClock = linkClock;
-    options.preferencesFile = folder + QStringLiteral("/kestrova/preferences.json");
+    options.preferencesFile = preferencesIn(folder);
     options.credentials = std::make_unique<InMemoryCredentialStore>();
     auto services = std::make_unique<AppServices>(std::move(options));
     // On a manual clock the back-off's waits are the whole ones, so a test can step to them.

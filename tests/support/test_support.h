@@ -2,6 +2,7 @@
 
 #include "core/error_presenter.h"
 #include "core/json.h"
+#include "main.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -98,6 +99,9 @@ bool servicesRequired();
 // `linkClock` drives the real-time link's timers (the system clock when none); with it, the
 // back-off's waits are whole, without their random part.
 std::unique_ptr<AppServices> makeServices(const QString& folder, Clock* linkClock = nullptr);
+// The app's entry point over the same stores: the main window's services from makeServices, the
+// overlay's place beside their preferences.
+WindowStart windowStartIn(const QString& folder);
 // Lets the requests that views left under way finish (the lobby's entry, say) before `services`
 // go: a task still waiting on a reply when the program ends is never freed. Empties the router
 // first and stops the push stream, which never ends by itself.

@@ -21,6 +21,8 @@
 #include "shell/window_manager.h"
 #include "test_support.h"
 #include "ui/dashboard/base_app_screen.h"
+#include "ui/dashboard/dashboard_header.h"
+#include "ui/dashboard/header_menu.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/fading_text.h"
@@ -29,8 +31,6 @@
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
-#include "widgets/vantor_aura/header.h"
-#include "widgets/vantor_aura/header_menu.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -63,7 +63,7 @@ private:
     void startApp() { _world.showApp(true); }
 
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
-    VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
+    DashboardHeader* header() const { return _world.app()->findChild<DashboardHeader*>(); }
     AppServices& services() const { return _world.services(); }
     AppRouter& router() const { return _world.router(); }
     StackRouter& dashboard() const { return *router().activeChild(); }
@@ -136,14 +136,14 @@ private Q_SLOTS:
     void trophyColours() {
         QFETCH(Json, position);
         QFETCH(QColor, colour);
-        QCOMPARE(VantorAuraHeader::trophyColor(accountWith({{"ranking_position", position}})), colour);
+        QCOMPARE(DashboardHeader::trophyColor(accountWith({{"ranking_position", position}})), colour);
     }
 
     void trustedAccountsHaveNoInvitation() {
         signIn();
         startApp();
         waitForDashboard();
-        VantorAuraHeader* bar = header();
+        DashboardHeader* bar = header();
         bar->setAccount(accountWith({{"is_trusted", true}}));
         QCOMPARE(bar->tabs().size(), 7);
         QVERIFY(!bar->trustedGlyph()->isHidden());
@@ -155,15 +155,15 @@ private Q_SLOTS:
         QCOMPARE(bar->tabs().size(), 8);
         QCOMPARE(bar->rankingLabel()->text(), QStringLiteral("-"));
         QCOMPARE(bar->usernameView()->text(), QStringLiteral("-"));
-        QCOMPARE(VantorAuraHeader::pulseAlpha(1.0), 255);
-        QCOMPARE(VantorAuraHeader::pulseAlpha(0.5), 128);
+        QCOMPARE(DashboardHeader::pulseAlpha(1.0), 255);
+        QCOMPARE(DashboardHeader::pulseAlpha(0.5), 128);
     }
 
     void tabsReplaceTheDashboardStack() {
         signIn();
         startApp();
         waitForDashboard();
-        VantorAuraHeader* bar = header();
+        DashboardHeader* bar = header();
 
         testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/42")));
         QVERIFY(tab(QStringLiteral("LIGAS"))->params().isSelected);

@@ -16,6 +16,7 @@
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "ui/dashboard/blurred_backdrop.h"
+#include "ui/dashboard/dashboard_header.h"
 #include "ui/heroes/store_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
@@ -23,7 +24,6 @@
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
-#include "widgets/vantor_aura/header.h"
 
 #include <QPaintEvent>
 #include <QPointer>
@@ -130,7 +130,7 @@ private:
     AppServices& services() const { return _world.services(); }
     AppRouter& router() const { return _world.router(); }
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
-    VantorAuraHeader* header() const { return _world.app()->findChild<VantorAuraHeader*>(); }
+    DashboardHeader* header() const { return _world.app()->findChild<DashboardHeader*>(); }
 
     void showLobby() {
         // The heroes' file as the program's start-up leaves it.

@@ -29,8 +29,7 @@ QTemporaryDir& folder() {
 }
 
 QCoro::Task<> startWithTestServices(WindowEngine& engine) {
-    const ServicesFactory makeTestServices = [] { return makeServices(folder().path()); };
-    co_await appMainWithServices(engine, makeTestServices);
+    co_await appMainWith(engine, windowStartIn(folder().path()));
 }
 
 // Extra windows that start nothing, to see which one the battle takes for its overlay.
@@ -86,8 +85,10 @@ private Q_SLOTS:
         _services = makeServices(folder().path());
         _services->settings.isGameOverlayActive = true;
         _scores = {QStringLiteral("demo"), 12.5, QStringLiteral("rival"), 3.0};
-        _battle = std::make_unique<BattleOverlay>(*_main, _services->settings, [this] { return _scores; });
+        _battle = std::make_unique<BattleOverlay>(*_main, _services->settings);
         _battle->registerChannel();
+        // Told before any overlay opens: kept for the first that gets ready.
+        _battle->updateOverlayScore(_scores);
     }
     void cleanup() {
         _battle->closeOverlay();
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(overlay->window()->size(), QSize(292, 80));
 
         _scores.opponentScore = 40;
-        _battle->updateOverlayScore();
+        _battle->updateOverlayScore(_scores);
         QTRY_COMPARE(overlay->opponentScore(), 40.0);
         QVERIFY(overlay->scoreData()["opponentScore"].is_number_float());
     }
@@ -135,6 +136,7 @@ private Q_SLOTS:
         QTRY_VERIFY(extraEngines().isEmpty());
 
         _scores.playerScore = 99;
+        _battle->updateOverlayScore(_scores);
         testing::waitFor(_battle->openOverlay());
         QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
         QTRY_COMPARE(overlayOf(_battle->getOverlayWindow())->myScore(), 99.0);
@@ -158,7 +160,7 @@ private Q_SLOTS:
         QTRY_VERIFY(overlayOf(_battle->getOverlayWindow()) != nullptr);
         OverlayApp* overlay = overlayOf(_battle->getOverlayWindow());
         QTRY_VERIFY(overlay->window()->isVisible());
-        _battle->updateOverlayScore();
+        _battle->updateOverlayScore(_scores);
         QTest::qWait(50);
         QCOMPARE(overlay->scoreData().value("playerUsername", std::string("?")), std::string());
     }
@@ -201,7 +203,7 @@ private Q_SLOTS:
         MultiWindowService::setEntryPoint(&startWithTestServices);
         QWidget window;
         WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")}, 5);
-        OverlayApp overlay(engine, makeServices(folder().path()));
+        OverlayApp overlay(engine);
         QCOMPARE(overlay.scoreData().dump(),
                  std::string(R"({"playerScore":0.0,"playerUsername":"","opponentScore":0.0,"opponentUsername":""})"));
         const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));

@@ -172,7 +172,7 @@ private Q_SLOTS:
         pages[1].name = QStringLiteral("SecondRoute");
         StackRouter router(&pages, true);
         testing::waitFor(router.replaceAll({PageRouteInfo(QStringLiteral("FirstRoute"))}));
-        CustomAppBar bar(QStringLiteral("Mensagens"), &router);
+        CustomAppBar bar(QStringLiteral("Mensagens"), popOf(&router));
         bar.resize(1280, bar.sizeHint().height());
         bar.show();
         QCOMPARE(bar.height(), 102);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         alone.show();
         QTest::mouseClick(alone.backButton(), Qt::LeftButton);
         auto* gone = new StackRouter(&pages, true);
-        CustomAppBar orphan(QStringLiteral("Mensagens"), gone);
+        CustomAppBar orphan(QStringLiteral("Mensagens"), popOf(gone));
         orphan.show();
         delete gone;
         QTest::mouseClick(orphan.backButton(), Qt::LeftButton);

@@ -2,13 +2,13 @@
 // area acting on a real window (xcb, under the test script's Xvfb): minimise, maximise and restore
 // by double click, and close, which prevent-close turns into hiding.
 #include "backstop.h"
+#include "shell/title_bar.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "widgets/hover_builder.h"
 #include "widgets/icon_view.h"
-#include "widgets/vantor_aura/title_bar.h"
 
 #include <QApplication>
 #include <QEnterEvent>

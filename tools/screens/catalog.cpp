@@ -11,9 +11,13 @@
 
 namespace kestrova::screens {
 
+QString Renderer::newPreferencesFile() const {
+    return _services.preferences.filePath() + QStringLiteral(".window");
+}
+
 std::unique_ptr<AppServices> Renderer::newServices() const {
     AppServices::Options options;
-    options.preferencesFile = _services.preferences.filePath() + QStringLiteral(".window");
+    options.preferencesFile = newPreferencesFile();
     options.credentials = std::make_unique<InMemoryCredentialStore>();
     return std::make_unique<AppServices>(std::move(options));
 }

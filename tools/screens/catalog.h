@@ -26,6 +26,8 @@ public:
     AppServices& services() { return _services; }
     // Services of their own for a window started by the app's entry point.
     std::unique_ptr<AppServices> newServices() const;
+    // Where those services keep their preferences.
+    QString newPreferencesFile() const;
 
     // Shows `widget` off screen at `size`, lets pending work run for `settleMs`, and saves
     // <output>/<name>.png. The widget is deleted afterwards.

@@ -9,6 +9,7 @@
 #include "fake_backend.h"
 #include "manual_clock.h"
 #include "models/api/account_hero.h"
+#include "shell/title_bar.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "theme/borders/dialog_border.h"
@@ -38,7 +39,6 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/divider.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
-#include "widgets/vantor_aura/title_bar.h"
 #include "widgets/video_asset.h"
 
 #include <QApplication>

@@ -36,7 +36,7 @@ void overlay(Renderer& renderer, const QString& name, const Json& scores, bool h
     layout->addWidget(window);
     auto* engine = new WindowEngine(
         window, {QStringLiteral("multi_window"), QStringLiteral("90"), QStringLiteral(R"({"type":"overlay"})")}, 90);
-    auto* view = new OverlayApp(*engine, renderer.newServices());
+    auto* view = new OverlayApp(*engine);
     windowLayout->addWidget(view);
     if (!scores.is_null())
         engine->channelHandler(QStringLiteral("overlay_channel"))->operator()(QStringLiteral("updateScore"), scores);

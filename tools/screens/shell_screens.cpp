@@ -7,8 +7,8 @@
 #include "app_services.h"
 #include "core/services/session_manager_service.h"
 #include "models/api/account.h"
+#include "ui/dashboard/dashboard_header.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
-#include "widgets/vantor_aura/header.h"
 
 #include <QVBoxLayout>
 #include "shell/plugin_registry.h"
@@ -27,8 +27,10 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
     window->setAttribute(Qt::WA_DontShowOnScreen);
     auto* engine = new WindowEngine(window, arguments, arguments.isEmpty() ? 0 : 900);
     PluginRegistry::registerAll(*engine);
-    const ServicesFactory makeServices = [&renderer] { return renderer.newServices(); };
-    kestrova::testing::waitFor(appMainWithServices(*engine, makeServices));
+    WindowStart start;
+    start.makeServices = [&renderer] { return renderer.newServices(); };
+    start.preferencesFile = renderer.newPreferencesFile();
+    kestrova::testing::waitFor(appMainWith(*engine, std::move(start)));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     renderer.saveWindow(name, window);
@@ -37,7 +39,7 @@ void renderStart(Renderer& renderer, const QString& name, const QStringList& arg
 
 // Clicks a tab of the dashboard's header, by its label, and lets the page and the hero settle.
 void clickTab(App& app, const QString& label) {
-    if (auto* header = app.findChild<VantorAuraHeader*>())
+    if (auto* header = app.findChild<DashboardHeader*>())
         for (VantorAuraNavIconButton* tab : header->tabs())
             if (tab->objectName() == label)
                 tab->click();
@@ -114,7 +116,7 @@ std::vector<Screen> shellScreens() {
         {QStringLiteral("shell/header_menu"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/header_menu"), true, [](App& app) {
-                 if (auto* header = app.findChild<VantorAuraHeader*>())
+                 if (auto* header = app.findChild<DashboardHeader*>())
                      header->openMenu();
              });
          }},

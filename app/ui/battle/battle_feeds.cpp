@@ -94,4 +94,13 @@ std::shared_ptr<BattleFeeds> unavailableBattleFeeds() {
     return std::make_shared<UnavailableFeeds>();
 }
 
+Json OverlayScores::toJson() const {
+    Json map = Json::object();
+    map["playerUsername"] = playerUsername.toStdString();
+    map["playerScore"] = double(playerScore);
+    map["opponentUsername"] = opponentUsername.toStdString();
+    map["opponentScore"] = double(opponentScore);
+    return map;
+}
+
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json.h"
 #include "models/lol_game_data.h"
 
 #include <QString>
@@ -58,13 +59,25 @@ std::shared_ptr<BattleFeeds> unavailableBattleFeeds();
 // its score.
 std::shared_ptr<BattleFeeds> appBattleFeeds(AppServices& services);
 
+// Both players as the overlay shows them; scores always travel as real numbers.
+struct OverlayScores {
+    QString playerUsername;
+    double playerScore = 0;
+    QString opponentUsername;
+    double opponentScore = 0;
+
+    bool operator==(const OverlayScores&) const = default;
+    // The "updateScore" map, in this order.
+    Json toJson() const;
+};
+
 // What a battle tells the overlay window. Does nothing until the battle's overlay is wired in.
 class OverlayHooks {
 public:
     virtual ~OverlayHooks() = default;
     virtual void open() {}
-    virtual void updateScore(const QString& /*myName*/, double /*myScore*/, const QString& /*opponentName*/,
-                             double /*opponentScore*/) {}
+    // The names and scores the page shows, at each change: what the overlay shows.
+    virtual void updateScore(const OverlayScores& /*scores*/) {}
     virtual void close() {}
 };
 

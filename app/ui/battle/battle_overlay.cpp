@@ -25,18 +25,8 @@ QCoro::Task<> sendWithoutWaiting(QCoro::Task<Json> call, QString what) {
 
 }  // namespace
 
-Json OverlayScores::toJson() const {
-    Json map = Json::object();
-    map["playerUsername"] = playerUsername.toStdString();
-    map["playerScore"] = double(playerScore);
-    map["opponentUsername"] = opponentUsername.toStdString();
-    map["opponentScore"] = double(opponentScore);
-    return map;
-}
-
-BattleOverlay::BattleOverlay(WindowEngine& engine, const GlobalSettings& settings,
-                             std::function<OverlayScores()> scores, QObject* parent)
-    : QObject(parent), _engine(&engine), _settings(settings), _scores(std::move(scores)) {}
+BattleOverlay::BattleOverlay(WindowEngine& engine, const GlobalSettings& settings, QObject* parent)
+    : QObject(parent), _engine(&engine), _settings(settings) {}
 
 BattleOverlay::~BattleOverlay() {
     // A later battle registers its own; until then nothing answers for this one.
@@ -74,7 +64,7 @@ QCoro::Task<> BattleOverlay::showAndUpdate(WindowController window) {
         co_return;
     }
     if (alive)
-        updateOverlayScore();
+        sendScores();
 }
 
 QCoro::Task<> BattleOverlay::openOverlay() {
@@ -88,10 +78,17 @@ QCoro::Task<> BattleOverlay::openOverlay() {
         windows->createWindow(kOverlayArgument);
 }
 
-void BattleOverlay::updateOverlayScore() {
+void BattleOverlay::updateOverlayScore(const OverlayScores& scores) {
+    _scores = scores;
+    // With no overlay open there is nobody to tell: the next one asks when it is ready.
+    if (getOverlayWindow())
+        sendScores();
+}
+
+void BattleOverlay::sendScores() {
     if (!_settings.isGameOverlayActive || !_engine)
         return;
-    const Json scores = _scores ? _scores().toJson() : OverlayScores().toJson();
+    const Json scores = _scores.toJson();
     QCoro::Task<Json> call = WindowChannel(*_engine, kChannel).invokeMethod(QStringLiteral("updateScore"), scores);
     runDetached(this, sendWithoutWaiting(std::move(call), QStringLiteral("updateScore")), QStringLiteral("overlay"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "shell/multi_window.h"
+#include "ui/battle/battle_feeds.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 namespace kestrova {
@@ -17,25 +17,13 @@ namespace kestrova {
 class GlobalSettings;
 class WindowEngine;
 
-// Both players as the overlay shows them; scores always travel as real numbers.
-struct OverlayScores {
-    QString playerUsername;
-    double playerScore = 0;
-    QString opponentUsername;
-    double opponentScore = 0;
-
-    // The "updateScore" map, in this order.
-    Json toJson() const;
-};
-
 // The battle screen's side of the overlay window: opens or focuses it, answers its "overlayReady"
-// with the scores, sends every accepted score change and closes it when the battle screen goes.
+// with the last scores it was told, sends every change of them and closes it when the battle
+// screen goes.
 class BattleOverlay : public QObject {
     Q_OBJECT
 public:
-    // `scores` gives the current names and scores whenever the overlay needs them.
-    BattleOverlay(WindowEngine& engine, const GlobalSettings& settings, std::function<OverlayScores()> scores,
-                  QObject* parent = nullptr);
+    BattleOverlay(WindowEngine& engine, const GlobalSettings& settings, QObject* parent = nullptr);
     ~BattleOverlay() override;
 
     // From now on calls on "overlay_channel" reach this battle.
@@ -43,8 +31,9 @@ public:
     // With the overlay setting on: focuses the open overlay, or opens a new one (hidden until it is
     // ready).
     QCoro::Task<> openOverlay();
-    // With the overlay setting on: sends the current scores, without waiting.
-    void updateOverlayScore();
+    // Keeps `scores` for an overlay that gets ready later; with the overlay setting on and an
+    // overlay open, sends them without waiting.
+    void updateOverlayScore(const OverlayScores& scores);
     // Closes the overlay window, if one is open, without waiting.
     void closeOverlay();
     // The first extra window whose argument is a JSON object of "type" "overlay".
@@ -53,11 +42,12 @@ public:
 private:
     Json overlayWindowHandler();
     QCoro::Task<> showAndUpdate(WindowController window);
+    void sendScores();
 
     // The main window's engine: a battle torn down with its window may outlive it.
     QPointer<WindowEngine> _engine;
     const GlobalSettings& _settings;
-    std::function<OverlayScores()> _scores;
+    OverlayScores _scores;
     bool _registered = false;
 };
 

@@ -13,9 +13,9 @@
 #include "ui/battle/battle_style.h"
 #include "ui/battle/battle_view.h"
 #include "ui/battle/stake_panel.h"
+#include "ui/dialogs/confirm_dialog.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
-#include "widgets/vantor_aura/confirm_dialog.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -35,9 +35,9 @@ public:
         if (BattleOverlay* overlay = _overlay())
             runDetached(overlay, overlay->openOverlay(), QStringLiteral("overlay open"));
     }
-    void updateScore(const QString&, double, const QString&, double) override {
+    void updateScore(const OverlayScores& scores) override {
         if (BattleOverlay* overlay = _overlay())
-            overlay->updateOverlayScore();
+            overlay->updateOverlayScore(scores);
     }
     void close() override {
         if (BattleOverlay* overlay = _overlay())
@@ -154,18 +154,7 @@ BattleOverlay* BattleScreen::overlay() {
     WindowEngine* engine = WindowEngine::of(this);
     if (engine == nullptr)
         return nullptr;
-    const auto scores = [page = QPointer<BattleScreen>(this)] {
-        OverlayScores scores;
-        if (!page)
-            return scores;
-        const BattleSession& s = *page->_session;
-        scores.playerUsername = s.account() ? s.account()->username().value_or(QString()) : QString();
-        scores.playerScore = s.myPlayer() ? s.myPlayer()->score().value_or(0.0) : 0.0;
-        scores.opponentUsername = s.opponentAccount() ? s.opponentAccount()->username().value_or(QString()) : QString();
-        scores.opponentScore = s.opponent() ? s.opponent()->score().value_or(0.0) : 0.0;
-        return scores;
-    };
-    _overlay = new BattleOverlay(*engine, _services.settings, scores, this);
+    _overlay = new BattleOverlay(*engine, _services.settings, this);
     _overlay->registerChannel();
     return _overlay;
 }

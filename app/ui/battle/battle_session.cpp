@@ -602,7 +602,6 @@ void BattleSession::onGameStarted(const Json& data) {
                         ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
                         : std::nullopt;
     _overlay->open();
-    _overlayOpened = true;
     if (_myPlayer && _myPlayer->isMatchFinished().value_or(false))
         return;
     runDetached(this, startGame(match), QStringLiteral("battle start"));
@@ -862,18 +861,17 @@ void BattleSession::notify() {
 }
 
 void BattleSession::updateOverlay(bool always) {
-    // Once open, the overlay shows what the page shows; on opening it asks for the scores itself.
-    if (!_overlayOpened)
+    // The overlay shows what the page shows: it is told each change, and keeps the last for an
+    // overlay window that opens later.
+    OverlayScores scores;
+    scores.playerUsername = _account ? _account->username().value_or(QString()) : QString();
+    scores.playerScore = _myPlayer ? _myPlayer->score().value_or(0) : 0;
+    scores.opponentUsername = _opponentAccount ? _opponentAccount->username().value_or(QString()) : QString();
+    scores.opponentScore = _opponent ? _opponent->score().value_or(0) : 0;
+    if (!always && scores == _overlayTold)
         return;
-    OverlayLine line;
-    line.myName = _account ? _account->username().value_or(QString()) : QString();
-    line.myScore = _myPlayer ? _myPlayer->score().value_or(0) : 0;
-    line.opponentName = _opponentAccount ? _opponentAccount->username().value_or(QString()) : QString();
-    line.opponentScore = _opponent ? _opponent->score().value_or(0) : 0;
-    if (!always && line == _overlayShown)
-        return;
-    _overlayShown = line;
-    _overlay->updateScore(line.myName, line.myScore, line.opponentName, line.opponentScore);
+    _overlayTold = scores;
+    _overlay->updateScore(scores);
 }
 
 }  // namespace kestrova

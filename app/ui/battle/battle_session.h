@@ -245,15 +245,7 @@ private:
     Link _link = Link::up;
     std::unique_ptr<ClockTimer> _linkBackTimer;
     std::unique_ptr<ClockTimer> _surrenderTimer;
-    struct OverlayLine {
-        QString myName;
-        double myScore = 0;
-        QString opponentName;
-        double opponentScore = 0;
-        bool operator==(const OverlayLine&) const = default;
-    };
-    bool _overlayOpened = false;
-    OverlayLine _overlayShown;
+    OverlayScores _overlayTold;
     bool _matchOver = false;  // its end arrived: the game feeds stay off
 
     qint64 _stakeValue = kStakeFloor;

@@ -7,12 +7,12 @@
 #include "router/router_view.h"
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
+#include "shell/title_bar.h"
 #include "theme/curves.h"
+#include "ui/dashboard/dashboard_header.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
-#include "widgets/vantor_aura/header.h"
-#include "widgets/vantor_aura/title_bar.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QImageReader>
@@ -127,7 +127,7 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _hero->setGraphicsEffect(_heroOpacity);
     // Only the current page shows: a page that leaves its background clear shows the frame.
     _pages = new RouterView(_children, this, RouterView::Beneath::Hidden);
-    _header = new VantorAuraHeader(services, _children, this);
+    _header = new DashboardHeader(services, _children, this);
     _titleBar = new VantorAuraTitleBar(this);
     _titleBar->setObjectName(QStringLiteral("titleBar"));
 

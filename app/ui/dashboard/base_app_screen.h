@@ -16,7 +16,7 @@ namespace kestrova {
 class AppServices;
 class RouterView;
 class StackRouter;
-class VantorAuraHeader;
+class DashboardHeader;
 
 // The frame of every signed-in page ("/dashboard"): background, the platform and the equipped
 // hero (placed by the current path), the nested router with the pages, the header and the title
@@ -38,7 +38,7 @@ public:
     // The header's top edge: out of sight during a battle.
     static int headerTopFor(const QString& path);
 
-    VantorAuraHeader* header() const { return _header; }
+    DashboardHeader* header() const { return _header; }
     QWidget* platform() const;
     QWidget* hero() const { return _hero; }
     qreal heroOpacity() const;
@@ -84,7 +84,7 @@ private:
     QPropertyAnimation* _heroSlide = nullptr;
     QPropertyAnimation* _heroFade = nullptr;
     RouterView* _pages = nullptr;
-    VantorAuraHeader* _header = nullptr;
+    DashboardHeader* _header = nullptr;
     QWidget* _titleBar = nullptr;
     QString _placedFor;
     QString _heroArtboard;  // the hero the backdrop shows

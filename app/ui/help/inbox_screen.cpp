@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "router/stack_router.h"
 #include "ui/help/help_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_app_bar.h"
@@ -144,7 +145,7 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("Mensagens"), router));
+    column->addWidget(new CustomAppBar(QStringLiteral("Mensagens"), popOf(router)));
 
     auto* body = new QWidget;
     _body = new QStackedLayout(body);

@@ -1,6 +1,5 @@
 #include "ui/overlay/overlay_app.h"
 
-#include "app_services.h"
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/log.h"
@@ -68,10 +67,9 @@ void drawName(QPainter& painter, const QRectF& box, const QString& text, const Q
 
 }  // namespace
 
-OverlayApp::OverlayApp(WindowEngine& engine, std::unique_ptr<AppServices> services, QWidget* parent)
+OverlayApp::OverlayApp(WindowEngine& engine, QWidget* parent)
     : QWidget(parent),
       _engine(engine),
-      _services(std::move(services)),
       _scoreData(Json::object()),
       _controls(new AnimatedValue(0, style::kControlFadeMs, QEasingCurve::Linear, this)) {
     setObjectName(QStringLiteral("OverlayApp"));

@@ -4,24 +4,20 @@
 
 #include <QWidget>
 
-#include <memory>
 #include <utility>
 
 namespace kestrova {
 
 class AnimatedValue;
-class AppServices;
 class WindowEngine;
 
 // Root view of the overlay window: both players' names and scores over the game, told by the
-// main window over "overlay_channel". Owner of the overlay's services.
+// main window over "overlay_channel".
 class OverlayApp : public QWidget {
     Q_OBJECT
 public:
-    OverlayApp(WindowEngine& engine, std::unique_ptr<AppServices> services, QWidget* parent = nullptr);
+    explicit OverlayApp(WindowEngine& engine, QWidget* parent = nullptr);
     ~OverlayApp() override;
-
-    AppServices& services() const { return *_services; }
 
     // "playerUsername", "playerScore", "opponentUsername", "opponentScore": nothing else.
     const Json& scoreData() const { return _scoreData; }
@@ -52,7 +48,6 @@ private:
     void setHovered(bool hovered);
 
     WindowEngine& _engine;
-    std::unique_ptr<AppServices> _services;
     Json _scoreData;
     bool _hovered = false;
     bool _closePressed = false;

@@ -22,7 +22,7 @@ namespace kestrova {
 class OverlayPlace : public QObject {
     Q_OBJECT
 public:
-    // `window` is the overlay's; `preferencesFile` the overlay services' preferences.
+    // `window` is the overlay's; `preferencesFile` the preferences its place file lies beside.
     OverlayPlace(QWidget* window, const QString& preferencesFile);
 
     // Moves the window to where it opens; call before it shows.

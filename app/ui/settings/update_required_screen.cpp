@@ -5,11 +5,11 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "repo/config_repo.h"
+#include "shell/title_bar.h"
 #include "ui/settings/update_required_style.h"
 #include "widgets/download_latest_version_button.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
-#include "widgets/vantor_aura/title_bar.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "ui/sign_in/auth_card_frame.h"
 
+#include "shell/title_bar.h"
 #include "theme/colors.h"
 #include "theme/containers.h"
 #include "ui/sign_in/auth_card_style.h"
-#include "widgets/vantor_aura/title_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>

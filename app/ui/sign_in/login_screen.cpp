@@ -9,6 +9,7 @@
 #include "models/api/account.h"
 #include "router/stack_router.h"
 #include "services/error_reporter.h"
+#include "shell/title_bar.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/sign_in/forgot_password_step.h"
 #include "ui/sign_in/login_style.h"
@@ -27,7 +28,6 @@
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
-#include "widgets/vantor_aura/title_bar.h"
 #include "widgets/video_asset.h"
 
 #include <QGraphicsOpacityEffect>

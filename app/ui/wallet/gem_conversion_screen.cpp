@@ -56,7 +56,7 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(new CustomAppBar(QStringLiteral("Conversor de Gemas"), &router));
+    page->addWidget(new CustomAppBar(QStringLiteral("Conversor de Gemas"), popOf(&router)));
 
     auto* bodyBox = new QWidget;
     _body = new QStackedLayout(bodyBox);

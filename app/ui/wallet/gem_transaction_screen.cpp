@@ -28,7 +28,7 @@ GemTransactionScreen::GemTransactionScreen(StackRouter& router, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(new CustomAppBar(QString(), &router));
+    page->addWidget(new CustomAppBar(QString(), popOf(&router)));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,4 @@
-#include "widgets/vantor_aura/header_menu.h"
+#include "ui/dashboard/header_menu.h"
 
 #include "core/error_sink.h"
 #include "router/stack_router.h"

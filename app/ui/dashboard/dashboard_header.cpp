@@ -1,4 +1,4 @@
-#include "widgets/vantor_aura/header.h"
+#include "ui/dashboard/dashboard_header.h"
 
 #include "app_router.h"
 #include "app_services.h"
@@ -15,26 +15,26 @@
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/dashboard/header_menu.h"
 #include "ui/sign_in/sign_out.h"
 #include "widgets/animated_flip_counter.h"
-#include "widgets/in_sight_ticker.h"
-#include "widgets/kept_picture.h"
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
+#include "widgets/in_sight_ticker.h"
+#include "widgets/kept_picture.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/flat_icon_button.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
-#include "widgets/vantor_aura/header_menu.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-#include <QElapsedTimer>
 
 #include <array>
 #include <cmath>
@@ -138,7 +138,7 @@ private:
         static const std::array<int, kCycleMs> table = [] {
             std::array<int, kCycleMs> values{};
             for (int ms = 0; ms < kCycleMs; ++ms)
-                values[std::size_t(ms)] = VantorAuraHeader::pulseAlpha(intensityAt(ms));
+                values[std::size_t(ms)] = DashboardHeader::pulseAlpha(intensityAt(ms));
             return values;
         }();
         return table;
@@ -166,7 +166,7 @@ protected:
         // Its stops fade from and to transparent, so a weaker middle colour is the same picture
         // made fainter.
         QPainter painter(this);
-        _drawnAlpha = VantorAuraHeader::pulseAlpha(intensity());
+        _drawnAlpha = DashboardHeader::pulseAlpha(intensity());
         painter.setOpacity(_drawnAlpha / 255.0);
         _glow.paint(*this, painter, [this](QPainter& into) {
             const QRectF box(rect());
@@ -224,9 +224,9 @@ const std::vector<Tab>& tabTable() {
 
 }  // namespace
 
-VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard, QWidget* parent)
+DashboardHeader::DashboardHeader(AppServices& services, StackRouter& dashboard, QWidget* parent)
     : QWidget(parent), _services(services), _dashboard(dashboard) {
-    setObjectName(QStringLiteral("VantorAuraHeader"));
+    setObjectName(QStringLiteral("DashboardHeader"));
     setFixedHeight(kTopMargin + kBarHeight);
 
     auto* bar = new QHBoxLayout(this);
@@ -253,29 +253,29 @@ VantorAuraHeader::VantorAuraHeader(AppServices& services, StackRouter& dashboard
     menu->setObjectName(QStringLiteral("accountMenuButton"));
     bar->addWidget(menu, 0, Qt::AlignVCenter);
 
-    connect(&root(), &StackRouter::navigationChanged, this, &VantorAuraHeader::refreshSelection);
+    connect(&root(), &StackRouter::navigationChanged, this, &DashboardHeader::refreshSelection);
     setAccount(std::nullopt);
 }
 
-VantorAuraHeader::~VantorAuraHeader() = default;
+DashboardHeader::~DashboardHeader() = default;
 
-StackRouter& VantorAuraHeader::root() const {
+StackRouter& DashboardHeader::root() const {
     return _dashboard.root();
 }
 
-qreal VantorAuraHeader::pulseIntensity() const {
+qreal DashboardHeader::pulseIntensity() const {
     return _trustedHalo ? static_cast<const PulseHalo*>(_trustedHalo)->intensity() : 0.0;
 }
 
-bool VantorAuraHeader::isPulsing() const {
+bool DashboardHeader::isPulsing() const {
     return _trustedHalo && static_cast<const PulseHalo*>(_trustedHalo)->isPulsing();
 }
 
-int VantorAuraHeader::pulseAlpha(qreal intensity) {
+int DashboardHeader::pulseAlpha(qreal intensity) {
     return std::min(255, int(std::floor(intensity * 256)));
 }
 
-QColor VantorAuraHeader::trophyColor(const std::optional<Account>& account) {
+QColor DashboardHeader::trophyColor(const std::optional<Account>& account) {
     const qint64 position = account && account->rankingPosition() ? *account->rankingPosition() : 999;
     if (position == 1)
         return palette::goldYellow;
@@ -288,7 +288,7 @@ QColor VantorAuraHeader::trophyColor(const std::optional<Account>& account) {
     return palette::placeBlue;
 }
 
-QWidget* VantorAuraHeader::buildBalances() {
+QWidget* DashboardHeader::buildBalances() {
     const QList<LinearGradient> gradients = {
         LinearGradient({withAlpha(palette::gemGlow, 0x64), withAlpha(palette::gemGlow, 0)}),
         LinearGradient({withAlpha(palette::goldYellow, 0), withAlpha(palette::goldYellow, 0x64)}),
@@ -323,7 +323,7 @@ QWidget* VantorAuraHeader::buildBalances() {
     return pill;
 }
 
-QWidget* VantorAuraHeader::buildIdentity() {
+QWidget* DashboardHeader::buildIdentity() {
     auto* identity = new QWidget(this);
     identity->setFixedWidth(165);
     auto* row = new QHBoxLayout(identity);
@@ -369,7 +369,7 @@ QWidget* VantorAuraHeader::buildIdentity() {
     return identity;
 }
 
-void VantorAuraHeader::setAccount(std::optional<Account> account) {
+void DashboardHeader::setAccount(std::optional<Account> account) {
     _account = std::move(account);
     _gems->setValue(_account && _account->gemAmount() ? *_account->gemAmount() : 0);
     _coins->setValue(_account && _account->coinAmount() ? *_account->coinAmount() : 0);
@@ -389,7 +389,7 @@ void VantorAuraHeader::setAccount(std::optional<Account> account) {
     rebuildTabs();
 }
 
-void VantorAuraHeader::rebuildTabs() {
+void DashboardHeader::rebuildTabs() {
     const bool trusted = _account && _account->isTrusted().value_or(false);
     const int wanted = int(tabTable().size()) + (trusted ? 0 : 1);
     if (_tabs.size() == wanted) {
@@ -443,7 +443,7 @@ void VantorAuraHeader::rebuildTabs() {
     refreshSelection();
 }
 
-void VantorAuraHeader::refreshSelection() {
+void DashboardHeader::refreshSelection() {
     for (qsizetype i = 0; i < _tabs.size(); ++i) {
         VantorAuraNavIconButton::Params params = _tabs[i]->params();
         const bool selected = root().isPathActive(_tabPaths[i]);
@@ -454,7 +454,7 @@ void VantorAuraHeader::refreshSelection() {
     }
 }
 
-QCoro::Task<> VantorAuraHeader::navigateHeader(PageRouteInfo route) {
+QCoro::Task<> DashboardHeader::navigateHeader(PageRouteInfo route) {
     const StackRouter* innermost = &root();
     while (innermost->activeChild() != nullptr && innermost->activeChild()->top() != nullptr)
         innermost = innermost->activeChild();
@@ -466,13 +466,13 @@ QCoro::Task<> VantorAuraHeader::navigateHeader(PageRouteInfo route) {
     co_await _dashboard.replaceAll(std::move(stack));
 }
 
-QCoro::Task<> VantorAuraHeader::navigateTo(QString path) {
+QCoro::Task<> DashboardHeader::navigateTo(QString path) {
     if (root().isPathActive(path))
         co_return;
     co_await root().navigate(path);
 }
 
-void VantorAuraHeader::openMenu() {
+void DashboardHeader::openMenu() {
     auto* menu =
         new HeaderMenu(root(),
                        {
@@ -494,7 +494,7 @@ void VantorAuraHeader::openMenu() {
         this, root().pushDialog(menu), [](const std::optional<QVariant>&) {}, QStringLiteral("menu"));
 }
 
-void VantorAuraHeader::paintEvent(QPaintEvent*) {
+void DashboardHeader::paintEvent(QPaintEvent*) {
     // The bar and its blurred shadow cost a blur per paint; they change only with the width.
     const qreal ratio = devicePixelRatioF();
     if (_backdrop.size() != size() * ratio) {
@@ -508,7 +508,7 @@ void VantorAuraHeader::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, _backdrop);
 }
 
-void VantorAuraHeader::paintBar(QPainter& painter) const {
+void DashboardHeader::paintBar(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, kTopMargin, width(), kBarHeight);
     const QPainterPath outline = HeaderShapeBorder::outline(bar);
@@ -519,7 +519,7 @@ void VantorAuraHeader::paintBar(QPainter& painter) const {
     HeaderShapeBorder(stroke, BorderSide::solid(palette::white, 2)).paint(painter, bar);
 }
 
-void VantorAuraHeader::mousePressEvent(QMouseEvent* event) {
+void DashboardHeader::mousePressEvent(QMouseEvent* event) {
     // The frameless window is moved by dragging its header.
     if (event->button() != Qt::LeftButton)
         return;

@@ -1,4 +1,4 @@
-#include "widgets/vantor_aura/title_bar.h"
+#include "shell/title_bar.h"
 
 #include "core/error_sink.h"
 #include "shell/window_engine.h"

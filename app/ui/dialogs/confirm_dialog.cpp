@@ -1,4 +1,4 @@
-#include "widgets/vantor_aura/confirm_dialog.h"
+#include "ui/dialogs/confirm_dialog.h"
 
 #include "router/stack_router.h"
 #include "theme/colors.h"

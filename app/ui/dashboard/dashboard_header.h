@@ -25,12 +25,12 @@ class VantorAuraNavIconButton;
 // The bar across the top of every dashboard screen: logo, tabs, balances, ranking, name, hero and
 // the account menu. It is also the window's drag area. It reads no storage and calls no back end:
 // it only navigates, and its sign-out hands over to the one end of a session.
-class VantorAuraHeader : public QWidget {
+class DashboardHeader : public QWidget {
     Q_OBJECT
 public:
     // `dashboard` is the dashboard's nested router; its root holds the dashboard itself.
-    VantorAuraHeader(AppServices& services, StackRouter& dashboard, QWidget* parent = nullptr);
-    ~VantorAuraHeader() override;
+    DashboardHeader(AppServices& services, StackRouter& dashboard, QWidget* parent = nullptr);
+    ~DashboardHeader() override;
 
     void setAccount(std::optional<Account> account);
     const std::optional<Account>& account() const { return _account; }
