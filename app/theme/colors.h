@@ -65,6 +65,8 @@ inline constexpr QColor activeTabMarker = argb(0xFF07F679);  // marker under the
 inline constexpr QColor pagePanel = argb(0xFF060410);        // the standard page panel
 inline constexpr QColor payLink = argb(0xFF4845E2);          // the statement's "Pagar", the converter's action
 inline constexpr QColor currentStage = argb(0xFF5B58EE);     // the mark of the step being shown
+inline constexpr QColor darkBox = argb(0xFF141416);          // toasts, the inbox's message box, yes/no dialogs
+inline constexpr QColor declineFill = argb(0xFF292867);      // "Não" of a yes/no confirmation
 inline constexpr QColor white = argb(0xFFFFFFFF);
 inline constexpr QColor black = argb(0xFF000000);
 inline constexpr QColor transparent = argb(0x00000000);
@@ -72,18 +74,18 @@ inline constexpr QColor transparent = argb(0x00000000);
 
 // The colours that give a snack bar or toast its meaning.
 namespace feedback_colors {
-inline constexpr QColor error = argb(0xFFCA1B45);      // the usual error; also the back-end error colour
-inline constexpr QColor formError = argb(0xFFFE1A59);  // forms, unexpected failures
-inline constexpr QColor softError = argb(0xFFFF5757);  // missions, friends, banners, withdrawal minimum
+inline constexpr QColor error = argb(0xFFCA1B45);       // the usual error; also the back-end error colour
+inline constexpr QColor formError = argb(0xFFFE1A59);   // forms, unexpected failures
+inline constexpr QColor softError = palette::errorRed;  // missions, friends, banners, withdrawal minimum
 inline constexpr QColor deepError = argb(0xFFAB3647);
-inline constexpr QColor success = argb(0xFF0DA25B);        // snack bar
-inline constexpr QColor toastSuccess = argb(0xFF36AB5F);   // toast
-inline constexpr QColor accentSuccess = argb(0xFF55FB24);  // with accentSuccessText
-inline constexpr QColor accentSuccessText = argb(0xFF190738);
+inline constexpr QColor success = argb(0xFF0DA25B);            // snack bar
+inline constexpr QColor toastSuccess = argb(0xFF36AB5F);       // toast
+inline constexpr QColor accentSuccess = palette::accentGreen;  // with accentSuccessText
+inline constexpr QColor accentSuccessText = palette::deepPurple;
 inline constexpr QColor warning = argb(0xFFFFB800);  // with warningText
-inline constexpr QColor warningText = argb(0xFF141416);
-inline constexpr QColor information = argb(0xFF4845E2);
-inline constexpr QColor neutral = argb(0xFF141416);  // the toast's default
+inline constexpr QColor warningText = palette::darkBox;
+inline constexpr QColor information = palette::payLink;
+inline constexpr QColor neutral = palette::darkBox;  // the toast's default
 inline constexpr QColor plain = argb(0xFF323232);    // the theme's own snack bar, white text
 }  // namespace feedback_colors
 

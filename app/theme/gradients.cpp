@@ -36,17 +36,17 @@ const LinearGradient& copperGradient() {
 }
 
 const LinearGradient& battleRankGradient() {
-    static const LinearGradient g = topToBottom({argb(0x00999999), argb(0xFFFFFFFF)});
+    static const LinearGradient g = topToBottom({argb(0x00999999), palette::white});
     return g;
 }
 
 const LinearGradient& vsGradient() {
-    static const LinearGradient g = topToBottom({argb(0xFFC8AA6E), argb(0x007A5C29), argb(0xFFC6C1B1)}, {0, 0.8, 1});
+    static const LinearGradient g = topToBottom({palette::bronze, argb(0x007A5C29), argb(0xFFC6C1B1)}, {0, 0.8, 1});
     return g;
 }
 
 const LinearGradient& playerScoreGradient() {
-    static const LinearGradient g = leftToRight({argb(0xFF55FB24), argb(0x0055FB53)}, {0.015, 0.75});
+    static const LinearGradient g = leftToRight({palette::accentGreen, argb(0x0055FB53)}, {0.015, 0.75});
     return g;
 }
 
@@ -56,7 +56,7 @@ const LinearGradient& playerScoreBackgroundGradient() {
 }
 
 const LinearGradient& opponentScoreGradient() {
-    static const LinearGradient g = rightToLeft({argb(0xFF6200C3), argb(0x006200C3)}, {0.07, 0.81});
+    static const LinearGradient g = rightToLeft({palette::opponentPurple, argb(0x006200C3)}, {0.07, 0.81});
     return g;
 }
 
@@ -66,12 +66,12 @@ const LinearGradient& opponentScoreBackgroundGradient() {
 }
 
 const LinearGradient& premiumAcquiredGradient() {
-    static const LinearGradient g = topToBottom({argb(0x00999999), argb(0xFFFFFFFF)}, {0, 1});
+    static const LinearGradient g = topToBottom({argb(0x00999999), palette::white}, {0, 1});
     return g;
 }
 
 const LinearGradient& referralBoxGradient() {
-    static const LinearGradient g = rightToLeft({argb(0xFF8A38F5), argb(0xFF55FB24)}, {0.0112, 0.9899});
+    static const LinearGradient g = rightToLeft({argb(0xFF8A38F5), palette::accentGreen}, {0.0112, 0.9899});
     return g;
 }
 

@@ -10,13 +10,13 @@ const InputDecoration& inputDecoration() {
     static const InputDecoration decoration = [] {
         InputDecoration d;
         d.filled = true;
-        d.fillColor = argb(0xFF23262F);
+        d.fillColor = palette::fieldFill;
         d.focusColor = palette::transparent;
-        d.border = std::make_shared<OutlineInputBorder>(BorderSide::solid(argb(0xFF4845E2), 0), 12);
-        d.focusedBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(argb(0xFF4845E2), 2), 12);
+        d.border = std::make_shared<OutlineInputBorder>(BorderSide::solid(palette::payLink, 0), 12);
+        d.focusedBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(palette::payLink, 2), 12);
         d.enabledBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(palette::transparent, 2), 12);
-        d.errorBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(argb(0xFFCA1B45), 2), 12);
-        TextStyle error{QString(), 14, 500, argb(0xFFCA1B45)};
+        d.errorBorder = std::make_shared<OutlineInputBorder>(BorderSide::solid(feedback_colors::error, 2), 12);
+        TextStyle error{QString(), 14, 500, feedback_colors::error};
         error.height = 0.8;
         d.errorStyle = error;
         return d;

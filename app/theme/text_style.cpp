@@ -49,7 +49,7 @@ const TextStyle& shadowedOnContainer() {
 }
 
 const TextStyle& tableHistoryTitle() {
-    static const TextStyle style{font_families::teko, 16, 500, argb(0xFFB9B9B9)};
+    static const TextStyle style{font_families::teko, 16, 500, palette::tableHead};
     return style;
 }
 
@@ -59,7 +59,7 @@ const TextStyle& headline4() {
 }
 
 const TextStyle& base() {
-    static const TextStyle style{font_families::satoshi, 16, 500, argb(0xFF777E90)};
+    static const TextStyle style{font_families::satoshi, 16, 500, palette::mutedLabel};
     return style;
 }
 

@@ -27,7 +27,7 @@ const VantorAuraTheme& vantorAura() {
         t.displayMedium = tekoTextStyle().withWeight(700);
         t.tabBarLabel = TextStyle{font_families::teko, 20, 600};
         t.bodyMedium = TextStyle{QString(), 14, 400};
-        t.primary = argb(0xFF2196F3);
+        t.primary = palette::linkBlue;
 
         InputDecorationTheme& input = t.inputDecorationTheme;
         input.hintStyle = inputTextStyle().withColor(withAlpha(palette::inputText, 64));

@@ -19,6 +19,7 @@
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -194,14 +195,7 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     column->addWidget(box, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Perfil");
-    panel.child = content;
-    panel.width = std::numeric_limits<qreal>::infinity();
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
-    auto* frame = new SlicedCornerContainer(panel);
+    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("Perfil"), content, style::kPanel));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);

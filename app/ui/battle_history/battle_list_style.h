@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 
@@ -11,8 +12,9 @@
 // The look of the battle history page.
 namespace kestrova::battle_list_style {
 
-inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
-inline constexpr QMargins kPanelPadding(32, 24, 32, 24);
+// The page panel, higher and closer to the bottom than the standard one, on the app's background.
+inline constexpr PagePanelStyle kPanel{
+    .margin = {40, 120, 40, 24}, .padding = {32, 24, 32, 24}, .fill = palette::background};
 inline constexpr QSizeF kAvatarFrame(110, 82.5);
 inline constexpr qreal kAvatarHero = 145.92;
 inline constexpr int kRankGlyph = 32;
@@ -27,7 +29,6 @@ inline constexpr int kLootSpacing = 4;
 inline constexpr int kHeadRadius = 8;
 inline constexpr int kHeadAlpha = 17;  // white over the page
 
-inline constexpr QColor panel = palette::background;
 inline constexpr QColor headFill = palette::white;
 inline constexpr QColor rowHover = palette::containerFill;
 

@@ -13,6 +13,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/friends/friend_list_style.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/clickable_label.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/list_model.h"
@@ -103,11 +104,11 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task) {
 }
 
 // A tab's title, underlined while selected.
-class TabLabel : public QLabel {
+class TabLabel : public ClickableLabel {
 public:
-    TabLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {
-        setTextFormat(Qt::PlainText);
-        setCursor(Qt::PointingHandCursor);
+    TabLabel(const QString& text, std::function<void()> onTap)
+        : ClickableLabel({.what = QStringLiteral("friends tab"), .onClick = std::move(onTap)}) {
+        setText(text);
         setAlignment(Qt::AlignCenter);
         setContentsMargins(0, 0, 0, 8);
     }
@@ -118,10 +119,6 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            guarded(QStringLiteral("friends tab"), _onTap);
-    }
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
         if (!_selected)
@@ -131,7 +128,6 @@ protected:
     }
 
 private:
-    std::function<void()> _onTap;
     bool _selected = false;
 };
 

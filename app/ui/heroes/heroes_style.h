@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/hero_colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -18,7 +19,8 @@
 namespace kestrova::heroes_style {
 
 // --- the hero choice ---
-inline constexpr QMargins kPanelMargin(40, 128, 40, 40);
+// The standard page panel; the carousel keeps its own room.
+inline constexpr PagePanelStyle kPanel{.padding = {}};
 inline constexpr int kCarouselTop = 60;
 inline constexpr int kCardWidth = 335;
 inline constexpr int kCardGap = 20;
@@ -48,12 +50,6 @@ inline constexpr int kMarkerMoveMs = 200;
 inline constexpr int kGrowMs = 200;
 inline constexpr int kArrowFadeMs = 200;
 
-inline const QList<QPointF>& pageOutline() {
-    static const QList<QPointF> points{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
-    return points;
-}
-
-inline constexpr QColor panelFill = hero_colors::pagePanel;
 inline constexpr QColor selectedAccent = palette::accentGreen;
 inline constexpr QColor idleAccent = palette::white;
 inline constexpr QColor arrow = palette::white;

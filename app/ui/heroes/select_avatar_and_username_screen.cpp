@@ -19,6 +19,7 @@
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QAbstractButton>
@@ -190,7 +191,7 @@ void HeroChoiceCard::paintEvent(QPaintEvent*) {
     const QRectF card = cardRect();
     painter.save();
     painter.setClipRect(card);
-    painter.fillRect(card, style::panelFill);
+    painter.fillRect(card, style::kPanel.fill);
     if (!_picture.isNull()) {
         const qreal side = pictureSide();
         const QPointF centre = card.center() + style::kPictureShift;
@@ -284,13 +285,8 @@ SelectAvatarAndUsernameScreen::SelectAvatarAndUsernameScreen(AppServices& servic
     column->addWidget(_body, 1);
     _body->hide();
 
-    auto* panel = new SlicedCornerContainer({.title = QStringLiteral("Escolha seu herói"),
-                                             .child = content,
-                                             .outlinePoints = style::pageOutline(),
-                                             .width = SlicedCornerContainer::infinity,
-                                             .margin = style::kPanelMargin,
-                                             .padding = {},
-                                             .backgroundColor = style::panelFill});
+    auto* panel =
+        new SlicedCornerContainer(pagePanelParams(QStringLiteral("Escolha seu herói"), content, style::kPanel));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);

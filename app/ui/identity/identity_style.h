@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/fonts.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -35,10 +36,8 @@ inline constexpr int kCashOutTarget = 3;
 inline constexpr int kBarHeight = 8;
 inline constexpr QSize kRequestButton(220, 48);
 
-inline const QList<QPointF>& pageOutline() {
-    static const QList<QPointF> points{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
-    return points;
-}
+// The standard page panel, without room inside, on the app's background.
+inline constexpr PagePanelStyle kPanel{.padding = {}, .fill = palette::background};
 
 inline constexpr QColor qrSquare = palette::white;
 inline constexpr QColor accent = palette::accentGreen;
@@ -47,7 +46,6 @@ inline constexpr QColor declined = palette::errorText;
 inline constexpr QColor cardOutline = palette::mutedLabel;
 inline constexpr QColor cardFill = palette::containerFill;
 inline constexpr QColor barTrack = palette::slate;
-inline constexpr QColor pageFill = palette::background;
 inline constexpr QColor muted = palette::mutedLabel;
 inline constexpr QColor failure = feedback_colors::error;
 inline constexpr QColor formFailure = feedback_colors::formError;

@@ -13,6 +13,7 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -106,15 +107,7 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
     scroll->setWidget(_requirements);
     column->addWidget(scroll, 1);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("TRUSTED USER");
-    panel.child = body;
-    panel.outlinePoints = style::pageOutline();
-    panel.width = SlicedCornerContainer::infinity;
-    panel.backgroundColor = style::pageFill;
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(40, 128, 40, 40);
-    page->addWidget(new SlicedCornerContainer(panel));
+    pagePanel(this, QStringLiteral("TRUSTED USER"), body, style::kPanel);
     rebuild();
     runDetached(this, fetchTrustedUserData(), QStringLiteral("trusted user data"));
 }

@@ -11,11 +11,13 @@
 #include "theme/fonts.h"
 #include "theme/league_colors.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/leagues/league_list_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -126,13 +128,8 @@ LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
     line->addWidget(_answer, 2);
     _states->addWidget(panes);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("League FAQ");
-    panel.child = body;
-    panel.width = SlicedCornerContainer::infinity;
-    panel.margin = QMargins(40, 120, 40, 16);
-    panel.padding = QMargins(32, 32, 32, 24);
-    auto* frame = new SlicedCornerContainer(panel);
+    auto* frame =
+        new SlicedCornerContainer(pagePanelParams(QStringLiteral("League FAQ"), body, league_list_style::kFaqPanel));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 16);
     page->addWidget(frame, 1);

@@ -18,6 +18,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QCheckBox>
@@ -178,15 +179,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     setTransparentWidget(scroll, _content);
     _states->addWidget(scroll);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("LIGAS");
-    panel.child = body;
-    panel.outlinePoints = style::kOutline;
-    panel.width = SlicedCornerContainer::infinity;
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
-    auto* frame = new SlicedCornerContainer(panel);
+    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("LIGAS"), body, style::kPanel));
     // The cards scroll in a box that starts below the title's band, never under it; the first
     // heading keeps its distance from the panel's top.
     const int titleReach = frame->titleReach();

@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/league_colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 
 #include <QList>
@@ -12,11 +13,14 @@
 // The look of the league list and its cards.
 namespace kestrova::league_list_style {
 
-inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
-inline constexpr QMargins kPanelPadding(32, 32, 32, 24);
+// The page panel, higher and closer to the bottom than the standard one.
+inline constexpr PagePanelStyle kPanel{.margin = {40, 120, 40, 24}, .padding = {32, 32, 32, 24}};
+// The league FAQ's: as the list's, lower still (the support button stands below it), on the app's
+// background.
+inline constexpr PagePanelStyle kFaqPanel{
+    .margin = {40, 120, 40, 16}, .padding = {32, 32, 32, 24}, .fill = palette::background};
 // The first heading's distance from the content's top, as if the title lay over the list.
 inline constexpr int kListTop = 40;
-inline const QList<QPointF> kOutline{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
 inline constexpr int kHighlightHeight = 320;
 inline constexpr int kCardHeight = 481;
 inline constexpr int kGridGap = 24;
@@ -32,7 +36,6 @@ inline constexpr int kHighlightGameIcon = 36;
 inline constexpr int kButtonHeight = 44;
 inline constexpr int kSnackDurationMs = 4000;
 
-inline constexpr QColor panel = league_colors::listPanel;
 inline constexpr QColor cardFill = league_colors::cardFill;
 inline constexpr QColor cardStroke = palette::slate;
 inline constexpr QColor badgeBox = league_colors::badgeBox;

@@ -12,6 +12,7 @@
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/divider.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -74,13 +75,7 @@ InGameScreen::InGameScreen(AppServices& services, QWidget* parent)
     useThinScrollBar(scroll);
     scroll->setWidget(content);
 
-    SlicedCornerContainer::Params params;
-    params.title = QStringLiteral("League of Legends");
-    params.child = scroll;
-    params.width = kPanelWidth;
-    params.margin = kPanelMargin;
-    params.backgroundColor = in_game_style::panel;
-    _panel = new SlicedCornerContainer(params, this);
+    _panel = new SlicedCornerContainer(pagePanelParams(QStringLiteral("League of Legends"), scroll, kPanel), this);
 
     _timer->setInterval(kReadInterval);
     connect(_timer, &QTimer::timeout, this, [this] { guarded(QStringLiteral("InGameScreen"), [this] { check(); }); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -9,12 +10,10 @@
 // The look of the live-match page of developer mode.
 namespace kestrova::in_game_style {
 
-inline constexpr int kPanelWidth = 680;
-inline constexpr QMargins kPanelMargin(300, 144, 300, 40);
+inline constexpr PagePanelStyle kPanel = kNarrowPagePanel;
 inline constexpr QMargins kColumnPadding(48, 32, 48, 24);
 inline constexpr int kRowGap = 6;
 
-inline constexpr QColor panel = palette::background;
 inline constexpr QColor divider = palette::slate;
 
 inline TextStyle rowLabel() {

@@ -17,6 +17,7 @@
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QGraphicsOpacityEffect>
@@ -126,12 +127,8 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
         });
     });
 
-    SlicedCornerContainer::Params frame;
-    frame.title = QStringLiteral("Vincular Conta");
-    frame.child = _stage;
-    frame.width = SlicedCornerContainer::infinity;
-    frame.margin = kFrameMargin;
-    auto* container = new SlicedCornerContainer(frame, this);
+    auto* container =
+        new SlicedCornerContainer(pagePanelParams(QStringLiteral("Vincular Conta"), _stage, kFrame), this);
     container->setObjectName(QStringLiteral("frame"));
     _stage->installEventFilter(this);
     _stage->setMinimumSize(1, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
@@ -11,7 +12,8 @@
 // The look of the League of Legends account link.
 namespace kestrova::link_lol_account_style {
 
-inline constexpr QMargins kFrameMargin(80, 144, 80, 40);
+// The page panel, narrower and lower than the standard one: the three panels slide in under its title.
+inline constexpr PagePanelStyle kFrame{.margin = {80, 144, 80, 40}, .padding = {}, .fill = palette::background};
 inline constexpr int kPanelWidth = 320;
 inline constexpr int kPanelSideInset = 80;  // panels 1 and 3 from the frame's sides
 inline constexpr int kPanelLift = 200;      // a shown panel's bottom above the frame's bottom

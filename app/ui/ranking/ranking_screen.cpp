@@ -12,6 +12,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/ranking/ranking_rules.h"
 #include "ui/ranking/ranking_style.h"
+#include "widgets/arrow_button.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/countdown_text.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
@@ -23,6 +24,7 @@
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QAbstractButton>
@@ -203,25 +205,6 @@ protected:
     }
 };
 
-// A glyph button that stays disabled: the season arrows lead nowhere yet.
-class ArrowButton : public QAbstractButton {
-public:
-    explicit ArrowButton(char32_t glyph) : _glyph(glyph) {
-        setFixedSize(style::kArrow, style::kArrow);
-        setEnabled(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        VantorAuraIcons::paint(painter, QRectF(rect()), _glyph, withAlpha(style::arrow, isEnabled() ? 255 : 110));
-    }
-
-private:
-    char32_t _glyph;
-};
-
 // A text button with its glyph after the text.
 class TrailingGlyphLink : public QAbstractButton {
 public:
@@ -293,14 +276,8 @@ RankingScreen::RankingScreen(AppServices& services, Clock* clock, QWidget* paren
     _body->setContentsMargins(0, 0, 0, 0);
     _body->setSpacing(16);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Ranking de Temporadas");
-    panel.child = content;
-    panel.width = std::numeric_limits<qreal>::infinity();
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
-    auto* frame = new SlicedCornerContainer(panel);
+    auto* frame =
+        new SlicedCornerContainer(pagePanelParams(QStringLiteral("Ranking de Temporadas"), content, style::kPanel));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);
@@ -435,10 +412,19 @@ QWidget* RankingScreen::header() {
     column->addStretch(1);
     line->addLayout(column, 1);
 
-    auto* back = new ArrowButton(VantorAuraIcons::back);
-    back->setObjectName(QStringLiteral("previousSeason"));
-    auto* forward = new ArrowButton(VantorAuraIcons::proceed);
-    forward->setObjectName(QStringLiteral("nextSeason"));
+    // The season arrows stand disabled, dimmed: they lead nowhere yet.
+    const auto arrow = [](ArrowButton::Direction direction, const QString& name) {
+        auto* button = new ArrowButton({.direction = direction,
+                                        .size = QSize(style::kArrow, style::kArrow),
+                                        .color = style::arrow,
+                                        .disabledAlpha = 110,
+                                        .pointingHand = false});
+        button->setObjectName(name);
+        button->setEnabled(false);
+        return button;
+    };
+    auto* back = arrow(ArrowButton::Direction::back, QStringLiteral("previousSeason"));
+    auto* forward = arrow(ArrowButton::Direction::forward, QStringLiteral("nextSeason"));
     line->addWidget(back, 0, Qt::AlignTop);
     line->addWidget(forward, 0, Qt::AlignTop);
     return box;

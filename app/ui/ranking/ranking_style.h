@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 
@@ -10,8 +11,9 @@
 // The look of the season ranking and the tournament page.
 namespace kestrova::ranking_style {
 
-inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
-inline constexpr QMargins kPanelPadding(32, 24, 32, 16);
+// The page panel, higher and closer to the bottom than the standard one, on the app's background.
+inline constexpr PagePanelStyle kPanel{
+    .margin = {40, 120, 40, 24}, .padding = {32, 24, 32, 16}, .fill = palette::background};
 inline constexpr int kPassPicture = 120;
 inline constexpr int kPassRing = 40;
 inline constexpr int kArrow = 32;
@@ -32,7 +34,6 @@ inline constexpr int kSpinner = 40;
 inline constexpr int kErrorGlyph = 40;
 inline constexpr int kHelpGlyph = 18;
 
-inline constexpr QColor panel = palette::background;
 inline constexpr QColor divider = palette::white;
 inline constexpr QColor playerRow = palette::white;
 inline constexpr QColor arrow = palette::mutedIcon;

@@ -11,11 +11,13 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/settings/settings_style.h"
 #include "widgets/app_switch.h"
+#include "widgets/clickable_label.h"
 #include "widgets/download_latest_version_button.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -62,23 +64,6 @@ bool trySave(const GlobalSettings& settings) {
         return false;
     }
 }
-
-// The version line, which counts taps.
-class TapLabel : public QLabel {
-public:
-    TapLabel(const QString& text, std::function<void()> onTap) : QLabel(text), _onTap(std::move(onTap)) {
-        setTextFormat(Qt::PlainText);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            guarded(QStringLiteral("version tap"), _onTap);
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 }  // namespace
 
@@ -145,7 +130,9 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     auto* versionColumn = new QVBoxLayout(versionBox);
     versionColumn->setContentsMargins(0, 0, 0, 0);
     versionColumn->setSpacing(8);
-    _version = new TapLabel(QString(), [this] { onVersionTapped(); });
+    // The version line counts taps.
+    _version = new ClickableLabel(
+        {.what = QStringLiteral("version tap"), .onClick = [this] { onVersionTapped(); }, .pointingHand = false});
     _version->setObjectName(QStringLiteral("version"));
     applyTextStyle(_version, version());
     versionColumn->addWidget(_version, 0, Qt::AlignHCenter);
@@ -176,13 +163,7 @@ SettingsScreen::SettingsScreen(AppServices& services, StackRouter& router, QWidg
     belowTitle->setSpacing(0);
     belowTitle->addWidget(scroll);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Configurações");
-    panel.child = below;
-    panel.width = kPanelWidth;
-    panel.margin = kPanelMargin;
-    panel.padding = QMargins(0, 0, 0, 0);
-    panel.backgroundColor = settings_style::panel;
+    const SlicedCornerContainer::Params panel = pagePanelParams(QStringLiteral("Configurações"), below, kPanel);
     auto* frame = new SlicedCornerContainer(panel, this);
     _panel = frame;
     // The first row stays 48 below the panel's top edge, as if the title lay over the column. The

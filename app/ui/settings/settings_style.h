@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -16,8 +17,7 @@ inline constexpr int kItemGap = 40;
 // Developer mode adds a row that the panel has no room for at the usual gaps; closer rows keep the
 // update button whole instead of cutting it at the panel's edge.
 inline constexpr int kDevModeItemGap = 32;
-inline constexpr int kPanelWidth = 680;
-inline constexpr QMargins kPanelMargin(300, 144, 300, 40);
+inline constexpr PagePanelStyle kPanel = kNarrowPagePanel;
 inline constexpr int kHintIconSize = 16;
 inline constexpr QSize kUpdateButton(220, 42);
 inline constexpr qreal kUpdateLabelSize = 16;
@@ -27,7 +27,6 @@ inline constexpr QColor hintIcon = palette::white;
 inline constexpr QColor accent = palette::accentGreen;  // switches, the update and developer buttons
 inline constexpr QColor onAccent = palette::background;
 inline constexpr QColor updateText = palette::deepPurple;
-inline constexpr QColor panel = palette::background;
 inline QColor scrollHandle() {
     return withAlpha(palette::white, 0x55);
 }

@@ -13,6 +13,7 @@
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/steam/link_steam_account_style.h"
+#include "widgets/clickable_label.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
@@ -23,6 +24,7 @@
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QGraphicsOpacityEffect>
@@ -57,27 +59,6 @@ protected:
         painter.setPen(QPen(style::boxSide, 1));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-};
-
-// A picture that acts on a click.
-class ClickablePicture : public QLabel {
-public:
-    ClickablePicture(const QString& path, qreal scale, std::function<void()> onClick) : _onClick(std::move(onClick)) {
-        setCursor(Qt::PointingHandCursor);
-        const QPixmap picture(path);
-        if (!picture.isNull())
-            setPixmap(picture.scaled((QSizeF(picture.size()) * scale).toSize(), Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            guarded(QStringLiteral("steam sign-in"), _onClick);
-    }
-
-private:
-    std::function<void()> _onClick;
 };
 
 QLineEdit* codeField(QVBoxLayout* column, const QString& label, const QString& hint, const QString& mask,
@@ -174,15 +155,10 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
     _loading->setObjectName(QStringLiteral("loading"));
     _stage->installEventFilter(this);
     _stage->setMinimumSize(1, 1);
-    SlicedCornerContainer::Params frame;
-    frame.title = QStringLiteral("Vincular Conta");
-    frame.child = _stage;
-    frame.width = SlicedCornerContainer::infinity;
-    frame.margin = style::kFrameMargin;
-    frame.padding = style::kFramePadding;
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new SlicedCornerContainer(frame));
+    page->addWidget(
+        new SlicedCornerContainer(pagePanelParams(QStringLiteral("Vincular Conta"), _stage, style::kFrame)));
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && !_refused)
@@ -240,8 +216,13 @@ QWidget* LinkSteamAccountScreen::buildPanel1() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    _steamPicture = new ClickablePicture(QStringLiteral(":/assets/images/login_steam.png"), style::kSteamPictureScale,
-                                         [this] { connectSteam(); });
+    auto* steamPicture =
+        new ClickableLabel({.what = QStringLiteral("steam sign-in"), .onClick = [this] { connectSteam(); }});
+    const QPixmap picture(QStringLiteral(":/assets/images/login_steam.png"));
+    if (!picture.isNull())
+        steamPicture->setPixmap(picture.scaled((QSizeF(picture.size()) * style::kSteamPictureScale).toSize(),
+                                               Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    _steamPicture = steamPicture;
     _steamPicture->setObjectName(QStringLiteral("steamSignIn"));
     column->addWidget(_steamPicture, 0, Qt::AlignHCenter);
     _connectedLine = new QWidget;

@@ -2,6 +2,7 @@
 
 #include "theme/colors.h"
 #include "theme/help_colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -13,8 +14,8 @@ namespace kestrova::link_steam_account_style {
 inline constexpr int kAnimationMs = 300;
 // The panels stand 180 px above the frame's bottom and are 360 px high: the frame leaves them room
 // below its title.
-inline constexpr QMargins kFrameMargin(40, 100, 40, 40);
-inline constexpr QMargins kFramePadding(0, 44, 0, 0);
+inline constexpr PagePanelStyle kFrame{
+    .margin = {40, 100, 40, 40}, .padding = {0, 44, 0, 0}, .fill = palette::background};
 inline constexpr int kPanelHeight = 360;
 inline constexpr int kPanelLift = 180;  // a shown panel's bottom above the frame's bottom
 inline constexpr int kPanelSideInset = 40;

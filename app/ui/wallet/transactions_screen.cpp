@@ -13,6 +13,7 @@
 #include "widgets/list_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QHBoxLayout>
@@ -259,15 +260,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     });
     column->addWidget(_table, 1);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Banco");
-    panel.child = content;
-    panel.outlinePoints = style::pageOutline();
-    panel.width = std::numeric_limits<qreal>::infinity();
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
-    auto* frame = new SlicedCornerContainer(panel);
+    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("Banco"), content, style::kPanel));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);

@@ -2,6 +2,7 @@
 
 #include "theme/buttons.h"
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
@@ -14,13 +15,8 @@
 // The look of the wallet: the statement, the withdrawal and the gem converter.
 namespace kestrova::wallet_style {
 
-// The standard page panel.
-inline constexpr QMargins kPanelMargin(40, 128, 40, 40);
-inline constexpr QMargins kPanelPadding(32, 24, 32, 24);
-inline const QList<QPointF>& pageOutline() {
-    static const QList<QPointF> points{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
-    return points;
-}
+// The standard page panel, with less room above and below its content.
+inline constexpr PagePanelStyle kPanel{.padding = {32, 24, 32, 24}};
 inline const QList<QPointF>& balanceOutline() {
     static const QList<QPointF> points{{0, 0}, {0.9806, 0}, {1, 0.0564}, {1, 1}, {0.0181, 1}, {0, 0.9309}};
     return points;
@@ -43,7 +39,6 @@ inline constexpr int kValueSpacing = 6;
 inline constexpr int kStatusSpacing = 8;
 inline constexpr QSize kBalanceButton(180, 44);
 
-inline constexpr QColor panel = palette::pagePanel;
 inline constexpr QColor balanceButton = palette::accentGreen;
 inline constexpr QColor onBalanceButton = palette::deepPurple;
 inline constexpr QColor rowLine = palette::badgeStroke;

@@ -25,6 +25,7 @@
 #include "widgets/vantor_aura/buttons/main_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QAbstractItemView>
@@ -325,15 +326,7 @@ QWidget* WithdrawScreen::buildForm() {
     auto* scroll = transparentScrollArea();
     setTransparentWidget(scroll, formBox);
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QStringLiteral("Banco");
-    panel.child = scroll;
-    panel.outlinePoints = style::pageOutline();
-    panel.width = std::numeric_limits<qreal>::infinity();
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
-    return new SlicedCornerContainer(panel);
+    return new SlicedCornerContainer(pagePanelParams(QStringLiteral("Banco"), scroll, style::kPanel));
 }
 
 void WithdrawScreen::rebuild() {

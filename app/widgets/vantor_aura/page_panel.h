@@ -1,16 +1,23 @@
 #pragma once
 
+#include "theme/page_panel_style.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace kestrova {
 
-class SlicedCornerContainer;
+// The panel full dashboard pages draw their content in, with the default outline, titled with the
+// page's title; `style` says where it stands and how it is filled (`PagePanelStyle`). `content` is
+// taken over; the panel fills `page`, the margin kept by the page's layout (a title that stands out
+// above a panel without room for it pushes the panel down rather than into the margin).
+SlicedCornerContainer* pagePanel(QWidget* page, const QString& title, QWidget* content,
+                                 const PagePanelStyle& style = {});
 
-// The panel full dashboard pages draw their content in: the default outline, 40 px from the page's
-// sides and bottom and 128 px from its top, on the pages' dark fill, titled with the page's title.
-// `content` is taken over; the panel fills `page`.
-SlicedCornerContainer* pagePanel(QWidget* page, const QString& title, QWidget* content);
+// The same panel's parameters, margin included, for a page that places and keeps the panel itself
+// (one that measures its title band, or changes a field the style does not hold).
+SlicedCornerContainer::Params pagePanelParams(const QString& title, QWidget* content, const PagePanelStyle& style = {});
 
 }  // namespace kestrova
