@@ -72,7 +72,7 @@ public:
     void showDialogToTurnOffStreamerMode();
 
 Q_SIGNALS:
-    // The save ended: saved, refused or stopped by the form's checks.
+    // A save has its answer: saved, or refused with the field errors shown.
     void saveFinished();
 
 protected:

@@ -108,6 +108,7 @@ public:
     void revealForThisRun();
 
 Q_SIGNALS:
+    // The form is filled (tests wait on it: the page itself fills the form).
     void loaded();
     void accountChanged();
     void accountUnread(const Failure& failure);
@@ -117,6 +118,7 @@ Q_SIGNALS:
     // Whether the username changed, and its availability as far as known.
     void usernameStateChanged();
     void usernameCheckDue();
+    // The back end answered a check (tests wait on it; the page follows usernameStateChanged).
     void usernameChecked();
     void savingChanged(bool saving);
     // A save failed in a way that is no refusal: it is reported, the page says so.
