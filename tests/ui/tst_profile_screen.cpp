@@ -101,8 +101,8 @@ private:
         showDashboard();
         runDetached(nullptr, router().navigate(AppRouter::dashboardPath(ProfileRoute::kName)));
         [&] { QTRY_VERIFY((_screen = _world.app()->findChild<ProfileScreen*>()) != nullptr); }();
-        if (!_screen->isLoaded()) {
-            QSignalSpy loaded(_screen.data(), &ProfileScreen::loaded);
+        if (!_screen->state().isLoaded()) {
+            QSignalSpy loaded(&_screen->state(), &ProfileState::loaded);
             [&] { QVERIFY(loaded.wait(30000)); }();
         }
         return _screen;
@@ -133,8 +133,8 @@ private:
     // Types a new username and lets its check run and answer.
     void checkUsername(const QString& name) {
         retype(QStringLiteral("username"), name);
-        QSignalSpy checked(_screen.data(), &ProfileScreen::usernameChecked);
-        _clock->advance(ProfileScreen::kUsernameCheckDelay);
+        QSignalSpy checked(&_screen->state(), &ProfileState::usernameChecked);
+        _clock->advance(ProfileState::kUsernameCheckDelay);
         QVERIFY(checked.wait(30000));
     }
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(QStringLiteral("phone_number")), QStringLiteral("(11) 9 8765-4321"));
         QCOMPARE(screen->countryCode(), QStringLiteral("+55"));
         QCOMPARE(screen->countryCodeBox()->currentData().toString(), QStringLiteral("+55"));
-        QCOMPARE(screen->isUsernameAvailable(), std::optional<bool>(true));
-        QVERIFY(!screen->usernameChanged());
+        QCOMPARE(screen->state().isUsernameAvailable(), std::optional<bool>(true));
+        QVERIFY(!screen->state().usernameChanged());
         QVERIFY(screen->availabilityLine()->isHidden());
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("idLine"))->text(),
                  QStringLiteral("ID: #1 - esse é seu ID na plataforma"));
@@ -234,17 +234,17 @@ private Q_SLOTS:
             QTest::keyClicks(line, QString::fromLatin1(key));
             _clock->advance(400ms);
         }
-        QVERIFY(screen->usernameChanged());
-        QCOMPARE(screen->isUsernameAvailable(), std::nullopt);
+        QVERIFY(screen->state().usernameChanged());
+        QCOMPARE(screen->state().isUsernameAvailable(), std::nullopt);
         QCOMPARE(screen->availabilityLine()->text(), QStringLiteral("verificando nome de usuário"));
         QCOMPARE(count(QStringLiteral("GET"), check), 0);
-        QSignalSpy checked(screen, &ProfileScreen::usernameChecked);
+        QSignalSpy checked(&screen->state(), &ProfileState::usernameChecked);
         _clock->advance(100ms);
         QVERIFY(checked.wait(30000));
         const QList<RecordedRequest> asked = backend().requestsTo(QStringLiteral("GET"), check);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().query.queryItemValue(QStringLiteral("username")), QStringLiteral("demoxyz"));
-        QCOMPARE(screen->isUsernameAvailable(), std::optional<bool>(true));
+        QCOMPARE(screen->state().isUsernameAvailable(), std::optional<bool>(true));
         QCOMPARE(screen->availabilityLine()->text(), QStringLiteral("usuário disponível"));
     }
 
@@ -253,8 +253,8 @@ private Q_SLOTS:
         ProfileScreen* screen = openProfile();
         retype(QStringLiteral("username"), QString());
         QVERIFY(screen->availabilityLine()->isHidden());
-        _clock->advance(ProfileScreen::kUsernameCheckDelay);
-        QTRY_COMPARE(screen->isUsernameAvailable(), std::optional<bool>(false));
+        _clock->advance(ProfileState::kUsernameCheckDelay);
+        QTRY_COMPARE(screen->state().isUsernameAvailable(), std::optional<bool>(false));
         QCOMPARE(count(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/validate_username/")), 0);
         save();
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Erro: valide o usuário antes de salvar.")});
@@ -299,9 +299,9 @@ private Q_SLOTS:
         QCOMPARE(stored()->phoneNumber(), std::optional<QString>(QStringLiteral("21912345678")));
         QCOMPARE(services().header.account()->firstName(), std::optional<QString>(QStringLiteral("Ana Maria")));
         QVERIFY(toastTitles().contains(QStringLiteral("Sucesso!")));
-        QVERIFY(!screen->usernameChanged());
+        QVERIFY(!screen->state().usernameChanged());
         QVERIFY(screen->availabilityLine()->isHidden());
-        QVERIFY(!screen->isSaving());
+        QVERIFY(!screen->state().isSaving());
         // Nothing personal reaches the console.
         for (const QString& line : log.lines())
             for (const char* secret : {"12345678901", "21912345678", "demo@kestrova.gg", "Ana Maria", "1998"})
@@ -322,10 +322,10 @@ private Q_SLOTS:
         completeDemoAccount();
         ProfileScreen* screen = openProfile();
         QCoro::Task<> running = screen->submit();
-        QVERIFY(screen->isSaving());
+        QVERIFY(screen->state().isSaving());
         QVERIFY(!screen->saveButton()->params().onPressed);
         testing::waitFor(running);
-        QVERIFY(!screen->isSaving());
+        QVERIFY(!screen->state().isSaving());
         QVERIFY(screen->saveButton()->params().onPressed);
         QCOMPARE(patches().size(), 2);
     }
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf(QStringLiteral("phone_number")), std::optional<QString>(QStringLiteral("Telefone recusado.")));
         QCOMPARE(errorOf(QStringLiteral("email")), std::nullopt);
         QCOMPARE(errorOf(QStringLiteral("last_name")), std::nullopt);
-        QVERIFY(!screen->isSaving());
+        QVERIFY(!screen->state().isSaving());
         QVERIFY(!toastTitles().contains(QStringLiteral("Sucesso!")));
     }
 
@@ -446,7 +446,7 @@ private Q_SLOTS:
                          {{"is_taken", true}});
         ProfileScreen* screen = openProfile();
         checkUsername(QStringLiteral("tomado"));
-        QCOMPARE(screen->isUsernameAvailable(), std::optional<bool>(false));
+        QCOMPARE(screen->state().isUsernameAvailable(), std::optional<bool>(false));
         QCOMPARE(screen->availabilityLine()->text(), QStringLiteral("usuário indisponível"));
         save();
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Erro: valide o usuário antes de salvar.")});
@@ -517,8 +517,8 @@ private Q_SLOTS:
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/kyc_status/"),
                          {{"status", status.toStdString()}});
         ProfileScreen* screen = openProfile();
-        QTRY_COMPARE(screen->kycStatus(), status);
-        QTRY_VERIFY(!screen->isRefreshingKyc());
+        QTRY_COMPARE(screen->state().kycStatus().value().value_or(QString()), status);
+        QTRY_VERIFY(!screen->state().kycStatus().isLoading());
         QTRY_VERIFY(screen->findChild<QWidget*>(shown) != nullptr);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("kycRefresh")) != nullptr);
     }
@@ -816,7 +816,7 @@ private Q_SLOTS:
             runDetached(screen, screen->openSteamConnectionModal());
         QTRY_VERIFY(router().currentPath().contains(QStringLiteral("steam")));
         const qsizetype reads = count(QStringLiteral("GET"), accountPath());
-        QSignalSpy changed(screen, &ProfileScreen::accountChanged);
+        QSignalSpy changed(&screen->state(), &ProfileState::accountChanged);
         QVERIFY(router().pop(QStringLiteral("gamer")));
         QVERIFY(changed.wait(30000));
         QCOMPARE(count(QStringLiteral("GET"), accountPath()), reads + 1);
@@ -837,14 +837,14 @@ private Q_SLOTS:
         QWidget* dialog = nullptr;
         QTRY_VERIFY((dialog = _world.window()->findChild<QWidget*>(QStringLiteral("disconnectDialog"))) != nullptr);
         // Asking is not removing yet.
-        QVERIFY(!screen->isSocialRemoving(QStringLiteral("discord")));
+        QVERIFY(!screen->state().isSocialRemoving(QStringLiteral("discord")));
         click(dialog->findChild<VantorAuraElevatedButton*>(QStringLiteral("confirm")));
-        QTRY_VERIFY(screen->isSocialRemoving(QStringLiteral("discord")));
+        QTRY_VERIFY(screen->state().isSocialRemoving(QStringLiteral("discord")));
         QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemoving")) != nullptr);
         QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemove")) == nullptr);
         held->write(R"("ok")");
         held->close();
-        QTRY_VERIFY(!screen->isSocialRemoving(QStringLiteral("discord")));
+        QTRY_VERIFY(!screen->state().isSocialRemoving(QStringLiteral("discord")));
         QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordRemoving")) == nullptr);
     }
 
@@ -857,12 +857,12 @@ private Q_SLOTS:
             return true;
         });
         ProfileScreen* screen = openProfile();
-        QVERIFY(!screen->account()->discordUsername());
+        QVERIFY(!screen->state().account().value()->discordUsername());
         click(screen->findChild<QWidget*>(QStringLiteral("discordLink")));
         // The browser gets the authorisation page; the status check finds the link, the page
         // reads its account again and shows the name.
         QTRY_COMPARE(opened.size(), 1);
-        QTRY_VERIFY(screen->account()->discordUsername().has_value());
+        QTRY_VERIFY(screen->state().account().value()->discordUsername().has_value());
         QTRY_VERIFY(screen->findChild<QWidget*>(QStringLiteral("discordName")) != nullptr);
         url_launcher::setHandler(nullptr);
 

@@ -228,6 +228,24 @@ DeleteAccountDialog::DeleteAccountDialog(AppServices& services) : AccountDialog(
           new VantorAuraElevatedButton(params), false);
 }
 
+namespace {
+
+// The back end's words on a refused deletion, under their fields or else under the password.
+void takeRefusal(QHash<QString, QString>& fieldErrors, const CustomApiError& refused) {
+    if (refused.fieldErrors && !refused.fieldErrors->empty()) {
+        for (const auto& [key, message] : *refused.fieldErrors)
+            fieldErrors.insert(key, message);
+    } else if (refused.detail) {
+        fieldErrors.insert(QStringLiteral("password"), *refused.detail);
+    } else {
+        fieldErrors.insert(QStringLiteral("password"), refused.message.isEmpty()
+                                                           ? QStringLiteral("Erro ao excluir conta. Verifique sua senha.")
+                                                           : refused.message);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<> DeleteAccountDialog::submit() {
     if (_action->isBusy())
         co_return;
@@ -245,6 +263,8 @@ QCoro::Task<> DeleteAccountDialog::submit() {
     }
     const Account confirmation = _account->copyWith({.password = text(QStringLiteral("password"))});
     _action->setBusy(true);
+    // A refusal and any other fault are both worded under the password field, in the dialog
+    // itself, so it catches them here rather than through a snack bar.
     std::optional<CustomApiError> refused;
     std::optional<QString> fault;
     try {
@@ -258,22 +278,10 @@ QCoro::Task<> DeleteAccountDialog::submit() {
         co_return;
     if (refused || fault) {
         _action->setBusy(false);
-        QString shown;
-        if (refused) {
-            if (refused->fieldErrors && !refused->fieldErrors->empty()) {
-                for (const auto& [key, message] : *refused->fieldErrors)
-                    _fieldErrors.insert(key, message);
-            } else if (refused->detail) {
-                _fieldErrors.insert(QStringLiteral("password"), *refused->detail);
-            } else {
-                _fieldErrors.insert(QStringLiteral("password"),
-                                    refused->message.isEmpty()
-                                        ? QStringLiteral("Erro ao excluir conta. Verifique sua senha.")
-                                        : refused->message);
-            }
-        } else {
+        if (refused)
+            takeRefusal(_fieldErrors, *refused);
+        else
             _fieldErrors.insert(QStringLiteral("password"), QStringLiteral("Erro inesperado: ") + *fault);
-        }
         validateForm();
         Q_EMIT submitFinished();
         co_return;

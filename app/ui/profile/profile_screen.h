@@ -1,18 +1,13 @@
 #pragma once
 
-#include "core/date_time.h"
 #include "core/lifeline.h"
-#include "models/api/account.h"
-#include "models/api/steam_gamer_name.h"
-#include "repo/account_repo.h"
 #include "ui/profile/profile_seams.h"
+#include "ui/profile/profile_state.h"
 
 #include <QHash>
-#include <QPointer>
-#include <QSet>
 #include <QWidget>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,7 +19,6 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
-class ClockTimer;
 class Clock;
 class FormField;
 class MaskTextInputFormatter;
@@ -43,7 +37,8 @@ struct ProfileOptions {
 // form with the identity-verification row, the password and deletion entries on the right. The
 // form is filled once from the account read at start; "SALVAR" writes the username first, then the
 // rest of the account, and only once every field of the form passes its checks. Streamer mode
-// keeps the personal data hidden and read-only until the player reveals it.
+// keeps the personal data hidden and read-only until the player reveals it. What the page knows
+// lives in its ProfileState; the page shows it and tells its failures.
 class ProfileScreen : public QWidget {
     Q_OBJECT
 public:
@@ -53,51 +48,31 @@ public:
                   QWidget* parent = nullptr);
     ~ProfileScreen() override;
 
-    static constexpr std::chrono::milliseconds kUsernameCheckDelay{500};
-
-    const std::optional<Account>& account() const { return _account; }
-    const std::optional<SteamGamerName>& steamGamerName() const { return _steamGamerName; }
-    const QString& kycStatus() const { return _kycStatus; }
-    bool isRefreshingKyc() const { return _isRefreshingKyc; }
-    std::optional<bool> isUsernameAvailable() const { return _isUsernameAvailable; }
-    bool usernameChanged() const { return _usernameChanged; }
-    bool isLoaded() const { return _loaded; }
-    bool isSaving() const;
-    const QHash<QString, QString>& fieldErrors() const { return _fieldErrors; }
+    ProfileState& state() { return *_state; }
+    const ProfileState& state() const { return *_state; }
 
     // The form's fields by their wire name ("username", "email", "first_name", "last_name",
     // "birthdate", "document_number", "phone_number"); the country code is countryCodeBox().
     VantorAuraTextField* field(const QString& wireName) const;
     QComboBox* countryCodeBox() const { return _countryCodeBox; }
-    std::optional<QString> countryCodeError() const;
     QString countryCode() const;
     VantorAuraElevatedButton* saveButton() const { return _saveButton; }
     QLabel* availabilityLine() const { return _availability; }
 
-    // The date as the birth-date field writes it: "dd/mm/yyyy".
-    static QString fromDateTime(const DateTime& date);
-
     QCoro::Task<> fetchAccount();
-    QCoro::Task<> refreshKyc();
-    QCoro::Task<> validateUsername();
     QCoro::Task<> submit();
     QCoro::Task<> verifyIdentity();
     QCoro::Task<> goToAccountConnection();
     QCoro::Task<> openSteamConnectionModal();
     void goToChangePassword();
     void goToDeleteAccount();
-    void setStreamerMode(bool active);
     // The removal of a social link ("discord", "twitch", "x") runs: its tile shows a spinner in
     // place of "REMOVER".
     void setSocialRemoving(const QString& network, bool removing);
-    bool isSocialRemoving(const QString& network) const { return _removingSocial.contains(network); }
     void showDialogToTurnOffStreamerMode();
 
 Q_SIGNALS:
-    void loaded();
-    void accountChanged();
-    void kycChanged();
-    void usernameChecked();
+    // A save has its answer: saved, or refused with the field errors shown.
     void saveFinished();
 
 protected:
@@ -105,46 +80,36 @@ protected:
 
 private:
     QCoro::Task<> initialize();
-    QCoro::Task<bool> saveUsername();
+    void connectState();
     void fill();
-    void onUsernameTextChanged(const QString& text);
-    void onUsernameEdited();
+    void checkUsername();
     bool validateAccountForm();
+    std::optional<ProfileForm> readForm(DateTime& birthdate);
     void applyStreamerMode();
-    // A complete CPF is stored: the field only shows it.
-    bool isCpfStored() const;
     void refreshView();
     void refreshAvailability();
     void rebuildLeftColumn();
     void rebuildKycRow();
-    QWidget* buildLeftColumn();
+    void openDialog(QWidget* dialog);
+
+    // The account form (profile_account_form.cpp).
     QWidget* buildRightColumn();
-    QWidget* labelled(const QString& label, QWidget* field);
+    QWidget* buildHeadingRow();
+    QWidget* buildUsernameRow();
+    QWidget* buildNameRows(QVBoxLayout* layout);
+    QWidget* buildPhoneRow();
+    QWidget* buildDeleteRow();
     VantorAuraTextField* makeField(const char* wireName, const QString& hint,
                                    std::function<std::optional<QString>(const QString&)> validator,
                                    std::shared_ptr<MaskTextInputFormatter> mask = nullptr);
-    std::optional<QString> serverError(const QString& key) const;
-    void openDialog(QWidget* dialog);
+    // The field's check: required, then the server's word for `key`.
+    std::function<std::optional<QString>(const QString&)> requiredThenServer(const char* key);
 
     AppServices& _services;
     StackRouter& _router;
     ProfileSeams _seams;
     Options _options;
-    Clock& _clock;
-    AccountRepository _accountRepository;
-
-    std::optional<Account> _account;
-    std::optional<SteamGamerName> _steamGamerName;
-    QString _kycStatus;
-    bool _isRefreshingKyc = false;
-    bool _loaded = false;
-
-    QHash<QString, QString> _fieldErrors;
-    QSet<QString> _removingSocial;
-    std::optional<bool> _isUsernameAvailable;
-    bool _usernameChanged = false;
-    QString _savedUsername;
-    std::unique_ptr<ClockTimer> _usernameTimer;
+    ProfileState* _state = nullptr;
 
     QHash<QString, VantorAuraTextField*> _fields;
     std::vector<FormField*> _accountForm;  // every field but the username, in the screen's order

@@ -14,8 +14,7 @@ namespace kestrova {
 class AppServices;
 
 // What the profile reaches outside its own area, each through one call, so that tests put doubles
-// in their place and the page works before those parts exist. An empty call: the part is not there
-// yet, and its button does nothing.
+// in their place. An empty call: its button does nothing.
 struct ProfileSeams {
     // The identity-verification dialog over `page` for `account`, with its title and text; true once
     // the identity is approved.
@@ -26,7 +25,7 @@ struct ProfileSeams {
     std::function<QCoro::Task<>(QWidget* page, QString network)> unlinkSocial;
 };
 
-// The parts as the app has them today.
+// The parts as the app has them.
 ProfileSeams appProfileSeams(AppServices& services);
 
 }  // namespace kestrova

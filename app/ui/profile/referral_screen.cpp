@@ -110,16 +110,7 @@ QLabel* decoration(const QString& asset, QSize size, QWidget* page) {
     return label;
 }
 
-}  // namespace
-
-ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _services(services), _router(router) {
-    setObjectName(ReferralRoute::kName);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(48, 32 + style::kPanelPadding.top(), 48, 32);
-    column->setSpacing(24);
+QWidget* headline() {
     auto* headline = new QWidget;
     auto* headlineLines = new QVBoxLayout(headline);
     headlineLines->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +118,10 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     headlineLines->addWidget(textLabel(QStringLiteral("MAIS AMIGOS,"), style::headline()), 0, Qt::AlignHCenter);
     headlineLines->addWidget(textLabel(QStringLiteral("MAIS DINHEIRO NO BOLSO!"), style::headlineAccent()), 0,
                              Qt::AlignHCenter);
-    column->addWidget(headline);
+    return headline;
+}
 
+QWidget* stepCards() {
     auto* cards = new QWidget;
     auto* cardRow = new QHBoxLayout(cards);
     cardRow->setContentsMargins(0, 0, 0, 0);
@@ -146,24 +139,57 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     cardRow->addWidget(new StepCard(QStringLiteral("3."), QStringLiteral("Você recebe 10% do valor depositado"),
                                     QString(), first, QStringLiteral("assets/images/rebranding/Money_Icon.png")));
     cardRow->addStretch(1);
-    column->addWidget(cards);
+    return cards;
+}
 
-    // The link shows as the field's hint; the field itself stays empty.
-    _linkField = new QLineEdit;
-    _linkField->setObjectName(QStringLiteral("referralLink"));
-    _linkField->setReadOnly(true);
-    _linkField->setPlaceholderText(referralLink());
-    _linkField->setMinimumHeight(48);
-    _linkField->setFont(vantorAura().inputDecorationTheme.hintStyle.font());
-    _linkField->setTextMargins(16, 0, 16, 0);
-    QPalette fieldPalette = _linkField->palette();
+// The link shows as the field's hint; the field itself stays empty.
+QLineEdit* referralLinkField(const QString& link) {
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("referralLink"));
+    field->setReadOnly(true);
+    field->setPlaceholderText(link);
+    field->setMinimumHeight(48);
+    field->setFont(vantorAura().inputDecorationTheme.hintStyle.font());
+    field->setTextMargins(16, 0, 16, 0);
+    QPalette fieldPalette = field->palette();
     fieldPalette.setColor(QPalette::Base, style::fieldFill);
     fieldPalette.setColor(QPalette::Text, style::text);
     fieldPalette.setColor(QPalette::PlaceholderText, style::linkHint);
-    _linkField->setPalette(fieldPalette);
-    _linkField->setFrame(false);
-    column->addWidget(_linkField);
+    field->setPalette(fieldPalette);
+    field->setFrame(false);
+    return field;
+}
 
+QWidget* helpRow(std::function<void()> onPressed) {
+    TextLinkButton::Params helpLink;
+    helpLink.text = QStringLiteral("Dúvidas sobre indicação?");
+    helpLink.style = style::body();
+    helpLink.onPressed = std::move(onPressed);
+    auto* help = new QWidget;
+    auto* helpLine = new QHBoxLayout(help);
+    helpLine->setContentsMargins(0, 0, 40, 16);
+    helpLine->setSpacing(6);
+    auto* helpButton = new TextLinkButton(helpLink);
+    helpButton->setObjectName(QStringLiteral("referralHelp"));
+    helpLine->addWidget(helpButton);
+    helpLine->addWidget(new GlyphView(VantorAuraIcons::help, 16, style::text));
+    return help;
+}
+
+}  // namespace
+
+ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidget* parent)
+    : QWidget(parent), _services(services), _router(router) {
+    setObjectName(ReferralRoute::kName);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(48, 32 + style::kPanelPadding.top(), 48, 32);
+    column->setSpacing(24);
+    column->addWidget(headline());
+    column->addWidget(stepCards());
+    _linkField = referralLinkField(referralLink());
+    column->addWidget(_linkField);
     _copy = mainButton(
         QStringLiteral("COPIAR O LINK"), style::kFormButton,
         [this] { guarded(QStringLiteral("referral copy"), [this] { copyLink(); }); },
@@ -174,7 +200,6 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
 
     QScrollArea* scroll = transparentScrollArea();
     setTransparentWidget(scroll, content);
-
     SlicedCornerContainer::Params frame;
     frame.title = QStringLiteral("Indique e Ganhe");
     frame.child = scroll;
@@ -182,29 +207,16 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
     frame.width = style::kReferralPanelWidth;
     frame.margin = style::kPanelMargin;
     frame.backgroundColor = style::panel;
-    auto* panel = new SlicedCornerContainer(frame);
-
-    TextLinkButton::Params helpLink;
-    helpLink.text = QStringLiteral("Dúvidas sobre indicação?");
-    helpLink.style = style::body();
-    helpLink.onPressed = [this] {
-        runDetached(this, _router.root().navigate(AppRouter::dashboardPath(FaqRoute::kName)),
-                    QStringLiteral("referral help"));
-    };
-    auto* help = new QWidget;
-    auto* helpRow = new QHBoxLayout(help);
-    helpRow->setContentsMargins(0, 0, 40, 16);
-    helpRow->setSpacing(6);
-    auto* helpButton = new TextLinkButton(helpLink);
-    helpButton->setObjectName(QStringLiteral("referralHelp"));
-    helpRow->addWidget(helpButton);
-    helpRow->addWidget(new GlyphView(VantorAuraIcons::help, 16, style::text));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(panel, 1, Qt::AlignHCenter);
-    layout->addWidget(help, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addWidget(new SlicedCornerContainer(frame), 1, Qt::AlignHCenter);
+    layout->addWidget(helpRow([this] {
+                          runDetached(this, _router.root().navigate(AppRouter::dashboardPath(FaqRoute::kName)),
+                                      QStringLiteral("referral help"));
+                      }),
+                      0, Qt::AlignRight | Qt::AlignBottom);
 
     _coinBottomLeft =
         decoration(QStringLiteral("assets/images/rebranding/Coin_BL.png"), style::kReferralCoinBottomLeft, this);

@@ -1,0 +1,287 @@
+#include "ui/profile/profile_state.h"
+
+#include "app_services.h"
+#include "core/api/api_outcome.h"
+#include "core/error_sink.h"
+#include "core/json.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+// The account and, when the back end knows one, its Steam record; an unknown record is no failure:
+// the page offers the link.
+QCoro::Task<Account> readAccount(AccountRepository repository, qint64 id,
+                                 std::shared_ptr<std::optional<SteamGamerName>> steam) {
+    Account account = co_await repository.getAccount(id);
+    try {
+        *steam = co_await repository.getSteamGamerName(id);
+    } catch (...) {
+        steam->reset();
+    }
+    co_return account;
+}
+
+// An answer without a status leaves the one known.
+QCoro::Task<QString> readKycStatus(AccountRepository repository, qint64 id, QString known) {
+    const Json reply = co_await repository.getKycStatus(id);
+    const auto status = reply.find("status");
+    co_return status != reply.end() && status->is_string() ? jsonText(*status) : known;
+}
+
+QString dateText(const DateTime& date) {
+    const DateParts day = date.parts();
+    return QStringLiteral("%1/%2/%3")
+        .arg(day.day, 2, 10, QLatin1Char('0'))
+        .arg(day.month, 2, 10, QLatin1Char('0'))
+        .arg(day.year);
+}
+
+}  // namespace
+
+ProfileState::ProfileState(AppServices& services, Clock& clock, QObject* parent)
+    : QObject(parent), _services(services), _clock(clock), _repository(services.api, this, true) {}
+
+ProfileState::~ProfileState() = default;
+
+bool ProfileState::isCpfStored() const {
+    const std::optional<Account>& account = _account.value();
+    if (!account || !account->documentNumber())
+        return false;
+    const QString& stored = *account->documentNumber();
+    return std::count_if(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); }) == 11;
+}
+
+bool ProfileState::needsUsername() const {
+    return _account.hasValue() && _account.value()->username().value_or(QString()).trimmed().isEmpty();
+}
+
+std::optional<QString> ProfileState::serverError(const QString& key) const {
+    const auto found = _fieldErrors.constFind(key);
+    if (found == _fieldErrors.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ProfileState::setSocialRemoving(const QString& network, bool removing) {
+    if (_removingSocial.contains(network) == removing)
+        return;
+    if (removing)
+        _removingSocial.insert(network);
+    else
+        _removingSocial.remove(network);
+    Q_EMIT socialRemovingChanged();
+}
+
+// --- reading -------------------------------------------------------------------------------------
+
+QCoro::Task<> ProfileState::start() {
+    const Liveness alive = _lifeline.liveness();
+    std::optional<Account> stored = co_await _services.session.getCurrentUser();
+    if (!alive)
+        co_return;
+    if (stored)
+        _account.set(std::move(*stored));
+    else
+        _account.reset();
+    co_await fetchAccount();
+}
+
+ProfileForm ProfileState::resetForm() {
+    ProfileForm form;
+    _savedUsername.clear();
+    if (const std::optional<Account>& account = _account.value()) {
+        _savedUsername = account->username().value_or(QString());
+        form.username = _savedUsername;
+        form.email = account->email().value_or(QString());
+        form.firstName = account->firstName().value_or(QString());
+        form.lastName = account->lastName().value_or(QString());
+        form.birthdate = account->birthdate() ? dateText(*account->birthdate()) : QString();
+        form.documentNumber = account->documentNumber().value_or(QString());
+        form.countryCode = account->countryCode().value_or(QStringLiteral("+55"));
+        form.phoneNumber = account->phoneNumber().value_or(QString());
+    }
+    _usernameChanged = false;
+    _isUsernameAvailable = true;
+    Q_EMIT usernameStateChanged();
+    return form;
+}
+
+void ProfileState::markLoaded() {
+    _loaded = true;
+    Q_EMIT loaded();
+}
+
+QCoro::Task<bool> ProfileState::fetchAccount() {
+    const std::optional<Account>& known = _account.value();
+    if (!known || !known->id()) {
+        Q_EMIT accountUnread(Failure{});
+        co_return false;
+    }
+    const qint64 id = *known->id();
+    auto steam = std::make_shared<std::optional<SteamGamerName>>();
+    if (!co_await _account.load(readAccount(_repository, id, steam)))
+        co_return false;
+    if (_account.state() != Loadable<Account>::State::value) {
+        Q_EMIT accountUnread(*_account.failure());
+        co_return false;
+    }
+    _steamGamerName = std::move(*steam);
+    _services.header.setAccount(_account.value());
+    Q_EMIT accountChanged();
+    co_return true;
+}
+
+QCoro::Task<> ProfileState::refreshKyc() {
+    const std::optional<Account>& known = _account.value();
+    if (!known || !known->id()) {
+        Q_EMIT kycUnread(Failure{});
+        co_return;
+    }
+    QCoro::Task<bool> loading =
+        _kycStatus.load(readKycStatus(_repository, *known->id(), _kycStatus.value().value_or(QString())));
+    Q_EMIT kycChanged();
+    if (!co_await std::move(loading))
+        co_return;
+    // A failure keeps the status known; the HTTP client has shown the server's word.
+    Q_EMIT kycChanged();
+}
+
+// --- the username --------------------------------------------------------------------------------
+
+void ProfileState::usernameTyped(const QString& text) {
+    if (!_loaded)
+        return;
+    _usernameChanged = text != _savedUsername;
+    if (_usernameChanged)
+        _isUsernameAvailable.reset();
+    Q_EMIT usernameStateChanged();
+}
+
+void ProfileState::usernameEdited() {
+    if (_usernameTimer)
+        _usernameTimer->cancel();
+    _usernameTimer = _clock.singleShot(kUsernameCheckDelay, [this] { Q_EMIT usernameCheckDue(); });
+}
+
+QCoro::Task<> ProfileState::checkUsername(QString name, bool passesChecks) {
+    const Liveness alive = _lifeline.liveness();
+    if (!passesChecks) {
+        _isUsernameAvailable = false;
+        Q_EMIT usernameStateChanged();
+        Q_EMIT usernameChecked();
+        co_return;
+    }
+    const bool taken = co_await _repository.validateUsername(name);
+    if (!alive)
+        co_return;
+    _isUsernameAvailable = !taken;
+    Q_EMIT usernameStateChanged();
+    Q_EMIT usernameChecked();
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+void ProfileState::setSaving(bool saving) {
+    if (_saving == saving)
+        return;
+    _saving = saving;
+    Q_EMIT savingChanged(saving);
+}
+
+QCoro::Task<std::optional<Account>> ProfileState::send(QCoro::Task<Account> call,
+                                                      std::optional<CustomApiError>& refused) {
+    const Liveness alive = _lifeline.liveness();
+    const auto onFault = [this, alive] {
+        if (!alive)
+            return;
+        setSaving(false);
+        Q_EMIT unexpectedFailure();
+    };
+    ApiOutcome<Account> outcome = co_await outcomeOf(std::move(call), onFault);
+    if (!alive)
+        co_return std::nullopt;
+    if (outcome.refused) {
+        setSaving(false);
+        refused = std::move(outcome.refused);
+        co_return std::nullopt;
+    }
+    try {
+        co_await _services.session.setUser(*outcome.value);
+    } catch (...) {
+        if (alive)
+            setSaving(false);
+        throw;
+    }
+    if (!alive)
+        co_return std::nullopt;
+    co_return std::move(outcome.value);
+}
+
+QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime birthdate) {
+    if (_saving || !_account.hasValue())
+        co_return SaveEnd::ignored;
+    if (_isUsernameAvailable != true)
+        co_return SaveEnd::usernameNotChecked;
+    const Liveness alive = _lifeline.liveness();
+    setSaving(true);
+    std::optional<CustomApiError> refused;
+    std::optional<Account> named =
+        co_await send(_repository.selectAvatarAndSetUsername(_account.value()->copyWith({.username = form.username})),
+                      refused);
+    if (!named)
+        co_return alive && refused ? SaveEnd::usernameRefused : SaveEnd::ignored;
+    _account.set(*named);
+
+    std::optional<Account> saved = co_await send(_repository.updateAccount(named->copyWith({
+                                                     .email = form.email,
+                                                     .firstName = form.firstName,
+                                                     .lastName = form.lastName,
+                                                     .documentNumber = form.documentNumber,
+                                                     .countryCode = form.countryCode,
+                                                     .phoneNumber = form.phoneNumber,
+                                                     .birthdate = birthdate,
+                                                 })),
+                                                 refused);
+    if (!saved) {
+        if (!alive || !refused)
+            co_return SaveEnd::ignored;
+        if (refused->fieldErrors)
+            for (const auto& [key, message] : *refused->fieldErrors)
+                _fieldErrors.insert(key, message);
+        co_return SaveEnd::refused;
+    }
+    setSaving(false);
+    _services.header.setAccount(*saved);
+    _savedUsername = form.username;
+    _usernameChanged = false;
+    _account.set(*saved);
+    Q_EMIT usernameStateChanged();
+    Q_EMIT accountChanged();
+    co_return SaveEnd::saved;
+}
+
+// --- streamer mode -------------------------------------------------------------------------------
+
+bool ProfileState::isStreamerModeActive() const {
+    return _services.settings.isStreamerModeActive;
+}
+
+void ProfileState::setStreamerMode(bool active) {
+    _services.settings.isStreamerModeActive = active;
+    Q_EMIT streamerModeChanged();
+    try {
+        _services.settings.saveSettings();
+    } catch (...) {
+        reportException(std::current_exception(), QStringLiteral("streamer mode"));
+    }
+}
+
+void ProfileState::revealForThisRun() {
+    _services.settings.isStreamerModeActive = false;
+    Q_EMIT streamerModeChanged();
+}
+
+}  // namespace kestrova
