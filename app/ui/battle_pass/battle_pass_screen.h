@@ -28,6 +28,7 @@ public:
     ~BattlePassScreen() override;
 
     BattlePassState& state() const { return *_state; }
+    // The parts below are read by the tests and the pictures, which press and measure them.
     // The tile of a reward on the track, or none.
     RewardItem* rewardItem(qint64 rewardId) const;
     QScrollArea* track() const { return _track; }

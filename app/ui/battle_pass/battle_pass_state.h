@@ -44,6 +44,7 @@ public:
     // The first reads: the account for the header, the season and the pass.
     void start();
 
+    // Where the read stands; the tests read it, the page reads pass(), rewards() and missions().
     const Loadable<BattlePassData>& data() const { return _data; }
     const Loadable<Season>& season() const { return _season; }
     // Until the first read of the pass has ended, and while it is read again.
