@@ -168,6 +168,9 @@ private Q_SLOTS:
         });
         QCoro::Task<> first = state.load();
         QTRY_COMPARE(requests("GET", kPass), 1);
+        // The first read still waits for its reply when the second starts.
+        QTRY_VERIFY(!stale->isEmpty());
+        QVERIFY(state.isLoading() && state.pass() == nullptr);
         testing::waitFor(state.load());
         QVERIFY(state.pass() != nullptr);
         const QString name = state.pass()->name();
