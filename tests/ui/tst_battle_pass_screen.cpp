@@ -10,7 +10,10 @@
 #include "models/api/season.h"
 #include "router/placeholder_page.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/battle_pass/battle_pass_header.h"
 #include "ui/battle_pass/battle_pass_screen.h"
+#include "ui/battle_pass/battle_pass_state.h"
+#include "ui/battle_pass/battle_pass_track.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 #include "widgets/battle_pass/reward_item.h"
@@ -68,7 +71,7 @@ private:
         BattlePassScreen* page = screen();
         if (page == nullptr)
             return nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading(), kWait); }();
         // The header's first read of the account too, so that a later change is the page's own.
         [&] { QTRY_VERIFY_WITH_TIMEOUT(headerBalance(true) >= 0, kWait); }();
         return page;
@@ -79,7 +82,7 @@ private:
         QTest::mouseClick(item->icon(), Qt::LeftButton, {}, QPoint(50, 50));
     }
     QString statusOf(BattlePassScreen* page, qint64 id) const {
-        for (const BattlePassReward& reward : page->rewards())
+        for (const BattlePassReward& reward : page->state().rewards())
             if (reward.id() == id)
                 return reward.status();
         return QStringLiteral("?");
@@ -145,7 +148,7 @@ private Q_SLOTS:
         std::optional<Season> held;
         if (!season.isEmpty())
             held = Season::fromJson(*parseJson(season.toUtf8()));
-        QCOMPARE(BattlePassScreen::endDateText(held), text);
+        QCOMPARE(passEndDateText(held), text);
     }
 
     // Free rewards by level, the first of a level only; paid ones in the order received.
@@ -155,12 +158,12 @@ private Q_SLOTS:
         const std::vector<BattlePassReward> rewards = {reward(1, 3, "FREE"), reward(2, 1, "PAID"),
                                                        reward(3, 1, "FREE"), reward(4, 3, "FREE"),
                                                        reward(5, 3, "PAID"), reward(6, 2, "PAID")};
-        const auto free = BattlePassScreen::freeRow(pass, rewards);
+        const auto free = freeRewardRow(pass, rewards);
         QCOMPARE(free.size(), std::size_t(3));
         QCOMPARE(free[0]->id(), 3);
         QVERIFY(!free[1].has_value());
         QCOMPARE(free[2]->id(), 1);
-        const auto paid = BattlePassScreen::paidRow(rewards);
+        const auto paid = paidRewardRow(rewards);
         QCOMPARE(paid.size(), std::size_t(3));
         QCOMPARE(paid[0].id(), 2);
         QCOMPARE(paid[1].id(), 5);
@@ -172,12 +175,12 @@ private Q_SLOTS:
         testing::waitFor(router().navigate(AppRouter::dashboardPath(BattlePassRoute::kName)));
         BattlePassScreen* page = screen();
         QVERIFY(page != nullptr);
-        QVERIFY(page->isLoading());
+        QVERIFY(page->state().isLoading());
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("loading")) != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(page->season().has_value(), kWait);
-        QCOMPARE(page->rewards().size(), std::size_t(19));
-        QCOMPARE(page->missions().size(), std::size_t(5));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page->state().season().value().has_value(), kWait);
+        QCOMPARE(page->state().rewards().size(), std::size_t(19));
+        QCOMPARE(page->state().missions().size(), std::size_t(5));
         auto* end = page->findChild<QLabel*>(QStringLiteral("passEnd"));
         QVERIFY(end != nullptr);
         QCOMPARE(end->text(), QStringLiteral("Termina em 31/01/27"));
@@ -196,7 +199,7 @@ private Q_SLOTS:
         DemoBattlePass::of(backend())->failReads = true;
         BattlePassScreen* page = openLoaded();
         QVERIFY(page != nullptr);
-        QVERIFY(!page->pass().has_value());
+        QVERIFY(!(page->state().pass() != nullptr));
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("loadFailed")) != nullptr);
         QVERIFY(!page->missionsPanel()->isVisible());
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Erro ao carregar os dados do Passe de Batalha.")});
@@ -208,14 +211,14 @@ private Q_SLOTS:
         QVERIFY(page != nullptr);
         const std::int64_t coins = headerBalance(true);
         QCOMPARE(statusOf(page, 3), QStringLiteral("Disponível"));
-        QSignalSpy ended(page, &BattlePassScreen::claimEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::claimEnded);
         clickReward(page, 3);
-        QVERIFY(page->claimingRewardIds().contains(3));
+        QVERIFY(page->state().claimingRewardIds().contains(3));
         QVERIFY(page->rewardItem(3)->icon()->spinner() != nullptr);
         QVERIFY(!page->rewardItem(3)->icon()->isClickable());
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         QCOMPARE(statusOf(page, 3), QStringLiteral("Reivindicado"));
-        QVERIFY(page->claimingRewardIds().isEmpty());
+        QVERIFY(page->state().claimingRewardIds().isEmpty());
         QCOMPARE(page->rewardItem(3)->icon()->status(), RewardStatus::obtained);
         QCOMPARE(headerBalance(true), coins + 150);
         QCOMPARE(
@@ -255,12 +258,12 @@ private Q_SLOTS:
                          const std::optional<Json> json = parseJson(body.toUtf8());
                          return json ? FakeReply::json(*json, status) : FakeReply::text(body.toUtf8(), status);
                      });
-        QSignalSpy ended(page, &BattlePassScreen::claimEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::claimEnded);
         clickReward(page, 3);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         QCOMPARE(_world.snackTexts(), QStringList{snack});
         QCOMPARE(statusOf(page, 3), QStringLiteral("Disponível"));
-        QVERIFY(page->claimingRewardIds().isEmpty());
+        QVERIFY(page->state().claimingRewardIds().isEmpty());
         QVERIFY(page->rewardItem(3)->icon()->isClickable());
         QCOMPARE(headerBalance(true), coins);
     }
@@ -272,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(page != nullptr);
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"),
                      [](const RecordedRequest&) { return FakeReply::text("falhou", 500); });
-        QSignalSpy ended(page, &BattlePassScreen::claimEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::claimEnded);
         clickReward(page, 4);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         const QStringList snacks = _world.snackTexts();
@@ -318,7 +321,7 @@ private Q_SLOTS:
                      });
         page->openPurchaseDialog();
         QTRY_VERIFY_WITH_TIMEOUT(dialogButton(page, button) != nullptr, kWait);
-        QSignalSpy ended(page, &BattlePassScreen::purchaseEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::purchaseEnded);
         dialogButton(page, button)->click();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         QCOMPARE(ended.first().first().toBool(), false);
@@ -346,7 +349,7 @@ private Q_SLOTS:
         const std::int64_t gems = headerBalance(false);
         page->openPurchaseDialog();
         QTRY_VERIFY_WITH_TIMEOUT(dialogButton(page, QStringLiteral("buyWithCoins")) != nullptr, kWait);
-        QSignalSpy ended(page, &BattlePassScreen::purchaseEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::purchaseEnded);
         dialogButton(page, QStringLiteral("buyWithCoins"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         QCOMPARE(ended.first().first().toBool(), true);
@@ -355,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(buys.size(), 1);
         QVERIFY(buys.first().json() == Json({{"currency", "coin"}}));
         QTRY_VERIFY_WITH_TIMEOUT(page->purchaseDialog() == nullptr, kWait);
-        QVERIFY(page->pass()->playerProgress().hasPaidPass());
+        QVERIFY(page->state().pass()->playerProgress().hasPaidPass());
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("premiumBadge")) != nullptr);
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("getPass")) == nullptr);
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("paidLock")) == nullptr);
@@ -397,12 +400,12 @@ private Q_SLOTS:
         auto* toggle = panel->findChild<QAbstractButton*>(QStringLiteral("missionsToggle"));
         QVERIFY(toggle != nullptr);
         toggle->click();
-        QVERIFY(page->missionsExpanded());
+        QVERIFY(page->state().missionsExpanded());
         QTRY_COMPARE_WITH_TIMEOUT(panel->size(), QSize(400, 620), kWait);
         auto* dim = page->findChild<QWidget*>(QStringLiteral("missionsDim"));
         QVERIFY(dim != nullptr && dim->isVisible());
         QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(dim->width() - 10, 10));
-        QVERIFY(!page->missionsExpanded());
+        QVERIFY(!page->state().missionsExpanded());
         QVERIFY(!dim->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(panel->size(), QSize(286, 182), kWait);
     }
@@ -477,7 +480,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), bar->maximum());
         // A rebuild (a claim's end) keeps the track where it was.
         const int kept = bar->value();
-        QSignalSpy ended(page, &BattlePassScreen::claimEnded);
+        QSignalSpy ended(&page->state(), &BattlePassState::claimEnded);
         clickReward(page, 3);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
         QCOMPARE(page->track()->horizontalScrollBar()->value(), kept);

@@ -6,6 +6,7 @@
 #include "models/api/battle_pass_mission.h"
 #include "models/api/battle_pass_reward.h"
 #include "ui/battle_pass/battle_pass_screen.h"
+#include "ui/battle_pass/battle_pass_state.h"
 #include "wait.h"
 #include "widgets/battle_pass/currency_row.h"
 #include "widgets/battle_pass/mission_item.h"
@@ -26,7 +27,7 @@ BattlePassScreen* openPass(App& app) {
     kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(BattlePassRoute::kName)));
     for (int i = 0; i < 200; ++i) {
         auto* screen = app.findChild<BattlePassScreen*>();
-        if (screen != nullptr && !screen->isLoading() && (screen->pass() || i > 100))
+        if (screen != nullptr && !screen->state().isLoading() && (screen->state().pass() != nullptr || i > 100))
             return screen;
         Renderer::settle(50);
     }
@@ -41,7 +42,7 @@ void passPage(Renderer& renderer, const QString& name, const std::function<void(
 }
 
 void buyWithCoins(App&, BattlePassScreen& screen) {
-    if (screen.pass() && screen.pass()->playerProgress().hasPaidPass())
+    if (screen.state().pass() != nullptr && screen.state().pass()->playerProgress().hasPaidPass())
         return;
     screen.openPurchaseDialog();
     Renderer::settle(200);

@@ -5,8 +5,7 @@
 namespace kestrova {
 
 void addBattlePassPages(PageBuilders& pages) {
-    pages.add(BattlePassRoute::kName,
-              [](const RouteData& data) { return new BattlePassScreen(*data.services, *data.router); });
+    pages.add(BattlePassRoute::kName, [](const RouteData& data) { return new BattlePassScreen(*data.services); });
 }
 
 }  // namespace kestrova

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace kestrova {
+
+// A chevron button beside the track, pointing right or left; named "scrollRight" or "scrollLeft".
+class ArrowButton : public QAbstractButton {
+public:
+    explicit ArrowButton(bool right, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool _right;
+};
+
+}  // namespace kestrova

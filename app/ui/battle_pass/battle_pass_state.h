@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/api/loadable.h"
+#include "core/lifeline.h"
+#include "models/api/battle_pass.h"
+#include "models/api/battle_pass_mission.h"
+#include "models/api/battle_pass_reward.h"
+#include "models/api/season.h"
+#include "repo/account_repo.h"
+#include "repo/battle_pass_repo.h"
+#include "repo/ranking_repo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace kestrova {
+
+class AppServices;
+
+// The pass as one read gives it: the pass with the player's progress, its rewards and missions.
+struct BattlePassData {
+    BattlePass pass;
+    std::vector<BattlePassReward> rewards;
+    std::vector<BattlePassMission> missions;
+};
+
+// The battle pass page without its widgets: what was read, the claims and the purchase under way,
+// whether the missions panel is open, and the page's commands. A parent widget, when it has one,
+// is where the HTTP client shows the back end's errors.
+class BattlePassState : public QObject {
+    Q_OBJECT
+public:
+    explicit BattlePassState(AppServices& services, QObject* parent = nullptr);
+
+    // The first reads: the account for the header, the season and the pass.
+    void start();
+
+    // Where the read stands; the tests read it, the page reads pass(), rewards() and missions().
+    const Loadable<BattlePassData>& data() const { return _data; }
+    const Loadable<Season>& season() const { return _season; }
+    // Until the first read of the pass has ended, and while it is read again.
+    bool isLoading() const { return _data.state() == Loadable<BattlePassData>::State::idle || _data.isLoading(); }
+    // The pass shown, none before the first read gave one.
+    const BattlePass* pass() const { return _data.value() ? &_data.value()->pass : nullptr; }
+    const std::vector<BattlePassReward>& rewards() const;
+    const std::vector<BattlePassMission>& missions() const;
+    const QSet<qint64>& claimingRewardIds() const { return _claiming; }
+    bool isPurchasing() const { return _purchasing; }
+    bool missionsExpanded() const { return _missionsExpanded; }
+
+    // Reads the pass, its rewards and missions at once; the last value stays on a failure.
+    QCoro::Task<> load();
+    // Claims an available reward; nothing while that reward's claim runs.
+    QCoro::Task<> claim(qint64 rewardId);
+    // Buys the paid track with "coin" or "gem"; the word of success shows in `window`. Nothing
+    // while a purchase runs.
+    QCoro::Task<> buy(QString currency, QPointer<QWidget> window);
+    void setMissionsExpanded(bool expanded);
+
+    // What the player reads of a failed claim: the back end's first field error, or the page's
+    // own words.
+    static QString claimFailureText(const Failure& failure);
+    // Title and text of a failed purchase of `currency`.
+    static QString purchaseFailureTitle(const Failure& failure);
+    static QString purchaseFailureText(const Failure& failure, const QString& currency);
+
+Q_SIGNALS:
+    // After each change of what the page shows.
+    void changed();
+    void missionsExpandedChanged(bool expanded);
+    void purchasingChanged(bool purchasing);
+    // A read of the pass that gave nothing; the page still shows what it had.
+    void loadFailed(const Failure& failure);
+    void claimFailed(qint64 rewardId, const Failure& failure);
+    // After a claim or a purchase has ended, either way; a failure is told first.
+    void claimEnded(qint64 rewardId);
+    void purchaseFailed(const Failure& failure, const QString& currency);
+    void purchaseEnded(bool bought);
+
+private:
+    QObject* context();
+    QCoro::Task<BattlePassData> readAll();
+    QCoro::Task<> fetchAccount();
+    QCoro::Task<> fetchAccountQuietly();
+    QCoro::Task<> fetchSeason();
+    void setPurchasing(bool purchasing);
+
+    Lifeline _life{this};
+    AppServices& _services;
+    RankingRepository _rankingRepository;
+    BattlePassRepository _battlePassRepository;
+    AccountRepository _accountRepository;
+    Loadable<BattlePassData> _data;
+    Loadable<Season> _season;
+    QSet<qint64> _claiming;
+    bool _purchasing = false;
+    bool _missionsExpanded = false;
+};
+
+}  // namespace kestrova
