@@ -38,7 +38,7 @@ public:
                     QObject* parent = nullptr);
     ~LeaguePageState() override;
 
-    int leagueId() const { return _leagueId; }
+    int leagueId() const { return _leagueId; }  // for the tests, which check the page they opened
     const Loadable<League>& league() const { return _league; }
     const Loadable<std::vector<LeagueRound>>& rounds() const { return _rounds; }
     const Loadable<std::vector<LeaguePlayer>>& ranking() const { return _ranking; }
@@ -78,7 +78,7 @@ public:
     void markJoined(std::optional<Account> user);
 
 Q_SIGNALS:
-    // After each read has ended, well or not.
+    // After each read has ended, well or not: what the tests wait on.
     void leagueRead();
     void roundsRead();
     void rankingRead();
