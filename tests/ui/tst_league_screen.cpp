@@ -10,8 +10,8 @@
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
 #include "fake_backend.h"
-#include "list_testing.h"
 #include "hostile_server.h"
+#include "list_testing.h"
 #include "manual_clock.h"
 #include "repo/league_repo.h"
 #include "router/placeholder_page.h"
@@ -136,8 +136,10 @@ private:
         auto* page = _world.app()->findChild<LeagueScreen*>();
         [&] {
             QVERIFY(page != nullptr);
-            QTRY_VERIFY(page->league() && page->currentUser() && !page->isLoadingLeague() && !page->isLoadingRounds() &&
-                        !page->isLoadingRanking());
+            const LeaguePageState& state = page->state();
+            QTRY_VERIFY(state.isReady() &&
+                        state.ranking().state() != Loadable<std::vector<LeaguePlayer>>::State::idle &&
+                        !state.ranking().isLoading());
         }();
         return page;
     }
@@ -188,11 +190,11 @@ private Q_SLOTS:
         for (const League& league : listed.results) {
             _world.snackTexts();
             LeagueScreen* page = open(int(*league.id()));
-            QCOMPARE(std::int64_t(page->leagueId()), *league.id());
-            QCOMPARE(page->league()->name(), league.name());
-            QVERIFY2(!page->rounds().empty(), qPrintable(*league.name()));
+            QCOMPARE(std::int64_t(page->state().leagueId()), *league.id());
+            QCOMPARE(page->state().league().value()->name(), league.name());
+            QVERIFY2(!page->state().rounds().value()->empty(), qPrintable(*league.name()));
             if (league.status() != QStringLiteral("DRAFT"))
-                QVERIFY2(!page->ranking().empty(), qPrintable(*league.name()));
+                QVERIFY2(!page->state().ranking().value()->empty(), qPrintable(*league.name()));
             QCOMPARE(_world.snackTexts(), QStringList());
             testing::waitFor(router().navigate(QStringLiteral("/dashboard/lobby")));
             QTRY_VERIFY(_world.app()->findChild<LeagueScreen*>() == nullptr);
@@ -213,8 +215,8 @@ private Q_SLOTS:
         testing::waitFor(leagues.publish(*made.id()));
 
         LeagueScreen* page = open(int(*made.id()));
-        QCOMPARE(page->rounds().size(), std::size_t(3));
-        QVERIFY(page->ranking().empty());
+        QCOMPARE(page->state().rounds().value()->size(), std::size_t(3));
+        QVERIFY(page->state().ranking().value()->empty());
         testing::waitFor(leagues.join(*made.id()));
         const std::vector<LeaguePlayer> standings = testing::waitFor(leagues.ranking(*made.id()));
         QCOMPARE(standings.size(), std::size_t(1));
@@ -230,7 +232,7 @@ private Q_SLOTS:
         const League made = testing::waitFor(leagues.create(seriesOfThree(probe.name(), probe.name())));
         testing::waitFor(leagues.publish(*made.id()));
         LeagueScreen* page = open(int(*made.id()));
-        QTRY_COMPARE(page->league()->name(), std::optional<QString>(probe.name()));
+        QTRY_COMPARE(page->state().league().value()->name(), std::optional<QString>(probe.name()));
         QCOMPARE(probe.shownAsText(page), QString());
         QCOMPARE(probe.requests(), 0);
     }
@@ -249,10 +251,10 @@ private Q_SLOTS:
         QFETCH(int, league);
         QFETCH(int, tab);
         LeagueScreen* page = open(league);
-        QCOMPARE(page->leagueId(), league);
-        QCOMPARE(int(page->currentTab()), tab);
-        QCOMPARE(page->league()->id(), std::optional<std::int64_t>(league));
-        // The standings are read once, at start, with the empty username query.
+        QCOMPARE(page->state().leagueId(), league);
+        QCOMPARE(int(page->state().currentTab()), tab);
+        QCOMPARE(page->state().league().value()->id(), std::optional<std::int64_t>(league));
+        // The standings are read once, after the league, with the empty username query.
         const auto reads =
             backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/%1/rankings/").arg(league));
         QCOMPARE(reads.size(), 1);
@@ -272,19 +274,19 @@ private Q_SLOTS:
         QFETCH(qint64, from);
         QFETCH(QString, lead);
         LeagueScreen* page = open(league);
-        QVERIFY(page->isCountingDown());
+        QVERIFY(page->state().isCountingDown());
         // The back end laid its times a moment before the page's clock started.
-        QVERIFY2(page->secondsRemaining() <= from && page->secondsRemaining() >= from - 60,
-                 qPrintable(QString::number(page->secondsRemaining())));
-        const std::int64_t before = page->secondsRemaining();
+        QVERIFY2(page->state().secondsRemaining() <= from && page->state().secondsRemaining() >= from - 60,
+                 qPrintable(QString::number(page->state().secondsRemaining())));
+        const std::int64_t before = page->state().secondsRemaining();
         _clock->advance(std::chrono::seconds(3));
-        QCOMPARE(page->secondsRemaining(), before - 3);
+        QCOMPARE(page->state().secondsRemaining(), before - 3);
         QCOMPARE(text(page, QStringLiteral("countdown")), lead + league_page_rules::formattedTime(before - 3));
     }
 
     void noCountdownWithACurrentRound() {
         LeagueScreen* page = open(kJoined);
-        QVERIFY(!page->isCountingDown());
+        QVERIFY(!page->state().isCountingDown());
         QCOMPARE(texts(page, QStringLiteral("roundChip")),
                  (QStringList{"FINALIZADO", "EM ANDAMENTO", "AGENDADO", "AGENDADO"}));
     }
@@ -310,16 +312,14 @@ private Q_SLOTS:
         testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/77")));
         auto* page = _world.app()->findChild<LeagueScreen*>();
         QVERIFY(page != nullptr);
-        QSignalSpy read(page, &LeagueScreen::leagueRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::leagueRead);
         QVERIFY(read.wait());
-        QVERIFY(!page->league());
+        QVERIFY(!page->state().league().value());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("pageLoading"))->isVisible());
-        // The client's snack bar with the back end's word, then the page's own with the message.
-        const QStringList snacks = _world.snackTexts();
-        // (The standings read of that id fails too, with its own snack bar.)
-        QVERIFY2(snacks.contains(QStringLiteral("Não encontrado")) &&
-                     snacks.contains(QStringLiteral("Liga não encontrada.")),
-                 qPrintable(snacks.join(QLatin1Char('|'))));
+        // The client's snack bar with the back end's word, then the page's own with the client's
+        // text, once each: the parts of a league that could not be read are not asked for.
+        QCOMPARE(_world.snackTexts(), (QStringList{"Liga não encontrada.", "Não encontrado"}));
+        QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rankings/")).isEmpty());
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rounds/")).isEmpty());
     }
 
@@ -373,8 +373,8 @@ private Q_SLOTS:
         // Read again: the back end's word on the joined league, its rounds too.
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 2);
         QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath + QStringLiteral("rounds/")).size(), 2);
-        QCOMPARE(page->league()->hasJoined(), std::optional<bool>(true));
-        QCOMPARE(page->league()->totalParticipants(), std::optional<std::int64_t>(13));
+        QCOMPARE(page->state().league().value()->hasJoined(), std::optional<bool>(true));
+        QCOMPARE(page->state().league().value()->totalParticipants(), std::optional<std::int64_t>(13));
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
         QVERIFY(page->joinButton()->isEnabled());
         // The fee changed the balance: the account is read again, the header and the page take it,
@@ -383,7 +383,7 @@ private Q_SLOTS:
                  accountReads + 1);
         const std::int64_t before = _world.demo().account.value("coin_amount", std::int64_t(0));
         QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(before - 100));
-        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(before - 100));
+        QCOMPARE(page->state().currentUser()->coinAmount(), std::optional<std::int64_t>(before - 100));
         QCOMPARE(testing::waitFor(services().session.getCurrentUser())->coinAmount(),
                  std::optional<std::int64_t>(before - 100));
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Inscrição na liga realizada com sucesso!")});
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog("joinConfirmationDialog") == nullptr);
         QVERIFY(
             backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/1/participants/")).isEmpty());
-        QVERIFY(!page->league()->hasJoined().value_or(false));
+        QVERIFY(!page->state().league().value()->hasJoined().value_or(false));
     }
 
     void withoutGamerNameToTheProfile_data() {
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size(),
                  accountReads + 1);
         // The back end's balance now counts: the next press asks for confirmation.
-        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(3400));
+        QCOMPARE(page->state().currentUser()->coinAmount(), std::optional<std::int64_t>(3400));
         click(page->joinButton());
         QTRY_VERIFY(dialog("joinConfirmationDialog") != nullptr);
     }
@@ -514,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(account.wait());
         const QStringList snacks = _world.snackTexts();
         QVERIFY2(snacks.contains(QStringLiteral("Ops, tivemos um erro")), qPrintable(snacks.join(QLatin1Char('|'))));
-        QCOMPARE(page->currentUser()->coinAmount(), std::optional<std::int64_t>(99));
+        QCOMPARE(page->state().currentUser()->coinAmount(), std::optional<std::int64_t>(99));
     }
 
     void refusedJoinReadsTheLeagueAgain() {
@@ -531,10 +531,10 @@ private Q_SLOTS:
         QVERIFY(joined.wait());
         QCOMPARE(_world.snackTexts(), QStringList{"Saldo insuficiente."});
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/3/")).size(), 2);
-        QVERIFY(!page->league()->hasJoined().value_or(false));
-        QVERIFY(!page->isJoining());
+        QVERIFY(!page->state().league().value()->hasJoined().value_or(false));
+        QVERIFY(!page->state().isJoining());
         QVERIFY(page->joinButton()->isEnabled());
-        QCOMPARE(int(page->currentTab()), int(LeagueTab::ranking));
+        QCOMPARE(int(page->state().currentTab()), int(LeagueTab::ranking));
     }
 
     // --- standings ---------------------------------------------------------------------------------
@@ -542,11 +542,11 @@ private Q_SLOTS:
     void standingsSearch() {
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
-        QCOMPARE(page->filteredRanking().size(), std::size_t(10));
+        QCOMPARE(page->state().filteredRanking().size(), std::size_t(10));
         QTest::keyClicks(page->searchField(), QStringLiteral("ANA "));
         QTRY_COMPARE(standings(page, "playerName"), (QStringList{"mariana", "anabel"}));
         page->searchField()->clear();
-        QCOMPARE(page->filteredRanking().size(), std::size_t(10));
+        QCOMPARE(page->state().filteredRanking().size(), std::size_t(10));
     }
 
     void standingsRows() {
@@ -575,9 +575,9 @@ private Q_SLOTS:
         const QString problem = cutToItsColumn(rows, 0, kLongName);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         QVERIFY(clickZone(rows, 0, QStringLiteral("player")));
-        QCOMPARE(int(page->currentTab()), int(LeagueTab::matches));
+        QCOMPARE(int(page->state().currentTab()), int(LeagueTab::matches));
         QVERIFY(read.wait());
         QCOMPARE(backend()
                      .requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/"))
@@ -599,9 +599,9 @@ private Q_SLOTS:
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
                          roundScores({matchJson("12.5", 65), matchJson("40", 605), matchJson("abc", 6000)}));
         LeagueScreen* page = open(kJoined);
-        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("tab_MINHAS PARTIDAS")), Qt::LeftButton);
-        QCOMPARE(int(page->currentTab()), int(LeagueTab::matches));
+        QCOMPARE(int(page->state().currentTab()), int(LeagueTab::matches));
         QVERIFY(read.wait());
         const QString battles = QStringLiteral("/api/v1/leagues/2/get_battles/");
         QCOMPARE(backend()
@@ -650,7 +650,7 @@ private Q_SLOTS:
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
                          roundScores({matchJson("7.0", 65)}));
         LeagueScreen* page = open(kJoined);
-        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         page->selectTab(LeagueTab::matches);
         QVERIFY(read.wait());
         const QWidget* best = page->findChild<QWidget*>(QStringLiteral("bestMatches"));
@@ -670,19 +670,19 @@ private Q_SLOTS:
                      });
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
-        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         page->showPlayerMatches(0);  // aurora
         QTRY_COMPARE(
             backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/")).size(), 1);
         page->showPlayerMatches(2);  // kaiser
         QVERIFY(read.wait());
-        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
-        QVERIFY(!page->isLoadingBattles());
+        QCOMPARE(page->state().battles().value()->front().allMatches().front().score(), QStringLiteral("22.0"));
+        QVERIFY(!page->state().battles().isLoading());
 
         held->write(auroraBody);
         held->close();
         QTRY_COMPARE(read.size(), 2);
-        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
+        QCOMPARE(page->state().battles().value()->front().allMatches().front().score(), QStringLiteral("22.0"));
         QCOMPARE(text(page, QStringLiteral("selectedName")), QStringLiteral("kaiser"));
         QCOMPARE(texts(page, QStringLiteral("matchScore")), QStringList{"22.0"});
     }
@@ -698,18 +698,18 @@ private Q_SLOTS:
                      });
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
-        QSignalSpy read(page, &LeagueScreen::battlesRead);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         page->showPlayerMatches(0);  // aurora, answered at once
         QVERIFY(read.wait());
         page->showPlayerMatches(2);  // kaiser, held
         QTRY_COMPARE(
             backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/2/get_battles/")).size(), 2);
-        QVERIFY(page->isLoadingBattles());
+        QVERIFY(page->state().battles().isLoading());
         held->write(kaiserBody);
         held->close();
         QTRY_COMPARE(read.size(), 2);
-        QVERIFY(!page->isLoadingBattles());
-        QCOMPARE(page->roundScores()->front().allMatches().front().score(), QStringLiteral("22.0"));
+        QVERIFY(!page->state().battles().isLoading());
+        QCOMPARE(page->state().battles().value()->front().allMatches().front().score(), QStringLiteral("22.0"));
     }
 };
 
