@@ -18,9 +18,12 @@ AppServices::AppServices(Options options)
       settings(preferences),
       webSocket(AppConfig::current().webSocketUrl, options.linkClock != nullptr ? *options.linkClock : Clock::system()),
       session(preferences, *credentials, webSocket, ntfy),
+      header(session),
       api(session),
       heroes(std::move(options.heroesFile)),
-      router(*this) {}
+      router(*this) {
+    session.useBackEnd(api);
+}
 
 AppServices::~AppServices() = default;
 

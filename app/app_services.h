@@ -6,6 +6,7 @@
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
 #include "core/services/session_manager_service.h"
+#include "core/services/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "providers/header_provider.h"
 #include "providers/platform_numbers.h"
@@ -41,14 +42,17 @@ public:
     const std::unique_ptr<CredentialStore> credentials;
     GlobalSettings settings;
     WebSocketManager webSocket;
-    HeaderProvider header;
     PlatformNumbers platformNumbers;
     TrayService tray;
     NtfyService ntfy;
     SessionManagerService session;
+    HeaderProvider header;
     ApiClientFactory api;
     RiveAssetCache heroes;
     AppRouter router;
+
+    // The signed-in player's session; none while nobody is signed in (SessionManagerService::user()).
+    UserSession* user() { return session.user(); }
 
     // For work that may outlive the page that started it but not the window (what a payment
     // leaves behind): taken while the services stand, false once they are going.

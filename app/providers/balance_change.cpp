@@ -3,25 +3,16 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/log.h"
-#include "repo/account_repo.h"
 #include "theme/colors.h"
 #include "widgets/feedback/snack_bar.h"
 
 namespace kestrova {
 
 QCoro::Task<std::optional<Account>> rereadAccount(AppServices& services, QPointer<QObject> errorContext) {
-    const Liveness servicesAlive = services.liveness();
-    const std::optional<Account> stored = co_await services.session.getCurrentUser();
-    if (!servicesAlive || !stored || !stored->id())
+    UserSession* user = services.user();
+    if (user == nullptr)
         co_return std::nullopt;
-    AccountRepository accounts(services.api, errorContext, true);
-    Account fresh = co_await accounts.getAccount(*stored->id());
-    // The window may have closed while the account was on its way: its header and session went.
-    if (!servicesAlive)
-        co_return fresh;
-    services.header.setAccount(fresh);
-    co_await services.session.setUser(fresh);
-    co_return fresh;
+    co_return co_await user->refresh(std::move(errorContext));
 }
 
 QCoro::Task<> paidThenTold(QCoro::Task<> payment, AppServices& services, QPointer<QWidget> window, QString success) {
@@ -31,8 +22,11 @@ QCoro::Task<> paidThenTold(QCoro::Task<> payment, AppServices& services, QPointe
         throwSnackBar(window, success, feedback_colors::success, palette::white);
     if (!servicesAlive)
         co_return;
+    UserSession* user = services.user();
+    if (user == nullptr)
+        co_return;
     try {
-        co_await rereadAccount(services);
+        co_await user->refresh();
     } catch (const CustomApiError& error) {
         logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
     }

@@ -1,10 +1,36 @@
 #include "providers/header_provider.h"
 
+#include "core/services/session_manager_service.h"
+#include "core/services/user_session.h"
+
 namespace kestrova {
 
+HeaderProvider::HeaderProvider(SessionManagerService& session, QObject* parent) : QObject(parent), _session(session) {
+    connect(&session, &SessionManagerService::userChanged, this, &HeaderProvider::follow);
+}
+
+void HeaderProvider::follow() {
+    disconnect(_following);
+    if (UserSession* user = _session.openUser())
+        _following = connect(user, &UserSession::changed, this, &HeaderProvider::mirror);
+    mirror();
+}
+
+void HeaderProvider::mirror() {
+    _account.reset();
+    if (const UserSession* user = _session.openUser())
+        _account = user->account();
+    if (!_quiet)
+        Q_EMIT changed();
+}
+
 void HeaderProvider::setAccount(std::optional<Account> account) {
-    _account = std::move(account);
-    Q_EMIT changed();
+    _quiet = true;
+    if (account)
+        if (UserSession* user = _session.user())
+            user->setAccount(*account);
+    _quiet = false;
+    mirror();
 }
 
 }  // namespace kestrova

@@ -8,22 +8,33 @@
 
 namespace kestrova {
 
-// The current account as the header and the dashboard frame show it; the main window's services
-// hold it. Setting it always notifies, also with an equal account; the shell clears it when the
-// session ends (shell/session_end.h).
+class SessionManagerService;
+
+// The current account as the header and the dashboard frame show it: a view of the signed-in
+// player's session (SessionManagerService::user()), none once it ends. It notifies when the
+// session begins, ends or its account changes.
 class HeaderProvider : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit HeaderProvider(SessionManagerService& session, QObject* parent = nullptr);
 
     const std::optional<Account>& account() const { return _account; }
+    // For pages that still hand over the account they read: it becomes the session's (and the
+    // stored copy); this notifies once, also with an equal account.
     void setAccount(std::optional<Account> account);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // Follows the session user() is now.
+    void follow();
+    void mirror();
+
+    SessionManagerService& _session;
     std::optional<Account> _account;
+    QMetaObject::Connection _following;
+    bool _quiet = false;
 };
 
 }  // namespace kestrova

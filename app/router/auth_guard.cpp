@@ -66,8 +66,11 @@ QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
     }
     if (!alive || found == Found::servicesGone)
         co_return false;
-    if (found == Found::acceptedSession)
+    if (found == Found::acceptedSession) {
+        // The stored session, accepted: from here on it is the signed-in player's.
+        services->user();
         co_return true;
+    }
     if (found == Found::noSession) {
         try {
             co_await services->session.logout();

@@ -4,7 +4,6 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "providers/header_provider.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 
@@ -23,7 +22,7 @@ SessionEnd::SessionEnd(AppServices& services, QWidget* window)
 }
 
 void SessionEnd::onEnded(SessionManagerService::EndCause cause) {
-    _services.header.setAccount(std::nullopt);
+    // The header forgets the account by itself: it follows the session, which has gone.
     // A toast of the ended session (a challenge, say) must not act in the next one.
     if (ToastOverlay* toasts = _window ? ToastOverlay::of(_window->window(), false) : nullptr)
         for (ToastItem* item : toasts->items())

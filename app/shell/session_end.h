@@ -12,8 +12,8 @@ namespace kestrova {
 
 class AppServices;
 
-// What the main window does when the signed-in session ends, whatever ended it: the header
-// forgets the account and the ended session's toasts go. When the back end refused the session,
+// What the main window does when the signed-in session ends, whatever ended it: the ended
+// session's toasts go (the header, a view of the session, has already forgotten the account). When the back end refused the session,
 // which nobody on screen asked for, the player is taken to the sign-in page and told why.
 class SessionEnd : public QObject {
     Q_OBJECT

@@ -137,6 +137,8 @@ private Q_SLOTS:
         deliver(_script->gameEnded());
         QVERIFY(!session().isPollingLiveGame());
 
+        // The balance the battle left, as the back end reads it at the end.
+        setBalance(4321);
         deliver(_script->matchEnded());
         QTRY_VERIFY(dialogNamed(QStringLiteral("battleResultDialog")) != nullptr);
         QVERIFY(session().isWinner());
@@ -149,12 +151,16 @@ private Q_SLOTS:
             frame(R"({"action":"checkGameStatus"})"),
         });
 
-        // Closing the result goes to the lobby with the account read at the end.
-        int headerChanges = 0;
-        connect(&services().header, &HeaderProvider::changed, this, [&headerChanges] { ++headerChanges; });
+        // Closing the result goes to the lobby with the account read at the end; the header shows
+        // the new balance only then.
+        const auto coins = [this] {
+            const std::optional<Account>& shown = services().header.account();
+            return shown ? shown->coinAmount() : std::nullopt;
+        };
+        QVERIFY(coins() != std::optional<std::int64_t>(4321));
         pressDialog(QStringLiteral("battleResultDialog"));
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/lobby"));
-        QVERIFY(headerChanges >= 1);
+        QTRY_COMPARE(coins(), std::optional<std::int64_t>(4321));
         QTRY_VERIFY(!_screen);
         QCOMPARE(_feeds->server->stops, 1);
     }

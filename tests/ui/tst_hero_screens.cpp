@@ -54,8 +54,7 @@ private:
             Json stored = account.toJson();
             changes(stored);
             stored["token"] = nullptr;
-            LocalStorageService(_world.services().preferences)
-                .setValue(QStringLiteral("current_user"), QString::fromStdString(stored.dump()));
+            testing::waitFor(_world.services().session.setUser(Account::fromJson(stored)));
         }
         _world.services().preferences.setValue(QStringLiteral("hasShownTour"), true);
     }

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
+#include "core/services/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"
@@ -20,25 +21,55 @@ SessionManagerService::SessionManagerService(PreferencesStore& preferences, Cred
                                              WebSocketManager& link, NtfyService& push, QObject* parent)
     : QObject(parent), _preferences(preferences), _credentials(credentials), _link(link), _push(push) {}
 
+SessionManagerService::~SessionManagerService() = default;
+
+UserSession* SessionManagerService::user() {
+    if (_user)
+        return _user.get();
+    std::optional<Account> stored;
+    try {
+        stored = storedAccount();
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
+    }
+    if (stored)
+        begin(*stored);
+    return _user.get();
+}
+
+void SessionManagerService::begin(const Account& account) {
+    if (_user) {
+        if (_user->hold(account))
+            Q_EMIT _user->changed();
+        return;
+    }
+    _user.reset(new UserSession(*this, account));
+    Q_EMIT userChanged();
+}
+
 void SessionManagerService::hold(std::optional<QString> token) {
     _held = std::move(token);
     ++_changes;
     _reading = false;
 }
 
-QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
+std::optional<Account> SessionManagerService::storedAccount() const {
     const LocalStorageService storage(_preferences);
     const QString key = QString::fromLatin1(kCurrentUserKey);
     if (!storage.contains(key))
-        co_return std::nullopt;
+        return std::nullopt;
     const std::optional<Json> stored = parseJson(storage.getValue<QString>(key));
     if (!stored || !stored->is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The stored account is not a JSON object"));
-    std::optional<Account> account = Account::fromJson(*stored);
+    return Account::fromJson(*stored);
+}
+
+QCoro::Task<std::optional<Account>> SessionManagerService::getCurrentUser() {
+    std::optional<Account> account = storedAccount();
     co_return account;
 }
 
-QCoro::Task<> SessionManagerService::setUser(Account account) {
+void SessionManagerService::storeCopy(const Account& account) {
     Json stored = account.toJson();
     stored["token"] = nullptr;
     // Nor do passwords belong in the stored copy.
@@ -47,6 +78,11 @@ QCoro::Task<> SessionManagerService::setUser(Account account) {
             stored[secret] = nullptr;
     LocalStorageService(_preferences)
         .setValue(QString::fromLatin1(kCurrentUserKey), QString::fromStdString(stored.dump()));
+}
+
+QCoro::Task<> SessionManagerService::setUser(Account account) {
+    storeCopy(account);
+    begin(account);
     if (!account.token() || account.token()->isEmpty())
         co_return;
     // The services, and this session with them, may go while the store writes.
@@ -138,7 +174,7 @@ QCoro::Task<std::optional<QString>> SessionManagerService::readStoredToken() {
 QCoro::Task<> SessionManagerService::logout(EndCause cause) {
     const bool wasOpen = !_ended;
     _ended = true;
-    // Nothing may use the token from here on, whatever the store does.
+    // Nothing may use the token or the account from here on, whatever the store does.
     hold(std::nullopt);
 
     const LocalStorageService storage(_preferences);
@@ -148,6 +184,11 @@ QCoro::Task<> SessionManagerService::logout(EndCause cause) {
         storage.remove(QString::fromLatin1(kCurrentUserKey));
     } catch (...) {
         failure = std::current_exception();
+    }
+    // Once the stored copy is gone, so that nothing finds the ended session again.
+    if (std::unique_ptr<UserSession> ended = std::move(_user)) {
+        ended.reset();
+        Q_EMIT userChanged();
     }
     const QPointer<SessionManagerService> alive(this);
     try {

@@ -5,21 +5,25 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace kestrova {
 
 class Account;
 class AccountHero;
+class ApiClientFactory;
 class CredentialStore;
 class NtfyService;
 class PreferencesStore;
+class UserSession;
 class WebSocketManager;
 
 // The signed-in session: the account copy in the preferences ("current_user", never with the
 // token) and the token in the protected credential store ("token"). The token is read from the
 // store at most once and then held in memory until the session ends; a sign-in holds the token
-// it stores. The main window's services hold one.
+// it stores. While a player is signed in it holds their UserSession (user()). The main window's
+// services hold one.
 class SessionManagerService : public QObject {
     Q_OBJECT
 public:
@@ -31,11 +35,27 @@ public:
     // `link` and `push` are what runs for the signed-in user: the end of the session stops them.
     SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials, WebSocketManager& link,
                           NtfyService& push, QObject* parent = nullptr);
+    ~SessionManagerService() override;
 
-    // None when nothing is stored; DecodeError when the stored text is not an account.
+    // Where the session reads the account again (UserSession::refresh); the services set it once
+    // the factory, which needs this session, is built.
+    void useBackEnd(ApiClientFactory& api) { _api = &api; }
+    ApiClientFactory* backEnd() const { return _api; }
+
+    // The signed-in player's session; none while nobody is signed in. The first call after the
+    // start finds an account stored by an earlier run and begins the session with it (an
+    // unreadable copy is logged and begins none). Gone at logout(): hold it in a QPointer across
+    // a wait.
+    UserSession* user();
+    // The open session, without looking for a stored one.
+    UserSession* openUser() const { return _user.get(); }
+
+    // The stored copy as it is. None when nothing is stored; DecodeError when the stored text is
+    // not an account. Screens read user() instead.
     QCoro::Task<std::optional<Account>> getCurrentUser();
-    // Stores the account without its token; the token, when it carries one, goes to the
-    // credential store and is held (an account without a token leaves the stored one).
+    // Stores the account without its token and makes it the session's (beginning one when none
+    // is open: a sign-in); the token, when it carries one, goes to the credential store and is
+    // held (an account without a token leaves the stored one).
     QCoro::Task<> setUser(Account account);
     // Replaces the stored account's equipped hero; nothing when no account is stored.
     QCoro::Task<> updateEquippedHero(AccountHero hero);
@@ -59,8 +79,16 @@ Q_SIGNALS:
     void sessionEnded(kestrova::SessionManagerService::EndCause cause);
     // A read of the credential store finished; calls waiting for the same read go on.
     void tokenReadFinished();
+    // user() is another session or none: one began or the session ended.
+    void userChanged();
 
 private:
+    friend class UserSession;
+    // Writes the preferences' copy of `account` ("current_user", without token and passwords).
+    void storeCopy(const Account& account);
+    std::optional<Account> storedAccount() const;
+    // Makes the session of `account`, or keeps `account` in the open one.
+    void begin(const Account& account);
     // From now on the held token is `token` (none: known to be absent).
     void hold(std::optional<QString> token);
     QCoro::Task<std::optional<QString>> readStoredToken();
@@ -76,6 +104,8 @@ private:
     bool _reading = false;
     // Ended and no session begun since: a further logout is not a second end.
     bool _ended = false;
+    ApiClientFactory* _api = nullptr;
+    std::unique_ptr<UserSession> _user;
 };
 
 }  // namespace kestrova

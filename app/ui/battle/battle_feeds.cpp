@@ -57,10 +57,11 @@ public:
         QString steamId;
         try {
             // The linked Steam account is the player; without it the battle's first post says.
-            const std::optional<Account> account = co_await _services.session.getCurrentUser();
-            if (account && account->id()) {
+            const UserSession* user = _services.user();
+            const std::optional<std::int64_t> id = user != nullptr ? user->account().id() : std::nullopt;
+            if (id) {
                 AccountRepository accounts(_services.api, nullptr, false);
-                const SteamGamerName steam = co_await accounts.getSteamGamerName(*account->id());
+                const SteamGamerName steam = co_await accounts.getSteamGamerName(*id);
                 steamId = steam.providerId().value_or(QString());
             }
         } catch (...) {

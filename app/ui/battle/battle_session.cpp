@@ -143,18 +143,15 @@ QCoro::Task<> BattleSession::fetchAvatars() {
 
 QCoro::Task<> BattleSession::fetchAccount() {
     const Liveness alive = _lifeline.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
+    UserSession* user = _services.user();
     // Without a signed-in account there is no battle to join.
-    if (!stored || !stored->id())
+    if (user == nullptr || !user->account().id())
         co_return;
-    _account = stored;
+    _account = user->account();
     notify();
-    AccountRepository accounts(_services.api, context(), true);
     std::optional<Account> fresh;
     try {
-        fresh = co_await accounts.getAccount(*stored->id());
+        fresh = co_await user->refresh(context());
     } catch (const CustomApiError& error) {
         // Shown by the repository; the battle is not joined.
         if (alive)
@@ -751,14 +748,12 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     const QString publicId = match.publicId().value_or(QString());
     if (publicId.isEmpty()) {
         // No battle to read: the account is refreshed and the history shows the battle.
-        if (_account && _account->id()) {
-            AccountRepository accounts(_services.api, context(), true);
+        if (UserSession* user = _services.user()) {
             try {
-                Account fresh = co_await accounts.getAccount(*_account->id());
+                Account fresh = co_await user->refresh(context());
                 if (!alive)
                     co_return;
                 _account = fresh;
-                _services.header.setAccount(fresh);
             } catch (const CustomApiError& error) {
                 if (!alive)
                     co_return;
@@ -815,9 +810,13 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     notify();
     // The last scores stay beside the result, even if an earlier update was lost on the way.
     updateOverlay(true);
+    // The header shows the new balance only once the result is on screen.
     const std::optional<Account> account = _account;
-    AppServices& services = _services;
-    _host.showResult(publicId, [&services, account] { services.header.setAccount(account); });
+    const QPointer<UserSession> user = _services.user();
+    _host.showResult(publicId, [user, account] {
+        if (user && account)
+            user->setAccount(*account);
+    });
 }
 
 void BattleSession::surrender() {

@@ -139,8 +139,7 @@ protected:
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     : QWidget(parent),
       _services(services),
-      _battleRepository(services.api, QPointer<QObject>(this)),
-      _accounts(services.api, QPointer<QObject>(this), true) {
+      _battleRepository(services.api, QPointer<QObject>(this)) {
     setObjectName(BattleListRoute::kName);
 
     auto* content = new QWidget;
@@ -255,21 +254,21 @@ QCoro::Task<> BattleListScreen::fetchBattleSummary() {
 }
 
 QCoro::Task<> BattleListScreen::fetchLocalAccount() {
-    const Liveness alive = _life.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive || !stored)
+    const UserSession* user = _services.user();
+    if (user == nullptr)
         co_return;
-    _account = std::move(stored);
+    _account = user->account();
     rebuildHeader();
     co_await fetchAccount();
 }
 
 QCoro::Task<> BattleListScreen::fetchAccount() {
-    if (!_account || !_account->id())
+    UserSession* user = _services.user();
+    if (user == nullptr)
         co_return;
     const Liveness alive = _life.liveness();
     try {
-        Account fresh = co_await _accounts.getAccount(*_account->id());
+        Account fresh = co_await user->refresh(this);
         if (!alive)
             co_return;
         _account = std::move(fresh);

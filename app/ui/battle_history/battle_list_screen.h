@@ -53,7 +53,6 @@ private:
     AppServices& _services;
     Lifeline _life{this};
     BattleRepository _battleRepository;
-    AccountRepository _accounts;
     bool _battlesLoading = false;
     bool _summaryLoading = false;
     std::optional<BattleSummary> _summary;

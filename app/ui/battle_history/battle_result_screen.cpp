@@ -277,12 +277,8 @@ QString BattleResultScreen::title() const {
 }
 
 QCoro::Task<> BattleResultScreen::fetchAccount() {
-    const Liveness alive = _life.liveness();
-    std::optional<Account> account = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    if (account)
-        _account = std::move(account);
+    if (const UserSession* user = _services.user())
+        _account = user->account();
     co_await fetchBattle();
 }
 

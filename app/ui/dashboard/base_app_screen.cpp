@@ -146,8 +146,17 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
 
     connect(&_children.root(), &StackRouter::navigationChanged, this, [this] { place(true); });
     connect(&_services.header, &HeaderProvider::changed, this, &BaseAppScreen::onAccountChanged);
-    // Once the router has placed the frame in the window.
-    QTimer::singleShot(0, this, [this] { runDetached(this, fetchLocalAccount(), QStringLiteral("local account")); });
+    // Once the router has placed the frame in the window: the session's account, also one that
+    // was open before this frame (finding a stored one notifies by itself).
+    QTimer::singleShot(0, this, [this] {
+        bool told = false;
+        const QMetaObject::Connection telling =
+            connect(&_services.header, &HeaderProvider::changed, this, [&told] { told = true; });
+        _services.user();
+        disconnect(telling);
+        if (!told)
+            onAccountChanged();
+    });
 }
 
 BaseAppScreen::~BaseAppScreen() = default;
@@ -304,19 +313,6 @@ QImage BaseAppScreen::stillBackdrop() const {
     } catch (const RiveAssetCacheError&) {
     }
     return image;
-}
-
-QCoro::Task<> BaseAppScreen::fetchLocalAccount() {
-    const QPointer<BaseAppScreen> alive(this);
-    std::optional<Account> account;
-    try {
-        account = co_await _services.session.getCurrentUser();
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
-    }
-    if (!alive)
-        co_return;
-    _services.header.setAccount(account);
 }
 
 void BaseAppScreen::onAccountChanged() {

@@ -47,7 +47,6 @@ public:
     static constexpr int kSlideMs = 400;
 
     // Loads the stored account into HeaderProvider (no back-end call).
-    QCoro::Task<> fetchLocalAccount();
 
     // What lies behind the pages once the current slide has ended: the background, the platform
     // and the hero standing still, at the window's size. For a page that shows the frame blurred

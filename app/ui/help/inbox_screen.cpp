@@ -218,21 +218,21 @@ bool InboxScreen::isUnread(const std::optional<Account>& account, const Message&
 }
 
 QCoro::Task<> InboxScreen::fetchLocalAccount() {
-    const Liveness alive = _life.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive || !stored)
+    const UserSession* user = _services.user();
+    if (user == nullptr)
         co_return;
-    _account = std::move(stored);
+    _account = user->account();
     rebuildList();
     co_await fetchAccount();
 }
 
 QCoro::Task<> InboxScreen::fetchAccount() {
-    if (!_account || !_account->id())
+    UserSession* user = _services.user();
+    if (user == nullptr)
         co_return;
     const Liveness alive = _life.liveness();
     try {
-        Account fresh = co_await _accountRepository.getAccount(*_account->id());
+        Account fresh = co_await user->refresh(this);
         if (!alive)
             co_return;
         _account = std::move(fresh);

@@ -339,17 +339,10 @@ void SelectAvatarAndUsernameScreen::resizeEvent(QResizeEvent*) {
 }
 
 QCoro::Task<> SelectAvatarAndUsernameScreen::readStoredAccount() {
-    const Liveness alive = _action->liveness();
-    std::optional<Account> stored;
-    try {
-        stored = co_await _services.session.getCurrentUser();
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
-    }
-    if (!alive)
-        co_return;
-    // A card chosen meanwhile wrote its avatar into nothing; the account keeps the stored one.
-    _account = std::move(stored);
+    // A card chosen before wrote its avatar into nothing; the account keeps the session's.
+    if (const UserSession* user = _services.user())
+        _account = user->account();
+    co_return;
 }
 
 QCoro::Task<> SelectAvatarAndUsernameScreen::fetchInitialData() {
@@ -495,7 +488,8 @@ QCoro::Task<> SelectAvatarAndUsernameScreen::submit() {
         co_return;
     const Account account = *updated->value;
     try {
-        co_await _services.session.setUser(account);
+        if (UserSession* user = _services.user())
+            user->setAccount(account);
     } catch (const std::exception& error) {
         logLine(QStringLiteral("The account could not be stored: ") + QString::fromUtf8(error.what()));
     }

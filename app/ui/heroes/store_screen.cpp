@@ -478,8 +478,7 @@ StoreScreen::StoreScreen(AppServices& services, StackRouter& router, QWidget* pa
     : QWidget(parent),
       _services(services),
       _router(router),
-      _heroRepository(services.api, this, true),
-      _accountRepository(services.api, this, true) {
+      _heroRepository(services.api, this, true) {
     setObjectName(StoreRoute::kName);
     new BlurredBackdrop(style::kStoreBlur, this);
     auto* outer = new QVBoxLayout(this);
@@ -575,10 +574,10 @@ QCoro::Task<> StoreScreen::fetchHeroes() {
 
 QCoro::Task<> StoreScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    const std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive || !stored || !stored->id())
+    UserSession* user = _services.user();
+    if (user == nullptr || !user->account().id())
         co_return;
-    Account account = co_await _accountRepository.getAccount(*stored->id());
+    Account account = co_await user->refresh(this);
     if (alive)
         _account = std::move(account);
 }
@@ -717,8 +716,8 @@ QCoro::Task<> StoreScreen::onBuyHero(Hero hero, QString currency) {
         co_await paidThenTold(std::move(purchase), services, window,
                               hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!"));
         if (alive) {
-            if (services.header.account())
-                _account = services.header.account();
+            if (const UserSession* user = services.user())
+                _account = user->account();
             runDetached(this, fetchHeroes(), QStringLiteral("hero store"));
         }
     } catch (...) {

@@ -121,7 +121,6 @@ private:
     AppServices& _services;
     StackRouter& _router;
     HeroRepository _heroRepository;
-    AccountRepository _accountRepository;
     std::vector<Hero> _heroes;
     std::optional<Account> _account;
     QList<Hero> _hovered;

@@ -124,7 +124,6 @@ WardrobeScreen::WardrobeScreen(AppServices& services, StackRouter& router, QWidg
       _services(services),
       _router(router),
       _heroRepository(services.api, this, true),
-      _accountRepository(services.api, this, true),
       _action(new ScreenAction(this)) {
     setObjectName(WardrobeRoute::kName);
     _spinner = new CircularProgressIndicator(32, 3, palette::white, this);
@@ -221,10 +220,10 @@ void WardrobeScreen::resizeEvent(QResizeEvent*) {
 }
 
 QCoro::Task<Account> WardrobeScreen::getAccountData() {
-    const std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!stored || !stored->id())
+    UserSession* user = _services.user();
+    if (user == nullptr || !user->account().id())
         throw CustomApiError(QStringLiteral("Nenhuma conta armazenada"));
-    co_return co_await _accountRepository.getAccount(*stored->id());
+    co_return co_await user->refresh(this);
 }
 
 QCoro::Task<> WardrobeScreen::reloadData() {
@@ -272,7 +271,6 @@ QCoro::Task<> WardrobeScreen::reloadData() {
             _account = account;
             _selected = selected;
             _loading = false;
-            runDetached(&_services.router, _services.session.setUser(*account), QStringLiteral("stored account"));
         }
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Wardrobe not loaded: ") + QString::fromUtf8(error.what()));
@@ -313,7 +311,6 @@ QCoro::Task<> WardrobeScreen::onSaveEquipped() {
         const Account account = co_await getAccountData();
         if (alive) {
             _account = account;
-            _services.header.setAccount(account);
             const QString name = entry.hero() && entry.hero()->name() ? *entry.hero()->name() : QString();
             throwSnackBar(context, name + QStringLiteral(" equipado com sucesso!"), feedback_colors::success,
                           palette::white, style::kEquippedSnack);

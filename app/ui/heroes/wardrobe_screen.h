@@ -58,7 +58,6 @@ private:
     AppServices& _services;
     StackRouter& _router;
     HeroRepository _heroRepository;
-    AccountRepository _accountRepository;
     ScreenAction* _action;
     std::vector<AccountHero> _inventory;
     std::vector<Hero> _catalogue;

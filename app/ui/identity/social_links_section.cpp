@@ -528,19 +528,18 @@ void SocialLinksSection::refreshAccount() {
 }
 
 QCoro::Task<> SocialLinksSection::readAccount() {
-    if (!_account || !_account->id())
+    UserSession* user = _services.user();
+    if (!_account || !_account->id() || user == nullptr)
         co_return;
     const Liveness alive = _life.liveness();
-    AccountRepository repository(_services.api, this, true);
     std::optional<Account> account;
     try {
-        account = co_await repository.getAccount(*_account->id());
+        account = co_await user->refresh(this);
     } catch (const CustomApiError&) {
         // The interceptor has said why; the cards keep what they show.
     }
     if (!alive || !account)
         co_return;
-    _services.header.setAccount(*account);
     setAccount(std::move(account));
     Q_EMIT accountRefreshed();
 }

@@ -596,11 +596,10 @@ void CreateLeagueScreen::setStart(const QDateTime& localStart) {
 }
 
 QCoro::Task<> CreateLeagueScreen::fetchAccount() {
-    const Liveness alive = _life.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive || !stored)
+    const UserSession* user = _services.user();
+    if (user == nullptr)
         co_return;
-    _currentUser = std::move(stored);
+    _currentUser = user->account();
     _accessBlock->setVisible(isAccessChoiceShown());
 }
 

@@ -88,8 +88,7 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
       _services(services),
       _router(router),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _leagueRepository(services.api, QPointer<QObject>(this)),
-      _accountRepository(services.api, QPointer<QObject>(this), true) {
+      _leagueRepository(services.api, QPointer<QObject>(this)) {
     setObjectName(LeagueListRoute::kName);
 
     auto* body = new QWidget;
@@ -269,18 +268,11 @@ QCoro::Task<> LeagueListScreen::fetchAccount() {
     rebuild();
     std::exception_ptr failure;
     try {
-        SessionManagerService& session = _services.session;
-        std::optional<Account> stored = co_await session.getCurrentUser();
-        if (alive && stored) {
-            _currentUser = stored;
-            if (stored->id()) {
-                Account fresh = co_await _accountRepository.getAccount(*stored->id());
-                if (alive) {
-                    co_await session.setUser(fresh);
-                    if (alive)
-                        _currentUser = std::move(fresh);
-                }
-            }
+        if (UserSession* user = _services.user()) {
+            _currentUser = user->account();
+            Account fresh = co_await user->refresh(this);
+            if (alive)
+                _currentUser = std::move(fresh);
         }
     } catch (const CustomApiError& error) {
         // The account repository has shown it; the list does not depend on it.

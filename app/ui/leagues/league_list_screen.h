@@ -78,7 +78,6 @@ private:
     Clock& _clock;
     Lifeline _life{this};
     LeagueRepository _leagueRepository;
-    AccountRepository _accountRepository;
     std::optional<Account> _currentUser;
     bool _isLoadingAccount = false;
     bool _isLoadingLeagues = false;

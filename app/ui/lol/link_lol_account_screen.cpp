@@ -293,9 +293,8 @@ QCoro::Task<> LinkLolAccountScreen::getAccount() {
 
 QCoro::Task<> LinkLolAccountScreen::saveGamerTag(std::optional<QString> name) {
     const Liveness alive = _lifeline.liveness();
-    const std::optional<Account> stored = co_await _session.getCurrentUser();
-    if (!alive)
-        co_return;
+    const UserSession* user = _session.user();
+    const std::optional<Account> stored = user != nullptr ? std::optional<Account>(user->account()) : std::nullopt;
     if (!stored) {
         addStep();
         co_return;

@@ -172,12 +172,9 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
 LinkSteamAccountScreen::~LinkSteamAccountScreen() = default;
 
 QCoro::Task<> LinkSteamAccountScreen::start() {
-    const Liveness alive = _life.liveness();
     // A path may name any account: only the signed-in player's own is linked here.
-    const std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    if (!stored || stored->id() != std::optional<std::int64_t>(_accountId)) {
+    const UserSession* user = _services.user();
+    if (user == nullptr || user->account().id() != std::optional<std::int64_t>(_accountId)) {
         _refused = true;
         logLine(QStringLiteral("Vínculo da Steam recusado: a conta do caminho não é a do jogador"));
         throwSnackBar(this, QStringLiteral("Erro ao vincular"), feedback_colors::error);

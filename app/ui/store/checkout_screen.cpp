@@ -7,7 +7,6 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "models/api/account.h"
-#include "providers/balance_change.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
@@ -267,9 +266,10 @@ QCoro::Task<> CheckoutScreen::finish(QString text, QColor background, std::chron
     // The payment's result stands whatever happens to the account read, and it is told, with the
     // header following, also when the page has gone meanwhile.
     const QPointer<QWidget> window = this->window();
-    AppServices& services = _services;
+    UserSession* user = _services.user();
     try {
-        co_await rereadAccount(services, this);
+        if (user != nullptr)
+            co_await user->refresh(this);
     } catch (const CustomApiError& error) {
         logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
     }

@@ -44,7 +44,6 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     : QWidget(parent),
       _services(services),
       _router(router),
-      _accountRepository(services.api, this, true),
       _gemConversionRepository(services.api, this),
       _gems(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("GemConversionRoute"));
@@ -216,14 +215,10 @@ void GemConversionScreen::close() {
 
 QCoro::Task<> GemConversionScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    if (!_account) {
-        std::optional<Account> stored = co_await session.getCurrentUser();
-        if (!alive)
-            co_return;
-        _account = std::move(stored);
-    }
-    if (!_account) {
+    UserSession* user = _services.user();
+    if (!_account && user != nullptr)
+        _account = user->account();
+    if (!_account || user == nullptr) {
         refresh();
         co_return;
     }
@@ -233,8 +228,7 @@ QCoro::Task<> GemConversionScreen::fetchAccount() {
     try {
         if (!_account->id())
             throw std::invalid_argument("The stored account has no id");
-        Account fresh = co_await _accountRepository.getAccount(*_account->id());
-        co_await session.setUser(fresh);
+        Account fresh = co_await user->refresh(this);
         if (alive)
             _account = std::move(fresh);
     } catch (const CustomApiError& error) {
@@ -276,16 +270,16 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
     const Liveness alive = _life.liveness();
     // Told in the window even if this page has gone by the time the conversion is done.
     const QPointer<QWidget> window = this->window();
-    SessionManagerService& session = _services.session;
-    HeaderProvider& header = _services.header;
+    // The balances the conversion leaves belong to the session it was made in, if it still runs.
+    const QPointer<UserSession> user = _services.user();
     _submitting = true;
     refresh();
     std::exception_ptr failure;
     try {
         const Account account = co_await _gemConversionRepository.convert(_gems->text().toLongLong());
         // The header shows the new balances at once.
-        header.setAccount(account);
-        runDetached(&session, session.setUser(account), QStringLiteral("store account"));
+        if (user)
+            user->setAccount(account);
         throwSnackBar(alive ? QPointer<QWidget>(this) : window, QString::fromUtf8(kConverted), style::success);
         if (alive) {
             _account = account;

@@ -67,7 +67,6 @@ private:
     Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
-    AccountRepository _accountRepository;
     GemConversionRepository _gemConversionRepository;
     TextEditingController* _gems;
     std::optional<Account> _account;

@@ -174,8 +174,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       _seams(std::move(seams)),
-      _shoppingCartRepository(services.api, this),
-      _accountRepository(services.api, this, true) {
+      _shoppingCartRepository(services.api, this) {
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -304,10 +303,8 @@ QCoro::Task<> TransactionsScreen::fetchTransactions() {
 
 QCoro::Task<bool> TransactionsScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    const std::optional<Account> stored = co_await session.getCurrentUser();
-    if (!alive)
-        co_return false;
+    UserSession* user = _services.user();
+    const std::optional<Account> stored = user != nullptr ? std::optional<Account>(user->account()) : std::nullopt;
     if (stored) {
         _account = stored;
         showBalances();
@@ -319,7 +316,7 @@ QCoro::Task<bool> TransactionsScreen::fetchAccount() {
     }
     bool read = false;
     try {
-        Account fresh = co_await _accountRepository.getAccount(*stored->id());
+        Account fresh = co_await user->refresh(this);
         if (!alive)
             co_return false;
         _account = std::move(fresh);

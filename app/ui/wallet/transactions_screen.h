@@ -67,7 +67,6 @@ private:
     StackRouter& _router;
     WalletSeams _seams;
     ShoppingCartRepository _shoppingCartRepository;
-    AccountRepository _accountRepository;
     std::optional<Account> _account;
     AnimatedFlipCounter* _gems = nullptr;
     AnimatedFlipCounter* _coins = nullptr;

@@ -7,7 +7,6 @@
 #include "core/clock.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "providers/balance_change.h"
 #include "theme/input_decoration.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/wallet/wallet_style.h"
@@ -394,21 +393,16 @@ void WithdrawScreen::clearServerError(const QString& key) {
 
 QCoro::Task<> WithdrawScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    if (!_account) {
-        std::optional<Account> stored = co_await session.getCurrentUser();
-        if (!alive)
-            co_return;
-        _account = std::move(stored);
-    }
-    if (!_account || !_account->id())
+    UserSession* user = _services.user();
+    if (!_account && user != nullptr)
+        _account = user->account();
+    if (!_account || !_account->id() || user == nullptr)
         co_return;
     _accountLoading = true;
     rebuild();
     std::exception_ptr failure;
     try {
-        Account fresh = co_await _accountRepository.getAccount(*_account->id());
-        co_await session.setUser(fresh);
+        Account fresh = co_await user->refresh(this);
         if (alive)
             _account = std::move(fresh);
     } catch (const CustomApiError& error) {
@@ -428,12 +422,11 @@ QCoro::Task<> WithdrawScreen::fetchAccount() {
 
 QCoro::Task<> WithdrawScreen::fetchLastPixData() {
     const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    const std::optional<Account> stored = co_await session.getCurrentUser();
-    if (!alive || !stored || !stored->id())
+    const UserSession* user = _services.user();
+    if (user == nullptr || !user->account().id())
         co_return;
     try {
-        const CashOut last = co_await _accountRepository.getLastTransferData(*stored->id());
+        const CashOut last = co_await _accountRepository.getLastTransferData(*user->account().id());
         if (!alive)
             co_return;
         if (last.pixKeyType() || last.bankCode()) {
@@ -539,13 +532,9 @@ void WithdrawScreen::chooseKeyType(const QString& type) {
 }
 
 QCoro::Task<bool> WithdrawScreen::validateWithdrawData() {
-    const Liveness alive = _life.liveness();
     _serverErrors.clear();
-    SessionManagerService& session = _services.session;
-    const std::optional<Account> stored = co_await session.getCurrentUser();
-    if (!alive)
-        co_return false;
-    const qint64 balance = stored ? stored->gemAmount().value_or(0) : 0;
+    const UserSession* user = _services.user();
+    const qint64 balance = user != nullptr ? user->account().gemAmount().value_or(0) : 0;
     if (balance < _amount->text().toLongLong()) {
         throwSnackBar(this, QStringLiteral("Saldo insuficiente"), style::failure);
         co_return false;
@@ -624,7 +613,8 @@ QCoro::Task<> WithdrawScreen::submit() {
         if (!servicesAlive)
             co_return;
         try {
-            co_await rereadAccount(services);
+            if (UserSession* user = services.user())
+                co_await user->refresh();
         } catch (const CustomApiError& error) {
             logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
         }
@@ -636,8 +626,6 @@ QCoro::Task<> WithdrawScreen::submit() {
     co_await fetchAccount();
     if (!alive)
         co_return;
-    HeaderProvider& header = _services.header;
-    header.setAccount(_account);
     done();
     StackRouter& router = _router;
     std::vector<PageRouteInfo> lobby{LobbyRoute()};

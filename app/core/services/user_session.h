@@ -1,0 +1,44 @@
+#pragma once
+
+#include "models/api/account.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro6/qcoro/qcorotask.h>
+
+namespace kestrova {
+
+class SessionManagerService;
+
+// The signed-in player: made when a sign-in or a stored session begins it, gone when
+// SessionManagerService::logout() ends it. It holds the current account (never with the token);
+// the copy in the preferences follows it. A reply that comes back after the session ended finds
+// it gone (hold it in a QPointer across a wait) and so cannot bring the ended account back.
+class UserSession : public QObject {
+    Q_OBJECT
+public:
+    const Account& account() const { return _account; }
+    // Keeps an account a reply brought and stores it; notifies only when it differs.
+    void setAccount(Account account);
+    // Reads the account again from the back end and keeps it. A failed read throws CustomApiError
+    // (its text shown while `errorContext` is there); a refusal (401) ends the session, and this
+    // object with it. An account without an id is returned as it is: there is nothing to read.
+    QCoro::Task<Account> refresh(QPointer<QObject> errorContext = {});
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class SessionManagerService;
+    UserSession(SessionManagerService& manager, Account account);
+    // What is kept in memory: the account without its token and passwords.
+    static Account kept(Account account);
+    // Keeps `account` without storing it; true when it differs from the one held.
+    bool hold(Account account);
+
+    SessionManagerService& _manager;
+    Account _account;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,186 @@
+// The signed-in player's session object: when it exists, what it holds, and that a reply for an
+// ended session reaches nobody. Over the demo back end (real HTTP).
+#include "app_services.h"
+#include "core/api/custom_api_error.h"
+#include "core/services/local_storage_service.h"
+#include "core/services/user_session.h"
+#include "demo_world.h"
+#include "fake_backend.h"
+#include "wait.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+class UserSessionTest : public QObject {
+    Q_OBJECT
+    DemoWorld _world;
+
+    AppServices& services() const { return _world.services(); }
+    SessionManagerService& session() const { return _world.services().session; }
+    qint64 demoId() const { return _world.demo().account["id"].get<qint64>(); }
+    QString accountPath() const { return QStringLiteral("/api/v1/accounts/") + QString::number(demoId()) + QStringLiteral("/"); }
+    Json demoWith(const Json& changes) const {
+        Json account = _world.demo().account;
+        account.update(changes);
+        return account;
+    }
+    Json storedCopy() const {
+        return Json::parse(LocalStorageService(services().preferences)
+                               .getValue<QString>(QStringLiteral("current_user"))
+                               .toStdString());
+    }
+
+private Q_SLOTS:
+    void init() { _world.start(); }
+    void cleanup() { _world.stop(); }
+
+    void nobodySignedInHasNone() {
+        QVERIFY(services().user() == nullptr);
+        QVERIFY(!services().header.account());
+    }
+
+    void begins_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("sign-in") << QStringLiteral("sign-in");
+        QTest::newRow("stored by an earlier run") << QStringLiteral("stored");
+        QTest::newRow("found by the route guard") << QStringLiteral("guard");
+    }
+    void begins() {
+        QFETCH(QString, how);
+        QSignalSpy began(&session(), &SessionManagerService::userChanged);
+        if (how == QLatin1String("sign-in")) {
+            Json reply = _world.demo().account;
+            reply["token"] = _world.demo().token.toStdString();
+            testing::waitFor(session().setUser(Account::fromJson(reply)));
+            QCOMPARE(began.count(), 1);
+            QCOMPARE(testing::waitFor(session().getToken()), std::optional<QString>(_world.demo().token));
+        } else {
+            _world.signIn();
+            if (how == QLatin1String("guard")) {
+                testing::waitFor(_world.router().navigate(QStringLiteral("/inbox-route")));
+                QCOMPARE(began.count(), 1);
+            }
+        }
+        UserSession* user = services().user();
+        QVERIFY(user != nullptr);
+        QCOMPARE(user->account().id(), std::optional<std::int64_t>(demoId()));
+        QVERIFY(!user->account().token());
+        QCOMPARE(began.count(), 1);
+        QCOMPARE(services().header.account(), std::optional<Account>(user->account()));
+        // The stored copy keeps its format and never the token.
+        QCOMPARE(storedCopy()["id"].get<qint64>(), demoId());
+        QVERIFY(storedCopy()["token"].is_null());
+    }
+
+    void endsWithTheSession_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("sign-out") << QStringLiteral("sign-out");
+        QTest::newRow("refused request") << QStringLiteral("401");
+        QTest::newRow("guard finds no token") << QStringLiteral("no token");
+    }
+    void endsWithTheSession() {
+        QFETCH(QString, cause);
+        _world.signIn();
+        const QPointer<UserSession> user = services().user();
+        QVERIFY(user);
+        QVERIFY(services().header.account());
+        QSignalSpy ended(&session(), &SessionManagerService::sessionEnded);
+        QSignalSpy header(&services().header, &HeaderProvider::changed);
+        if (cause == QLatin1String("sign-out")) {
+            testing::waitFor(session().logout());
+        } else if (cause == QLatin1String("401")) {
+            _world.backend().onJson(QStringLiteral("GET"), accountPath(), {{"detail", "Token inválido."}}, 401);
+            QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(user->refresh()));
+        } else {
+            testing::waitFor(services().credentials->remove(QStringLiteral("token")));
+            testing::waitFor(_world.router().navigate(QStringLiteral("/inbox-route")));
+        }
+        QVERIFY(!user);
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(services().user() == nullptr);
+        QVERIFY(!services().header.account());
+        QCOMPARE(header.count(), 1);
+        QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
+    }
+
+    // The account as the back end has it now, kept, stored and shown; notified once per change.
+    void refreshKeepsWhatTheBackEndSays() {
+        _world.signIn();
+        UserSession* user = services().user();
+        QSignalSpy changed(user, &UserSession::changed);
+        QSignalSpy header(&services().header, &HeaderProvider::changed);
+        _world.backend().onJson(QStringLiteral("GET"), accountPath(), demoWith({{"coin_amount", 4321}}));
+
+        const Account fresh = testing::waitFor(user->refresh());
+        QCOMPARE(fresh.coinAmount(), std::optional<std::int64_t>(4321));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(4321));
+        QCOMPARE(storedCopy()["coin_amount"].get<qint64>(), 4321);
+        QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(4321));
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("GET"), accountPath()).size(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(header.count(), 1);
+
+        // The same account again changes nothing; another one notifies once more.
+        testing::waitFor(user->refresh());
+        user->setAccount(fresh);
+        QCOMPARE(changed.count(), 1);
+        user->setAccount(Account::fromJson(demoWith({{"coin_amount", 1}})));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(header.count(), 2);
+        QCOMPARE(storedCopy()["coin_amount"].get<qint64>(), 1);
+    }
+
+    // A read that fails otherwise keeps the session and its account.
+    void aFailedRefreshKeepsTheSession() {
+        _world.signIn();
+        const QPointer<UserSession> user = services().user();
+        const Account before = user->account();
+        _world.backend().onJson(QStringLiteral("GET"), accountPath(), {{"detail", "Erro interno."}}, 500);
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(user->refresh()));
+        QVERIFY(user);
+        QCOMPARE(user->account(), before);
+    }
+
+    // The account read for an ended session reaches neither the next one nor the stored copy:
+    // the session ends while the back end answers.
+    void aReplyAfterTheEndReachesNobody() {
+        _world.signIn();
+        const QPointer<UserSession> user = services().user();
+        std::optional<QCoro::Task<>> ending;
+        _world.backend().on(QStringLiteral("GET"), accountPath(), [&](const RecordedRequest&) {
+            ending.emplace(session().logout());
+            return FakeReply::json(demoWith({{"coin_amount", 9}}));
+        });
+        const Account read = testing::waitFor(user->refresh());
+        QCOMPARE(read.coinAmount(), std::optional<std::int64_t>(9));
+        QVERIFY(ending.has_value());
+        testing::waitFor(std::move(*ending));
+        QVERIFY(!user);
+        QVERIFY(services().user() == nullptr);
+        QVERIFY(!services().header.account());
+        QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
+    }
+
+    // Pages that still hand the header an account, or store one through the old calls, write
+    // to the session: all three agree.
+    void theOldCallsWriteThrough() {
+        _world.signIn();
+        UserSession* user = services().user();
+        QSignalSpy header(&services().header, &HeaderProvider::changed);
+        services().header.setAccount(Account::fromJson(demoWith({{"coin_amount", 7}})));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(7));
+        QCOMPARE(header.count(), 1);
+        testing::waitFor(session().setUser(Account::fromJson(demoWith({{"coin_amount", 8}}))));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(8));
+        QCOMPARE(testing::waitFor(session().getCurrentUser())->coinAmount(), std::optional<std::int64_t>(8));
+        QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(8));
+        QCOMPARE(services().user(), user);
+    }
+};
+
+QTEST_MAIN(UserSessionTest)
+#include "tst_user_session.moc"
