@@ -59,7 +59,7 @@ const PageBuilders& screenPages() {
 }
 
 // The page of a route: one set on its router with setPageBuilder (tests), else its area's
-// screen, else a placeholder while the screen is not built yet.
+// screen, else a stand-in that names it (a route no area gives a page).
 PageBuilder pageFor(RouteName route) {
     return [name = QString(route)](const RouteData& data) -> QWidget* {
         if (const auto* router = qobject_cast<const AppRouter*>(&data.router->root()))

@@ -78,7 +78,7 @@ private:
     QHash<QString, PageBuilder> _customBuilders;
 };
 
-// A page's name as players read it ("Loja" for StoreRoute); what a page not built yet shows.
+// A page's name as players read it ("Loja" for StoreRoute); what a stand-in page shows.
 QString pageTitle(const QString& routeName);
 
 // --- route arguments ---------------------------------------------------------------------------

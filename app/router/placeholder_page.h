@@ -6,8 +6,8 @@ class QLabel;
 
 namespace kestrova {
 
-// Stands in for a page that is not built yet and names it in words a player reads ("Loja — em
-// breve"). Nothing of the pages beneath it in its router shows through; what lies behind the
+// Stands in for a page (a route no area gives one; tests, for a page they do not open) and names it
+// in words a player reads ("Loja — em breve"). Nothing of the pages beneath it in its router shows through; what lies behind the
 // router does (the window's background, or the dashboard's background and hero).
 class PlaceholderPage : public QWidget {
     Q_OBJECT

@@ -14,7 +14,7 @@ namespace kestrova {
 class AppServices;
 
 // What the wallet reaches outside its own area, each through one call, so that tests put doubles
-// in their place. An empty call means the part is not there yet.
+// in their place. An empty call means the part is left out (tests).
 struct WalletSeams {
     // The identity verification over `page` for `account`, with its title and instruction; true
     // when the identity was approved. Empty: the withdrawal stays closed to an unverified account.
