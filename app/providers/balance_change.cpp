@@ -8,13 +8,6 @@
 
 namespace kestrova {
 
-QCoro::Task<std::optional<Account>> rereadAccount(AppServices& services, QPointer<QObject> errorContext) {
-    UserSession* user = services.user();
-    if (user == nullptr)
-        co_return std::nullopt;
-    co_return co_await user->refresh(std::move(errorContext));
-}
-
 QCoro::Task<> paidThenTold(QCoro::Task<> payment, AppServices& services, QPointer<QWidget> window, QString success) {
     const Liveness servicesAlive = services.liveness();
     co_await std::move(payment);

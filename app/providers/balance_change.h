@@ -16,11 +16,6 @@ namespace kestrova {
 
 class AppServices;
 
-// The signed-in player's UserSession::refresh() (the header follows the session), for pages that
-// still ask for it by this name. None when nobody is signed in; a failed read throws
-// CustomApiError (its text shown while `errorContext` is there).
-QCoro::Task<std::optional<Account>> rereadAccount(AppServices& services, QPointer<QObject> errorContext = {});
-
 // A request that moves money, then what it leaves behind whatever becomes of the page or dialog
 // that made it: `success` in a green snack bar in `window`, and the session's account read again
 // (a failed read is logged: the payment stands). A refused payment throws as `payment` does.

@@ -20,17 +20,7 @@ void HeaderProvider::mirror() {
     _account.reset();
     if (const UserSession* user = _session.openUser())
         _account = user->account();
-    if (!_quiet)
-        Q_EMIT changed();
-}
-
-void HeaderProvider::setAccount(std::optional<Account> account) {
-    _quiet = true;
-    if (account)
-        if (UserSession* user = _session.user())
-            user->setAccount(*account);
-    _quiet = false;
-    mirror();
+    Q_EMIT changed();
 }
 
 }  // namespace kestrova

@@ -19,9 +19,6 @@ public:
     explicit HeaderProvider(SessionManagerService& session, QObject* parent = nullptr);
 
     const std::optional<Account>& account() const { return _account; }
-    // For pages that still hand over the account they read: it becomes the session's (and the
-    // stored copy); this notifies once, also with an equal account.
-    void setAccount(std::optional<Account> account);
 
 Q_SIGNALS:
     void changed();
@@ -34,7 +31,6 @@ private:
     SessionManagerService& _session;
     std::optional<Account> _account;
     QMetaObject::Connection _following;
-    bool _quiet = false;
 };
 
 }  // namespace kestrova

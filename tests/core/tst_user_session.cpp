@@ -165,17 +165,15 @@ private Q_SLOTS:
         QVERIFY(!LocalStorageService(services().preferences).contains(QStringLiteral("current_user")));
     }
 
-    // Pages that still hand the header an account, or store one through the old calls, write
-    // to the session: all three agree.
-    void theOldCallsWriteThrough() {
+    // An account stored through the sign-in's call reaches the open session: the session, the
+    // stored copy and the header agree.
+    void setUserWritesThrough() {
         _world.signIn();
         UserSession* user = services().user();
         QSignalSpy header(&services().header, &HeaderProvider::changed);
-        services().header.setAccount(Account::fromJson(demoWith({{"coin_amount", 7}})));
-        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(7));
-        QCOMPARE(header.count(), 1);
         testing::waitFor(session().setUser(Account::fromJson(demoWith({{"coin_amount", 8}}))));
         QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(8));
+        QCOMPARE(header.count(), 1);
         QCOMPARE(testing::waitFor(session().getCurrentUser())->coinAmount(), std::optional<std::int64_t>(8));
         QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(8));
         QCOMPARE(services().user(), user);

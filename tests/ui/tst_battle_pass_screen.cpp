@@ -449,7 +449,7 @@ private Q_SLOTS:
         Json account = _world.demo().account;
         account["equipped_hero"] = {
             {"id", 90}, {"hero", {{"id", 3}, {"name", "Ronin"}, {"artboard_name", "Ronin"}, {"is_owned", true}}}};
-        _world.services().header.setAccount(Account::fromJson(account));
+        _world.services().user()->setAccount(Account::fromJson(account));
         QCOMPARE(changed.size(), 1);
         QVERIFY(frame->stillBackdrop() != before);
         // Another page moves the hero: the backdrop follows.

@@ -329,16 +329,17 @@ private Q_SLOTS:
         QCOMPARE(header()->usernameView()->text(), QStringLiteral("demo"));
     }
 
-    void headerProviderNotifiesEveryTime() {
+    void headerFollowsTheSession() {
         signIn();
         startApp();
         waitForDashboard();
-        HeaderProvider& provider = services().header;
-        QSignalSpy changed(&provider, &HeaderProvider::changed);
-        provider.setAccount(accountWith({}));
-        provider.setAccount(accountWith({}));
-        QCOMPARE(changed.count(), 2);
-        provider.setAccount(accountWith({{"coin_amount", 980}}));
+        QSignalSpy changed(&services().header, &HeaderProvider::changed);
+        UserSession* user = services().user();
+        QVERIFY(user != nullptr);
+        user->setAccount(accountWith({{"coin_amount", 980}}));
+        // An equal account is no change.
+        user->setAccount(accountWith({{"coin_amount", 980}}));
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(header()->coinCounter()->value(), 980);
     }
 

@@ -182,7 +182,7 @@ private Q_SLOTS:
             Account richer = *header()->account();
             AccountFields fields = richer.fields();
             fields.coinAmount = 9999;
-            services().header.setAccount(Account(fields));
+            services().user()->setAccount(Account(fields));
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             QCOMPARE(recorder.paints(), 0);
@@ -314,7 +314,7 @@ private Q_SLOTS:
 
         // The same hero again: nothing to blur anew.
         const Account account = *services().header.account();
-        services().header.setAccount(account);
+        Q_EMIT services().header.changed();
         _world.window()->repaint();
         QCOMPARE(backdrop->blurs(), 1);
         AccountFields fields = account.fields();
@@ -324,7 +324,7 @@ private Q_SLOTS:
         AccountHeroFields equippedFields = equipped.fields();
         equippedFields.hero = Hero(hero);
         fields.equippedHero = AccountHero(equippedFields);
-        services().header.setAccount(Account(fields));
+        services().user()->setAccount(Account(fields));
         QTRY_COMPARE(backdrop->blurs(), 2);
     }
 

@@ -116,8 +116,7 @@ private:
         Json account = _world.demo().account;
         account["gamer_name"] = gamerName ? Json(gamerName->toStdString()) : Json(nullptr);
         account["coin_amount"] = coins;
-        LocalStorageService(services().preferences)
-            .setValue(QStringLiteral("current_user"), QString::fromStdString(account.dump()));
+        testing::waitFor(services().session.setUser(Account::fromJson(account)));
     }
 
     // A series of three rounds of a day each, starting in two days.

@@ -48,15 +48,14 @@ BattlePassState::BattlePassState(AppServices& services, QObject* parent)
     : QObject(parent),
       _services(services),
       _rankingRepository(services.api, context(), true),
-      _battlePassRepository(services.api, context(), false),
-      _accountRepository(services.api, context(), true) {}
+      _battlePassRepository(services.api, context(), false) {}
 
 QObject* BattlePassState::context() {
     return parent() != nullptr ? parent() : this;
 }
 
 void BattlePassState::start() {
-    runDetached(this, fetchAccountQuietly(), QStringLiteral("battle pass account"));
+    runDetached(this, fetchAccount(), QStringLiteral("battle pass account"));
     runDetached(this, fetchSeason(), QStringLiteral("battle pass season"));
     runDetached(this, load(), QStringLiteral("battle pass"));
 }
@@ -106,24 +105,11 @@ QCoro::Task<> BattlePassState::load() {
 }
 
 QCoro::Task<> BattlePassState::fetchAccount() {
-    const Liveness alive = _life.liveness();
-    SessionManagerService& session = _services.session;
-    const std::optional<Account> stored = co_await session.getCurrentUser();
-    if (!alive || !stored || !stored->id())
+    const QPointer<UserSession> user = _services.user();
+    if (user == nullptr)
         co_return;
-    const Account fresh = co_await _accountRepository.getAccount(*stored->id());
-    if (alive)
-        _services.header.setAccount(fresh);
-}
-
-QCoro::Task<> BattlePassState::fetchAccountQuietly() {
-    // A catch of its own: the client has shown the failure, the header keeps what it had, and the
-    // page goes on without it.
-    try {
-        co_await fetchAccount();
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
-    }
+    // The header follows the session; a failed read leaves it as it was and the page goes on.
+    co_await valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
 }
 
 QCoro::Task<> BattlePassState::fetchSeason() {
@@ -149,8 +135,10 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
         co_await repository.claimReward(id);
         // A reward may be coins or gems: the header follows even if this page has gone, while the
         // window stands.
-        if (servicesAlive)
-            co_await rereadAccount(services, errorContext);
+        if (!servicesAlive)
+            co_return;
+        if (const QPointer<UserSession> user = services.user())
+            co_await user->refresh(errorContext);
     };
     const std::optional<Failure> failure = co_await endOf(
         claimThenReread(_battlePassRepository, rewardId, services, errorContext), QStringLiteral("reward claim"));

@@ -6,7 +6,6 @@
 #include "models/api/battle_pass_mission.h"
 #include "models/api/battle_pass_reward.h"
 #include "models/api/season.h"
-#include "repo/account_repo.h"
 #include "repo/battle_pass_repo.h"
 #include "repo/ranking_repo.h"
 
@@ -90,7 +89,6 @@ private:
     QObject* context();
     QCoro::Task<BattlePassData> readAll();
     QCoro::Task<> fetchAccount();
-    QCoro::Task<> fetchAccountQuietly();
     QCoro::Task<> fetchSeason();
     void setPurchasing(bool purchasing);
 
@@ -98,7 +96,6 @@ private:
     AppServices& _services;
     RankingRepository _rankingRepository;
     BattlePassRepository _battlePassRepository;
-    AccountRepository _accountRepository;
     Loadable<BattlePassData> _data;
     Loadable<Season> _season;
     QSet<qint64> _claiming;

@@ -199,8 +199,10 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
     std::exception_ptr fault;
     try {
         co_await paidThenTold(state->joinRequest(), services, window, QString::fromUtf8(kJoined));
-        if (alive)
-            state->markJoined(services.header.account());
+        if (alive) {
+            const UserSession* user = services.user();
+            state->markJoined(user != nullptr ? std::optional<Account>(user->account()) : std::nullopt);
+        }
     } catch (...) {
         // A refusal has its own path: the client's red snack bar carries the back end's word and
         // the league is read again below. Anything else is a fault of ours and passes on.

@@ -2,14 +2,12 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
 #include "router/stack_router.h"
 #include "ui/league_page/league_style.h"
 #include "widgets/feedback/failure_notice.h"
-#include "widgets/feedback/snack_bar.h"
 #include "widgets/list_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -39,7 +37,6 @@ LeagueScreen::LeagueScreen(AppServices& services, StackRouter& router, int leagu
       _services(services),
       _router(router),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _accountRepository(services.api, QPointer<QObject>(this), true),
       _state(new LeaguePageState(services.api, leagueId, _clock, QPointer<QObject>(this), this)) {
     setObjectName(LeagueRoute::kName);
 
@@ -111,23 +108,23 @@ void LeagueScreen::listenToState() {
 
 QCoro::Task<> LeagueScreen::fetchAccount(bool fromApi) {
     const Liveness alive = _life.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    if (stored)
-        _state->setCurrentUser(std::move(stored));
-    if (fromApi && _state->currentUser() && _state->currentUser()->id()) {
+    const QPointer<UserSession> user = _services.user();
+    if (user != nullptr)
+        _state->setCurrentUser(user->account());
+    if (fromApi && user != nullptr && user->account().id()) {
+        std::optional<Failure> failure;
         try {
-            Account fresh = co_await _accountRepository.getAccount(*_state->currentUser()->id());
-            if (!alive)
-                co_return;
-            // Kept by the page only: the balance counts for the next attempt to join.
-            _state->setCurrentUser(std::move(fresh));
-        } catch (const CustomApiError& error) {
-            // The account reads stay as the session's own code has them.
+            // The session keeps it; for the page, the balance counts for the next attempt to join.
+            Account fresh = co_await user->refresh(this);
             if (alive)
-                throwSnackBar(this, error.message, feedback_colors::formError);
+                _state->setCurrentUser(std::move(fresh));
+        } catch (...) {
+            failure = Failure::of(std::current_exception());
+            if (!failure || !failure->error)
+                throw;
         }
+        if (failure && alive)
+            tellFailure(this, *failure, {.text = failure->error->message, .background = feedback_colors::formError});
     }
     if (alive)
         Q_EMIT accountRead();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/lifeline.h"
-#include "repo/account_repo.h"
 #include "ui/league_page/league_page_parts.h"
 #include "ui/league_page/league_page_state.h"
 
@@ -74,7 +73,6 @@ private:
     AppServices& _services;
     StackRouter& _router;
     Clock& _clock;
-    AccountRepository _accountRepository;
     LeaguePageState* _state;
 
     SlicedCornerContainer* _panel = nullptr;

@@ -343,14 +343,8 @@ QCoro::Task<> reportAppVersion(AppServices& services, QString version) {
 QCoro::Task<> LobbyScreen::fetchLocalAccount() {
     const Liveness alive = _life.liveness();
     _state->setLoadingStoredAccount(true);
-    std::optional<Account> stored;
-    try {
-        stored = co_await _services.session.getCurrentUser();
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Stored account unreadable: ") + QString::fromUtf8(error.what()));
-    }
-    if (!alive)
-        co_return;
+    const UserSession* user = _services.user();
+    const std::optional<Account> stored = user != nullptr ? std::optional<Account>(user->account()) : std::nullopt;
     _state->setStoredAccount(stored);
     const QString version = _packageInfo.version + QLatin1Char('+') + _packageInfo.buildNumber;
     if (stored && stored->avatarId() && stored->username()) {
@@ -363,7 +357,6 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         // The session may have ended while the account was on its way: nothing of it is handed on.
         if (_state->sessionOver())
             co_return;
-        _services.header.setAccount(_state->account());
         if (const std::optional<Account>& account = _state->account(); account && account->id()) {
             const QString topic = QStringLiteral("kestrova_u_") + QString::number(*account->id());
             logLine(QStringLiteral("Iniciando escuta Ntfy no tópico: ") + topic);

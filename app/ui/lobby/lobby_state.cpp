@@ -35,6 +35,7 @@ LobbyState::LobbyState(AppServices& services, Clock& clock, QObject* view)
     : QObject(view),
       _services(services),
       _clock(clock),
+      _view(view),
       _notices(
           kNoticeWindow,
           [this](const Notice& notice, int count) {
@@ -102,10 +103,11 @@ void LobbyState::setLoadingStoredAccount(bool loading) {
 QCoro::Task<> LobbyState::fetchAccount() {
     const Liveness alive = _life.liveness();
     const std::optional<Account>& known = _account.value();
-    if (!known || !known->id())
+    const QPointer<UserSession> user = _services.user();
+    if (!known || !known->id() || user == nullptr)
         co_return;
-    QCoro::Task<Account> read = _accountRepository.getAccount(*known->id());
-    QCoro::Task<bool> loading = _account.load(std::move(read));
+    // The session keeps what comes back (the header follows it), unless it has ended meanwhile.
+    QCoro::Task<bool> loading = _account.load(user->refresh(_view));
     refresh();
     if (!co_await std::move(loading) || !alive)
         co_return;
@@ -113,9 +115,6 @@ QCoro::Task<> LobbyState::fetchAccount() {
         if (_account.failure()->kind == Failure::Kind::unreadable)
             logLine(QStringLiteral("Account not read: ") + _account.failure()->text);
         Q_EMIT readFailed(Read::account, *_account.failure());
-    } else if (!_sessionOver) {
-        // An ended session's account is not stored again.
-        runDetached(&_services.router, _services.session.setUser(*_account.value()), QStringLiteral("stored account"));
     }
     refresh();
 }

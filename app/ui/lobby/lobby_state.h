@@ -144,6 +144,7 @@ private:
 
     AppServices& _services;
     Clock& _clock;
+    QPointer<QObject> _view;
     Lifeline _life{this};
     std::function<bool()> _mayMatchmake;
     // The back end's notices: one toast a window, a burst once with its count.

@@ -43,13 +43,11 @@ AccountDialog::AccountDialog(AppServices& services)
 }
 
 QCoro::Task<> AccountDialog::readAccount() {
-    const Liveness alive = _lifeline.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    _account = std::move(stored);
+    if (const UserSession* user = _services.user())
+        _account = user->account();
     _accountRead = true;
     Q_EMIT accountRead();
+    co_return;
 }
 
 bool AccountDialog::isLoading() const {

@@ -13,9 +13,10 @@ namespace {
 
 // The account and, when the back end knows one, its Steam record; an unknown record is no failure:
 // the page offers the link.
-QCoro::Task<Account> readAccount(AccountRepository repository, qint64 id,
-                                 std::shared_ptr<std::optional<SteamGamerName>> steam) {
-    Account account = co_await repository.getAccount(id);
+// The session keeps the account (the header follows it) unless it has ended meanwhile.
+QCoro::Task<Account> readAccount(UserSession& user, QPointer<QObject> errorContext, AccountRepository repository,
+                                 qint64 id, std::shared_ptr<std::optional<SteamGamerName>> steam) {
+    Account account = co_await user.refresh(std::move(errorContext));
     try {
         *steam = co_await repository.getSteamGamerName(id);
     } catch (...) {
@@ -78,12 +79,8 @@ void ProfileState::setSocialRemoving(const QString& network, bool removing) {
 // --- reading -------------------------------------------------------------------------------------
 
 QCoro::Task<> ProfileState::start() {
-    const Liveness alive = _lifeline.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    if (stored)
-        _account.set(std::move(*stored));
+    if (const UserSession* user = _services.user())
+        _account.set(user->account());
     else
         _account.reset();
     co_await fetchAccount();
@@ -116,20 +113,20 @@ void ProfileState::markLoaded() {
 
 QCoro::Task<bool> ProfileState::fetchAccount() {
     const std::optional<Account>& known = _account.value();
-    if (!known || !known->id()) {
+    UserSession* user = _services.user();
+    if (!known || !known->id() || user == nullptr) {
         Q_EMIT accountUnread(Failure{});
         co_return false;
     }
     const qint64 id = *known->id();
     auto steam = std::make_shared<std::optional<SteamGamerName>>();
-    if (!co_await _account.load(readAccount(_repository, id, steam)))
+    if (!co_await _account.load(readAccount(*user, this, _repository, id, steam)))
         co_return false;
     if (_account.state() != Loadable<Account>::State::value) {
         Q_EMIT accountUnread(*_account.failure());
         co_return false;
     }
     _steamGamerName = std::move(*steam);
-    _services.header.setAccount(_account.value());
     Q_EMIT accountChanged();
     co_return true;
 }
@@ -194,6 +191,8 @@ void ProfileState::setSaving(bool saving) {
 QCoro::Task<std::optional<Account>> ProfileState::send(QCoro::Task<Account> call,
                                                       std::optional<CustomApiError>& refused) {
     const Liveness alive = _lifeline.liveness();
+    // A reply that comes after the session ended is kept by nobody.
+    const QPointer<UserSession> user = _services.user();
     const auto onFault = [this, alive] {
         if (!alive)
             return;
@@ -209,7 +208,8 @@ QCoro::Task<std::optional<Account>> ProfileState::send(QCoro::Task<Account> call
         co_return std::nullopt;
     }
     try {
-        co_await _services.session.setUser(*outcome.value);
+        if (user)
+            user->setAccount(*outcome.value);
     } catch (...) {
         if (alive)
             setSaving(false);
@@ -254,7 +254,6 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
         co_return SaveEnd::refused;
     }
     setSaving(false);
-    _services.header.setAccount(*saved);
     _savedUsername = form.username;
     _usernameChanged = false;
     _account.set(*saved);

@@ -252,14 +252,12 @@ void ReferralScreen::copyLink() {
 }
 
 QCoro::Task<> ReferralScreen::fetchAccount() {
-    const Liveness alive = _lifeline.liveness();
-    std::optional<Account> stored = co_await _services.session.getCurrentUser();
-    if (!alive)
-        co_return;
-    _account = std::move(stored);
+    if (const UserSession* user = _services.user())
+        _account = user->account();
     _accountRead = true;
     _linkField->setPlaceholderText(referralLink());
     Q_EMIT accountRead();
+    co_return;
 }
 
 }  // namespace kestrova
