@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app_router.h"
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 #include "core/lifeline.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
-#include "core/services/session_manager_service.h"
-#include "core/services/user_session.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "providers/header_provider.h"
 #include "providers/platform_numbers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enums/enum_traits.h"
+#include "core/enum_traits.h"
 
 namespace kestrova {
 

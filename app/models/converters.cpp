@@ -1,6 +1,6 @@
 #include "models/converters.h"
 
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <QStringList>
 

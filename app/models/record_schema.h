@@ -5,8 +5,8 @@
 
 #include "core/date_time.h"
 #include "core/money.h"
-#include "enums/enum_traits.h"
-#include "models/decode_error.h"
+#include "core/enum_traits.h"
+#include "core/decode_error.h"
 #include "models/raw_json.h"
 #include "models/record.h"
 #include "models/text_map.h"

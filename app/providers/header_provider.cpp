@@ -1,7 +1,7 @@
 #include "providers/header_provider.h"
 
-#include "core/services/session_manager_service.h"
-#include "core/services/user_session.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 
 namespace kestrova {
 

@@ -1,7 +1,7 @@
 #include "repo/account_repo.h"
 
-#include "core/api/api_client_factory.h"
-#include "core/api/back_end.h"
+#include "session/api_client_factory.h"
+#include "session/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/clock.h"
@@ -13,7 +13,7 @@
 #include "models/api/counter_strike_additional_data.h"
 #include "models/api/steam_gamer_name.h"
 #include "models/api/trusted_user_data.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <coroutine>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "repo/avatar_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 #include "models/api/avatar.h"
 
 namespace kestrova {

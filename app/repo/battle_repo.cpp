@@ -1,11 +1,11 @@
 #include "repo/battle_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 #include "core/api/path.h"
 #include "core/worker.h"
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record_page.h"
 
 #include <stdexcept>

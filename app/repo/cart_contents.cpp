@@ -3,7 +3,7 @@
 #include "models/api/gem_pack.h"
 #include "models/api/shopping_cart.h"
 #include "models/converters.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "repo/config_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 
 namespace kestrova {
 

@@ -3,7 +3,7 @@
 // How the economy repositories build their requests and read their replies.
 
 #include "core/api/http_client.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record.h"
 
 #include <vector>

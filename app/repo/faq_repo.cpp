@@ -1,8 +1,8 @@
 #include "repo/faq_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 #include "models/api/faq.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 namespace kestrova {
 

@@ -1,10 +1,10 @@
 #include "repo/friendship_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 #include "core/api/path.h"
 #include "models/api/friendship.h"
 #include "models/api/friendship_request.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <stdexcept>
 

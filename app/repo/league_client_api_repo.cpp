@@ -1,8 +1,8 @@
 #include "repo/league_client_api_repo.h"
 
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 #include "core/api/custom_api_error.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/lol_game_data.h"
 
 namespace kestrova {

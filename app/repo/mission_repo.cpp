@@ -1,9 +1,9 @@
 #include "repo/mission_repo.h"
 
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 #include "core/api/path.h"
 #include "models/api/extra_missions.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "repo/social_repo.h"
 
-#include "core/api/back_end.h"
-#include "models/decode_error.h"
+#include "session/back_end.h"
+#include "core/decode_error.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
 #include "ui/battle/battle_view.h"

@@ -15,7 +15,7 @@
 #include "bench_pairs.h"
 #include "core/json.h"
 #include "core/log_sink.h"
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 

@@ -2,7 +2,7 @@
 // with nothing else on its event loop. Its score frames go nowhere.
 // Usage: gsi_server_alone <token>   prints "listening <port>" once it listens on a free port.
 
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 
 #include <QCoreApplication>
 

@@ -16,7 +16,7 @@
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/json.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "fake_backend.h"
 #include "models/api/account.h"
 #include "repo/battle_pass_repo.h"

@@ -6,7 +6,7 @@
 //
 // Usage: bench_lol_score [document.json] [runs per side] [pairs]   (the GameEnd capture, 200, 15)
 #include "bench_pairs.h"
-#include "core/calculator.h"
+#include "game/calculator.h"
 #include "core/json.h"
 #include "models/lol_game_data.h"
 

@@ -4,7 +4,7 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "models/api/account.h"

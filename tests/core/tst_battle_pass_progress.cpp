@@ -1,5 +1,5 @@
 // The battle pass ring: the XP inside the level reached, over levels in any order.
-#include "core/battle_pass_progress.h"
+#include "game/battle_pass_progress.h"
 #include "models/api/battle_pass.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // The League of Legends score: recorded live-client documents scored whole, and each rule on a
 // small document of its own.
-#include "core/calculator.h"
-#include "core/item_price_table.h"
+#include "game/calculator.h"
+#include "game/item_price_table.h"
 #include "fake_live_client.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/lol_game_data.h"
 
 #include <QTest>

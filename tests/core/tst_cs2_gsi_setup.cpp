@@ -2,9 +2,9 @@
 // pair when they are missing or the port is taken, Steam's library list, the integration file
 // byte for byte and never through a link at its name, and failures that end in the log, never in
 // the caller.
-#include "core/services/cs2_gsi_injector.h"
-#include "core/services/cs2_gsi_manager.h"
-#include "core/services/cs2_locator_service.h"
+#include "game/cs2_gsi_injector.h"
+#include "game/cs2_gsi_manager.h"
+#include "game/cs2_locator_service.h"
 #include "core/services/preferences_store.h"
 #include "test_support.h"
 #include "wait.h"

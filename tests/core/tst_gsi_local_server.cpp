@@ -4,7 +4,7 @@
 // warm-up) send nothing and are still answered; a flood of posts makes no more frames than the
 // game could.
 #include "core/services/client_frames.h"
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "hostile_peers.h"

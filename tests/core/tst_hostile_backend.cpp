@@ -2,15 +2,15 @@
 // origin, deep nesting, floods and drips end in the client's usual errors, never in a leak or a
 // crash.
 #include "app_services.h"
-#include "core/api/api_client_factory.h"
-#include "core/api/back_end.h"
+#include "session/api_client_factory.h"
+#include "session/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
 #include "hostile_server.h"
 #include "models/api/account.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/account_repo.h"
 #include "test_support.h"
 #include "wait.h"

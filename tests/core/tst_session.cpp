@@ -3,7 +3,7 @@
 #include "app_services.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"

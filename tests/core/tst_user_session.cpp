@@ -3,7 +3,7 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/user_session.h"
+#include "session/user_session.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "wait.h"

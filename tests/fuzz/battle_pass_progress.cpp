@@ -6,10 +6,10 @@
 
 #include "fuzz_support.h"
 
-#include "core/battle_pass_progress.h"
+#include "game/battle_pass_progress.h"
 #include "core/json.h"
 #include "models/api/battle_pass.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <cstring>
 

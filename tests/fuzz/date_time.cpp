@@ -12,7 +12,7 @@
 #include "core/formatters.h"
 #include "core/json.h"
 #include "models/converters.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <stdexcept>
 

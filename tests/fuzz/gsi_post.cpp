@@ -12,8 +12,8 @@
 
 #include "core/json.h"
 #include "core/loopback_http_server.h"
-#include "core/services/gsi_local_server.h"
-#include "core/services/gsi_post.h"
+#include "game/gsi_local_server.h"
+#include "game/gsi_post.h"
 
 #include <stdexcept>
 

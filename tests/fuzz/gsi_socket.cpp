@@ -19,7 +19,7 @@
 #include "fuzz_support.h"
 
 #include "core/loopback_http_server.h"
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 #include "manual_clock.h"
 
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 
 #include "core/json.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "ui/league_page/league_page_rules.h"
 
 using namespace kestrova;

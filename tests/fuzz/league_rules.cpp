@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 
 #include "core/json.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "ui/leagues/league_rules.h"
 
 using namespace kestrova;

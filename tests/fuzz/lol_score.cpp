@@ -6,9 +6,9 @@
 
 #include "fuzz_support.h"
 
-#include "core/calculator.h"
-#include "core/item_price_table.h"
-#include "models/decode_error.h"
+#include "game/calculator.h"
+#include "game/item_price_table.h"
+#include "core/decode_error.h"
 #include "models/lol_game_data.h"
 
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 
 #include "core/json.h"
 #include "models/battle/in_battle.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 using namespace kestrova;
 

@@ -8,7 +8,7 @@
 
 #include "core/json.h"
 #include "models/api/battle.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record_page.h"
 
 using namespace kestrova;

@@ -53,7 +53,7 @@
 #include "models/battle/battle_player.h"
 #include "models/battle/battle_user.h"
 #include "models/battle/in_battle.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/event_data.h"
 #include "models/game_data.h"
 #include "models/lol_game_data.h"

@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 
-#include "core/services/cs2_locator_service.h"
+#include "game/cs2_locator_service.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "model_fixtures.h"
 #include "models/api/battle.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record_page.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // Long lists are read into records on a worker thread and handed back on the caller's: the same
 // records in the same order, the same DecodeError, and short lists stay where they are.
 #include "core/worker.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record_list.h"
 #include "test_support.h"
 #include "wait.h"

@@ -2,7 +2,7 @@
 // account body, the registration with its identity-session wait, and the replies that mean
 // something special.
 #include "app_services.h"
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -12,7 +12,7 @@
 #include "models/api/account.h"
 #include "models/api/avatar.h"
 #include "models/api/cash_out.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/account_repo.h"
 #include "repo/avatar_repo.h"
 #include "test_support.h"

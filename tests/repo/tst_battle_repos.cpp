@@ -9,7 +9,7 @@
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
 #include "models/api/extra_missions.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/record.h"
 #include "repo/battle_repo.h"
 #include "repo/mission_repo.h"

@@ -17,7 +17,7 @@
 #include "models/api/order.h"
 #include "models/api/shopping_cart.h"
 #include "models/api/transaction.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/battle_pass_repo.h"
 #include "repo/cart_contents.h"
 #include "repo/gem_conversion_repo.h"

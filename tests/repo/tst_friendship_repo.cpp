@@ -6,7 +6,7 @@
 #include "fake_backend.h"
 #include "models/api/friendship.h"
 #include "models/api/friendship_request.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/friendship_repo.h"
 #include "test_support.h"
 #include "wait.h"

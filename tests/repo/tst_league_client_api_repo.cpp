@@ -2,12 +2,12 @@
 // the document decoded, the pinned root trusted for its address alone, no token ever sent, and
 // each way a read fails.
 #include "app_services.h"
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
 #include "fake_live_client.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/lol_game_data.h"
 #include "repo/league_client_api_repo.h"
 #include "test_authority.h"

@@ -13,7 +13,7 @@
 #include "models/api/season.h"
 #include "models/api/tournament.h"
 #include "models/api/tournament_player.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/league_faq_repo.h"
 #include "repo/league_repo.h"
 #include "repo/ranking_repo.h"

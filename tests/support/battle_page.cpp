@@ -5,7 +5,7 @@
 #include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/client_frames.h"
-#include "core/services/cs2_gsi_manager.h"
+#include "game/cs2_gsi_manager.h"
 #include "core/services/preferences_store.h"
 #include "main.h"
 #include "router/placeholder_page.h"

@@ -5,7 +5,7 @@
 #include "app.h"
 #include "app_services.h"
 #include "battle_page.h"
-#include "core/calculator.h"
+#include "game/calculator.h"
 #include "core/services/client_frames.h"
 #include "fake_live_client.h"
 #include "hostile_server.h"

@@ -7,7 +7,7 @@
 #include "core/services/client_frames.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "core/services/web_socket_manager.h"
 #include "demo_world.h"
 #include "fake_backend.h"

@@ -6,7 +6,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "demo_world.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"

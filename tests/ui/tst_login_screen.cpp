@@ -7,7 +7,7 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "demo_world.h"
 #include "fake_backend.h"

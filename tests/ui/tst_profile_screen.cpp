@@ -7,7 +7,7 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/json.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "demo_identity.h"
 #include "demo_world.h"

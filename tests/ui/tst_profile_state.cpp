@@ -3,7 +3,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/formatters.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"

@@ -4,7 +4,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "demo_world.h"
 #include "list_testing.h"
 #include "models/api/account.h"

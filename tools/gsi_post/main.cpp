@@ -2,7 +2,7 @@
 // every *.json of a folder, by name) is posted to the client's game-state port as the game would,
 // carrying the installation's token from the client's preferences.
 #include "core/json.h"
-#include "core/services/cs2_gsi_manager.h"
+#include "game/cs2_gsi_manager.h"
 #include "core/services/preferences_store.h"
 
 #include <QCommandLineParser>

@@ -5,7 +5,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "models/api/account.h"
 #include "ui/dashboard/dashboard_header.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"

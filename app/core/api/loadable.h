@@ -2,7 +2,7 @@
 
 #include "core/api/custom_api_error.h"
 #include "core/log.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
-#include "enums/enum_traits.h"
+#include "core/enum_traits.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/string_to_double_converter.h"
 #include "models/converters.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 namespace kestrova {
 

@@ -8,7 +8,7 @@
 #include "core/services/client_frames.h"
 #include "models/api/battle.h"
 #include "models/api/extra_missions.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/account_repo.h"
 #include "repo/avatar_repo.h"
 #include "repo/battle_repo.h"

@@ -1,6 +1,6 @@
 #include "ui/battle_pass/battle_pass_header.h"
 
-#include "core/battle_pass_progress.h"
+#include "game/battle_pass_progress.h"
 #include "theme/gradients.h"
 #include "ui/battle_pass/battle_pass_style.h"
 #include "ui/battle_pass/painted_panel.h"

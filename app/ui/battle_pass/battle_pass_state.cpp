@@ -5,7 +5,7 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "providers/balance_change.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "providers/balance_change.h"
 #include "router/stack_router.h"
 #include "theme/borders/sliced_border.h"

@@ -9,7 +9,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/qr_code.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"

@@ -7,7 +7,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/url_launcher.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/account_repo.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"

@@ -2,7 +2,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "core/services/cs2_gsi_manager.h"
+#include "game/cs2_gsi_manager.h"
 #include "router/stack_router.h"
 #include "ui/battle/match_dialog.h"
 #include "ui/lobby/announcement_popup.h"

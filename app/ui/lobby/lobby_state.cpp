@@ -7,7 +7,7 @@
 #include "core/services/client_frames.h"
 #include "models/api/platform_notification.h"
 #include "models/battle/in_battle.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "ui/lobby/lobby_rules.h"
 
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/string_to_double_converter.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "ui/lol/in_game_style.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/calculator.h"
+#include "game/calculator.h"
 #include "core/lifeline.h"
 #include "models/lol_game_data.h"
 #include "repo/league_client_api_repo.h"

@@ -7,7 +7,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "models/api/account.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "models/lol_game_data.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"

@@ -4,7 +4,7 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "repo/mission_repo.h"
 #include "theme/borders/dialog_border.h"
 #include "theme/vantor_aura_icons.h"

@@ -6,7 +6,7 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "router/stack_router.h"
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"

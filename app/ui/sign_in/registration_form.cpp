@@ -5,7 +5,7 @@
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/formatters.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "repo/account_repo.h"
 #include "theme/colors.h"
 #include "widgets/feedback/open_link.h"

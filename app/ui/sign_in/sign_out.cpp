@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "core/error_sink.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "router/stack_router.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/log.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "theme/borders/sliced_border.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/text_input_formatter.h"
 #include "models/api/order.h"
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/services/gsi_post.h"
+#include "game/gsi_post.h"
 
 #include "core/json.h"
 

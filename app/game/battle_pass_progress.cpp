@@ -1,4 +1,4 @@
-#include "core/battle_pass_progress.h"
+#include "game/battle_pass_progress.h"
 
 #include "models/api/battle_pass.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/cs2_locator_service.h"
+#include "game/cs2_locator_service.h"
 
 #include <QString>
 

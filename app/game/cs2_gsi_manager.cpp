@@ -1,7 +1,7 @@
-#include "core/services/cs2_gsi_manager.h"
+#include "game/cs2_gsi_manager.h"
 
 #include "core/log.h"
-#include "core/services/cs2_gsi_injector.h"
+#include "game/cs2_gsi_injector.h"
 #include "core/services/preferences_store.h"
 #include "platform/child_process.h"
 

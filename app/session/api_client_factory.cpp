@@ -1,8 +1,8 @@
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 
 #include "core/api/http_client.h"
 
-#include "core/api/custom_interceptors.h"
+#include "session/custom_interceptors.h"
 #include "core/app_config.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/services/cs2_locator_service.h"
+#include "game/cs2_locator_service.h"
 
 #include "core/log.h"
 

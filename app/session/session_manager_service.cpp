@@ -1,9 +1,9 @@
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 
 #include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "core/services/user_session.h"
+#include "session/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "models/api/account.h"
 #include "services/error_reporter.h"

@@ -1,4 +1,4 @@
-#include "core/services/cs2_gsi_injector.h"
+#include "game/cs2_gsi_injector.h"
 
 #include "core/log.h"
 #include "platform/file_replace.h"

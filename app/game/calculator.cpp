@@ -1,7 +1,7 @@
-#include "core/calculator.h"
+#include "game/calculator.h"
 
-#include "core/item_price_table.h"
-#include "models/decode_error.h"
+#include "game/item_price_table.h"
+#include "core/decode_error.h"
 
 #include <algorithm>
 

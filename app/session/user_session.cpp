@@ -1,6 +1,6 @@
-#include "core/services/user_session.h"
+#include "session/user_session.h"
 
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 #include "repo/account_repo.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/item_price_table.h"
+#include "game/item_price_table.h"
 
 #include "core/log.h"
 #include "core/string_to_double_converter.h"

@@ -1,4 +1,4 @@
-#include "core/services/gsi_local_server.h"
+#include "game/gsi_local_server.h"
 
 #include "core/log.h"
 #include "core/services/client_frames.h"

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/loopback_http_server.h"
-#include "core/services/gsi_post.h"
+#include "game/gsi_post.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "models/decode_error.h"
+#include "core/decode_error.h"
 
 namespace kestrova {
 

@@ -1,11 +1,11 @@
-#include "core/api/custom_interceptors.h"
+#include "session/custom_interceptors.h"
 
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/error_presenter.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/services/session_manager_service.h"
+#include "session/session_manager_service.h"
 
 namespace kestrova {
 

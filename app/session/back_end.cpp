@@ -1,6 +1,6 @@
-#include "core/api/back_end.h"
+#include "session/back_end.h"
 
-#include "core/api/api_client_factory.h"
+#include "session/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 
 namespace kestrova {
