@@ -3,9 +3,14 @@
 #     providers, extensions, the app's assembly) or of Qt's widget modules.
 #   LAYER widgets: a header of the screens, the router, the shell or the app's assembly; a widget
 #     is told what to do by whoever builds it.
-# Usage: cmake -DLIST=<file with one source path a line> [-DLAYER=widgets] -P check_base_layer.cmake
+#   LAYER core: a header of what stands on the foundations (models, repositories, services, the
+#     session, the games' rules, the platform layer, settings, enums) or of the UI.
+# Usage: cmake -DLIST=<file with one source path a line> [-DLAYER=widgets|core] -P check_base_layer.cmake
 file(STRINGS "${LIST}" files)
-if(LAYER STREQUAL "widgets")
+if(LAYER STREQUAL "core")
+  set(above "#[ \t]*include[ \t]*[<\"]((models|repo|services|session|game|platform|settings|enums|theme|widgets|ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\")")
+  set(what "core includes headers of what stands on it")
+elseif(LAYER STREQUAL "widgets")
   set(above "#[ \t]*include[ \t]*[<\"]((ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\")")
   set(what "The widgets include headers of the screens, router, shell or app")
 else()
