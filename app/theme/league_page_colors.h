@@ -4,7 +4,6 @@
 
 // The colours of the league page that the shared palette does not hold.
 namespace kestrova::league_page_colors {
-inline constexpr QColor panel = palette::pagePanel;          // the page's panel
 inline constexpr QColor currentRound = argb(0xFFFFE0C7);     // the chip of the running round
 inline constexpr QColor chipFill = argb(0xB3141416);         // round chips, 70 %
 inline constexpr QColor declineFill = palette::declineFill;  // "Não" of the join confirmation

@@ -1,9 +1,9 @@
 #include "ui/battle_pass/battle_pass_track.h"
 
 #include "theme/borders/sliced_border.h"
-#include "ui/battle_pass/arrow_button.h"
 #include "ui/battle_pass/battle_pass_style.h"
 #include "ui/battle_pass/painted_panel.h"
+#include "widgets/arrow_button.h"
 #include "widgets/battle_pass/reward_item.h"
 
 #include <QHBoxLayout>
@@ -159,10 +159,16 @@ TrackPanel buildTrackPanel(const TrackContent& what) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(8, 12, 8, 4);
     row->setSpacing(4);
-    auto* left = new TrackArrowButton(false);
+    const auto arrow = [](ArrowButton::Direction direction, const QString& name) {
+        auto* button = new ArrowButton(
+            {.direction = direction, .size = {style::kArrowWidth, 0}, .chevron = true, .hoverColor = palette::mint});
+        button->setObjectName(name);
+        return button;
+    };
+    auto* left = arrow(ArrowButton::Direction::back, QStringLiteral("scrollLeft"));
     QObject::connect(left, &QAbstractButton::clicked, panel,
                      [onScroll = what.onScroll] { onScroll(-style::kScrollStep); });
-    auto* right = new TrackArrowButton(true);
+    auto* right = arrow(ArrowButton::Direction::forward, QStringLiteral("scrollRight"));
     QObject::connect(right, &QAbstractButton::clicked, panel,
                      [onScroll = what.onScroll] { onScroll(style::kScrollStep); });
     auto* track = new QScrollArea;

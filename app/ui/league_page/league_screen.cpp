@@ -13,7 +13,7 @@
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
-#include "widgets/vantor_aura/sliced_corner_container.h"
+#include "widgets/vantor_aura/page_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,14 +59,8 @@ LeagueScreen::LeagueScreen(AppServices& services, StackRouter& router, int leagu
     row->addWidget(tabArea, 3);
     _frame = LoadView(frame, {.loading = loading, .content = content});
 
-    SlicedCornerContainer::Params panel;
-    panel.title = QString();
-    panel.child = body;
+    SlicedCornerContainer::Params panel = pagePanelParams(QString(), body, style::kPanel);
     panel.outlinePoints = style::kOutline;
-    panel.width = SlicedCornerContainer::infinity;
-    panel.margin = style::kPanelMargin;
-    panel.padding = style::kPanelPadding;
-    panel.backgroundColor = style::panel;
     _panel = new SlicedCornerContainer(panel);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/league_page_colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 
 #include <QList>
@@ -13,9 +14,9 @@
 // The look of the league page.
 namespace kestrova::league_style {
 
-inline constexpr QMargins kPanelMargin(40, 120, 40, 24);
-inline constexpr QMargins kPanelPadding(24, 24, 24, 24);
+inline constexpr PagePanelStyle kPanel{.margin = {40, 120, 40, 24}, .padding = {24, 24, 24, 24}};
 inline constexpr int kTitleClearance = 48;  // the tabs start below the panel's title
+// The standard outline but for the bottom-left corner, which is not cut.
 inline const QList<QPointF> kOutline{{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0, 1}};
 inline constexpr int kBannerHeight = 136;
 inline constexpr int kInfoImage = 28;
@@ -50,7 +51,6 @@ inline constexpr QSize kConfirmDialog(450, 230);
 inline constexpr QSize kConfirmButton(190, 44);  // (450 - 2 x 24 - 21) / 2
 inline constexpr QSize kBalanceButton(193, 44);
 
-inline constexpr QColor panel = league_page_colors::panel;
 inline constexpr QColor accent = palette::accentGreen;
 inline constexpr QColor onAccent = palette::background;
 inline constexpr QColor grey = palette::tableHead;

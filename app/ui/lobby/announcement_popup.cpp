@@ -8,6 +8,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/lobby/guided_tour_dialog.h"
 #include "ui/lobby/guided_tour_style.h"
+#include "widgets/arrow_button.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/icon_view.h"
 #include "widgets/remote_picture.h"
@@ -17,7 +18,6 @@
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,27 +73,6 @@ private:
     RemotePicture* _picture = nullptr;
     CircularProgressIndicator* _spinner = nullptr;
     IconView* _broken = nullptr;
-};
-
-// A translucent box with a white arrow.
-class ArrowButton : public QAbstractButton {
-public:
-    ArrowButton(char32_t glyph, QWidget* parent) : QAbstractButton(parent) {
-        setFixedSize(tour_style::kArrow);
-        setCursor(Qt::PointingHandCursor);
-        auto* icon = new IconView(glyph, 32, tour_style::text, this);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->setGeometry(QRect(QPoint(0, (tour_style::kArrow.height() - 32) / 2), QSize(32, 32)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), tour_style::kArrowRadius, tour_style::kArrowRadius);
-        painter.fillPath(path, tour_style::arrowBox());
-    }
 };
 
 }  // namespace
@@ -209,11 +188,20 @@ AnnouncementPopup::AnnouncementPopup(AppRouter& router, std::vector<Announcement
     _closeButton->setObjectName(QStringLiteral("closeButton"));
 
     if (count() > 1) {
-        auto* left = new ArrowButton(VantorAuraIcons::back, this);
+        const auto arrow = [this](ArrowButton::Direction direction) {
+            return new ArrowButton({.direction = direction,
+                                    .size = tour_style::kArrow,
+                                    .glyphSize = 32,
+                                    .color = tour_style::text,
+                                    .box = tour_style::arrowBox(),
+                                    .boxRadius = tour_style::kArrowRadius},
+                                   this);
+        };
+        auto* left = arrow(ArrowButton::Direction::back);
         left->setObjectName(QStringLiteral("previousPage"));
         connect(left, &QAbstractButton::clicked, this,
                 [this] { guarded(QStringLiteral("announcements"), [this] { previousPage(); }); });
-        auto* right = new ArrowButton(VantorAuraIcons::proceed, this);
+        auto* right = arrow(ArrowButton::Direction::forward);
         right->setObjectName(QStringLiteral("nextPage"));
         connect(right, &QAbstractButton::clicked, this,
                 [this] { guarded(QStringLiteral("announcements"), [this] { nextPage(); }); });

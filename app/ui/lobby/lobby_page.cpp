@@ -11,6 +11,7 @@
 #include "ui/lobby/lobby_rules.h"
 #include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
+#include "widgets/clickable_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/battle_button.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,25 +34,6 @@ namespace kestrova {
 namespace style = lobby_style;
 
 namespace {
-
-// A picture that calls back when pressed (the game's logo).
-class PressablePicture : public QLabel {
-public:
-    PressablePicture(const QPixmap& picture, std::function<void()> onPress, QWidget* parent)
-        : QLabel(parent), _onPress(std::move(onPress)) {
-        setPixmap(picture);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onPress)
-            guarded(QStringLiteral("game logo"), [&] { _onPress(); });
-    }
-
-private:
-    std::function<void()> _onPress;
-};
 
 // A line of the platform's numbers: the live-status glyph and a text.
 QWidget* numberLine(qreal glyphSize, QLabel*& label, QWidget* parent) {
@@ -199,13 +180,15 @@ void LobbyScreen::rebuildGameBlock() {
     }
     if (!logo.isNull())
         logo = logo.scaledToWidth(style::kGameLogoWidth, Qt::SmoothTransformation);
-    _gameLogo = new PressablePicture(
-        logo,
-        [this] {
-            _isGameListOpen = true;
-            refresh();
-        },
-        _gameBlock);
+    auto* gameLogo = new ClickableLabel({.what = QStringLiteral("game logo"),
+                                         .onClick =
+                                             [this] {
+                                                 _isGameListOpen = true;
+                                                 refresh();
+                                             }},
+                                        _gameBlock);
+    gameLogo->setPixmap(logo);
+    _gameLogo = gameLogo;
     _gameLogo->setObjectName(QStringLiteral("gameLogo"));
     column->insertWidget(0, _gameLogo, 0, Qt::AlignLeft);
     // Shown now rather than on the layout's next turn, so the block's size counts the logo when
