@@ -343,6 +343,25 @@ private Q_SLOTS:
         QCOMPARE(snacks.first(), QStringLiteral("Indisponível"));
     }
 
+    void inboxListFailure_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("server failure") << QByteArray(R"({"detail":"Fora do ar"})") << 503;
+        QTest::newRow("unreadable list") << QByteArray(R"({"results":5})") << 200;
+    }
+    // A list that cannot be read leaves the page usable and empty, not waiting forever.
+    void inboxListFailure() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        backend().on(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/messages/"),
+            [body, status](const RecordedRequest&) { return FakeReply::text(body, status, "application/json"); });
+        auto* screen = show(new InboxScreen(_world.services(), nullptr));
+        QVERIFY(screen->messages().empty());
+        QVERIFY(!screen->currentMessage());
+        QVERIFY(listView(screen, QStringLiteral("messageList"))->isVisibleTo(screen));
+    }
+
     void inboxAccountFailure() {
         backend().onJson("GET", "/api/v1/accounts/:id/", {{"detail", "Conta indisponível"}}, 400);
         auto* screen = show(new InboxScreen(_world.services(), nullptr));

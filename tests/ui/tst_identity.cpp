@@ -253,6 +253,8 @@ private Q_SLOTS:
             << 400 << "LACK_INFO" << false;
         QTest::newRow("other refusal") << QByteArray(R"({"detail":"Limite atingido."})") << 400 << "DECLINED" << false;
         QTest::newRow("server failure") << QByteArray(R"({"detail":"Fora do ar."})") << 503 << "DECLINED" << false;
+        // A reply that cannot be read says nothing of the verification: not declined.
+        QTest::newRow("reply not an object") << QByteArray("[1,2]") << 200 << "" << false;
     }
     void kycStartReplies() {
         QFETCH(QByteArray, reply);

@@ -2,7 +2,6 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
@@ -10,6 +9,7 @@
 #include "ui/help/help_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_app_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
@@ -237,37 +237,33 @@ QCoro::Task<> InboxScreen::fetchAccount() {
             co_return;
         _account = std::move(fresh);
         rebuildList();
-    } catch (const CustomApiError& error) {
+    } catch (...) {
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        if (!failure)
+            throw;
         if (!alive)
             co_return;
-        logLine(QString::fromUtf8(error.what()));
-        throwSnackBar(this, QStringLiteral("Erro ao atualizar os dados da conta"), feedback_colors::error);
+        logLine(failure->text);
+        tellFailure(this, *failure,
+                    {{}, QStringLiteral("Erro ao atualizar os dados da conta"), feedback_colors::error});
     }
 }
 
 QCoro::Task<> InboxScreen::fetchMessages() {
-    const Liveness alive = _life.liveness();
-    _loading = true;
     _body->setCurrentIndex(0);
-    std::exception_ptr failure;
-    try {
-        std::vector<Message> messages = co_await _messageRepository.listMessages();
-        if (alive) {
-            if (!messages.empty())
-                _current = messages.front();
-            _rows->setRecords(std::move(messages));
-            rebuildList();
-            showMessage();
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (!co_await _messages.load(_messageRepository.listMessages()))
+        co_return;
+    if (const std::optional<Failure>& failure = _messages.failure()) {
+        logLine(QStringLiteral("Mensagens não lidas: ") + failure->text);
+    } else {
+        std::vector<Message> messages = *_messages.value();
+        if (!messages.empty())
+            _current = messages.front();
+        _rows->setRecords(std::move(messages));
+        rebuildList();
+        showMessage();
     }
-    if (alive) {
-        _loading = false;
-        _body->setCurrentIndex(1);
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    _body->setCurrentIndex(1);
 }
 
 QCoro::Task<> InboxScreen::setMessageSeenAt() {

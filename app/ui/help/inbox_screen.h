@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
 #include "models/api/message.h"
@@ -33,7 +34,7 @@ public:
     const std::vector<Message>& messages() const { return _rows->records(); }
     const std::optional<Message>& currentMessage() const { return _current; }
     const std::optional<Account>& account() const { return _account; }
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _messages.isLoading(); }
     QString readerText() const;
 
     void setCurrentMessage(const Message& message);
@@ -60,7 +61,7 @@ private:
     AccountRepository _accountRepository;
     std::optional<Message> _current;
     std::optional<Account> _account;
-    bool _loading = false;
+    Loadable<std::vector<Message>> _messages;
 
     QStackedLayout* _body;
     RecordListModel<Message>* _rows;

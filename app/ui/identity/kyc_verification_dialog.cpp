@@ -2,14 +2,12 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/discord.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/qr_code.h"
-#include "core/decode_error.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
@@ -99,7 +97,6 @@ KycVerificationDialog::KycVerificationDialog(AppServices& services, StackRouter&
     setObjectName(QStringLiteral("KycVerificationDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
     runDetached(this, startVerification(), QStringLiteral("kyc start"));
 }
 
@@ -119,35 +116,34 @@ QCoro::Task<> KycVerificationDialog::startVerification() {
         co_return;
     _pollTimer.reset();
     if (!_account.id()) {
-        _loading = false;
+        _start.reset();
         _status.clear();
         rebuild();
         co_return;
     }
-    _loading = true;
+    QCoro::Task<bool> pending = _start.load(_accountRepository.startKycVerification(*_account.id()));
     rebuild();
-    const Liveness alive = _life.liveness();
-    std::optional<Json> reply;
-    bool refused = false;
+    bool taken = false;
     try {
-        reply = co_await _accountRepository.startKycVerification(*_account.id());
-    } catch (const CustomApiError&) {
-        refused = true;
+        taken = co_await std::move(pending);
     } catch (...) {
-        if (alive) {
-            _loading = false;
-            rebuild();
-        }
+        rebuild();
         throw;
     }
-    if (!alive || _closing)
+    if (!taken || _closing)
         co_return;
-    _loading = false;
-    if (refused) {
-        _status = QStringLiteral("DECLINED");
+    if (const std::optional<Failure>& failure = _start.failure()) {
+        // A reply that is not what was asked for says nothing of the player's verification.
+        if (failure->kind == Failure::Kind::unreadable) {
+            logLine(QStringLiteral("A resposta da verificação de identidade não pôde ser lida"));
+            _status.clear();
+        } else {
+            _status = QStringLiteral("DECLINED");
+        }
         rebuild();
         co_return;
     }
+    const Json* reply = &*_start.value();
     // Absent counts as false; present, it must be a boolean. The status must be a text or none.
     const auto update = reply->find("requires_profile_update");
     const auto address = reply->find("verification_url");
@@ -180,33 +176,25 @@ void KycVerificationDialog::startPolling() {
 
 void KycVerificationDialog::poll() {
     // A tick that falls due while a reply is awaited starts nothing: replies cannot overtake.
-    if (_reading || _closing)
+    if (_poll.isLoading() || _closing)
         return;
     runDetached(this, readStatus(), QStringLiteral("kyc status"));
 }
 
 QCoro::Task<> KycVerificationDialog::readStatus() {
-    _reading = true;
-    const Liveness alive = _life.liveness();
-    std::optional<QString> status;
-    try {
-        const Json reply = co_await _accountRepository.getKycStatus(*_account.id());
-        const auto found = reply.find("status");
-        if (found == reply.end() || !found->is_string())
-            throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The status is not a text"));
-        status = QString::fromStdString(found->get<std::string>());
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("Erro no polling: ") + error.detail.value_or(error.message));
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Erro no polling: ") + error.message());
-    } catch (...) {
-        if (alive)
-            _reading = false;
-        throw;
-    }
-    if (!alive)
+    if (!co_await _poll.load(_accountRepository.getKycStatus(*_account.id())))
         co_return;
-    _reading = false;
+    std::optional<QString> status;
+    if (const std::optional<Failure>& failure = _poll.failure()) {
+        logLine(QStringLiteral("Erro no polling: ") + failure->text);
+    } else {
+        const Json& reply = *_poll.value();
+        const auto found = reply.find("status");
+        if (found != reply.end() && found->is_string())
+            status = QString::fromStdString(found->get<std::string>());
+        else
+            logLine(QStringLiteral("Erro no polling: The status is not a text"));
+    }
     if (_closing || !isPolling()) {
         Q_EMIT polled();
         co_return;
@@ -264,7 +252,7 @@ void KycVerificationDialog::goToProfile() {
 }
 
 void KycVerificationDialog::rebuild() {
-    const bool declined = !_loading && _status == QStringLiteral("DECLINED");
+    const bool declined = !isLoading() && _status == QStringLiteral("DECLINED");
     DefaultAlertDialog::Params params;
     params.size = QSizeF(declined ? style::kKycDeclinedWidth : style::kKycWidth, style::kKycHeight);
     params.showCloseButton = true;
@@ -291,7 +279,7 @@ void KycVerificationDialog::rebuild() {
 }
 
 QWidget* KycVerificationDialog::buildBody() {
-    if (_loading) {
+    if (isLoading()) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->addWidget(new CircularProgressIndicator(32, 3, style::accent), 0, Qt::AlignCenter);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/json.h"
-#include "core/lifeline.h"
 #include "models/api/account.h"
 #include "repo/account_repo.h"
 
@@ -38,7 +38,7 @@ public:
                           QString instruction, Clock* clock = nullptr, QWidget* parent = nullptr);
     ~KycVerificationDialog() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _start.isLoading(); }
     const QString& status() const { return _status; }
     const std::optional<QString>& verificationUrl() const { return _verificationUrl; }
     bool isPolling() const;
@@ -66,7 +66,6 @@ private:
     QWidget* buildDeclined();
     QWidget* buildStatusBlock();
 
-    Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
     Account _account;
@@ -74,8 +73,8 @@ private:
     QString _instruction;
     Clock& _clock;
     AccountRepository _accountRepository;
-    bool _loading = true;
-    bool _reading = false;
+    Loadable<Json> _start;
+    Loadable<Json> _poll;
     bool _closing = false;
     std::optional<QString> _verificationUrl;
     QString _status;

@@ -1,13 +1,12 @@
 #include "ui/identity/social_links_section.h"
 
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/url_launcher.h"
-#include "core/decode_error.h"
 #include "repo/account_repo.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"
@@ -171,18 +170,14 @@ SocialLinkRepository& SocialLinksSection::repository(SocialNetwork network) {
     return _discordRepository;
 }
 
-QString SocialLinksSection::failureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CustomApiError& failure) {
-        return failure.detail.value_or(failure.message);
-    } catch (const DecodeError& failure) {
-        logLine(QStringLiteral("Resposta inesperada do vínculo: ") + failure.message());
-    } catch (const std::exception& failure) {
-        logLine(QStringLiteral("Falha no vínculo: ") + QString::fromUtf8(failure.what()));
-    } catch (...) {
+QString SocialLinksSection::failureText(const std::exception_ptr& error) {
+    if (const std::optional<Failure> failure = Failure::of(error)) {
+        if (failure->kind == Failure::Kind::unreadable)
+            logLine(QStringLiteral("Resposta inesperada do vínculo"));
+        return failure->text;
     }
-    // The internal words of a reply that could not be read mean nothing to the player.
+    logLine(QStringLiteral("Falha no vínculo: ") + describeException(error));
+    // The internal words of a fault of ours mean nothing to the player.
     return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
 }
 
@@ -532,12 +527,8 @@ QCoro::Task<> SocialLinksSection::readAccount() {
     if (!_account || !_account->id() || user == nullptr)
         co_return;
     const Liveness alive = _life.liveness();
-    std::optional<Account> account;
-    try {
-        account = co_await user->refresh(this);
-    } catch (const CustomApiError&) {
-        // The interceptor has said why; the cards keep what they show.
-    }
+    // The interceptor has told a failure; the cards keep what they show.
+    std::optional<Account> account = co_await valueOrNone(user->refresh(this), QStringLiteral("Conta não relida"));
     if (!alive || !account)
         co_return;
     setAccount(std::move(account));

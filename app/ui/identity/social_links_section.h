@@ -61,7 +61,7 @@ public:
     void askToDisconnect(SocialNetwork network);
 
     // The text a failure shows after a flow's own words: the server's detail or the error's message.
-    static QString failureText(std::exception_ptr error);
+    static QString failureText(const std::exception_ptr& error);
 
 Q_SIGNALS:
     void linkFlowEnded();

@@ -1,11 +1,11 @@
 #include "ui/identity/trusted_user_screen.h"
 
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -113,20 +113,20 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
 }
 
 Money TrustedUserScreen::purchaseValue() const {
-    return _data ? moneyOf(_data->coinPurchaseValue()) : Money();
+    return data() ? moneyOf(data()->coinPurchaseValue()) : Money();
 }
 
 Money TrustedUserScreen::purchaseTarget() const {
-    return _data ? moneyOf(_data->coinPurchaseValueTarget()) : Money::fromCents(10000);
+    return data() ? moneyOf(data()->coinPurchaseValueTarget()) : Money::fromCents(10000);
 }
 
 bool TrustedUserScreen::isEligible() const {
-    if (!_data || _enrolling)
+    if (!data() || _enrolling)
         return false;
     const Money target = purchaseTarget();
-    return !_data->isTrusted() && !_data->hasPendingTrustedRequest() && _data->kycCompleted() && target.cents() > 0 &&
-           purchaseValue() >= target && _data->battleCount() >= kBattleTarget &&
-           _data->cashoutCount() >= kCashOutTarget;
+    return !data()->isTrusted() && !data()->hasPendingTrustedRequest() && data()->kycCompleted() &&
+           target.cents() > 0 && purchaseValue() >= target && data()->battleCount() >= kBattleTarget &&
+           data()->cashoutCount() >= kCashOutTarget;
 }
 
 QString TrustedUserScreen::formatCurrency(Money value) {
@@ -140,27 +140,19 @@ qreal TrustedUserScreen::progressShare(qreal value, qreal target) {
 }
 
 QCoro::Task<> TrustedUserScreen::fetchTrustedUserData() {
-    const Liveness alive = _life.liveness();
-    _loading = true;
+    QCoro::Task<bool> pending = _data.load(_accountRepository.getTrustedUserData());
     rebuild();
+    bool taken = false;
     try {
-        TrustedUserData data = co_await _accountRepository.getTrustedUserData();
-        if (alive)
-            _data = data;
-    } catch (const CustomApiError& error) {
-        if (!alive)
-            co_return;
-        throwSnackBar(this, error.detail.value_or(error.message), style::formFailure);
+        taken = co_await std::move(pending);
     } catch (...) {
-        if (alive) {
-            _loading = false;
-            rebuild();
-        }
+        rebuild();
         throw;
     }
-    if (!alive)
+    if (!taken)
         co_return;
-    _loading = false;
+    if (const std::optional<Failure>& failure = _data.failure())
+        tellFailure(this, *failure, {.background = style::formFailure});
     rebuild();
     Q_EMIT dataRead();
 }
@@ -177,15 +169,17 @@ QCoro::Task<> TrustedUserScreen::enrollTrustedUser() {
             co_return;
         throwSnackBar(this, QStringLiteral("Solicitação de Trusted User enviada com sucesso."), style::success);
         co_await fetchTrustedUserData();
-    } catch (const CustomApiError& error) {
-        if (alive)
-            throwSnackBar(this, error.detail.value_or(error.message), style::formFailure);
     } catch (...) {
-        if (alive) {
-            _enrolling = false;
-            rebuild();
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        if (!failure) {
+            if (alive) {
+                _enrolling = false;
+                rebuild();
+            }
+            throw;
         }
-        throw;
+        if (alive)
+            tellFailure(this, *failure, {.background = style::formFailure});
     }
     if (!alive)
         co_return;
@@ -278,9 +272,9 @@ void TrustedUserScreen::rebuild() {
     QString label = QStringLiteral("SOLICITAR");
     if (_enrolling)
         label = QStringLiteral("SOLICITANDO...");
-    else if (_data && _data->hasPendingTrustedRequest())
+    else if (data() && data()->hasPendingTrustedRequest())
         label = QStringLiteral("EM ANÁLISE");
-    else if (_data && _data->isTrusted())
+    else if (data() && data()->isTrusted())
         label = QStringLiteral("TRUSTED");
     VantorAuraElevatedButton::Params button = _requestButton->params();
     button.child = label;
@@ -293,11 +287,11 @@ void TrustedUserScreen::rebuild() {
 
     auto* list = static_cast<QVBoxLayout*>(_requirements->layout());
     clearLayout(list);
-    if (_loading && !_data) {
+    if (isLoading() && !data()) {
         list->addWidget(new CircularProgressIndicator(32, 3, style::accent), 0, Qt::AlignCenter);
         return;
     }
-    const auto count = [this](auto read) -> std::int64_t { return _data ? read(*_data) : 0; };
+    const auto count = [this](auto read) -> std::int64_t { return data() ? read(*data()) : 0; };
     const std::int64_t kyc = count([](const TrustedUserData& d) { return std::int64_t(d.kycCompleted() ? 1 : 0); });
     const std::int64_t battles = count([](const TrustedUserData& d) { return d.battleCount(); });
     const std::int64_t cashOuts = count([](const TrustedUserData& d) { return d.cashoutCount(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "core/money.h"
 #include "models/api/trusted_user_data.h"
@@ -32,8 +33,8 @@ public:
 
     TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
 
-    const std::optional<TrustedUserData>& data() const { return _data; }
-    bool isLoading() const { return _loading; }
+    const std::optional<TrustedUserData>& data() const { return _data.value(); }
+    bool isLoading() const { return _data.isLoading(); }
     bool isEnrolling() const { return _enrolling; }
     // Whether the request to join may be sent now.
     bool isEligible() const;
@@ -64,8 +65,7 @@ private:
     AppServices& _services;
     StackRouter& _router;
     AccountRepository _accountRepository;
-    std::optional<TrustedUserData> _data;
-    bool _loading = false;
+    Loadable<TrustedUserData> _data;
     bool _enrolling = false;
     VantorAuraElevatedButton* _requestButton = nullptr;
     QWidget* _requirements = nullptr;

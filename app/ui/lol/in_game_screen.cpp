@@ -2,7 +2,6 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -87,58 +86,37 @@ InGameScreen::InGameScreen(AppServices& services, QWidget* parent)
 InGameScreen::~InGameScreen() = default;
 
 bool InGameScreen::check() {
-    if (_reading)
+    if (_read.isLoading())
         return false;
-    _reading = true;
     runDetached(this, read(), QStringLiteral("InGameScreen"));
     return true;
 }
 
 QCoro::Task<> InGameScreen::read() {
-    const Liveness alive = _lifeline.liveness();
-    enum class Outcome { Read, NoMatch, Unreadable };
-    Outcome outcome = Outcome::Read;
-    std::optional<LOLGameData> document;
-    QString why;
-    try {
-        document = co_await _repository.getAccount();
-    } catch (const CustomApiError& error) {
-        outcome = Outcome::NoMatch;
-        why = QString::fromUtf8(error.what());
-    } catch (const DecodeError& error) {
-        outcome = Outcome::Unreadable;
-        why = error.message();
-    } catch (...) {
-        if (alive)
-            _reading = false;
-        throw;
-    }
-    if (!alive)
+    if (!co_await _read.load(_repository.getAccount()))
         co_return;
-    _reading = false;
-    switch (outcome) {
-        case Outcome::NoMatch:
-            _inGame = false;
-            logLine(why);
-            rebuild();
-            co_return;
-        case Outcome::Unreadable:
+    if (const std::optional<Failure>& failure = _read.failure()) {
+        if (failure->kind == Failure::Kind::unreadable) {
             // The page stays as it was; the next tick reads again.
-            logLine(QStringLiteral("Documento do jogo ilegível: ") + why);
+            logLine(QStringLiteral("Documento do jogo ilegível: ") + failure->text);
             co_return;
-        case Outcome::Read:
-            break;
+        }
+        _inGame = false;
+        logLine(QString::fromUtf8(failure->error->what()));
+        rebuild();
+        co_return;
     }
+    const LOLGameData& document = *_read.value();
     std::optional<Calculator> calculator;
     try {
-        calculator.emplace(*document);
+        calculator.emplace(document);
     } catch (const DecodeError& error) {
         logLine(QStringLiteral("Documento do jogo ilegível: ") + error.message());
         co_return;
     }
     _inGame = true;
     _calculator = std::move(calculator);
-    _document = std::move(document);
+    _document = document;
     logLine(_document->toString());
     rebuild();
 }

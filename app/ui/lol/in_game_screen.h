@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "game/calculator.h"
-#include "core/lifeline.h"
 #include "models/lol_game_data.h"
 #include "repo/league_client_api_repo.h"
 
@@ -30,7 +30,7 @@ public:
     ~InGameScreen() override;
 
     bool inGame() const { return _inGame; }
-    bool isReading() const { return _reading; }
+    bool isReading() const { return _read.isLoading(); }
     const std::optional<Calculator>& calculator() const { return _calculator; }
     // The value shown in a row, by its label ("Total"); none when the row is not shown.
     std::optional<QString> rowValue(const QString& label) const;
@@ -49,12 +49,11 @@ private:
     LeagueClientApiRepository _repository;
     QTimer* _timer;
     bool _inGame = false;
-    bool _reading = false;
+    Loadable<LOLGameData> _read;
     std::optional<LOLGameData> _document;
     std::optional<Calculator> _calculator;
     QWidget* _panel;
     QVBoxLayout* _column;
-    Lifeline _lifeline{this};
 };
 
 }  // namespace kestrova

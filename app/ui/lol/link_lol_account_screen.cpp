@@ -2,7 +2,6 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -253,32 +252,25 @@ void LinkLolAccountScreen::tick() {
         return;
     }
     // One read at a time: a slow game client never gets a second one, so one link saves once.
-    if (_reading)
+    if (_read.isLoading())
         return;
-    _reading = true;
     runDetached(this, getAccount(), QStringLiteral("LinkLolAccountScreen"));
 }
 
 QCoro::Task<> LinkLolAccountScreen::getAccount() {
-    const Liveness alive = _lifeline.liveness();
+    if (!co_await _read.load(_repository.getAccount()))
+        co_return;
     std::optional<QString> name;
-    try {
-        const LOLGameData document = co_await _repository.getAccount();
-        name = document.activePlayer().summonerName().trimmed();
+    if (const std::optional<Failure>& failure = _read.failure()) {
+        if (failure->kind == Failure::Kind::unreadable)
+            logLine(QStringLiteral("Documento do jogo ilegível: ") + failure->text);
+        else
+            logLine(QStringLiteral("Cliente do jogo indisponível: ") + QString::fromUtf8(failure->error->what()));
+    } else {
+        name = _read.value()->activePlayer().summonerName().trimmed();
         if (name->isEmpty())
             name.reset();
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("Cliente do jogo indisponível: ") + QString::fromUtf8(error.what()));
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Documento do jogo ilegível: ") + error.message());
-    } catch (...) {
-        if (alive)
-            _reading = false;
-        throw;
     }
-    if (!alive)
-        co_return;
-    _reading = false;
     if (!isShown())
         co_return;
     _gamerName = name;
@@ -300,11 +292,13 @@ QCoro::Task<> LinkLolAccountScreen::saveGamerTag(std::optional<QString> name) {
         co_return;
     }
     const Account changed = stored->copyWith({.gamerName = name});
-    std::optional<CustomApiError> failure;
+    std::optional<Failure> failure;
     try {
         co_await _accountRepository.updateGamerName(changed);
-    } catch (const CustomApiError& error) {
-        failure = error;
+    } catch (...) {
+        failure = Failure::of(std::current_exception());
+        if (!failure)
+            throw;
     }
     if (!alive)
         co_return;
@@ -312,12 +306,14 @@ QCoro::Task<> LinkLolAccountScreen::saveGamerTag(std::optional<QString> name) {
         addStep();
         co_return;
     }
-    logLine(QStringLiteral("Nome de jogador não salvo: ") + QString::fromUtf8(failure->what()));
+    logLine(QStringLiteral("Nome de jogador não salvo: ") + failure->text);
     QString message = fallbackMessage(name.value_or(QString()));
-    if (failure->detail)
-        message = *failure->detail;
-    else if (const std::optional<QString> field = failure->fieldError(QStringLiteral("gamer_name")))
-        message = *field;
+    if (const std::optional<CustomApiError>& error = failure->error) {
+        if (error->detail)
+            message = *error->detail;
+        else if (const std::optional<QString> field = error->fieldError(QStringLiteral("gamer_name")))
+            message = *field;
+    }
     showErrorDialog(message);
 }
 

@@ -2,7 +2,9 @@
 
 #include "widgets/sliding_piece.h"
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
+#include "models/lol_game_data.h"
 #include "repo/account_repo.h"
 #include "repo/league_client_api_repo.h"
 
@@ -80,7 +82,7 @@ private:
     LeagueClientApiRepository _repository;
     AccountRepository _accountRepository;
     QTimer* _readTimer = nullptr;
-    bool _reading = false;
+    Loadable<LOLGameData> _read;
     std::optional<QString> _gamerName;
     int _step = -1;
     QWidget* _stage;

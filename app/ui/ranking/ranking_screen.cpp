@@ -2,11 +2,9 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/decode_error.h"
 #include "router/stack_router.h"
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
@@ -35,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <stdexcept>
 
 namespace kestrova {
 
@@ -237,28 +236,11 @@ private:
     char32_t _glyph;
 };
 
-// What the log keeps of a failure.
-QString failureDetail(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown");
-    }
-}
-
 // The player's words for a failure.
-QString failureText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CustomApiError& error) {
-        return error.detail.value_or(error.message);
-    } catch (const DecodeError&) {
+QString failureWords(const Failure& failure) {
+    if (failure.kind == Failure::Kind::unreadable)
         return QStringLiteral("resposta inválida do servidor");
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
+    return failure.text;
 }
 
 }  // namespace
@@ -285,8 +267,7 @@ RankingScreen::RankingScreen(AppServices& services, Clock* clock, QWidget* paren
     if (isLeagueOfLegends())
         runDetached(this, loadRankingData(), QStringLiteral("season ranking"));
     else
-        _isLoading = false;
-    rebuild();
+        rebuild();
 }
 
 RankingScreen::~RankingScreen() = default;
@@ -295,39 +276,40 @@ bool RankingScreen::isLeagueOfLegends() const {
     return _services.settings.currentGame == QLatin1String(kLeagueOfLegends);
 }
 
-QCoro::Task<> RankingScreen::loadRankingData() {
+QCoro::Task<RankingScreen::SeasonRanking> RankingScreen::fetchRanking() {
     const Liveness alive = _life.liveness();
-    _isLoading = true;
+    Season season = co_await _rankingRepository.getCurrentSeason();
+    // The page went: its load has been dropped, and nobody hears this.
+    if (!alive)
+        throw std::runtime_error("ranking page closed");
+    BattlePass pass = co_await _battlePassRepository.getCurrentBattlePass();
+    co_return SeasonRanking{std::move(season), std::move(pass)};
+}
+
+QCoro::Task<> RankingScreen::loadRankingData() {
     _errorText.reset();
+    QCoro::Task<bool> pending = _ranking.load(fetchRanking());
     rebuild();
-    std::exception_ptr failure;
+    const QString lead = QStringLiteral("Erro ao carregar ranking: ");
     try {
-        Season season = co_await _rankingRepository.getCurrentSeason();
-        if (!alive)
+        if (!co_await std::move(pending))
             co_return;
-        BattlePass pass = co_await _battlePassRepository.getCurrentBattlePass();
-        if (!alive)
-            co_return;
-        std::vector<RankingEntry> rows = ranking_rules::rowsWithPlayer(season);
-        _season = std::move(season);
-        _battlePass = std::move(pass);
-        _rankingRows = std::move(rows);
-    } catch (const CustomApiError&) {
-        failure = std::current_exception();
-    } catch (const DecodeError&) {
-        failure = std::current_exception();
     } catch (...) {
         // Neither a refusal nor a bad reply: ours to hear about, and still the player's error view.
-        failure = std::current_exception();
-        reportException(failure, QStringLiteral("season ranking"));
-    }
-    if (!alive)
+        reportException(std::current_exception(), QStringLiteral("season ranking"));
+        _errorText = lead + QStringLiteral("Erro desconhecido");
+        rebuild();
         co_return;
-    if (failure) {
-        _errorText = QStringLiteral("Erro ao carregar ranking: ") + failureText(failure);
-        logLine(*_errorText + QStringLiteral(" (") + failureDetail(failure) + QLatin1Char(')'));
     }
-    _isLoading = false;
+    if (const std::optional<Failure>& failure = _ranking.failure()) {
+        _errorText = lead + failureWords(*failure);
+        const QString detail = failure->error ? QString::fromUtf8(failure->error->what()) : failure->text;
+        logLine(*_errorText + QStringLiteral(" (") + detail + QLatin1Char(')'));
+    } else {
+        _season = _ranking.value()->season;
+        _battlePass = _ranking.value()->pass;
+        _rankingRows = ranking_rules::rowsWithPlayer(*_season);
+    }
     rebuild();
 }
 
@@ -431,7 +413,7 @@ QWidget* RankingScreen::header() {
 }
 
 QWidget* RankingScreen::content() {
-    if (_isLoading) {
+    if (isLoading()) {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("rankingLoading"));
         auto* column = new QVBoxLayout(box);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/battle_pass.h"
 #include "models/api/ranking_entry.h"
@@ -32,7 +33,7 @@ public:
 
     static constexpr const char* kLeagueOfLegends = "LEAGUE_OF_LEGENDS";
 
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return _ranking.isLoading(); }
     const std::optional<QString>& errorText() const { return _errorText; }
     const std::optional<Season>& season() const { return _season; }
     const std::optional<BattlePass>& battlePass() const { return _battlePass; }
@@ -57,10 +58,16 @@ private:
     Lifeline _life{this};
     RankingRepository _rankingRepository;
     BattlePassRepository _battlePassRepository;
+    struct SeasonRanking {
+        Season season;
+        BattlePass pass;
+    };
+    QCoro::Task<SeasonRanking> fetchRanking();
+
+    Loadable<SeasonRanking> _ranking;
     std::optional<Season> _season;
     std::optional<BattlePass> _battlePass;
     std::vector<RankingEntry> _rankingRows;
-    bool _isLoading = true;
     std::optional<QString> _errorText;
     std::optional<bool> _shownForLeague;  // the mode the page was last drawn in
 

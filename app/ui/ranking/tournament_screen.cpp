@@ -2,7 +2,6 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/formatters.h"
@@ -10,7 +9,7 @@
 #include "router/stack_router.h"
 #include "theme/standard_icons.h"
 #include "ui/ranking/ranking_style.h"
-#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
 #include "widgets/screen_action.h"
@@ -257,44 +256,26 @@ void TournamentScreen::startReads() {
 }
 
 QCoro::Task<> TournamentScreen::fetchTournament() {
-    const Liveness alive = _life.liveness();
-    _isLoading = true;
+    QCoro::Task<bool> pending = _tournament.load(_tournamentRepository.get(_tournamentId));
     refreshView();
-    std::exception_ptr failure;
-    bool failed = false;
-    try {
-        Tournament tournament = co_await _tournamentRepository.get(_tournamentId);
-        if (alive)
-            _tournament = std::move(tournament);
-    } catch (const CustomApiError& error) {
-        failed = true;
-        logLine(QString::fromUtf8(error.what()));
-        if (alive)
-            throwSnackBar(this, error.message, style::tournamentError, palette::white);
-    } catch (...) {
-        failed = true;
-        failure = std::current_exception();
+    if (!co_await std::move(pending))
+        co_return;
+    if (const std::optional<Failure>& failure = _tournament.failure()) {
+        logLine(failure->text);
+        // The client's own words, not the back end's detail.
+        if (failure->error)
+            tellFailure(this, *failure, {{}, failure->error->message, style::tournamentError});
     }
-    if (alive) {
-        _isLoading = false;
-        _readFailed = failed;
-        refreshView();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    refreshView();
 }
 
 QCoro::Task<> TournamentScreen::fetchTournamentRanking() {
     const Liveness alive = _life.liveness();
-    try {
-        std::vector<TournamentPlayer> players = co_await _tournamentRepository.ranking(_tournamentId);
-        if (!alive)
-            co_return;
-        _rows->setRecords(std::move(players));
-    } catch (const CustomApiError& error) {
-        // The client's snack bar has said it; the table keeps its rows.
-        logLine(QString::fromUtf8(error.what()));
-    }
+    const std::optional<std::vector<TournamentPlayer>> players = co_await valueOrNone(
+        _tournamentRepository.ranking(_tournamentId), QStringLiteral("Ranking do torneio não lido"));
+    // The client's snack bar has told a failure; the table keeps its rows.
+    if (alive && players)
+        _rows->setRecords(*players);
 }
 
 QCoro::Task<> TournamentScreen::askToJoin() {
@@ -373,14 +354,16 @@ QCoro::Task<> TournamentScreen::joinTournament() {
 }
 
 void TournamentScreen::refreshView() {
-    if (_isLoading || !_tournament) {
-        _retry->setVisible(!_isLoading && _readFailed);
+    if (_tournament.isLoading() || !_tournament.hasValue()) {
+        const Loadable<Tournament>::State state = _tournament.state();
+        _retry->setVisible(state == Loadable<Tournament>::State::refused ||
+                           state == Loadable<Tournament>::State::failed);
         _views->setCurrentWidget(_loadingView);
         return;
     }
-    _name->setText(_tournament->name().value_or(QStringLiteral("Torneio")));
+    _name->setText(_tournament.value()->name().value_or(QStringLiteral("Torneio")));
     // Only a tournament that says the player is out offers the entry.
-    _joinButton->setVisible(_tournament->hasJoined() == std::optional<bool>(false));
+    _joinButton->setVisible(_tournament.value()->hasJoined() == std::optional<bool>(false));
     _views->setCurrentWidget(_page);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/tournament.h"
 #include "models/api/tournament_player.h"
@@ -34,9 +35,9 @@ public:
     ~TournamentScreen() override;
 
     qint64 tournamentId() const { return _tournamentId; }
-    bool isLoading() const { return _isLoading; }
+    bool isLoading() const { return _tournament.isLoading(); }
     bool isJoining() const;
-    const std::optional<Tournament>& tournament() const { return _tournament; }
+    const std::optional<Tournament>& tournament() const { return _tournament.value(); }
     const std::vector<TournamentPlayer>& tournamentPlayers() const { return _rows->records(); }
 
     QCoro::Task<> fetchTournament();
@@ -63,9 +64,7 @@ private:
     Lifeline _life{this};
     TournamentRepository _tournamentRepository;
     ScreenAction* _action;
-    std::optional<Tournament> _tournament;
-    bool _isLoading = false;
-    bool _readFailed = false;
+    Loadable<Tournament> _tournament;
 
     QStackedLayout* _views;
     QWidget* _loadingView;

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/error_sink.h"
@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -326,48 +327,41 @@ QCoro::Task<> LinkSteamAccountScreen::fetchSteamGamerName(bool silent) {
         _isLoading = true;
         refresh();
     }
-    std::exception_ptr failure;
-    try {
-        const SteamGamerName record = co_await _accountRepository.getSteamGamerName(_accountId);
-        if (alive) {
-            _gamerName = record.gamerName().value_or(QString());
-            const auto& data = record.counterStrikeAdditionalData();
-            // A field the player has typed into keeps its text.
-            for (auto [field, stored] : {std::pair{_authCode, data ? data->authCode() : std::nullopt},
-                                         std::pair{_matchCode, data ? data->matchId() : std::nullopt}}) {
-                if (!field->text().isEmpty())
-                    continue;
-                field->setText(stored.value_or(QString()));
-                field->setCursorPosition(0);  // a long code shows from its start
-            }
-            // While loading the pieces take their places without a slide; once shown they slide,
-            // and the third panel's slide starts one more validation when it ends.
-            if (_gamerName.isEmpty()) {
-                setStep(1);
-            } else if (isSteamRegistered(record)) {
-                setStep(3);
-                runDetached(this, validateLastMatch(), QStringLiteral("steam validation"));
-            } else {
-                setStep(2);
-            }
+    // Whatever the read gives, the page leaves its loading view; a failed read shows nothing and
+    // the page keeps what it had.
+    const auto finish = qScopeGuard([this, alive, silent] {
+        if (!alive)
+            return;
+        if (!silent) {
+            _isLoading = false;
+            // The pieces appear in place after the loading view, without a slide or its end action.
+            showPieces(false);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive && !silent) {
-        _isLoading = false;
-        // The pieces appear in place after the loading view, without a slide or its end action.
-        showPieces(false);
-    }
-    if (alive)
         refresh();
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const CustomApiError& error) {
-            // Nothing is shown for a failed read: the page keeps what it had.
-            logLine(QStringLiteral("Conta Steam não lida: ") + QString::fromUtf8(error.what()));
-        }
+    });
+    const std::optional<SteamGamerName> record =
+        co_await valueOrNone(_accountRepository.getSteamGamerName(_accountId), QStringLiteral("Conta Steam não lida"));
+    if (!alive || !record)
+        co_return;
+    _gamerName = record->gamerName().value_or(QString());
+    const auto& data = record->counterStrikeAdditionalData();
+    // A field the player has typed into keeps its text.
+    for (auto [field, stored] : {std::pair{_authCode, data ? data->authCode() : std::nullopt},
+                                 std::pair{_matchCode, data ? data->matchId() : std::nullopt}}) {
+        if (!field->text().isEmpty())
+            continue;
+        field->setText(stored.value_or(QString()));
+        field->setCursorPosition(0);  // a long code shows from its start
+    }
+    // While loading the pieces take their places without a slide; once shown they slide,
+    // and the third panel's slide starts one more validation when it ends.
+    if (_gamerName.isEmpty()) {
+        setStep(1);
+    } else if (isSteamRegistered(*record)) {
+        setStep(3);
+        runDetached(this, validateLastMatch(), QStringLiteral("steam validation"));
+    } else {
+        setStep(2);
     }
 }
 
@@ -386,13 +380,10 @@ QCoro::Task<> LinkSteamAccountScreen::submitCounterStrikeAdditionalData() {
     refresh();
     const QString authCode = _authCode->text();
     const QString matchCode = _matchCode->text();
-    bool saved = false;
-    try {
-        co_await _accountRepository.updateCounterStrikeAdditionalData(_accountId, authCode, matchCode);
-        saved = true;
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("Códigos da Steam não salvos: ") + QString::fromUtf8(error.what()));
-    }
+    const bool saved =
+        (co_await valueOrNone(_accountRepository.updateCounterStrikeAdditionalData(_accountId, authCode, matchCode),
+                              QStringLiteral("Códigos da Steam não salvos")))
+            .has_value();
     if (!alive)
         co_return;
     _isSaving = false;
@@ -408,13 +399,9 @@ QCoro::Task<> LinkSteamAccountScreen::validateLastMatch() {
     _isLinked = false;
     _hasLinkError = false;
     refresh();
-    bool linked = false;
-    try {
-        co_await _accountRepository.getLastCounterStrikeMatchId(_accountId);
-        linked = true;
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("Última partida não validada: ") + QString::fromUtf8(error.what()));
-    }
+    const bool linked = (co_await valueOrNone(_accountRepository.getLastCounterStrikeMatchId(_accountId),
+                                              QStringLiteral("Última partida não validada")))
+                            .has_value();
     if (!alive)
         co_return;
     _isLinked = linked;
