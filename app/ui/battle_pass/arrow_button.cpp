@@ -7,13 +7,13 @@
 
 namespace kestrova {
 
-ArrowButton::ArrowButton(bool right, QWidget* parent) : QAbstractButton(parent), _right(right) {
+TrackArrowButton::TrackArrowButton(bool right, QWidget* parent) : QAbstractButton(parent), _right(right) {
     setFixedWidth(battle_pass_style::kArrowWidth);
     setCursor(Qt::PointingHandCursor);
     setObjectName(right ? QStringLiteral("scrollRight") : QStringLiteral("scrollLeft"));
 }
 
-void ArrowButton::paintEvent(QPaintEvent*) {
+void TrackArrowButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();

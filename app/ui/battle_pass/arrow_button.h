@@ -5,9 +5,9 @@
 namespace kestrova {
 
 // A chevron button beside the track, pointing right or left; named "scrollRight" or "scrollLeft".
-class ArrowButton : public QAbstractButton {
+class TrackArrowButton : public QAbstractButton {
 public:
-    explicit ArrowButton(bool right, QWidget* parent = nullptr);
+    explicit TrackArrowButton(bool right, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -159,10 +159,10 @@ TrackPanel buildTrackPanel(const TrackContent& what) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(8, 12, 8, 4);
     row->setSpacing(4);
-    auto* left = new ArrowButton(false);
+    auto* left = new TrackArrowButton(false);
     QObject::connect(left, &QAbstractButton::clicked, panel,
                      [onScroll = what.onScroll] { onScroll(-style::kScrollStep); });
-    auto* right = new ArrowButton(true);
+    auto* right = new TrackArrowButton(true);
     QObject::connect(right, &QAbstractButton::clicked, panel,
                      [onScroll = what.onScroll] { onScroll(style::kScrollStep); });
     auto* track = new QScrollArea;
