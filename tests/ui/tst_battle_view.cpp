@@ -8,6 +8,7 @@
 #include "theme/gradients.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/battle/battle_view.h"
+#include "ui/battle/battle_view_dialogs.h"
 #include "widgets/vantor_aura/buttons/shelf_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 

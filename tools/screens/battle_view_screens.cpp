@@ -4,6 +4,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "ui/battle/battle_view.h"
+#include "ui/battle/battle_view_dialogs.h"
 
 #include <QLabel>
 

@@ -12,6 +12,7 @@
 #include "ui/battle/battle_overlay.h"
 #include "ui/battle/battle_style.h"
 #include "ui/battle/battle_view.h"
+#include "ui/battle/battle_view_dialogs.h"
 #include "ui/battle/stake_panel.h"
 #include "ui/dialogs/confirm_dialog.h"
 #include "widgets/text_label.h"

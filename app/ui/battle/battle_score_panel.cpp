@@ -1,0 +1,95 @@
+#include "ui/battle/battle_score_panel.h"
+
+#include "core/formatters.h"
+#include "theme/borders/custom_border.h"
+#include "ui/battle/battle_view_pieces.h"
+#include "ui/battle/battle_view_rules.h"
+#include "ui/battle/battle_view_style.h"
+#include "widgets/custom_paints/score_paint.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace style = battle_view_style;
+
+BattleScorePanel::BattleScorePanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BattleScorePanel::setState(const BattleViewState& state) {
+    _mine = state.myPlayer ? state.myPlayer->score().value_or(0.0) : 0.0;
+    _theirs = state.opponent ? state.opponent->score().value_or(0.0) : 0.0;
+    _shares = battle_view::getVantorSizes(state);
+    _picture.markStale();
+    update();
+}
+
+void BattleScorePanel::setOpacity(qreal opacity) {
+    _opacity = opacity;
+    update();
+}
+
+void BattleScorePanel::paintEvent(QPaintEvent*) {
+    if (_opacity <= 0)
+        return;
+    // Drawn once per score; the result's running line repaints across it many times a second.
+    QPainter painter(this);
+    painter.setOpacity(_opacity);
+    _picture.paint(
+        *this, painter, [this](QPainter& into) { draw(into); }, drawn());
+}
+
+QRect BattleScorePanel::drawn() const {
+    const int half = std::max({style::kScoreCard.width() + style::kScoreCardGap / 2, style::kVs.width() / 2,
+                               style::kBar.width() / 2}) +
+                     kEdgeRoom;
+    return QRect(width() / 2 - half, 0, 2 * half, height());
+}
+
+void BattleScorePanel::draw(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal centre = width() / 2.0;
+    const qreal cardsWidth = 2 * style::kScoreCard.width() + style::kScoreCardGap;
+    const QRectF mine(centre - cardsWidth / 2, 0, style::kScoreCard.width(), style::kScoreCard.height());
+    const QRectF theirs(centre + style::kScoreCardGap / 2.0, 0, style::kScoreCard.width(), style::kScoreCard.height());
+    drawScoreCard(painter, mine, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
+                  style::kScoreCardSide, 4);
+    drawScoreCard(painter, theirs, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
+                  style::kScoreCardSide, 4);
+    drawFittedScore(painter, mine.adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0), scoreText(_mine),
+                    style::kScoreSize, palette::white);
+    drawFittedScore(painter, theirs.adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0), scoreText(_theirs),
+                    style::kScoreSize, palette::white);
+
+    const QRectF vs(centre - style::kVs.width() / 2.0, height() - style::kVsBottom - style::kVs.height(),
+                    style::kVs.width(), style::kVs.height());
+    VantorAuraCustomBorder(style::kVsOutline, BorderSide::solid(palette::white, 4), style::vsFill, vsGradient(), 4)
+        .paint(painter, vs);
+    drawFittedScore(painter, vs, QStringLiteral("VS"), style::kVsSize, palette::white);
+
+    // The bar: the two shares beside the divider.
+    const QRectF bar(centre - style::kBar.width() / 2.0, height() - style::kBar.height(), style::kBar.width(),
+                     style::kBar.height());
+    const int shares = _shares.first + _shares.second;
+    const qreal room = bar.width() - style::kDivider.width();
+    const qreal green = shares > 0 ? room * _shares.first / shares : 0;
+    const qreal segmentTop = bar.center().y() - style::kBarSegmentHeight / 2.0;
+    if (green > 0)
+        battle_view::drawShape(painter, QRectF(bar.left(), segmentTop, green, style::kBarSegmentHeight),
+                               style::kPlayerSegment, style::playerSide);
+    const qreal purple = room - green;
+    if (purple > 0 && _shares.second > 0)
+        battle_view::drawShape(
+            painter, QRectF(bar.left() + green + style::kDivider.width(), segmentTop, purple, style::kBarSegmentHeight),
+            style::kOpponentSegment, palette::opponentPurple);
+    QPainterPath divider;
+    divider.addRoundedRect(QRectF(bar.left() + green, bar.top(), style::kDivider.width(), style::kDivider.height()), 2,
+                           2);
+    painter.fillPath(divider, palette::white);
+}
+
+}  // namespace kestrova
