@@ -237,6 +237,36 @@ private Q_SLOTS:
         QCOMPARE(screen->amount()->text(), QStringLiteral("1005"));
     }
 
+    // A quote still on its way when another amount is typed is dropped when it comes.
+    void aLateQuoteIsDropped() {
+        WithdrawScreen* screen = openWithdrawal();
+        QVERIFY(screen != nullptr);
+        const QString path = QStringLiteral("/api/v1/gems_value/");
+        const FakeBackend::Handler real = _world.backend().handlerOf(QStringLiteral("GET"), path);
+        auto stream = std::make_shared<FakeStream>();
+        auto held = std::make_shared<QByteArray>();
+        _world.backend().on(QStringLiteral("GET"), path, [real, stream, held](const RecordedRequest& request) {
+            FakeReply reply = real(request);
+            if (!held->isEmpty())
+                return reply;
+            *held = reply.body;
+            return FakeReply::streamed(stream, 200, "application/json", held->size());
+        });
+        type(screen->amountField(), QStringLiteral("300"));
+        _clock->advance(WithdrawScreen::kQuoteDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(!held->isEmpty(), 30000);
+        type(screen->amountField(), QStringLiteral("0"));
+        _clock->advance(WithdrawScreen::kQuoteDelay);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->quoteText(), QStringLiteral("R$ 300,00"), 30000);
+        QSignalSpy changed(screen, &WithdrawScreen::quoteChanged);
+        stream->write(*held);
+        stream->close();
+        QTest::qWait(20);
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(screen->quoteText(), QStringLiteral("R$ 300,00"));
+        QCOMPARE(quotes().size(), 2);
+    }
+
     // Emptying the field asks nothing and keeps the last quote; a wait under way is dropped.
     void emptyingKeepsTheQuote() {
         WithdrawScreen* screen = openWithdrawal();

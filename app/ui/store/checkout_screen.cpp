@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
@@ -190,9 +190,9 @@ QCoro::Task<> CheckoutScreen::fetchOrder(bool polled) {
     _loading = true;
     std::optional<Order> order;
     try {
+        // A failed read leaves no order: the HTTP client has told it, the page says it below.
         ShoppingCartRepository& repository = polled ? _pollRepository : _shoppingCartRepository;
-        order = co_await repository.getOrder(_orderId);
-    } catch (const CustomApiError&) {
+        order = co_await valueOrNone(repository.getOrder(_orderId), QStringLiteral("order"));
     } catch (...) {
         if (alive)
             _loading = false;
@@ -267,12 +267,8 @@ QCoro::Task<> CheckoutScreen::finish(QString text, QColor background, std::chron
     // header following, also when the page has gone meanwhile.
     const QPointer<QWidget> window = this->window();
     UserSession* user = _services.user();
-    try {
-        if (user != nullptr)
-            co_await user->refresh(this);
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
-    }
+    if (user != nullptr)
+        co_await valueOrNone(user->refresh(this), QStringLiteral("A conta não pôde ser relida"));
     throwSnackBar(alive ? QPointer<QWidget>(this) : window, text, background, palette::white, duration);
     if (!alive)
         co_return;

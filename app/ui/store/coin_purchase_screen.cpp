@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/log.h"
 #include "core/decode_error.h"
@@ -192,25 +192,21 @@ CoinPackCard* CoinPurchaseScreen::packCard(int index) const {
 
 QCoro::Task<> CoinPurchaseScreen::fetchGemPacks() {
     const Liveness alive = _life.liveness();
-    try {
-        std::vector<GemPack> packs = co_await _gemPackRepository.getGemPacks();
-        if (!alive)
-            co_return;
-        _packs = std::move(packs);
-        rebuild();
-    } catch (const CustomApiError&) {
-        // The HTTP layer has shown it; the page keeps what it had.
-    }
+    // A failure is the HTTP client's to tell; the page keeps what it had.
+    std::optional<std::vector<GemPack>> packs =
+        co_await valueOrNone(_gemPackRepository.getGemPacks(), QStringLiteral("gem packs"));
+    if (!alive || !packs)
+        co_return;
+    _packs = std::move(*packs);
+    rebuild();
 }
 
 QCoro::Task<> CoinPurchaseScreen::fetchShoppingCart() {
     const Liveness alive = _life.liveness();
-    try {
-        const ShoppingCart cart = co_await _shoppingCartRepository.retrieveShoppingCart();
-        if (alive)
-            applyCart(cart);
-    } catch (const CustomApiError&) {
-    }
+    const std::optional<ShoppingCart> cart =
+        co_await valueOrNone(_shoppingCartRepository.retrieveShoppingCart(), QStringLiteral("shopping cart"));
+    if (alive && cart)
+        applyCart(*cart);
 }
 
 QCoro::Task<> CoinPurchaseScreen::changeCart(GemPack pack, bool add) {
@@ -228,7 +224,6 @@ QCoro::Task<> CoinPurchaseScreen::changeCart(GemPack pack, bool add) {
             cart = co_await _shoppingCartRepository.removeItem(id);
         if (alive)
             applyCart(*cart);
-    } catch (const CustomApiError&) {
     } catch (...) {
         fault = std::current_exception();
     }
@@ -236,8 +231,12 @@ QCoro::Task<> CoinPurchaseScreen::changeCart(GemPack pack, bool add) {
         co_return;
     _busyPacks.remove(id);
     rebuild();
-    if (fault)
-        std::rethrow_exception(fault);
+    // The HTTP client has told the back end's failure; anything else passes on.
+    if (fault) {
+        const std::optional<Failure> failure = Failure::of(fault);
+        if (!failure || !failure->error)
+            std::rethrow_exception(fault);
+    }
 }
 
 void CoinPurchaseScreen::applyCart(const ShoppingCart& cart) {

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/log.h"
 #include "core/text_input_formatter.h"
@@ -11,6 +11,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/text_editing_controller.h"
@@ -130,14 +131,12 @@ QString ShoppingCartScreen::totalText() const {
 
 QCoro::Task<> ShoppingCartScreen::fetchShoppingCart() {
     const Liveness alive = _life.liveness();
-    try {
-        const ShoppingCart cart = co_await _shoppingCartRepository.retrieveShoppingCart();
-        if (!alive)
-            co_return;
-        applyCart(cart);
-        _coupon->setText(_cart ? _cart->couponName().value_or(QString()) : QString());
-    } catch (const CustomApiError&) {
-    }
+    const std::optional<ShoppingCart> cart =
+        co_await valueOrNone(_shoppingCartRepository.retrieveShoppingCart(), QStringLiteral("shopping cart"));
+    if (!alive || !cart)
+        co_return;
+    applyCart(*cart);
+    _coupon->setText(_cart ? _cart->couponName().value_or(QString()) : QString());
 }
 
 void ShoppingCartScreen::applyCart(const ShoppingCart& cart) {
@@ -172,24 +171,21 @@ QCoro::Task<> ShoppingCartScreen::applyCoupon() {
     _applying = true;
     _apply->setEnabled(false);
     std::optional<ShoppingCart> cart;
-    std::optional<CustomApiError> refusal;
+    std::exception_ptr fault;
     try {
         cart = co_await _shoppingCartRepository.applyCoupon(code);
-    } catch (const CustomApiError& error) {
-        refusal = error;
     } catch (...) {
-        if (alive) {
-            _applying = false;
-            _apply->setEnabled(true);
-        }
-        throw;
+        fault = std::current_exception();
     }
     if (!alive)
         co_return;
     _applying = false;
     _apply->setEnabled(true);
-    if (refusal) {
-        throwSnackBar(this, refusal->detail.value_or(refusal->message), style::couponFailed);
+    if (fault) {
+        const std::optional<Failure> failure = Failure::of(fault);
+        if (!failure)
+            std::rethrow_exception(fault);
+        tellFailure(this, *failure, {.background = style::couponFailed});
         co_return;
     }
     throwSnackBar(this, QStringLiteral("Cupom aplicado"), style::couponApplied);

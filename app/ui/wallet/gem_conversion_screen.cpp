@@ -1,13 +1,14 @@
 #include "ui/wallet/gem_conversion_screen.h"
 
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/log.h"
 #include "router/stack_router.h"
 #include "ui/wallet/converter_parts.h"
 #include "ui/wallet/wallet_style.h"
 #include "widgets/custom_app_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/text_editing_controller.h"
@@ -224,25 +225,19 @@ QCoro::Task<> GemConversionScreen::fetchAccount() {
     }
     _loading = true;
     refresh();
-    std::exception_ptr failure;
-    try {
-        if (!_account->id())
-            throw std::invalid_argument("The stored account has no id");
-        Account fresh = co_await user->refresh(this);
-        if (alive)
-            _account = std::move(fresh);
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("error on get account ") + error.message);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _loading = false;
-        refresh();
-        Q_EMIT accountLoaded();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const bool stored = _account->id().has_value();
+    std::optional<Account> fresh;
+    if (stored)
+        fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("error on get account"));
+    if (!alive)
+        co_return;
+    if (fresh)
+        _account = std::move(fresh);
+    _loading = false;
+    refresh();
+    Q_EMIT accountLoaded();
+    if (!stored)
+        throw std::invalid_argument("The stored account has no id");
 }
 
 void GemConversionScreen::convertGemsFeedback(const QString& text) {
@@ -274,7 +269,7 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
     const QPointer<UserSession> user = _services.user();
     _submitting = true;
     refresh();
-    std::exception_ptr failure;
+    std::exception_ptr fault;
     try {
         const Account account = co_await _gemConversionRepository.convert(_gems->text().toLongLong());
         // The header shows the new balances at once.
@@ -287,19 +282,23 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
             if (root.stack().size() > 1)
                 root.popPage(root.stack()[1]->page);
         }
-    } catch (const CustomApiError& error) {
-        if (alive)
-            throwSnackBar(this, error.detail.value_or(QStringLiteral("Erro inesperado")), style::conversionFailure);
     } catch (...) {
-        failure = std::current_exception();
+        fault = std::current_exception();
     }
+    const std::optional<Failure> failure = fault ? Failure::of(fault) : std::nullopt;
     if (alive) {
+        // The back end's own word, else a general one.
+        if (failure)
+            tellFailure(this, *failure,
+                        {.text = failure->error && failure->error->detail ? std::nullopt
+                                                                           : std::optional(QStringLiteral("Erro inesperado")),
+                         .background = style::conversionFailure});
         _submitting = false;
         refresh();
         Q_EMIT submitFinished();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (fault && !failure)
+        std::rethrow_exception(fault);
 }
 
 }  // namespace kestrova

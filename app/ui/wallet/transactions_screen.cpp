@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/log.h"
 #include "theme/borders/custom_border.h"
@@ -289,16 +289,13 @@ QString TransactionsScreen::currencyPicture(const std::optional<QString>& curren
 
 QCoro::Task<> TransactionsScreen::fetchTransactions() {
     const Liveness alive = _life.liveness();
-    try {
-        std::vector<Transaction> list = co_await _shoppingCartRepository.listTransactions();
-        if (!alive)
-            co_return;
-        _rows->setRecords(std::move(list));
-    } catch (const CustomApiError& error) {
-        logLine(error.message);
-    }
-    if (alive)
-        Q_EMIT transactionsLoaded();
+    std::optional<std::vector<Transaction>> list =
+        co_await valueOrNone(_shoppingCartRepository.listTransactions(), QStringLiteral("transactions"));
+    if (!alive)
+        co_return;
+    if (list)
+        _rows->setRecords(std::move(*list));
+    Q_EMIT transactionsLoaded();
 }
 
 QCoro::Task<bool> TransactionsScreen::fetchAccount() {
@@ -314,20 +311,15 @@ QCoro::Task<bool> TransactionsScreen::fetchAccount() {
         Q_EMIT accountLoaded();
         co_return false;
     }
-    bool read = false;
-    try {
-        Account fresh = co_await user->refresh(this);
-        if (!alive)
-            co_return false;
+    std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("balances"));
+    if (!alive)
+        co_return false;
+    if (fresh) {
         _account = std::move(fresh);
         showBalances();
-        read = true;
-    } catch (const CustomApiError& error) {
-        logLine(error.message);
     }
-    if (alive)
-        Q_EMIT accountLoaded();
-    co_return read&& alive;
+    Q_EMIT accountLoaded();
+    co_return fresh.has_value();
 }
 
 void TransactionsScreen::showBalances() {

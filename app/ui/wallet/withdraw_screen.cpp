@@ -2,43 +2,35 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "theme/input_decoration.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/wallet/wallet_style.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/decorated_text_field.h"
-#include "widgets/form/input_decorator.h"
 #include "widgets/form/select_search_dialog.h"
 #include "widgets/form/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
-#include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
-#include "widgets/vantor_aura/buttons/shiny_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
-#include "widgets/vantor_aura/page_panel.h"
-#include "widgets/vantor_aura/sliced_corner_container.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace kestrova {
 
@@ -46,60 +38,7 @@ namespace {
 
 namespace style = wallet_style;
 
-const QString kPhone = QStringLiteral("PHONE_NUMBER");
-const QString kCpf = QStringLiteral("CPF");
-const QString kEmail = QStringLiteral("EMAIL");
-
-struct KeyType {
-    QString wire;
-    QString label;
-};
-
-const QList<KeyType>& keyTypes() {
-    static const QList<KeyType> types{
-        {kPhone, QStringLiteral("Celular")}, {kCpf, QStringLiteral("CPF")}, {kEmail, QStringLiteral("E-mail")}};
-    return types;
-}
-
-bool isListedType(const QString& type) {
-    return type == kPhone || type == kCpf || type == kEmail;
-}
-
-// The PIX key's field, with the key-type list inside its box, before the text.
-class PixKeyField : public DecoratedTextField {
-public:
-    PixKeyField(TextEditingController* controller, Validator validator, QWidget* typeList,
-                std::shared_ptr<const TextInputFormatter> mask)
-        : DecoratedTextField(controller, std::move(validator), nullptr) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        const TextStyle text = inputTextStyle();
-        _lineEdit->setFont(text.font());
-        QPalette colours = _lineEdit->palette();
-        colours.setColor(QPalette::Text, text.resolvedColor(palette::inputText));
-        _lineEdit->setPalette(colours);
-        _decorator = new InputDecorator(vantorAuraInputDecoration(std::nullopt, typeList), _lineEdit, this);
-        column->addWidget(_decorator);
-        followController({std::move(mask)});
-    }
-};
-
-QWidget* infoLine(const QString& text) {
-    auto* box = new QWidget;
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(new GlyphView(VantorAuraIcons::info, 18, palette::white), 0, Qt::AlignTop);
-    line->addWidget(textLabel(text, style::note(), {.wordWrap = true}), 1);
-    return box;
-}
-
 }  // namespace
-
-TextEditingValue PixKeyMask::formatEditUpdate(const TextEditingValue& oldValue,
-                                              const TextEditingValue& newValue) const {
-    return _mask ? _mask->formatEditUpdate(oldValue, newValue) : newValue;
-}
 
 WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock* clock, QWidget* parent)
     : QWidget(parent),
@@ -148,17 +87,6 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
 
 WithdrawScreen::~WithdrawScreen() = default;
 
-std::shared_ptr<const MaskTextInputFormatter> WithdrawScreen::maskFor(const QString& type) {
-    if (type == kPhone)
-        return std::make_shared<MaskTextInputFormatter>(QStringLiteral("(##) #####-####"));
-    if (type == kCpf)
-        return std::make_shared<MaskTextInputFormatter>(QStringLiteral("###.###.###-##"));
-    if (type == kEmail)
-        return nullptr;
-    return std::make_shared<MaskTextInputFormatter>(QString(32, QLatin1Char('#')),
-                                                    MaskTextInputFormatter::Slot::letterOrDigit);
-}
-
 QString WithdrawScreen::bankText(std::optional<qint64> code, const std::optional<QString>& name) {
     return (code ? QString::number(*code) : QString()) + QStringLiteral(" - ") + name.value_or(QString());
 }
@@ -181,186 +109,6 @@ QString WithdrawScreen::bankNameOf(const QString& bankText) {
 
 QString WithdrawScreen::quoteText() const {
     return _quoteLoading ? QStringLiteral("carregando") : _quote.brl();
-}
-
-QWidget* WithdrawScreen::buildForm() {
-    // Two columns, so that the whole form shows at once: the amount, then the transfer data.
-    auto* content = new QWidget;
-    auto* columns = new QHBoxLayout(content);
-    columns->setContentsMargins(0, style::kContentTop, 0, 0);
-    columns->setSpacing(style::kFormGap);
-    auto* amountBox = new QWidget;
-    amountBox->setFixedWidth(style::kFormColumn);
-    auto* column = new QVBoxLayout(amountBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    columns->addWidget(amountBox, 0, Qt::AlignTop);
-
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(16);
-    VantorAuraShiningIconButton::Params back;
-    back.icon = ButtonIcon::of(VantorAuraIcons::back);
-    back.glowColor = palette::shiningGlow;
-    back.onPressed = [this] {
-        // After the click: popping deletes this page.
-        QTimer::singleShot(0, this, [this] {
-            if (_router.stack().size() > 1)
-                _router.popPage(this);
-        });
-    };
-    auto* backButton = new VantorAuraShiningIconButton(back);
-    backButton->setObjectName(QStringLiteral("back"));
-    titleRow->addWidget(backButton);
-    titleRow->addWidget(textLabel(QStringLiteral("Saque"), style::pageTitle()));
-    titleRow->addStretch(1);
-    column->addLayout(titleRow);
-
-    column->addWidget(textLabel(QStringLiteral("Gemas"), style::fieldLabel()));
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(24);
-    VantorAuraTextField::Params amount;
-    amount.controller = _amount;
-    amount.inputFormatters = {std::make_shared<DigitsOnlyTextFormatter>(kAmountDigits)};
-    amount.validator = [this](const QString& text) -> std::optional<QString> {
-        if (text.isEmpty())
-            return QString::fromUtf8(kRequired);
-        if (text.toLongLong() < kMinimumGems) {
-            throwSnackBar(this, QString::fromUtf8(kMinimum), style::minimumFailure);
-            // Marked without words (the snack bar says it): an empty text would count as none.
-            return QStringLiteral(" ");
-        }
-        return std::nullopt;
-    };
-    auto* amountField = new VantorAuraTextField(amount);
-    amountField->setObjectName(QStringLiteral("amount"));
-    amountField->setFixedWidth(style::kAmountField);
-    amountField->lineEdit()->setAlignment(Qt::AlignCenter);
-    amountField->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    _amountField = amountField;
-    amountRow->addWidget(amountField, 0, Qt::AlignTop);
-    _quoteLabel = textLabel(QString(), style::quote());
-    _quoteLabel->setObjectName(QStringLiteral("quote"));
-    amountRow->addWidget(_quoteLabel, 0, Qt::AlignVCenter);
-    amountRow->addStretch(1);
-    column->addLayout(amountRow);
-    showQuote();
-    column->addWidget(infoLine(QStringLiteral("O número mínimo de gemas para saque é 100.")));
-
-    column->addStretch(1);
-    auto* transferBox = new QWidget;
-    transferBox->setFixedWidth(style::kFormColumn);
-    column = new QVBoxLayout(transferBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    columns->addWidget(transferBox, 0, Qt::AlignTop);
-    columns->addStretch(1);
-    column->addWidget(textLabel(QStringLiteral("Dados da transferência"), style::pageTitle()));
-
-    column->addWidget(textLabel(QStringLiteral("Nome completo"), style::fieldLabel()));
-    VantorAuraTextField::Params name;
-    name.controller = _fullName;
-    name.validator = [this](const QString& text) -> std::optional<QString> {
-        if (text.isEmpty())
-            return QString::fromUtf8(kRequired);
-        return serverError(QStringLiteral("full_name"));
-    };
-    _fullNameField = new VantorAuraTextField(name);
-    _fullNameField->setObjectName(QStringLiteral("fullName"));
-    column->addWidget(_fullNameField);
-
-    column->addWidget(textLabel(QStringLiteral("Banco"), style::fieldLabel()));
-    auto* bankSlot = new QWidget;
-    bankSlot->setObjectName(QStringLiteral("bankSlot"));
-    auto* bankLine = new QVBoxLayout(bankSlot);
-    bankLine->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bankSlot);
-
-    column->addWidget(textLabel(QStringLiteral("Chave Pix"), style::fieldLabel()));
-    _keyTypeList = new QComboBox;
-    _keyTypeList->setObjectName(QStringLiteral("keyType"));
-    _keyTypeList->setFixedWidth(style::kKeyTypeWidth);
-    for (const KeyType& type : keyTypes())
-        _keyTypeList->addItem(type.label, type.wire);
-    _keyTypeList->setCurrentIndex(-1);
-    // Coloured through its palette, as the profile's country codes: a style sheet with a clear
-    // background left its list a black box with nothing in it.
-    QPalette keyTypes = _keyTypeList->palette();
-    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        keyTypes.setColor(role, palette::fieldFill);
-    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        keyTypes.setColor(role, palette::white);
-    keyTypes.setColor(QPalette::Highlight, palette::payLink);
-    keyTypes.setColor(QPalette::HighlightedText, palette::white);
-    _keyTypeList->setPalette(keyTypes);
-    _keyTypeList->view()->setPalette(keyTypes);
-    _keyTypeList->setFont(style::keyType().font());
-    connect(_keyTypeList, &QComboBox::activated, this, [this](int index) {
-        guarded(QStringLiteral("key type"), [&] { chooseKeyType(_keyTypeList->itemData(index).toString()); });
-    });
-    const DecoratedTextField::Validator keyValidator = [this](const QString& text) -> std::optional<QString> {
-        if (text.isEmpty())
-            return QString::fromUtf8(kRequired);
-        if (auto error = serverError(QStringLiteral("pix_key")))
-            return error;
-        if (!isListedType(_pixKeyType->text()))
-            return QString::fromUtf8(kRequired);
-        return serverError(QStringLiteral("pix_key_type"));
-    };
-    _pixKeyField = new PixKeyField(_pixKey, keyValidator, _keyTypeList, _pixMask);
-    _pixKeyField->setObjectName(QStringLiteral("pixKey"));
-    column->addWidget(_pixKeyField);
-
-    column->addWidget(
-        infoLine(QStringLiteral("O titular da conta de recebimento deve ser o mesmo do CPF da conta na KS.")));
-    column->addSpacing(8);
-    _confirm = mainButton(
-        QStringLiteral("CONFIRMAR"), style::kConfirmButton,
-        [this] { runDetached(this, submit(), QStringLiteral("withdrawal")); },
-        ButtonIcon::of(VantorAuraIcons::proceed));
-    _confirm->setObjectName(QStringLiteral("confirm"));
-    column->addWidget(_confirm, 0, Qt::AlignRight);
-    column->addStretch(1);
-
-    QWidget* formBox = content;
-    auto* scroll = transparentScrollArea();
-    setTransparentWidget(scroll, formBox);
-
-    return new SlicedCornerContainer(pagePanelParams(QStringLiteral("Banco"), scroll, style::kPanel));
-}
-
-void WithdrawScreen::rebuild() {
-    // The bank list: its items and shown choice are set when it is made.
-    QWidget* slot = _formPage->findChild<QWidget*>(QStringLiteral("bankSlot"));
-    if (_bankField != nullptr)
-        delete _bankField;
-    AppSelectField::Params bank;
-    for (const Bank& entry : _banks) {
-        const QString text = bankText(entry.bankCode(), entry.bankName());
-        bank.items.append({text, text});
-    }
-    bank.controller = _bank;
-    bank.selectedItem = _selectedBankText.isEmpty() ? std::nullopt : std::optional<QString>(_selectedBankText);
-    bank.clock = &_clock;
-    bank.validator = [this](const std::optional<QString>&) -> std::optional<QString> {
-        const QString text = _bank->text().trimmed();
-        if (text.isEmpty())
-            return QString::fromUtf8(kRequired);
-        // Nothing is sent for a bank the back end gave no code.
-        if (!bankCodeOf(text))
-            return QStringLiteral("Banco sem código: escolha outro banco");
-        if (auto error = serverError(QStringLiteral("bank_code")))
-            return error;
-        return serverError(QStringLiteral("bank_name"));
-    };
-    _bankField = new AppSelectField(bank);
-    _bankField->setObjectName(QStringLiteral("bank"));
-    slot->layout()->addWidget(_bankField);
-
-    const int typeIndex = _keyTypeList->findData(_pixKeyType->text());
-    _keyTypeList->setCurrentIndex(typeIndex);
-    _pages->setCurrentIndex(isLoading() ? 0 : 1);
-    if (!isLoading() && !_amountField->lineEdit()->hasFocus())
-        _amountField->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void WithdrawScreen::showQuote() {
@@ -394,30 +142,17 @@ void WithdrawScreen::clearServerError(const QString& key) {
 QCoro::Task<> WithdrawScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
     UserSession* user = _services.user();
-    if (!_account && user != nullptr)
-        _account = user->account();
-    if (!_account || !_account->id() || user == nullptr)
+    if (user == nullptr || !user->account().id())
         co_return;
     _accountLoading = true;
     rebuild();
-    std::exception_ptr failure;
-    try {
-        Account fresh = co_await user->refresh(this);
-        if (alive)
-            _account = std::move(fresh);
-    } catch (const CustomApiError& error) {
-        logLine(QStringLiteral("error on get account ") + error.message);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _accountLoading = false;
-        rebuild();
-        if (!isLoading())
-            Q_EMIT loaded();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await valueOrNone(user->refresh(this), QStringLiteral("error on get account"));
+    if (!alive)
+        co_return;
+    _accountLoading = false;
+    rebuild();
+    if (!isLoading())
+        Q_EMIT loaded();
 }
 
 QCoro::Task<> WithdrawScreen::fetchLastPixData() {
@@ -425,56 +160,45 @@ QCoro::Task<> WithdrawScreen::fetchLastPixData() {
     const UserSession* user = _services.user();
     if (user == nullptr || !user->account().id())
         co_return;
-    try {
-        const CashOut last = co_await _accountRepository.getLastTransferData(*user->account().id());
-        if (!alive)
-            co_return;
-        if (last.pixKeyType() || last.bankCode()) {
-            const QString bank = bankText(last.bankCode(), last.bankName());
-            _fullName->setText(last.fullName().value_or(QString()));
-            _bank->setText(bank);
-            _pixKeyType->setText(last.pixKeyType().value_or(QString()));
-            setPixMask(_pixKeyType->text(), last.pixKey().value_or(QString()));
-            _pixKey->setText(_pixMask->maskText(last.pixKey().value_or(QString())));
-            _selectedBankText = bank;
-            rebuild();
-        }
-    } catch (const CustomApiError& error) {
-        logLine(error.message);
+    const std::optional<CashOut> last = co_await valueOrNone(
+        _accountRepository.getLastTransferData(*user->account().id()), QStringLiteral("last transfer"));
+    if (!alive)
+        co_return;
+    if (last && (last->pixKeyType() || last->bankCode())) {
+        const QString bank = bankText(last->bankCode(), last->bankName());
+        _fullName->setText(last->fullName().value_or(QString()));
+        _bank->setText(bank);
+        _pixKeyType->setText(last->pixKeyType().value_or(QString()));
+        setPixMask(_pixKeyType->text(), last->pixKey().value_or(QString()));
+        _pixKey->setText(_pixMask->maskText(last->pixKey().value_or(QString())));
+        _selectedBankText = bank;
+        rebuild();
     }
-    if (alive)
-        Q_EMIT lastTransferRead();
+    Q_EMIT lastTransferRead();
 }
 
 QCoro::Task<> WithdrawScreen::fetchBanks() {
     const Liveness alive = _life.liveness();
     _banksLoading = true;
-    std::exception_ptr failure;
-    try {
-        std::vector<Bank> banks = co_await _shoppingCartRepository.listBanks();
-        if (alive)
-            _banks = std::move(banks);
-    } catch (const CustomApiError& error) {
-        logLine(error.message);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _banksLoading = false;
-        rebuild();
-        if (!isLoading())
-            Q_EMIT loaded();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    std::optional<std::vector<Bank>> banks =
+        co_await valueOrNone(_shoppingCartRepository.listBanks(), QStringLiteral("banks"));
+    if (!alive)
+        co_return;
+    if (banks)
+        _banks = std::move(*banks);
+    _banksLoading = false;
+    rebuild();
+    if (!isLoading())
+        Q_EMIT loaded();
 }
 
 void WithdrawScreen::onAmountEdited(const QString& text) {
-    // Each change starts the wait afresh; only the last amount typed is quoted.
+    // Each change starts the wait afresh and overtakes a quote on its way: only the last amount
+    // typed is quoted.
     _quoteTimer.reset();
-    const int serial = ++_quoteSerial;
+    _quoteRead.reset();
     if (text.isEmpty()) {
-        // Nothing to quote: the last quote stays, and a reply still on its way changes nothing.
+        // Nothing to quote: the last quote stays.
         _quoteLoading = false;
         showQuote();
         return;
@@ -488,30 +212,21 @@ void WithdrawScreen::onAmountEdited(const QString& text) {
     }
     _quoteLoading = true;
     showQuote();
-    _quoteTimer = _clock.singleShot(kQuoteDelay, [this, amount, serial] {
-        runDetached(this, convertGems(amount, serial), QStringLiteral("gem quote"));
+    _quoteTimer = _clock.singleShot(kQuoteDelay, [this, amount] {
+        runDetached(this, convertGems(amount), QStringLiteral("gem quote"));
     });
 }
 
-QCoro::Task<> WithdrawScreen::convertGems(qint64 amount, int serial) {
-    const Liveness alive = _life.liveness();
-    std::exception_ptr failure;
-    try {
-        const Money value = co_await _shoppingCartRepository.calculateGems(amount);
-        if (alive && serial == _quoteSerial)
-            _quote = value;
-    } catch (const CustomApiError& error) {
-        logLine(error.message + QLatin1Char(' ') + error.detail.value_or(QString()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A reply for an amount since replaced changes nothing.
-    if (alive && serial == _quoteSerial) {
-        _quoteLoading = false;
-        showQuote();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+QCoro::Task<> WithdrawScreen::convertGems(qint64 amount) {
+    // Not taken: a later amount, or the page's end, overtook it.
+    if (!co_await _quoteRead.load(_shoppingCartRepository.calculateGems(amount)))
+        co_return;
+    if (_quoteRead.state() == Loadable<Money>::State::value)
+        _quote = *_quoteRead.value();
+    else
+        logLine(QStringLiteral("gem quote: ") + _quoteRead.failure()->text);
+    _quoteLoading = false;
+    showQuote();
 }
 
 void WithdrawScreen::setPixMask(const QString& type, const QString& initialText) {
@@ -589,22 +304,22 @@ QCoro::Task<> WithdrawScreen::submit() {
     // once the window's services have gone.
     AppServices& services = _services;
     const Liveness servicesAlive = services.liveness();
+    std::exception_ptr fault;
     try {
         co_await _shoppingCartRepository.withdraw(cashOut);
-    } catch (const CustomApiError& error) {
-        if (!alive)
-            co_return;
-        if (error.fieldErrors)
-            for (const auto& [key, text] : *error.fieldErrors)
-                _serverErrors.insert(key, text);
-        validateForm(_formPage);
-        throwSnackBar(this, error.detail.value_or(QStringLiteral("Erro ao solicitar saque. Tente novamente")),
-                      style::failure);
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    if (fault) {
+        const std::optional<Failure> failure = Failure::of(fault);
+        if (!failure) {
+            done();
+            std::rethrow_exception(fault);
+        }
+        if (alive)
+            refuseWithdrawal(*failure);
         done();
         co_return;
-    } catch (...) {
-        done();
-        throw;
     }
     if (!alive) {
         if (!servicesAlive)
@@ -612,12 +327,8 @@ QCoro::Task<> WithdrawScreen::submit() {
         co_await showSentDialog(services.router);
         if (!servicesAlive)
             co_return;
-        try {
-            if (UserSession* user = services.user())
-                co_await user->refresh();
-        } catch (const CustomApiError& error) {
-            logLine(QStringLiteral("A conta não pôde ser relida: ") + error.message);
-        }
+        if (UserSession* user = services.user())
+            co_await valueOrNone(user->refresh(), QStringLiteral("A conta não pôde ser relida"));
         co_return;
     }
     co_await showSentDialog(_router.root());
@@ -630,6 +341,18 @@ QCoro::Task<> WithdrawScreen::submit() {
     StackRouter& router = _router;
     std::vector<PageRouteInfo> lobby{LobbyRoute()};
     co_await router.replaceAll(std::move(lobby));
+}
+
+void WithdrawScreen::refuseWithdrawal(const Failure& failure) {
+    // The back end's word on a field stands under that field until it is edited.
+    if (failure.error && failure.error->fieldErrors)
+        for (const auto& [key, text] : *failure.error->fieldErrors)
+            _serverErrors.insert(key, text);
+    validateForm(_formPage);
+    const bool worded = failure.error && failure.error->detail;
+    tellFailure(this, failure,
+                {.text = worded ? std::nullopt : std::optional(QStringLiteral("Erro ao solicitar saque. Tente novamente")),
+                 .background = style::failure});
 }
 
 QCoro::Task<> WithdrawScreen::showSentDialog(StackRouter& root) {

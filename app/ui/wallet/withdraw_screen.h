@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "core/mask_text_input_formatter.h"
 #include "core/money.h"
@@ -74,12 +75,9 @@ public:
     static QString bankNameOf(const QString& bankText);
 
     bool isLoading() const { return _accountLoading || _banksLoading; }
-    bool isQuoteLoading() const { return _quoteLoading; }
-    Money quote() const { return _quote; }
     QString quoteText() const;
     const std::vector<Bank>& banks() const { return _banks; }
     const QHash<QString, QString>& serverErrors() const { return _serverErrors; }
-    const std::optional<Account>& account() const { return _account; }
 
     TextEditingController* amount() const { return _amount; }
     TextEditingController* fullName() const { return _fullName; }
@@ -113,7 +111,7 @@ private:
     QCoro::Task<> fetchAccount();
     QCoro::Task<> fetchLastPixData();
     QCoro::Task<> fetchBanks();
-    QCoro::Task<> convertGems(qint64 amount, int serial);
+    QCoro::Task<> convertGems(qint64 amount);
     void onAmountEdited(const QString& text);
     void setPixMask(const QString& type, const QString& initialText = QString());
     QCoro::Task<bool> validateWithdrawData();
@@ -121,9 +119,14 @@ private:
     static QCoro::Task<> showSentDialog(StackRouter& root);
     void clearServerError(const QString& key);
     std::optional<QString> serverError(const QString& key) const;
+    // Puts the back end's refusal under its fields and tells it.
+    void refuseWithdrawal(const Failure& failure);
     void showQuote();
     void rebuild();
     QWidget* buildForm();
+    QWidget* buildAmountColumn();
+    QWidget* buildTransferColumn();
+    QComboBox* buildKeyTypeList();
 
     Lifeline _life{this};
     AppServices& _services;
@@ -138,7 +141,6 @@ private:
     TextEditingController* _pixKeyType;
     std::shared_ptr<PixKeyMask> _pixMask;
     std::vector<Bank> _banks;
-    std::optional<Account> _account;
     bool _accountLoading = false;
     bool _banksLoading = false;
     bool _quoteLoading = false;
@@ -146,9 +148,8 @@ private:
     QHash<QString, QString> _serverErrors;
     QString _selectedBankText;
     Money _quote;
-    int _quoteSerial = 0;
+    Loadable<Money> _quoteRead;
     std::unique_ptr<ClockTimer> _quoteTimer;
-    bool _minimumSnackShown = false;
 
     QStackedLayout* _pages = nullptr;
     QWidget* _formPage = nullptr;
