@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/formatters.h"
@@ -137,9 +137,7 @@ protected:
 }  // namespace
 
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent),
-      _services(services),
-      _battleRepository(services.api, QPointer<QObject>(this)) {
+    : QWidget(parent), _services(services), _battleRepository(services.api, QPointer<QObject>(this)) {
     setObjectName(BattleListRoute::kName);
 
     auto* content = new QWidget;
@@ -213,44 +211,29 @@ QCoro::Task<> BattleListScreen::fetchBattles() {
     const Liveness alive = _life.liveness();
     _battlesLoading = true;
     rebuildTable();
-    std::exception_ptr failure;
-    try {
-        std::vector<Battle> battles = co_await _battleRepository.list();
-        if (alive)
-            _rowsModel->setRecords(std::move(battles));
-    } catch (const CustomApiError& error) {
-        logLine(QString::fromUtf8(error.what()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _battlesLoading = false;
-        rebuildTable();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    // Without them the table stays empty; the client's snack bar has told why.
+    std::optional<std::vector<Battle>> battles =
+        co_await valueOrNone(_battleRepository.list(), QStringLiteral("Battle history not read"));
+    if (!alive)
+        co_return;
+    if (battles)
+        _rowsModel->setRecords(std::move(*battles));
+    _battlesLoading = false;
+    rebuildTable();
 }
 
 QCoro::Task<> BattleListScreen::fetchBattleSummary() {
     const Liveness alive = _life.liveness();
     _summaryLoading = true;
     rebuildSummary();
-    std::exception_ptr failure;
-    try {
-        BattleSummary summary = co_await _battleRepository.getSummary();
-        if (alive)
-            _summary = std::move(summary);
-    } catch (const CustomApiError& error) {
-        logLine(QString::fromUtf8(error.what()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _summaryLoading = false;
-        rebuildSummary();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    std::optional<BattleSummary> summary =
+        co_await valueOrNone(_battleRepository.getSummary(), QStringLiteral("Battle summary not read"));
+    if (!alive)
+        co_return;
+    if (summary)
+        _summary = std::move(summary);
+    _summaryLoading = false;
+    rebuildSummary();
 }
 
 QCoro::Task<> BattleListScreen::fetchLocalAccount() {
@@ -267,15 +250,11 @@ QCoro::Task<> BattleListScreen::fetchAccount() {
     if (user == nullptr)
         co_return;
     const Liveness alive = _life.liveness();
-    try {
-        Account fresh = co_await user->refresh(this);
-        if (!alive)
-            co_return;
-        _account = std::move(fresh);
-        rebuildHeader();
-    } catch (const CustomApiError& error) {
-        logLine(QString::fromUtf8(error.what()));
-    }
+    std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("Account not read"));
+    if (!alive || !fresh)
+        co_return;
+    _account = std::move(fresh);
+    rebuildHeader();
 }
 
 void BattleListScreen::openBattle(int row) {

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -12,6 +12,7 @@
 #include "theme/standard_icons.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/friends/friend_list_style.h"
+#include "ui/friends/friend_rows.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/clickable_label.h"
 #include "widgets/feedback/toast.h"
@@ -40,39 +41,10 @@
 
 namespace kestrova {
 
-// The drawer's lists as rows: each section's heading, then its rows.
-struct FriendsRow {
-    enum class Kind { heading, received, sent, friendship };
-    Kind kind = Kind::heading;
-    QString title;  // the heading, or the other player's name
-    QString subtitle;
-    int count = 0;  // a heading's badge
-    std::optional<qint64> id;
-    FriendStatus status = FriendStatus::offline;
-    bool busy = false;
-};
-
-class FriendRows : public RecordListModel<FriendsRow> {
-public:
-    enum Role { kind = Qt::UserRole, title, subtitle, count, busy, status };
-
-    explicit FriendRows(QObject* parent)
-        : RecordListModel({"kind", "title", "subtitle", "count", "busy", "status"}, parent) {}
-
-protected:
-    QVariant cell(const FriendsRow& row, int, int role) const override;
-};
-
 namespace {
 
 using namespace friend_list_style;
-
-// The kinds of rows as the model names them, in the order of FriendsRow::Kind.
-const std::array<QString, 4>& kindNames() {
-    static const std::array<QString, 4> names{QStringLiteral("heading"), QStringLiteral("received"),
-                                              QStringLiteral("sent"), QStringLiteral("friend")};
-    return names;
-}
+using namespace friend_rows;
 
 const QString kLoadFailure = QStringLiteral("Erro ao carregar dados de amigos.");
 
@@ -103,6 +75,13 @@ QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task) {
     co_return outcome;
 }
 
+// Whether `fault` is the back end's answer (which the panel tells in a toast of its own), not a
+// reply that cannot be read or a fault of ours.
+bool isRefusal(const std::exception_ptr& fault) {
+    const std::optional<Failure> failure = Failure::of(fault);
+    return failure && failure->error;
+}
+
 // A tab's title, underlined while selected.
 class TabLabel : public ClickableLabel {
 public:
@@ -131,161 +110,7 @@ private:
     bool _selected = false;
 };
 
-const QString kAccept = QStringLiteral("acceptButton");
-const QString kRefuse = QStringLiteral("refuseButton");
-const QString kCancel = QStringLiteral("cancelButton");
-const QString kBattle = QStringLiteral("battleButton");
-const QString kRemove = QStringLiteral("removeButton");
-
-// A friend's line under the name and the battle button's tip.
-std::pair<QString, QString> statusTexts(FriendStatus status) {
-    switch (status) {
-        case FriendStatus::online:
-            return {QStringLiteral("Disponível"), QStringLiteral("Batalhar")};
-        case FriendStatus::inBattle:
-            return {QStringLiteral("Em batalha"), QStringLiteral("Amigo já está em batalha")};
-        case FriendStatus::offline:
-            break;
-    }
-    return {QStringLiteral("Ausente"), QStringLiteral("Amigo offline")};
-}
-
-// A heading with its count, or a request's or a friend's row on its plate with its buttons (a
-// spinner while the row's action runs).
-class FriendRowDelegate : public ListDelegate {
-public:
-    using ListDelegate::ListDelegate;
-
-    int rowHeight(const QModelIndex& index) const override {
-        if (kindOf(index) == FriendsRow::Kind::heading)
-            return std::max(list_paint::lineHeight(heading()), kBadgeHeight);
-        return kRowHeight;
-    }
-    int gapAfter(const QModelIndex& index) const override {
-        const QModelIndex next = index.siblingAtRow(index.row() + 1);
-        if (!next.isValid())
-            return kPadding.bottom();
-        // The online and offline sections stand apart from what comes before them.
-        if (next.isValid() && kindOf(next) == FriendsRow::Kind::heading)
-            return kRowSpacing + kSectionGap;
-        return kRowSpacing;
-    }
-    bool animates(const QModelIndex& index) const override { return index.data(FriendRows::busy).toBool(); }
-
-    std::vector<ListZone> zones(const QRect& row, const QModelIndex& index) const override {
-        const FriendsRow::Kind kind = kindOf(index);
-        if (kind == FriendsRow::Kind::heading || index.data(FriendRows::busy).toBool())
-            return {};
-        std::vector<ListZone> buttons;
-        const auto add = [&](const QString& name, const QString& tip, bool enabled = true) {
-            buttons.push_back({.name = name, .rect = {}, .enabled = enabled, .toolTip = tip, .focusable = true});
-        };
-        if (kind == FriendsRow::Kind::received) {
-            add(kAccept, QStringLiteral("Aceitar"));
-            add(kRefuse, QStringLiteral("Recusar"));
-        } else if (kind == FriendsRow::Kind::sent) {
-            add(kCancel, QStringLiteral("Cancelar solicitação"));
-        } else {
-            const auto status = FriendStatus(index.data(FriendRows::status).toInt());
-            add(kBattle, statusTexts(status).second, status == FriendStatus::online);
-            add(kRemove, QStringLiteral("Remover amizade"));
-        }
-        // Right-aligned, one after the other, centred on the row.
-        const QRect inner = row.marginsRemoved(kRowPadding);
-        int right = inner.right() + 1;
-        for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
-            button->rect =
-                QRect(right - kIconButton, inner.top() + (inner.height() - kIconButton) / 2, kIconButton, kIconButton);
-            right -= kIconButton + kButtonSpacing;
-        }
-        return buttons;
-    }
-
-protected:
-    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
-        if (kindOf(index) == FriendsRow::Kind::heading) {
-            paintHeading(painter, row.rect, index);
-            return;
-        }
-        list_paint::roundedFill(painter, row.rect, 8, rowFill);
-        const QRect inner = row.rect.marginsRemoved(kRowPadding);
-        int textsRight = inner.right();
-        if (index.data(FriendRows::busy).toBool()) {
-            const QRect spinnerBox(inner.right() + 1 - kBusySpinner, inner.top() + (inner.height() - kBusySpinner) / 2,
-                                   kBusySpinner, kBusySpinner);
-            const qreal phase = row.view != nullptr ? row.view->phase(kProgressRingCycleMs) : 0;
-            paintProgressRing(painter, QRectF(spinnerBox).center(), kBusyRing, 2, spinner, phase);
-            textsRight = spinnerBox.left() - kButtonSpacing - 1;
-        }
-        for (const ListZone& button : zones(row.rect, index)) {
-            const QString& name = button.name;
-            const char32_t glyph = name == kAccept   ? VantorAuraIcons::confirm
-                                   : name == kBattle ? VantorAuraIcons::battleChallenge
-                                                     : VantorAuraIcons::close;
-            QColor color = button.enabled ? QColor(palette::white) : battleIdle;
-            if (name == kBattle && button.enabled)
-                color = battleReady;
-            const QRectF icon(QRectF(button.rect).center() - QPointF(kIconSize / 2.0, kIconSize / 2.0),
-                              QSizeF(kIconSize, kIconSize));
-            VantorAuraIcons::paint(painter, icon, glyph, color);
-            textsRight = std::min(textsRight, button.rect.left() - kButtonSpacing - 1);
-        }
-        // The title over the subtitle, sharing the plate's height half and half when both fit.
-        const int titleHeight = list_paint::lineHeight(friend_list_style::rowTitle());
-        const int subtitleHeight = list_paint::lineHeight(rowSubtitleStyle());
-        const int space = inner.height() - kTextSpacing;
-        int titleSpace = std::max((space + 1) / 2, titleHeight);
-        if (space - titleSpace < subtitleHeight)
-            titleSpace = std::max(titleHeight, space - subtitleHeight);
-        const QRect title(inner.left(), inner.top(), textsRight - inner.left() + 1, titleSpace);
-        const QRect subtitle(inner.left(), title.bottom() + 1 + kTextSpacing, title.width(),
-                             std::max(subtitleHeight, space - titleSpace));
-        list_paint::text(painter, title, index.data(FriendRows::title).toString(), friend_list_style::rowTitle());
-        list_paint::text(painter, subtitle, index.data(FriendRows::subtitle).toString(), rowSubtitleStyle());
-    }
-
-private:
-    static FriendsRow::Kind kindOf(const QModelIndex& index) {
-        const QString name = index.data(FriendRows::kind).toString();
-        const auto& names = kindNames();
-        return FriendsRow::Kind(std::find(names.begin(), names.end(), name) - names.begin());
-    }
-    static TextStyle rowSubtitleStyle() { return friend_list_style::rowSubtitle(); }
-
-    static void paintHeading(QPainter& painter, const QRect& rect, const QModelIndex& index) {
-        const QString title = index.data(FriendRows::title).toString();
-        const int width = list_paint::text(painter, rect, title, heading());
-        // The count in a small pill after it.
-        const QString count = index.data(FriendRows::count).toString();
-        const QSize pill(std::max(kBadgeHeight + 8, list_paint::textWidth(count, badge()) + 12), kBadgeHeight);
-        const QRect box =
-            list_paint::placed(rect.adjusted(width + kHeadingSpacing, 0, 0, 0), pill, Qt::AlignLeft | Qt::AlignVCenter);
-        list_paint::roundedFill(painter, box, kBadgeHeight / 2.0, badgeFill);
-        list_paint::text(painter, box, count, badge(), Qt::AlignCenter);
-    }
-};
-
 }  // namespace
-
-QVariant FriendRows::cell(const FriendsRow& row, int, int role) const {
-    switch (role) {
-        case Qt::DisplayRole:
-        case title:
-            return row.title;
-        case kind:
-            return kindNames()[std::size_t(row.kind)];
-        case subtitle:
-            return row.subtitle;
-        case count:
-            return QString::number(row.count);
-        case busy:
-            return row.busy;
-        case status:
-            return int(row.status);
-        default:
-            return {};
-    }
-}
 
 FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, QWidget* parent)
     : QWidget(parent), _services(services), _router(router), _repository(services.api, QPointer<QObject>(this), false) {
@@ -370,7 +195,7 @@ FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, Q
     _list->setObjectName(QStringLiteral("friendsList"));
     _list->setFocusPolicy(Qt::TabFocus);
     _list->setModel(_rows);
-    _list->setListDelegate(new FriendRowDelegate(_list));
+    _list->setListDelegate(friend_rows::delegate(_list));
     _list->setRowInsets(QMargins(0, 0, kListRightInset, 0));
     connect(_list, &ListView::zoneClicked, this, &FriendListDrawer::onRowButton);
     // The field and the refresh button keep in line with the rows when the bar shows.
@@ -440,13 +265,9 @@ QCoro::Task<> FriendListDrawer::fetchAllFriendshipData() {
         if (!failure)
             continue;
         failed = true;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const CustomApiError&) {
-            // Its own toast has told the player.
-        } catch (...) {
-            reportException(std::current_exception(), QStringLiteral("friends load"));
-        }
+        // A refusal's own toast has told the player.
+        if (!isRefusal(failure))
+            reportException(failure, QStringLiteral("friends load"));
     }
     if (!alive)
         co_return;
@@ -461,11 +282,14 @@ QCoro::Task<> FriendListDrawer::fetchFriends() {
     std::vector<Friendship> loaded;
     try {
         loaded = co_await _repository.getFriends();
-    } catch (const CustomApiError& error) {
-        if (!alive)
+    } catch (...) {
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        if (failure && failure->error && !alive)
             co_return;
-        logLine(error.message);
-        showToast(QStringLiteral("Erro ao carregar amigos"), errorToast);
+        if (failure && failure->error) {
+            logLine(failure->error->message);
+            showToast(QStringLiteral("Erro ao carregar amigos"), errorToast);
+        }
         throw;
     }
     // A panel closed meanwhile neither listens nor asks.
@@ -511,10 +335,12 @@ QCoro::Task<> FriendListDrawer::fetchReceivedRequests() {
             co_return;
         _receivedRequests = std::move(requests);
         rebuildLists();
-    } catch (const CustomApiError&) {
-        if (!alive)
+    } catch (...) {
+        const bool refusal = isRefusal(std::current_exception());
+        if (refusal && !alive)
             co_return;
-        showToast(QStringLiteral("Erro ao buscar solicitações recebidas"), errorToast);
+        if (refusal)
+            showToast(QStringLiteral("Erro ao buscar solicitações recebidas"), errorToast);
         throw;
     }
 }
@@ -528,13 +354,13 @@ QCoro::Task<> FriendListDrawer::fetchSentRequests() {
         std::vector<FriendshipRequest> requests = co_await _repository.getRequests(true);
         if (alive)
             _sentRequests = std::move(requests);
-    } catch (const CustomApiError&) {
-        if (alive) {
-            showToast(QStringLiteral("Erro ao buscar solicitações enviadas"), errorToast);
-            failure = std::current_exception();
-        }
     } catch (...) {
-        failure = std::current_exception();
+        // A refusal told to a panel that has gone ends quietly.
+        const bool refusal = isRefusal(std::current_exception());
+        if (refusal && alive)
+            showToast(QStringLiteral("Erro ao buscar solicitações enviadas"), errorToast);
+        if (alive || !refusal)
+            failure = std::current_exception();
     }
     if (alive) {
         _isLoading = false;
@@ -569,11 +395,12 @@ QCoro::Task<> FriendListDrawer::addFriend() {
                           .arg(sent.toUser().value_or(username)));
             co_await fetchSentRequests();
         }
-    } catch (const CustomApiError& error) {
-        if (alive)
-            showToast(QStringLiteral("Erro"), errorToast, error.detail.value_or(QStringLiteral("Erro")));
     } catch (...) {
-        failure = std::current_exception();
+        const std::optional<Failure> refusal = Failure::of(std::current_exception());
+        if (!refusal || !refusal->error)
+            failure = std::current_exception();
+        else if (alive)
+            showToast(QStringLiteral("Erro"), errorToast, refusal->error->detail.value_or(QStringLiteral("Erro")));
     }
     if (alive) {
         _isAdding = false;
@@ -588,11 +415,12 @@ QCoro::Task<> FriendListDrawer::rowAction(qint64 id, QString what, QCoro::Task<>
     std::exception_ptr failure;
     try {
         co_await std::move(call);
-    } catch (const CustomApiError& error) {
-        if (alive)
-            showToast(error.message, errorColor);
     } catch (...) {
-        failure = std::current_exception();
+        const std::optional<Failure> refusal = Failure::of(std::current_exception());
+        if (!refusal || !refusal->error)
+            failure = std::current_exception();
+        else if (alive)
+            showToast(refusal->error->message, errorColor);
     }
     if (alive) {
         _busyIds.remove(id);
@@ -752,42 +580,6 @@ void FriendListDrawer::onRowButton(int index, const QString& button) {
         start(removeFriend(id, row->title), QStringLiteral("friend remove"));
     else if (button == kBattle && row->status == FriendStatus::online)
         inviteToBattle(row->title);
-}
-
-// --- layer ------------------------------------------------------------------------------------
-
-FriendListLayer::FriendListLayer(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _services(services), _drawer(new FriendListDrawer(services, router, this)) {
-    setObjectName(QStringLiteral("friendListLayer"));
-}
-
-void FriendListLayer::close() {
-    _services.router.popPage(this);
-}
-
-void FriendListLayer::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), barrier);
-}
-
-void FriendListLayer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    _drawer->setGeometry(width() - kWidth, 0, kWidth, height());
-}
-
-void FriendListLayer::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    // After the click is over: closing takes this view away.
-    if (!_drawer->geometry().contains(event->position().toPoint()))
-        QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("friends barrier"), [this] { close(); }); });
-}
-
-void FriendListLayer::keyPressEvent(QKeyEvent* event) {
-    // Escape closes the panel as a press beside it does; a text field inside keeps its own keys.
-    if (event->key() != Qt::Key_Escape)
-        return QWidget::keyPressEvent(event);
-    event->accept();
-    QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("friends escape"), [this] { close(); }); });
 }
 
 }  // namespace kestrova

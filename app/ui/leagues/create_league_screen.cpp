@@ -2,12 +2,14 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "router/stack_router.h"
 #include "ui/leagues/create_league_style.h"
+#include "ui/leagues/league_form_parts.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -15,25 +17,17 @@
 #include "widgets/vantor_aura/buttons/main_button.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSvgRenderer>
-#include <QTimeEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -49,10 +43,6 @@ const QStringList kFreeBoostOptions{QStringLiteral("0"), QStringLiteral("1"), QS
                                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
 const QStringList kPaidBoostOptions{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
 
-QLocale brazil() {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
 // An SVG drawn in one colour.
 QPixmap tintedSvg(const QString& path, QSize size, const QColor& color) {
     QSvgRenderer renderer(path);
@@ -67,260 +57,13 @@ QPixmap tintedSvg(const QString& path, QSize size, const QColor& color) {
     return QPixmap::fromImage(image);
 }
 
-QLabel* fieldLabel(const QString& text, bool required) {
-    const QString star =
-        required ? QStringLiteral("<span style=\"color:%1\">* </span>").arg(style::required.name()) : QString();
-    auto* label = textLabel(star + text.toHtmlEscaped(), style::fieldLabel(), {.format = Qt::RichText});
-    label->setMinimumWidth(110);
-    return label;
-}
-
-void styleInput(QWidget* input) {
-    input->setFont(style::fieldValue().font());
-    QPalette colours = input->palette();
-    colours.setColor(QPalette::Base, style::fieldFill);
-    colours.setColor(QPalette::Text, style::fieldText);
-    colours.setColor(QPalette::PlaceholderText, palette::mutedLabel);
-    colours.setColor(QPalette::Window, style::fieldFill);
-    colours.setColor(QPalette::WindowText, style::fieldText);
-    colours.setColor(QPalette::ButtonText, style::fieldText);
-    colours.setColor(QPalette::Button, style::fieldFill);
-    input->setPalette(colours);
-    input->setAutoFillBackground(true);
-}
-
-QRadioButton* radio(const QString& text) {
-    auto* button = new QRadioButton(text);
-    button->setFont(style::fieldValue().font());
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::WindowText, palette::white);
-    colours.setColor(QPalette::Base, style::fieldFill);
-    colours.setColor(QPalette::Text, palette::accentGreen);
-    button->setPalette(colours);
-    return button;
-}
-
-QLabel* fixedValue(const QString& text) {
-    auto* value = textLabel(text, style::fieldValue(), {.format = Qt::PlainText});
-    value->setMinimumHeight(style::kFieldHeight);
-    return value;
-}
-
-// One row of the form: the label, the control and the text under it.
-QWidget* row(QLabel* label, QWidget* control, QLabel* error = nullptr) {
-    auto* block = new QWidget;
-    auto* line = new QHBoxLayout(block);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(16);
-    line->addWidget(label, 2, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(4);
-    column->addWidget(control);
-    if (error != nullptr)
-        column->addWidget(error);
-    line->addLayout(column, 4);
-    return block;
-}
-
-QLabel* errorLabel(const QString& field) {
-    auto* label = textLabel(QString(), style::error(), {.wordWrap = true, .format = Qt::PlainText});
-    label->setObjectName(field + QStringLiteral("Error"));
-    label->hide();
-    return label;
-}
-
-// The start picker: a day from `first` to `last`, then the time from 12:00; none when either is
-// cancelled.
-std::optional<QDateTime> askStart(QWidget* parent, QDate first, QDate last) {
-    QDialog dayDialog(parent);
-    dayDialog.setWindowTitle(QStringLiteral("Selecione a data"));
-    auto* dayColumn = new QVBoxLayout(&dayDialog);
-    auto* calendar = new QCalendarWidget;
-    calendar->setLocale(brazil());
-    calendar->setMinimumDate(first);
-    calendar->setMaximumDate(last);
-    calendar->setSelectedDate(first);
-    dayColumn->addWidget(calendar);
-    auto* dayButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    dayButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    dayButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(dayButtons, &QDialogButtonBox::accepted, &dayDialog, &QDialog::accept);
-    QObject::connect(dayButtons, &QDialogButtonBox::rejected, &dayDialog, &QDialog::reject);
-    dayColumn->addWidget(dayButtons);
-    if (dayDialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QDate day = calendar->selectedDate();
-
-    QDialog timeDialog(parent);
-    timeDialog.setWindowTitle(QStringLiteral("Selecione o horário"));
-    auto* timeColumn = new QVBoxLayout(&timeDialog);
-    auto* time = new QTimeEdit(QTime(12, 0));
-    time->setLocale(brazil());
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
-    timeColumn->addWidget(time);
-    auto* timeButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    timeButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    timeButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(timeButtons, &QDialogButtonBox::accepted, &timeDialog, &QDialog::accept);
-    QObject::connect(timeButtons, &QDialogButtonBox::rejected, &timeDialog, &QDialog::reject);
-    timeColumn->addWidget(timeButtons);
-    if (timeDialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return QDateTime(day, time->time());
-}
-
-VantorAuraElevatedButton* actionButton(const QString& label, const QColor& color, const QColor& contrast,
-                                       std::function<void()> onPressed, const QString& name) {
-    auto* button = new VantorAuraElevatedButton({.onPressed = std::move(onPressed),
-                                                 .color = color,
-                                                 .contrastColor = contrast,
-                                                 .size = QSize(160, 48),
-                                                 .child = label});
-    button->setObjectName(name);
-    return button;
+FailureTelling formFailure(const Failure& failure) {
+    const QString fallback = QStringLiteral("Erro inesperado");
+    return {.text = failure.error ? failure.error->detail.value_or(fallback) : fallback,
+            .background = feedback_colors::formError};
 }
 
 }  // namespace
-
-// --- the picture box ---
-
-DragDropImage::DragDropImage(Picker picker, QWidget* parent) : QWidget(parent), _picker(std::move(picker)) {
-    setObjectName(QStringLiteral("imageBox"));
-    setFixedSize(style::kImageBox);
-    setCursor(Qt::PointingHandCursor);
-    _prompt = new QWidget(this);
-    _prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _prompt->setGeometry(rect());
-    auto* column = new QVBoxLayout(_prompt);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addStretch(1);
-    auto* icon = new QLabel;
-    icon->setPixmap(QPixmap::fromImage(
-        QImage(QStringLiteral(":/assets/images/icons/upload-image.svg"))
-            .scaled(style::kUploadIcon, style::kUploadIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("Arraste uma imagem para fazer upload ou"), style::prompt(),
-                                {.wordWrap = true, .alignment = Qt::AlignCenter}));
-    column->addWidget(textLabel(QStringLiteral("Selecione"), style::promptLink(), {.alignment = Qt::AlignCenter}));
-    column->addStretch(1);
-}
-
-void DragDropImage::pickImage() {
-    const QString path = _picker ? _picker()
-                                 : QFileDialog::getOpenFileName(this, QStringLiteral("Selecione uma imagem"), QString(),
-                                                                QStringLiteral("Imagens (*.png *.jpg *.jpeg *.webp)"));
-    if (path.isEmpty())
-        return;
-    QPixmap picture(path);
-    if (picture.isNull())
-        return;
-    _pickedFile = path;
-    _picture = picture;
-    _prompt->hide();
-    update();
-}
-
-void DragDropImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        guarded(QStringLiteral("league picture"), [this] { pickImage(); });
-}
-
-void DragDropImage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(box, style::kImageRadius, style::kImageRadius);
-    painter.fillPath(outline, style::imageFill);
-    if (!_picture.isNull()) {
-        painter.save();
-        painter.setClipPath(outline);
-        const QPixmap scaled = _picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
-        painter.restore();
-    }
-    QPen dashes(style::imageOutline, 1);
-    dashes.setDashPattern({qreal(style::kDash), qreal(style::kDash)});
-    painter.setPen(dashes);
-    painter.drawPath(outline);
-}
-
-// --- the publish dialog ---
-
-PublishLeagueListDialog::PublishLeagueListDialog(QString title, std::function<void()> onCancel,
-                                                 std::function<void()> onConfirm, QWidget* parent)
-    : QWidget(parent), _onCancel(std::move(onCancel)) {
-    setObjectName(QStringLiteral("publishLeagueDialog"));
-    _box = new QWidget(this);
-    _box->setFixedSize(style::kDialog);
-    auto* column = new QVBoxLayout(_box);
-    column->setContentsMargins(32, 20, 32, 32);
-    column->setSpacing(16);
-    auto* close = new QPushButton(QStringLiteral("✕"));
-    close->setObjectName(QStringLiteral("closeDialog"));
-    close->setFixedSize(32, 32);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid palette(window-text); border-radius: 16px; "
-                       "color: palette(window-text); background: transparent; }"));
-    QPalette colours = close->palette();
-    colours.setColor(QPalette::WindowText, palette::white);
-    close->setPalette(colours);
-    // A control that closes the dialog acts after its click: the router may delete the view.
-    const auto later = [this](std::function<void()> action) {
-        return [self = QPointer<PublishLeagueListDialog>(this), action = std::move(action)] {
-            QTimer::singleShot(0, self, [action] { guarded(QStringLiteral("publish dialog"), action); });
-        };
-    };
-    connect(close, &QPushButton::clicked, this, later(_onCancel));
-    column->addWidget(close, 0, Qt::AlignLeft);
-    auto* heading = textLabel(title, style::dialogTitle(), {.wordWrap = true, .alignment = Qt::AlignCenter});
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    column->addWidget(heading);
-    column->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    _no = new VantorAuraElevatedButton({.onPressed = later(_onCancel),
-                                        .color = style::dialogNo,
-                                        .contrastColor = palette::white,
-                                        .maximumSize = QSize(QWIDGETSIZE_MAX, 48),
-                                        .child = QStringLiteral("Não")});
-    _no->setObjectName(QStringLiteral("noButton"));
-    _no->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // "Sim" publishes once: a second press while the first runs would publish again.
-    _yes = new VantorAuraElevatedButton({.color = style::dialogYes,
-                                         .contrastColor = palette::white,
-                                         .maximumSize = QSize(QWIDGETSIZE_MAX, 48),
-                                         .child = QStringLiteral("Sim")});
-    _yes->setObjectName(QStringLiteral("yesButton"));
-    _yes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto params = _yes->params();
-    params.onPressed = [this, onConfirm = std::move(onConfirm)] {
-        if (!_yes->isEnabled())
-            return;
-        _yes->setEnabled(false);
-        guarded(QStringLiteral("publish dialog"), onConfirm);
-    };
-    _yes->setParams(params);
-    buttons->addWidget(_no, 1);
-    buttons->addWidget(_yes, 1);
-    column->addLayout(buttons);
-}
-
-void PublishLeagueListDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette::barrier);
-    _box->move((width() - _box->width()) / 2, (height() - _box->height()) / 2);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(_box->geometry()), style::kDialogRadius, style::kDialogRadius);
-    painter.fillPath(box, style::dialogFill);
-}
-
-void PublishLeagueListDialog::mouseReleaseEvent(QMouseEvent* event) {
-    // The barrier keeps clicks from the form below; only the dialog's controls act.
-    event->accept();
-}
 
 // --- the form ---
 
@@ -385,7 +128,7 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
     formLine->setSpacing(32);
     formLine->addWidget(scroll, 1);
     auto* pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(fieldLabel(QStringLiteral("Inserir imagem"), true));
+    pictureColumn->addWidget(league_form::fieldLabel(QStringLiteral("Inserir imagem"), true));
     pictureColumn->addWidget(new DragDropImage(_options.pickImage));
     pictureColumn->addStretch(1);
     formLine->addLayout(pictureColumn);
@@ -394,14 +137,14 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
     auto* actions = new QHBoxLayout;
     actions->setSpacing(16);
     actions->addStretch(1);
-    actions->addWidget(actionButton(
+    actions->addWidget(league_form::actionButton(
         QStringLiteral("Voltar"), palette::white, palette::background,
         [this] { guarded(QStringLiteral("league form back"), [this] { close(); }); }, QStringLiteral("backAction")));
-    _save = actionButton(
+    _save = league_form::actionButton(
         QStringLiteral("Salvar"), palette::accentGreen, palette::onAccent,
         [this] { runDetached(this, submit(), QStringLiteral("league form save")); }, QStringLiteral("saveButton"));
     actions->addWidget(_save);
-    _publish = actionButton(
+    _publish = league_form::actionButton(
         QStringLiteral("Publicar"), style::dialogYes, palette::white,
         [this] { guarded(QStringLiteral("league publish"), [this] { showConfirmDialog(); }); },
         QStringLiteral("publishButton"));
@@ -419,6 +162,7 @@ CreateLeagueScreen::CreateLeagueScreen(AppServices& services, StackRouter& route
 CreateLeagueScreen::~CreateLeagueScreen() = default;
 
 QComboBox* CreateLeagueScreen::dropdown(const QStringList& options, QString LeagueForm::*field) {
+    using namespace league_form;
     auto* choice = new QComboBox;
     choice->addItems(options);
     choice->setEditable(false);
@@ -432,6 +176,7 @@ QComboBox* CreateLeagueScreen::dropdown(const QStringList& options, QString Leag
 }
 
 QWidget* CreateLeagueScreen::buildForm() {
+    using namespace league_form;
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -585,7 +330,7 @@ std::pair<QDate, QDate> CreateLeagueScreen::pickerRange() const {
 void CreateLeagueScreen::openStartPicker() {
     const auto [first, last] = pickerRange();
     const std::optional<QDateTime> picked =
-        _options.pickStart ? _options.pickStart(first, last) : askStart(this, first, last);
+        _options.pickStart ? _options.pickStart(first, last) : league_form::askStart(this, first, last);
     if (picked)
         setStart(*picked);
 }
@@ -605,7 +350,7 @@ QCoro::Task<> CreateLeagueScreen::fetchAccount() {
 
 QCoro::Task<> CreateLeagueScreen::fetchLeague(qint64 id) {
     const Liveness alive = _life.liveness();
-    std::optional<QString> failure;
+    std::optional<Failure> failure;
     try {
         League league = co_await _leagueRepository.get(id);
         if (!alive)
@@ -615,16 +360,15 @@ QCoro::Task<> CreateLeagueScreen::fetchLeague(qint64 id) {
         fill();
         Q_EMIT leagueLoaded();
         co_return;
-    } catch (const CustomApiError& error) {
-        failure = error.detail.value_or(QStringLiteral("Erro inesperado"));
-    } catch (const std::exception& error) {
-        // A reply that is no league: the form cannot be filled.
-        logLine(QString::fromUtf8(error.what()));
-        failure = QStringLiteral("Erro inesperado");
+    } catch (...) {
+        // No league (or a reply that is none): the form cannot be filled.
+        failure = Failure::of(std::current_exception());
+        if (!failure)
+            throw;
     }
     if (!alive)
         co_return;
-    throwSnackBar(window(), *failure, feedback_colors::formError);
+    tellFailure(window(), *failure, formFailure(*failure));
     close();
 }
 
@@ -765,7 +509,7 @@ QCoro::Task<> CreateLeagueScreen::save(bool create) {
     const Liveness alive = _life.liveness();
     _isSaving = true;
     refreshActions();
-    std::exception_ptr failure;
+    std::exception_ptr fault;
     try {
         // One await per request: a task chosen by a conditional would be moved while it runs.
         std::optional<League> stored;
@@ -778,16 +522,19 @@ QCoro::Task<> CreateLeagueScreen::save(bool create) {
             if (!create)
                 throwSnackBar(window(), QStringLiteral("Liga atualizada"), feedback_colors::success);
         }
-    } catch (const CustomApiError& error) {
-        if (alive && error.fieldErrors && !error.fieldErrors->empty()) {
-            for (const auto& [field, text] : *error.fieldErrors)
+    } catch (...) {
+        // The back end's word on the fields shows under them; the client's snack bar has told a
+        // refusal. A reply that is no league ends the save all the same, and the player is told.
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        const bool refusal = failure && failure->error;
+        if (alive && refusal && failure->error->fieldErrors) {
+            for (const auto& [field, text] : *failure->error->fieldErrors)
                 _fieldErrors.insert(field, text);
         }
-    } catch (...) {
-        // A reply that is no league: the save is over all the same, and the player is told.
-        if (alive)
+        if (alive && !refusal)
             throwUnexpectedErrorSnackBar(window());
-        failure = std::current_exception();
+        if (!refusal)
+            fault = std::current_exception();
     }
     if (alive) {
         _isSaving = false;
@@ -797,8 +544,8 @@ QCoro::Task<> CreateLeagueScreen::save(bool create) {
             validate();
         Q_EMIT saveFinished();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (fault)
+        std::rethrow_exception(fault);
 }
 
 void CreateLeagueScreen::showConfirmDialog() {
@@ -831,8 +578,11 @@ QCoro::Task<> CreateLeagueScreen::publish(QPointer<QWidget> dialog) {
         throwSnackBar(window, QStringLiteral("Liga publicada com sucesso"), feedback_colors::success);
         if (dialog)
             root.popPage(dialog);
-    } catch (const CustomApiError& error) {
-        throwSnackBar(window, error.detail.value_or(QStringLiteral("Erro inesperado")), feedback_colors::formError);
+    } catch (...) {
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        if (!failure)
+            throw;
+        tellFailure(window, *failure, formFailure(*failure));
     }
     if (!alive)
         co_return;

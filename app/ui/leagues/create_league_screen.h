@@ -5,6 +5,7 @@
 #include "models/api/account.h"
 #include "models/api/league.h"
 #include "repo/league_repo.h"
+#include "ui/leagues/league_form_parts.h"
 #include "ui/leagues/league_rules.h"
 
 #include <QDateTime>
@@ -26,48 +27,6 @@ namespace kestrova {
 class AppServices;
 class StackRouter;
 class VantorAuraElevatedButton;
-
-// The picture box of the league form: a dashed box that shows the picked image. The image is
-// only shown; no request carries it.
-class DragDropImage : public QWidget {
-    Q_OBJECT
-public:
-    // Asks the player for an image file; an empty path when cancelled.
-    using Picker = std::function<QString()>;
-    explicit DragDropImage(Picker picker = {}, QWidget* parent = nullptr);
-    const QString& pickedFile() const { return _pickedFile; }
-    void pickImage();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Picker _picker;
-    QString _pickedFile;
-    QPixmap _picture;
-    QWidget* _prompt;
-};
-
-// The confirmation before publishing: "Não" or the close mark cancel, "Sim" publishes once.
-class PublishLeagueListDialog : public QWidget {
-    Q_OBJECT
-public:
-    PublishLeagueListDialog(QString title, std::function<void()> onCancel, std::function<void()> onConfirm,
-                            QWidget* parent = nullptr);
-    VantorAuraElevatedButton* yesButton() const { return _yes; }
-    VantorAuraElevatedButton* noButton() const { return _no; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QWidget* _box;
-    VantorAuraElevatedButton* _yes;
-    VantorAuraElevatedButton* _no;
-    std::function<void()> _onCancel;
-};
 
 // What the league form takes from outside; tests replace the dialogs and the clock.
 struct CreateLeagueOptions {

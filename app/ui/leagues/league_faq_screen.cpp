@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/discord.h"
 #include "core/error_sink.h"
@@ -154,29 +154,21 @@ QCoro::Task<> LeagueFaqScreen::fetchFaq() {
     const Liveness alive = _life.liveness();
     _isLoading = true;
     _states->setCurrentIndex(0);
-    std::exception_ptr failure;
-    try {
-        std::vector<Faq> faqs = co_await _faqRepository.listFaq();
-        if (alive) {
-            _faqs = std::move(faqs);
-            if (!_faqs.empty())
-                _currentQuestion = _faqs.front();
-        }
-    } catch (const CustomApiError& error) {
-        // The client's snack bar has told the player.
-        logLine(QString::fromUtf8(error.what()));
-    } catch (...) {
-        failure = std::current_exception();
+    // Without the questions the page shows its placeholder; the client's snack bar has told why.
+    std::optional<std::vector<Faq>> faqs =
+        co_await valueOrNone(_faqRepository.listFaq(), QStringLiteral("League FAQ not read"));
+    if (!alive)
+        co_return;
+    if (faqs) {
+        _faqs = std::move(*faqs);
+        if (!_faqs.empty())
+            _currentQuestion = _faqs.front();
     }
-    if (alive) {
-        _isLoading = false;
-        rebuildQuestions();
-        showAnswer();
-        _states->setCurrentIndex(1);
-        Q_EMIT loaded();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    _isLoading = false;
+    rebuildQuestions();
+    showAnswer();
+    _states->setCurrentIndex(1);
+    Q_EMIT loaded();
 }
 
 void LeagueFaqScreen::setCurrentQuestion(const Faq& faq) {

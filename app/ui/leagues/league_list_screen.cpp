@@ -266,26 +266,17 @@ QCoro::Task<> LeagueListScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
     _isLoadingAccount = true;
     rebuild();
-    std::exception_ptr failure;
-    try {
-        if (UserSession* user = _services.user()) {
-            _currentUser = user->account();
-            Account fresh = co_await user->refresh(this);
-            if (alive)
-                _currentUser = std::move(fresh);
-        }
-    } catch (const CustomApiError& error) {
-        // The account repository has shown it; the list does not depend on it.
-        logLine(QString::fromUtf8(error.what()));
-    } catch (...) {
-        failure = std::current_exception();
+    if (UserSession* user = _services.user()) {
+        _currentUser = user->account();
+        // The list does not depend on the account; the client's snack bar has told a failure.
+        std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("Account not read"));
+        if (!alive)
+            co_return;
+        if (fresh)
+            _currentUser = std::move(fresh);
     }
-    if (alive) {
-        _isLoadingAccount = false;
-        rebuild();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    _isLoadingAccount = false;
+    rebuild();
 }
 
 QCoro::Task<> LeagueListScreen::fetchLeagues(QString search) {
@@ -302,7 +293,7 @@ QCoro::Task<> LeagueListScreen::fetchLeagues(QString search) {
             _highlightLeagues = std::move(split.highlights);
             _otherLeagues = std::move(split.others);
         }
-    } catch (const CustomApiError& error) {
+    } catch (const CustomApiError& error) {  // a reply that cannot be read passes on after its bar
         if (alive && load == _latestLoad)
             throwSnackBar(this, error.detail.value_or(QStringLiteral("erro inesperado")), feedback_colors::formError);
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/clock.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
