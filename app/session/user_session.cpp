@@ -21,6 +21,7 @@ Account UserSession::kept(Account account) {
 }
 
 bool UserSession::hold(Account account) {
+    ++_generation;
     Account next = kept(std::move(account));
     if (next == _account)
         return false;
@@ -43,11 +44,15 @@ QCoro::Task<Account> UserSession::refresh(QPointer<QObject> errorContext) {
     if (api == nullptr)
         throw std::logic_error("UserSession::refresh without a back end");
     const QPointer<UserSession> alive(this);
+    const std::uint64_t mine = ++_generation;
     AccountRepository accounts(*api, std::move(errorContext), true);
     Account fresh = co_await accounts.getAccount(*id);
     // The session ended while the account was on its way: it belongs to nobody now.
-    if (alive)
-        setAccount(fresh);
+    if (!alive)
+        co_return fresh;
+    if (_generation != mine)
+        co_return _account;
+    setAccount(fresh);
     co_return fresh;
 }
 

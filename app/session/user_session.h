@@ -7,6 +7,8 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <cstdint>
+
 namespace kestrova {
 
 class SessionManagerService;
@@ -24,6 +26,7 @@ public:
     // Reads the account again from the back end and keeps it. A failed read throws CustomApiError
     // (its text shown while `errorContext` is there); a refusal (401) ends the session, and this
     // object with it. An account without an id is returned as it is: there is nothing to read.
+    // A reply overtaken by a later read or account is not kept: the newer account is returned.
     QCoro::Task<Account> refresh(QPointer<QObject> errorContext = {});
 
 Q_SIGNALS:
@@ -39,6 +42,8 @@ private:
 
     SessionManagerService& _manager;
     Account _account;
+    // Moves on with every read started and every account kept, so an older reply is known.
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace kestrova

@@ -134,6 +134,38 @@ private Q_SLOTS:
         QCOMPARE(storedCopy()["coin_amount"].get<qint64>(), 1);
     }
 
+    // Replies in the wrong order: a read overtaken by a later read, or by an account a payment's
+    // reply brought, is not kept; the caller gets the newer account.
+    void anOvertakenRefreshIsNotKept_data() {
+        QTest::addColumn<bool>("byAnotherRead");
+        QTest::newRow("a later read") << true;
+        QTest::newRow("an account kept meanwhile") << false;
+    }
+    void anOvertakenRefreshIsNotKept() {
+        QFETCH(bool, byAnotherRead);
+        _world.signIn();
+        UserSession* user = services().user();
+        auto held = std::make_shared<FakeStream>();
+        const QByteArray old = QByteArray::fromStdString(demoWith({{"coin_amount", 1}}).dump());
+        int reads = 0;
+        _world.backend().on(QStringLiteral("GET"), accountPath(), [&](const RecordedRequest&) {
+            if (++reads == 1)
+                return FakeReply::streamed(held, 200, "application/json", old.size());
+            return FakeReply::json(demoWith({{"coin_amount", 2}}));
+        });
+        QCoro::Task<Account> first = user->refresh();
+        QTRY_COMPARE(reads, 1);
+        if (byAnotherRead)
+            QCOMPARE(testing::waitFor(user->refresh()).coinAmount(), std::optional<std::int64_t>(2));
+        else
+            user->setAccount(Account::fromJson(demoWith({{"coin_amount", 2}})));
+        held->write(old);
+        QCOMPARE(testing::waitFor(std::move(first)).coinAmount(), std::optional<std::int64_t>(2));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(2));
+        QCOMPARE(storedCopy()["coin_amount"].get<qint64>(), 2);
+        QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(2));
+    }
+
     // A read that fails otherwise keeps the session and its account.
     void aFailedRefreshKeepsTheSession() {
         _world.signIn();

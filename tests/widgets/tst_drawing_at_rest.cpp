@@ -260,7 +260,6 @@ private Q_SLOTS:
     void aCoveredWidgetStartsNoFrame() {
         GlowOnAPage held(QRect(10, 10, 20, 20));
         QWidget& window = held.window;
-        QWidget* page = held.page;
         QWidget* glow = held.glow;
         int ticks = 0;
         auto* ticker = new InSightTicker(glow, std::chrono::milliseconds(5), [&ticks] { ++ticks; });
