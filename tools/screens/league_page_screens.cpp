@@ -3,7 +3,7 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "core/services/local_storage_service.h"
+#include "models/api/account.h"
 #include "ui/league_page/league_screen.h"
 #include "wait.h"
 
@@ -21,8 +21,7 @@ void leaguePage(Renderer& renderer, const QString& name, int leagueId,
             AppServices& services = app.services();
             Json account = renderer.demo().account;
             account["gamer_name"] = "Demo#BR1";
-            LocalStorageService(services.preferences)
-                .setValue(QStringLiteral("current_user"), QString::fromStdString(account.dump()));
+            testing::waitFor(services.session.setUser(Account::fromJson(account)));
             testing::waitFor(services.router.navigate(QStringLiteral("/dashboard/leagues/%1").arg(leagueId)));
             Renderer::settle(900);
             auto* page = app.findChild<LeagueScreen*>();

@@ -27,6 +27,25 @@ using league_page_parts::label;
 
 constexpr char kJoined[] = "Inscrição na liga realizada com sucesso!";
 
+// The frame both join dialogs share: the title clear of the close mark at the frame's top left,
+// the text, the actions; a click beside the frame closes it, as its close mark does.
+DefaultAlertDialog* joinDialog(QSizeF size, const QString& title, const QString& text, QWidget* actions,
+                               const std::function<void()>& close) {
+    DefaultAlertDialog::Params params;
+    params.size = size;
+    params.showCloseButton = true;
+    params.onClose = [close] { QTimer::singleShot(0, close); };
+    params.padding = QMargins(24, 32, 24, 24);
+    params.title = label(title, style::dialogTitle(), QStringLiteral("dialogTitle"), Qt::AlignCenter);
+    params.title->setContentsMargins(40, 16, 40, 8);
+    auto* body = label(text, style::dialogText(), QStringLiteral("dialogText"));
+    body->setWordWrap(true);
+    params.content = body;
+    params.actions = {actions};
+    params.onOutside = close;
+    return new DefaultAlertDialog(params);
+}
+
 }  // namespace
 
 bool LeagueScreen::userCanJoinLeagueOrMessageError() {
@@ -94,23 +113,8 @@ void LeagueScreen::openInsufficientBalanceDialog() {
     row->addWidget(closeButton, 1);
     row->addWidget(rechargeButton, 1);
 
-    DefaultAlertDialog::Params params;
-    params.size = QSizeF(style::kInsufficientDialog);
-    params.showCloseButton = true;
-    params.onClose = [close] { QTimer::singleShot(0, close); };
-    params.padding = QMargins(24, 32, 24, 24);
-    params.title = label(QStringLiteral("Saldo insuficiente"), style::dialogTitle(), QStringLiteral("dialogTitle"),
-                         Qt::AlignCenter);
-    // Clear of the close mark at the frame's top left.
-    params.title->setContentsMargins(40, 16, 40, 8);
-    auto* text = label(QStringLiteral("Recarregue sua conta para participar da liga"), style::dialogText(),
-                       QStringLiteral("dialogText"));
-    text->setWordWrap(true);
-    params.content = text;
-    params.actions = {actions};
-    // A click beside the frame closes it, as its close mark does.
-    params.onOutside = close;
-    auto* dialog = new DefaultAlertDialog(params);
+    auto* dialog = joinDialog(QSizeF(style::kInsufficientDialog), QStringLiteral("Saldo insuficiente"),
+                              QStringLiteral("Recarregue sua conta para participar da liga"), actions, close);
     dialog->setObjectName(QStringLiteral("insufficientBalanceDialog"));
     *holder = dialog;
     runDetached(
@@ -154,21 +158,8 @@ void LeagueScreen::openConfirmationDialog() {
                           }),
                    1);
 
-    DefaultAlertDialog::Params params;
-    params.size = QSizeF(style::kConfirmDialog);
-    params.showCloseButton = true;
-    params.onClose = [close] { QTimer::singleShot(0, close); };
-    params.padding = QMargins(24, 32, 24, 24);
-    params.title = label(QStringLiteral("Deseja participar dessa liga?"), style::dialogTitle(),
-                         QStringLiteral("dialogTitle"), Qt::AlignCenter);
-    params.title->setContentsMargins(40, 16, 40, 8);
-    auto* text = label(rules::confirmationText(league.entryCost(), league.cashback()), style::dialogText(),
-                       QStringLiteral("dialogText"));
-    text->setWordWrap(true);
-    params.content = text;
-    params.actions = {actions};
-    params.onOutside = close;
-    auto* dialog = new DefaultAlertDialog(params);
+    auto* dialog = joinDialog(QSizeF(style::kConfirmDialog), QStringLiteral("Deseja participar dessa liga?"),
+                              rules::confirmationText(league.entryCost(), league.cashback()), actions, close);
     dialog->setObjectName(QStringLiteral("joinConfirmationDialog"));
     *holder = dialog;
     runDetached(
