@@ -234,6 +234,33 @@ std::vector<DemoLeague> listLeagues(const QDateTime& now) {
 
 }  // namespace
 
+Json leagueMatchJson(const char* score, int duration) {
+    return {{"id", 1},
+            {"is_active", true},
+            {"created_at", "2026-12-13T21:00:00Z"},
+            {"updated_at", "2026-12-13T21:40:00Z"},
+            {"game_duration", duration},
+            {"won", "20.0"},
+            {"kda", "3.5"},
+            {"turrets", "2.0"},
+            {"gold_score", "4.0"},
+            {"vision_score", "1.5"},
+            {"baron", "0.0"},
+            {"atakhan", "0.0"},
+            {"elder_dragon", "0.0"},
+            {"elemental_dragon", "1.5"},
+            {"herald", "0.0"},
+            {"horde", "1.0"},
+            {"death_zero_bonus", "0.0"},
+            {"score", score},
+            {"boost_debuff", "0.0"},
+            {"league_round", 1}};
+}
+
+Json leagueRoundScores(std::initializer_list<Json> matches) {
+    return Json::array({{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", matches}}});
+}
+
 const char* demoLeagueStatusDisplay(const std::string& status) {
     if (status == "DRAFT")
         return "Rascunho";

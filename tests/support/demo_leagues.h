@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ namespace kestrova::testing {
 
 // The text the back end shows for a league's status.
 const char* demoLeagueStatusDisplay(const std::string& status);
+
+// One scored League of Legends match of a league round, as the back end sends it.
+Json leagueMatchJson(const char* score, int duration = 600);
+
+// A player's scores in a league: one round holding `matches`.
+Json leagueRoundScores(std::initializer_list<Json> matches);
 
 // One league of the demo back end, as both the league list and the league page see it.
 struct DemoLeague {

@@ -4,6 +4,7 @@
 #include "ui/league_page/league_page_state.h"
 
 #include "app_services.h"
+#include "demo_leagues.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
@@ -26,27 +27,7 @@ constexpr int kBetween = 3;   // running, not joined, between rounds
 constexpr int kFinished = 4;  // finished
 
 Json roundScores(const char* score) {
-    const Json match = {{"id", 1},
-                        {"is_active", true},
-                        {"created_at", "2026-12-13T21:00:00Z"},
-                        {"updated_at", "2026-12-13T21:40:00Z"},
-                        {"game_duration", 600},
-                        {"won", "20.0"},
-                        {"kda", "3.5"},
-                        {"turrets", "2.0"},
-                        {"gold_score", "4.0"},
-                        {"vision_score", "1.5"},
-                        {"baron", "0.0"},
-                        {"atakhan", "0.0"},
-                        {"elder_dragon", "0.0"},
-                        {"elemental_dragon", "1.5"},
-                        {"herald", "0.0"},
-                        {"horde", "1.0"},
-                        {"death_zero_bonus", "0.0"},
-                        {"score", score},
-                        {"boost_debuff", "0.0"},
-                        {"league_round", 1}};
-    return Json::array({{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", {match}}}});
+    return leagueRoundScores({leagueMatchJson(score)});
 }
 
 QString firstScore(const LeaguePageState& state) {

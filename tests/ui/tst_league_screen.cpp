@@ -8,6 +8,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/services/local_storage_service.h"
+#include "demo_leagues.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
@@ -63,33 +64,6 @@ QStringList texts(const QWidget* root, const QString& name) {
         if (label->isVisibleTo(root))
             all.append(label->text());
     return all;
-}
-
-Json matchJson(const char* score, int duration) {
-    return {{"id", 1},
-            {"is_active", true},
-            {"created_at", "2026-12-13T21:00:00Z"},
-            {"updated_at", "2026-12-13T21:40:00Z"},
-            {"game_duration", duration},
-            {"won", "20.0"},
-            {"kda", "3.5"},
-            {"turrets", "2.0"},
-            {"gold_score", "4.0"},
-            {"vision_score", "1.5"},
-            {"baron", "0.0"},
-            {"atakhan", "0.0"},
-            {"elder_dragon", "0.0"},
-            {"elemental_dragon", "1.5"},
-            {"herald", "0.0"},
-            {"horde", "1.0"},
-            {"death_zero_bonus", "0.0"},
-            {"score", score},
-            {"boost_debuff", "0.0"},
-            {"league_round", 1}};
-}
-
-Json roundScores(std::initializer_list<Json> matches) {
-    return Json::array({{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", matches}}});
 }
 
 }  // namespace
@@ -595,8 +569,9 @@ private Q_SLOTS:
     // --- matches -----------------------------------------------------------------------------------
 
     void ownAndOtherPlayersMatches() {
-        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
-                         roundScores({matchJson("12.5", 65), matchJson("40", 605), matchJson("abc", 6000)}));
+        backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+            leagueRoundScores({leagueMatchJson("12.5", 65), leagueMatchJson("40", 605), leagueMatchJson("abc", 6000)}));
         LeagueScreen* page = open(kJoined);
         QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("tab_MINHAS PARTIDAS")), Qt::LeftButton);
@@ -647,7 +622,7 @@ private Q_SLOTS:
 
     void oneMatchOnly() {
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
-                         roundScores({matchJson("7.0", 65)}));
+                         leagueRoundScores({leagueMatchJson("7.0", 65)}));
         LeagueScreen* page = open(kJoined);
         QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
         page->selectTab(LeagueTab::matches);
@@ -660,12 +635,13 @@ private Q_SLOTS:
     void laterSelectionWinsWhateverTheReplyOrder() {
         // aurora's reply is held back until kaiser's has been shown.
         auto held = std::make_shared<FakeStream>();
-        const QByteArray auroraBody = QByteArray::fromStdString(roundScores({matchJson("11.0", 65)}).dump());
+        const QByteArray auroraBody =
+            QByteArray::fromStdString(leagueRoundScores({leagueMatchJson("11.0", 65)}).dump());
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
                      [held, length = auroraBody.size()](const RecordedRequest& request) {
                          if (request.query.queryItemValue(QStringLiteral("username")) == QLatin1String("aurora"))
                              return FakeReply::streamed(held, 200, "application/json", length);
-                         return FakeReply::json(roundScores({matchJson("22.0", 65)}));
+                         return FakeReply::json(leagueRoundScores({leagueMatchJson("22.0", 65)}));
                      });
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
@@ -688,12 +664,13 @@ private Q_SLOTS:
 
     void earlierReplyFirstKeepsLoading() {
         auto held = std::make_shared<FakeStream>();
-        const QByteArray kaiserBody = QByteArray::fromStdString(roundScores({matchJson("22.0", 65)}).dump());
+        const QByteArray kaiserBody =
+            QByteArray::fromStdString(leagueRoundScores({leagueMatchJson("22.0", 65)}).dump());
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
                      [held, length = kaiserBody.size()](const RecordedRequest& request) {
                          if (request.query.queryItemValue(QStringLiteral("username")) == QLatin1String("kaiser"))
                              return FakeReply::streamed(held, 200, "application/json", length);
-                         return FakeReply::json(roundScores({matchJson("11.0", 65)}));
+                         return FakeReply::json(leagueRoundScores({leagueMatchJson("11.0", 65)}));
                      });
         LeagueScreen* page = open(kJoined);
         page->selectTab(LeagueTab::ranking);
