@@ -21,7 +21,7 @@ Account UserSession::kept(Account account) {
 }
 
 bool UserSession::hold(Account account) {
-    ++_generation;
+    _heldStamp = ++_stamp;
     Account next = kept(std::move(account));
     if (next == _account)
         return false;
@@ -29,11 +29,16 @@ bool UserSession::hold(Account account) {
     return true;
 }
 
-void UserSession::setAccount(Account account) {
+void UserSession::keep(Account account, std::uint64_t stamp) {
     const bool differs = hold(account);
+    _heldStamp = stamp;
     _manager.storeCopy(account);
     if (differs)
         Q_EMIT changed();
+}
+
+void UserSession::setAccount(Account account) {
+    keep(std::move(account), ++_stamp);
 }
 
 QCoro::Task<Account> UserSession::refresh(QPointer<QObject> errorContext) {
@@ -44,15 +49,15 @@ QCoro::Task<Account> UserSession::refresh(QPointer<QObject> errorContext) {
     if (api == nullptr)
         throw std::logic_error("UserSession::refresh without a back end");
     const QPointer<UserSession> alive(this);
-    const std::uint64_t mine = ++_generation;
+    const std::uint64_t mine = ++_stamp;
     AccountRepository accounts(*api, std::move(errorContext), true);
     Account fresh = co_await accounts.getAccount(*id);
     // The session ended while the account was on its way: it belongs to nobody now.
     if (!alive)
         co_return fresh;
-    if (_generation != mine)
+    if (mine < _heldStamp)
         co_return _account;
-    setAccount(fresh);
+    keep(fresh, mine);
     co_return fresh;
 }
 

@@ -26,7 +26,8 @@ public:
     // Reads the account again from the back end and keeps it. A failed read throws CustomApiError
     // (its text shown while `errorContext` is there); a refusal (401) ends the session, and this
     // object with it. An account without an id is returned as it is: there is nothing to read.
-    // A reply overtaken by a later read or account is not kept: the newer account is returned.
+    // A reply older than the account held (one a later read or a kept account brought) is not
+    // kept: the newer account is returned.
     QCoro::Task<Account> refresh(QPointer<QObject> errorContext = {});
 
 Q_SIGNALS:
@@ -37,13 +38,17 @@ private:
     UserSession(SessionManagerService& manager, Account account);
     // What is kept in memory: the account without its token and passwords.
     static Account kept(Account account);
-    // Keeps `account` without storing it; true when it differs from the one held.
+    // Keeps `account` without storing it, as the newest; true when it differs from the one held.
     bool hold(Account account);
+    // Keeps `account` as of `stamp` and stores it; notifies when it differs.
+    void keep(Account account, std::uint64_t stamp);
 
     SessionManagerService& _manager;
     Account _account;
-    // Moves on with every read started and every account kept, so an older reply is known.
-    std::uint64_t _generation = 0;
+    // Moves on with every read started and every account kept from outside; the held account
+    // carries the stamp of the read or call that brought it, so an older reply is known.
+    std::uint64_t _stamp = 0;
+    std::uint64_t _heldStamp = 0;
 };
 
 }  // namespace kestrova

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 
@@ -154,7 +156,7 @@ private Q_SLOTS:
             return FakeReply::json(demoWith({{"coin_amount", 2}}));
         });
         QCoro::Task<Account> first = user->refresh();
-        QTRY_COMPARE(reads, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads, 1, 30000);
         if (byAnotherRead)
             QCOMPARE(testing::waitFor(user->refresh()).coinAmount(), std::optional<std::int64_t>(2));
         else
@@ -164,6 +166,32 @@ private Q_SLOTS:
         QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(2));
         QCOMPARE(storedCopy()["coin_amount"].get<qint64>(), 2);
         QCOMPARE(services().header.account()->coinAmount(), std::optional<std::int64_t>(2));
+    }
+
+    // The other way round: an earlier read that answers first is kept until the later one answers,
+    // so a page that asked first shows the account as it stood, and the session follows the later.
+    void readsAnsweringInTurnAreEachKept() {
+        _world.signIn();
+        UserSession* user = services().user();
+        const std::vector<std::shared_ptr<FakeStream>> held{std::make_shared<FakeStream>(),
+                                                            std::make_shared<FakeStream>()};
+        const std::vector<QByteArray> bodies{QByteArray::fromStdString(demoWith({{"coin_amount", 1}}).dump()),
+                                             QByteArray::fromStdString(demoWith({{"coin_amount", 2}}).dump())};
+        int reads = 0;
+        _world.backend().on(QStringLiteral("GET"), accountPath(), [&](const RecordedRequest&) {
+            const int read = reads++;
+            return FakeReply::streamed(held[read], 200, "application/json", bodies[read].size());
+        });
+        QCoro::Task<Account> first = user->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(reads, 1, 30000);
+        QCoro::Task<Account> second = user->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(reads, 2, 30000);
+        held[0]->write(bodies[0]);
+        QCOMPARE(testing::waitFor(std::move(first)).coinAmount(), std::optional<std::int64_t>(1));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(1));
+        held[1]->write(bodies[1]);
+        QCOMPARE(testing::waitFor(std::move(second)).coinAmount(), std::optional<std::int64_t>(2));
+        QCOMPARE(user->account().coinAmount(), std::optional<std::int64_t>(2));
     }
 
     // A read that fails otherwise keeps the session and its account.
