@@ -265,7 +265,8 @@ private Q_SLOTS:
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"), [](const RecordedRequest&) {
             return FakeReply::json({{"results", "nada"}});
         });
-        QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(list->fetchLeagues()));
+        testing::waitFor(list->fetchLeagues());
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Não foi possível concluir a operação. Tente novamente.")});
         QVERIFY(!list->isLoadingLeagues());
         QCOMPARE(list->leagues().size(), std::size_t(10));
     }

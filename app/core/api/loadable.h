@@ -75,6 +75,8 @@ public:
         } catch (const CustomApiError& error) {
             failure = Failure::of(error);
         } catch (const DecodeError& error) {
+            // The player is told in general words; the log keeps what could not be read.
+            logLine(QStringLiteral("Unreadable reply: ") + QString::fromUtf8(error.what()));
             failure = Failure::of(error);
         } catch (...) {
             fault = std::current_exception();

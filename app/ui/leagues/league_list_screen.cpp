@@ -2,11 +2,10 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
-#include "core/error_sink.h"
 #include "core/log.h"
 #include "router/stack_router.h"
+#include "theme/colors.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/leagues/league_cards.h"
@@ -14,7 +13,7 @@
 #include "ui/leagues/league_rules.h"
 #include "widgets/animated_value.h"
 #include "widgets/circular_progress_indicator.h"
-#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -280,36 +279,28 @@ QCoro::Task<> LeagueListScreen::fetchAccount() {
 }
 
 QCoro::Task<> LeagueListScreen::fetchLeagues(QString search) {
-    const Liveness alive = _life.liveness();
-    const quint64 load = ++_latestLoad;
     _isLoadingLeagues = true;
     rebuild();
-    std::exception_ptr failure;
-    try {
-        LeagueResponse response = co_await _leagueRepository.list(_typeFilter, search, _statusFilter);
-        if (alive && load == _latestLoad) {
-            _leagues = std::move(response.results);
-            league_rules::LeagueSplit split = league_rules::splitLeagues(_leagues);
-            _highlightLeagues = std::move(split.highlights);
-            _otherLeagues = std::move(split.others);
-        }
-    } catch (const CustomApiError& error) {  // a reply that cannot be read passes on after its bar
-        if (alive && load == _latestLoad)
-            throwSnackBar(this, error.detail.value_or(QStringLiteral("erro inesperado")), feedback_colors::formError);
-    } catch (...) {
-        // A reply that cannot be read keeps the lists; the player still gets an answer.
-        if (alive && load == _latestLoad)
-            throwUnexpectedErrorSnackBar(this);
-        failure = std::current_exception();
-    }
     // An overtaken load leaves the flag to the latest one.
-    if (alive && load == _latestLoad) {
-        _isLoadingLeagues = false;
-        rebuild();
-        Q_EMIT leaguesLoaded();
+    if (!co_await _leagueLoad.load(_leagueRepository.list(_typeFilter, search, _statusFilter)))
+        co_return;
+    if (const std::optional<Failure>& failure = _leagueLoad.failure()) {
+        // A failed load keeps the lists; an unreadable reply is told in the usual words.
+        FailureTelling how;
+        if (failure->error) {
+            how.text = failure->error->detail.value_or(QStringLiteral("erro inesperado"));
+            how.background = feedback_colors::formError;
+        }
+        tellFailure(this, *failure, how);
+    } else {
+        _leagues = _leagueLoad.value()->results;
+        league_rules::LeagueSplit split = league_rules::splitLeagues(_leagues);
+        _highlightLeagues = std::move(split.highlights);
+        _otherLeagues = std::move(split.others);
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    _isLoadingLeagues = false;
+    rebuild();
+    Q_EMIT leaguesLoaded();
 }
 
 void LeagueListScreen::onSearchChanged(const QString& search) {

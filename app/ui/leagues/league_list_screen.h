@@ -90,7 +90,7 @@ private:
     const QString _typeFilter = QString::fromLatin1(LeagueRepository::kListedTypes);
     QString _searchText;  // no field edits it yet: the reloads search for nothing
     std::unique_ptr<ClockTimer> _debounce;
-    quint64 _latestLoad = 0;
+    Loadable<LeagueResponse> _leagueLoad;
 
     QStackedLayout* _states;
     QWidget* _loading;

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "theme/vantor_aura_icons.h"
@@ -263,23 +263,21 @@ QCoro::Task<> DeleteAccountDialog::submit() {
     _action->setBusy(true);
     // A refusal and any other fault are both worded under the password field, in the dialog
     // itself, so it catches them here rather than through a snack bar.
-    std::optional<CustomApiError> refused;
-    std::optional<QString> fault;
+    std::exception_ptr fault;
     try {
         co_await _repository.deactivateAccount(confirmation);
-    } catch (const CustomApiError& error) {
-        refused = error;
     } catch (...) {
-        fault = describeException(std::current_exception());
+        fault = std::current_exception();
     }
     if (!alive)
         co_return;
-    if (refused || fault) {
+    if (fault) {
         _action->setBusy(false);
-        if (refused)
-            takeRefusal(_fieldErrors, *refused);
+        const std::optional<Failure> failure = Failure::of(fault);
+        if (failure && failure->error)
+            takeRefusal(_fieldErrors, *failure->error);
         else
-            _fieldErrors.insert(QStringLiteral("password"), QStringLiteral("Erro inesperado: ") + *fault);
+            _fieldErrors.insert(QStringLiteral("password"), QStringLiteral("Erro inesperado: ") + describeException(fault));
         validateForm();
         Q_EMIT submitFinished();
         co_return;
