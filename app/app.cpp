@@ -6,6 +6,7 @@
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "router/router_view.h"
+#include "services/protocol_link.h"
 #include "shell/session_end.h"
 #include "shell/window_manager.h"
 #include "ui/dialogs/confirm_dialog.h"
@@ -15,8 +16,6 @@
 namespace kestrova {
 
 namespace {
-const QString kScheme = QStringLiteral("kestrova://");
-
 void logIgnoredLink(const QString& path) {
     logLine(QStringLiteral("Link ignored, no such page or not one a link may open: ") + path);
 }
@@ -76,21 +75,13 @@ void App::onWindowClose() {
 }
 
 void App::onProtocolUrlReceived(const QString& url) {
-    const qsizetype at = url.indexOf(kScheme);
-    if (at < 0)
-        return;
-    QString path = url;
-    path.replace(at, kScheme.size(), QStringLiteral("/"));
-    openOutsidePath(path);
+    if (const std::optional<QString> path = linkPathFromUrl(url))
+        openOutsidePath(*path);
 }
 
 void App::onSecondInstance(const QStringList& arguments) {
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(kScheme)) {
-            openOutsidePath(QLatin1Char('/') + argument.mid(kScheme.size()));
-            break;
-        }
-    }
+    if (const std::optional<QString> path = linkPathFromArguments(arguments))
+        openOutsidePath(*path);
     if (_windowManager)
         _windowManager->focus();
 }

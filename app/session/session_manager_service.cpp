@@ -185,7 +185,8 @@ QCoro::Task<> SessionManagerService::logout(EndCause cause) {
     } catch (...) {
         failure = std::current_exception();
     }
-    // Once the stored copy is gone, so that nothing finds the ended session again.
+    // Once the stored copy is gone, so that nothing finds the ended session again; the player's
+    // push messages stop with it.
     if (std::unique_ptr<UserSession> ended = std::move(_user)) {
         ended.reset();
         Q_EMIT userChanged();
@@ -210,7 +211,6 @@ QCoro::Task<> SessionManagerService::logout(EndCause cause) {
     // So that no connection made for the ended session stays open and the next sign-in starts
     // its own.
     _link.endSession();
-    _push.stopListening();
     ErrorReporter::setUserOf(std::nullopt);
     if (wasOpen)
         Q_EMIT sessionEnded(cause);

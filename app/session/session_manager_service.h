@@ -96,7 +96,7 @@ private:
     PreferencesStore& _preferences;
     CredentialStore& _credentials;
     WebSocketManager& _link;
-    NtfyService& _push;
+    NtfyService& _push;  // the player's session listens on it while it lasts
     // Engaged once the store's token is known: a read, a sign-in or the end of the session.
     std::optional<std::optional<QString>> _held;
     // Counts the changes of the held token, so that a read overtaken by one is not kept.

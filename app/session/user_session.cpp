@@ -1,7 +1,9 @@
 #include "session/user_session.h"
 
-#include "session/session_manager_service.h"
+#include "core/log.h"
 #include "repo/account_repo.h"
+#include "services/ntfy_service.h"
+#include "session/session_manager_service.h"
 
 #include <stdexcept>
 
@@ -9,6 +11,21 @@ namespace kestrova {
 
 UserSession::UserSession(SessionManagerService& manager, Account account)
     : QObject(nullptr), _manager(manager), _account(kept(std::move(account))) {}
+
+UserSession::~UserSession() {
+    // Nothing meant for this player may reach the next one.
+    if (_listening)
+        _manager._push.stopListening();
+}
+
+void UserSession::listenForPush() {
+    if (!_account.id())
+        return;
+    const QString topic = QStringLiteral("kestrova_u_") + QString::number(*_account.id());
+    logLine(QStringLiteral("Iniciando escuta Ntfy no tópico: ") + topic);
+    _manager._push.startListening(topic);
+    _listening = true;
+}
 
 Account UserSession::kept(Account account) {
     AccountFields fields = account.fields();

@@ -20,6 +20,8 @@ class SessionManagerService;
 class UserSession : public QObject {
     Q_OBJECT
 public:
+    ~UserSession() override;
+
     const Account& account() const { return _account; }
     // Keeps an account a reply brought and stores it; notifies only when it differs.
     void setAccount(Account account);
@@ -29,6 +31,9 @@ public:
     // A reply older than the account held (one a later read or a kept account brought) is not
     // kept: the newer account is returned.
     QCoro::Task<Account> refresh(QPointer<QObject> errorContext = {});
+    // Listens for the player's push messages (their topic is of the account's id) until the
+    // session ends. Nothing for an account without an id.
+    void listenForPush();
 
 Q_SIGNALS:
     void changed();
@@ -49,6 +54,7 @@ private:
     // carries the stamp of the read or call that brought it, so an older reply is known.
     std::uint64_t _stamp = 0;
     std::uint64_t _heldStamp = 0;
+    bool _listening = false;
 };
 
 }  // namespace kestrova

@@ -3,6 +3,7 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/services/local_storage_service.h"
+#include "services/ntfy_service.h"
 #include "session/user_session.h"
 #include "demo_world.h"
 #include "fake_backend.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
         const QPointer<UserSession> user = services().user();
         QVERIFY(user);
         QVERIFY(services().header.account());
+        user->listenForPush();
+        QVERIFY(services().ntfy.isListening());
         QSignalSpy ended(&session(), &SessionManagerService::sessionEnded);
         QSignalSpy header(&services().header, &HeaderProvider::changed);
         if (cause == QLatin1String("sign-out")) {
@@ -102,6 +105,7 @@ private Q_SLOTS:
             testing::waitFor(_world.router().navigate(QStringLiteral("/inbox-route")));
         }
         QVERIFY(!user);
+        QVERIFY(!services().ntfy.isListening());
         QCOMPARE(ended.count(), 1);
         QVERIFY(services().user() == nullptr);
         QVERIFY(!services().header.account());

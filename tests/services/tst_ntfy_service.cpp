@@ -5,6 +5,8 @@
 #include "app_services.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
+#include "core/services/local_storage_service.h"
+#include "session/user_session.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
 #include "platform/toast_notifier.h"
@@ -530,11 +532,16 @@ private Q_SLOTS:
         QVERIFY(_toasts->shown.isEmpty());
     }
 
+    // The player's session listens to their topic; however it ends, the stream closes with it.
     void anEndedSessionClosesTheStream() {
         testing::waitFor(_services->credentials->write(QStringLiteral("token"), QStringLiteral("old")));
+        LocalStorageService(_services->preferences).setValue(QStringLiteral("current_user"), QStringLiteral(R"({"id":1})"));
         _backend->onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/minimum_version/"),
                          {{"detail", "Token inválido."}}, 401);
-        listen();
+        _services->session.user()->listenForPush();
+        QVERIFY(service().isListening());
+        QTRY_COMPARE(_streams.size(), 1);
+        QCOMPARE(_backend->requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         try {
             testing::waitFor(ConfigRepository(_services->api, nullptr).getAppVersion());
             QFAIL("a 401 must fail");

@@ -8,6 +8,7 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "demo_world.h"
 #include "fake_backend.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
         AppConfig config = AppConfig::current();
         config.pushUrl = _world.backend().pushUrl();
         AppConfig::override(config);
-        services().ntfy.startListening(QStringLiteral("kestrova_u_1"));
+        services().user()->listenForPush();
         QTRY_COMPARE(
             _world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/push/kestrova_u_1/json")).size(), 1);
         const auto reportedUser = [&reporter] {

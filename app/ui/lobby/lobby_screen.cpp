@@ -357,11 +357,8 @@ QCoro::Task<> LobbyScreen::fetchLocalAccount() {
         // The session may have ended while the account was on its way: nothing of it is handed on.
         if (_state->sessionOver())
             co_return;
-        if (const std::optional<Account>& account = _state->account(); account && account->id()) {
-            const QString topic = QStringLiteral("kestrova_u_") + QString::number(*account->id());
-            logLine(QStringLiteral("Iniciando escuta Ntfy no tópico: ") + topic);
-            _services.ntfy.startListening(topic);
-        }
+        if (UserSession* user = _services.user())
+            user->listenForPush();
     } else if (!stored) {
         // Only the guard's page gets here without a stored account; there is nobody to send to the
         // hero choice.

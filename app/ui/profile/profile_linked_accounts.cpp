@@ -5,6 +5,7 @@
 #include "ui/profile/profile_state.h"
 #include "ui/profile/profile_style.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/clickable_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -97,7 +98,8 @@ void addGames(QVBoxLayout* column, const ProfileState& state, const LinkedAccoun
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         line->addWidget(linkedName(QStringLiteral("cs"), *steam->gamerName()));
-        auto* editButton = new profile_parts::ClickableLabel(QStringLiteral("\u270E"), actions.openSteam);
+        auto* editButton = new ClickableLabel({.what = QStringLiteral("profile link"), .onClick = actions.openSteam});
+        editButton->setText(QStringLiteral("\u270E"));
         applyTextStyle(editButton, style::linkedName());
         editButton->setObjectName(QStringLiteral("csEdit"));
         line->addWidget(editButton);

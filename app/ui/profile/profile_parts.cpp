@@ -1,12 +1,10 @@
 #include "ui/profile/profile_parts.h"
 
-#include "core/error_sink.h"
 #include "ui/profile/profile_style.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace kestrova::profile_parts {
@@ -45,17 +43,6 @@ VantorAuraElevatedButton* coloredButton(const QString& label, QColor color, QCol
     if (glyph)
         params.icon = ButtonIcon::of(*glyph, style::kButtonIcon);
     return new VantorAuraElevatedButton(params);
-}
-
-ClickableLabel::ClickableLabel(const QString& text, std::function<void()> onClick)
-    : QLabel(text), _onClick(std::move(onClick)) {
-    setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onClick)
-        guarded(QStringLiteral("profile link"), [&] { _onClick(); });
 }
 
 }  // namespace kestrova::profile_parts

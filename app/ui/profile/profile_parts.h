@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
 #include <QSize>
 #include <QString>
 
@@ -24,18 +23,6 @@ QWidget* row(std::initializer_list<QWidget*> children, int gap);
 QWidget* labelled(const QString& label, QWidget* field);
 VantorAuraElevatedButton* coloredButton(const QString& label, QColor color, QColor contrast, QSize size,
                                         std::function<void()> onPressed, std::optional<char32_t> glyph = {});
-
-// A small text that acts when clicked.
-class ClickableLabel : public QLabel {
-public:
-    ClickableLabel(const QString& text, std::function<void()> onClick);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::function<void()> _onClick;
-};
 
 }  // namespace profile_parts
 

@@ -22,6 +22,7 @@
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QEvent>
@@ -92,15 +93,9 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
     split->addWidget(line);
     split->addWidget(scrolled(buildRightColumn()), 1);
 
-    SlicedCornerContainer::Params frame;
-    frame.title = QStringLiteral("Gerenciar conta");
-    frame.child = columns;
-    frame.width = SlicedCornerContainer::infinity;
-    frame.margin = style::kPanelMargin;
-    frame.backgroundColor = style::panel;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SlicedCornerContainer(frame));
+    layout->addWidget(new SlicedCornerContainer(pagePanelParams(QStringLiteral("Gerenciar conta"), columns, style::kPanel)));
 
     connectState();
     applyStreamerMode();

@@ -8,6 +8,7 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace kestrova {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/colors.h"
+#include "theme/page_panel_style.h"
 #include "theme/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -10,7 +11,9 @@
 // The look of the profile page, its dialogs and the referral page.
 namespace kestrova::profile_style {
 
-inline constexpr QMargins kPanelMargin(40, 128, 40, 40);
+// Both pages' panels sit as every page's does, on the app's background; their columns keep
+// their own room.
+inline constexpr PagePanelStyle kPanel{.padding = {}, .fill = palette::background};
 // Room under the panel's title band, which reaches into the panel.
 inline constexpr QMargins kPanelPadding(0, 36, 0, 0);
 inline constexpr QMargins kColumnPadding(32, 24, 32, 24);
@@ -30,7 +33,7 @@ inline constexpr int kCountryCodeHeight = 52;
 inline constexpr int kDialogWidth = 480;
 inline constexpr QMargins kDialogPadding(32, 40, 32, 32);
 inline constexpr QSize kDialogButton(260, 44);
-inline constexpr int kReferralPanelWidth = 1000;
+inline constexpr PagePanelStyle kReferralPanel{.width = 1000, .padding = {}, .fill = palette::background};
 inline constexpr QSize kReferralCard(260, 150);
 inline constexpr qreal kReferralCut = 20;
 inline constexpr int kReferralIcon = 48;
@@ -48,7 +51,6 @@ inline constexpr QColor accent = palette::accentGreen;
 inline constexpr QColor onAccent = palette::onAccent;
 inline constexpr QColor danger = palette::errorRed;
 inline constexpr QColor onDanger = palette::white;
-inline constexpr QColor panel = palette::background;
 inline constexpr QColor fieldFill = palette::containerFill;
 inline constexpr QColor linkHint = palette::inputText;
 inline QColor tileFill() {

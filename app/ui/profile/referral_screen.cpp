@@ -16,6 +16,7 @@
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
+#include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QClipboard>
@@ -200,13 +201,8 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
 
     QScrollArea* scroll = transparentScrollArea();
     setTransparentWidget(scroll, content);
-    SlicedCornerContainer::Params frame;
-    frame.title = QStringLiteral("Indique e Ganhe");
-    frame.child = scroll;
+    SlicedCornerContainer::Params frame = pagePanelParams(QStringLiteral("Indique e Ganhe"), scroll, style::kReferralPanel);
     frame.outlinePoints = {{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
-    frame.width = style::kReferralPanelWidth;
-    frame.margin = style::kPanelMargin;
-    frame.backgroundColor = style::panel;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -232,10 +228,10 @@ void ReferralScreen::resizeEvent(QResizeEvent*) {
     // Beside the panel's lower left and upper right corners, half over its edge.
     const QSize low = _coinBottomLeft->size();
     const QSize high = _coinTopRight->size();
-    const int panelLeft = (width() - style::kReferralPanelWidth) / 2;
-    const int panelRight = panelLeft + style::kReferralPanelWidth;
-    _coinBottomLeft->move(panelLeft - low.width() / 2, height() - style::kPanelMargin.bottom() - low.height() - 40);
-    _coinTopRight->move(panelRight - high.width() / 2, style::kPanelMargin.top() + 24);
+    const int panelLeft = (width() - int(style::kReferralPanel.width)) / 2;
+    const int panelRight = panelLeft + int(style::kReferralPanel.width);
+    _coinBottomLeft->move(panelLeft - low.width() / 2, height() - style::kReferralPanel.margin.bottom() - low.height() - 40);
+    _coinTopRight->move(panelRight - high.width() / 2, style::kReferralPanel.margin.top() + 24);
 }
 
 QString ReferralScreen::referralLink() const {
