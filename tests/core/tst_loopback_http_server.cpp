@@ -85,7 +85,9 @@ private Q_SLOTS:
         const QByteArray request = post("/big", body);
         for (qsizetype at = 0; at < request.size(); at += 7001) {
             client.write(request.mid(at, 7001));
-            QTest::qWait(0);
+            // The same as a zero wait: this piece goes out and is read before the next is written.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         const Reply reply = client.read();
         QCOMPARE(reply.status, 200);

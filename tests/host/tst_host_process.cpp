@@ -123,6 +123,7 @@ private Q_SLOTS:
         const auto [plainCode, plainPrinted] = client.startAgain({});
         QCOMPARE(plainCode, 0);
         QVERIFY(!plainPrinted.contains(QStringLiteral("first-frame")));
+        // Kept: the first process would print the navigation on its own time; nothing follows it to wait for.
         QTest::qWait(300);
         QVERIFY2(!client.output.contains(QStringLiteral("navigation")), qPrintable(client.output));
         QCOMPARE(client.first.state(), QProcess::Running);

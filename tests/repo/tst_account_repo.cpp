@@ -162,7 +162,7 @@ private Q_SLOTS:
         LogCapture log;
         auto task = repo.createAccount(newAccount());
         advanceWhenWaiting(1999ms);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("session_verification")), 0);
         QCOMPARE(checks(), 0);  // not before 2 s
         for (int expected = 1; expected <= 3; ++expected) {
             _clock->advance(1ms);

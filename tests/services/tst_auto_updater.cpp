@@ -364,7 +364,7 @@ private Q_SLOTS:
         updater->start();
         QTRY_COMPARE(downloads(), 1);
         delete updater;
-        QTest::qWait(50);
+        QTRY_COMPARE(requestsUnderWay(), 0);  // its stalled download let go
     }
 
     void keysThatAreNotDsaAreRefused() {

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!off.isEnabled());
         QCOMPARE(off.captureError(QStringLiteral("boom"), QStringLiteral("slot")), QString());
         guarded(QStringLiteral("timer"), [] { throw std::runtime_error("boom"); });
-        QTest::qWait(200);
+        QCOMPARE(off.reportsInFlight(), 0);  // a report starts on its capture, or never
         QVERIFY(_server->requests().isEmpty());
     }
 
@@ -194,6 +194,7 @@ private Q_SLOTS:
         LogCapture log;
         guarded(QStringLiteral("timer tick"), [] { throw std::runtime_error("later"); });
         QVERIFY(log.contains(QStringLiteral("Unhandled error in timer tick: later")));
+        // Kept: a report would go out on the gone reporter's own network access, which tells nothing.
         QTest::qWait(200);
         QCOMPARE(_server->requests().size(), 1);
     }
@@ -269,6 +270,7 @@ private Q_SLOTS:
         guarded(QStringLiteral("slot"), [] { throw std::runtime_error("boom"); });
         QVERIFY(!nextRequest().isEmpty());
         QTRY_VERIFY(log.containsText(QStringLiteral("Error report not sent: HTTP 500")));
+        // Kept: a retry would come from a timer of its own, on no clock a test can step.
         QTest::qWait(200);
         QCOMPARE(_server->requests().size(), 1);
         QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error")).size(), 1);

@@ -310,8 +310,7 @@ private Q_SLOTS:
         const QByteArray line = QByteArray(R"({"event":"message","title":"Notificação","message":"ação"})") + "\n";
         const qsizetype cut = line.indexOf("\xc3\xa7") + 1;  // inside the two bytes of "ç"
         stream().write(line.left(cut));
-        QTest::qWait(50);
-        QVERIFY(_toasts->shown.isEmpty());
+        // A toast of the first piece would come before the whole line's, which the list below lacks.
         stream().write(line.mid(cut));
         QTRY_COMPARE(titles(), QStringList{QStringLiteral("Notificação")});
         QCOMPARE(_toasts->shown.first().body, QStringLiteral("ação"));
@@ -445,10 +444,11 @@ private Q_SLOTS:
         listen();
         service().startListening(QStringLiteral("kestrova_u_1"));
         service().startListening(QStringLiteral("kestrova_u_2"));
-        QTest::qWait(100);
+        QCOMPARE(requestsUnderWay(), 1);
         QCOMPARE(_streams.size(), 1);
         stream().writeJsonLine({{"event", "message"}, {"title", "uma vez"}});
         QTRY_COMPARE(titles(), QStringList{QStringLiteral("uma vez")});
+        // Kept: a later message would join the first's burst, so none can show that no copy follows.
         QTest::qWait(50);
         QCOMPARE(titles(), QStringList{QStringLiteral("uma vez")});
     }
@@ -528,7 +528,7 @@ private Q_SLOTS:
         QVERIFY(!service().isListening());
         QTRY_VERIFY(!stream().isOpen());
         stream().writeJsonLine({{"event", "message"}, {"title", "tarde demais"}});
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(), 0);  // nothing left that reads the stream
         QVERIFY(_toasts->shown.isEmpty());
     }
 

@@ -141,11 +141,19 @@ void settleRequests(AppServices& services) {
     // A request on its way to the network (its token being read) has no reply yet: quiet means
     // several turns of the event loop without one.
     for (int quiet = 0; quiet < 20 && !backstop.hasExpired();) {
+        // Kept: "quiet" is several turns without a reply; a request still reading its token has none to wait on.
         QTest::qWait(5);
         // An opening of the link still under way waits on its own signal, which a link that goes
         // first never sends.
         quiet = underWay() || services.webSocket.status() == ConnectionStatus::connecting ? 0 : quiet + 1;
     }
+}
+
+int requestsUnderWay(const QString& pathPart) {
+    const QList<QNetworkReply*> replies = networkAccess().findChildren<QNetworkReply*>();
+    return int(std::count_if(replies.begin(), replies.end(), [&pathPart](QNetworkReply* reply) {
+        return !reply->isFinished() && reply->url().path().contains(pathPart);
+    }));
 }
 
 void startBackendForApi(FakeBackend& backend) {

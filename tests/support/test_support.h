@@ -106,6 +106,10 @@ WindowStart windowStartIn(const QString& folder);
 // go: a task still waiting on a reply when the program ends is never freed. Empties the router
 // first and stops the push stream, which never ends by itself.
 void settleRequests(AppServices& services);
+// The requests the app has handed to the network and not yet seen answered, those whose path
+// holds `pathPart` when given. A tick or a press starts its request before it returns (the token is
+// held once signed in), so right after one this tells whether it asked anything.
+int requestsUnderWay(const QString& pathPart = {});
 // Starts `backend` and sends the API's calls to it from now on.
 void startBackendForApi(FakeBackend& backend);
 // The in-memory credential store of services from makeServices.

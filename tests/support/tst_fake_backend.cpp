@@ -97,6 +97,7 @@ private Q_SLOTS:
         QNetworkReply* after = get(backend, QStringLiteral("/after/"));
         QSignalSpy afterHeaders(after, &QNetworkReply::metaDataChanged);
         QTRY_COMPARE(afterHeaders.count(), 1);
+        // Kept: a stalled reply shows only as nothing coming; nothing later on its connection to wait for.
         QTest::qWait(200);
         QCOMPARE(beforeHeaders.count(), 0);
         QVERIFY(!before->isFinished());
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QNetworkReply* reply = get(backend, QStringLiteral("/file/"));
         QSignalSpy progress(reply, &QNetworkReply::downloadProgress);
         QTRY_VERIFY(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
-        // Qt reports progress at most every 100 ms.
+        // Kept: Qt's reply reports progress at most once per 100 ms of its own clock, which no test can step.
         QTest::qWait(150);
         stream->write("12345");
         QTRY_VERIFY(!progress.isEmpty() && progress.last().at(0).toLongLong() == 5);

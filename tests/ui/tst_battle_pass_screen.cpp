@@ -465,7 +465,8 @@ private Q_SLOTS:
         QCOMPARE(page->track()->widget()->width(), 11 * 112);
         QCOMPARE(bar->value(), 0);
         page->scrollRewards(-224);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, kWait);
         auto* right = page->findChild<QAbstractButton*>(QStringLiteral("scrollRight"));
         QVERIFY(right != nullptr);

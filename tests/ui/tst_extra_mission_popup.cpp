@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(popup->offer().stakeError(), std::nullopt);
         QVERIFY(!acceptButton(popup)->isEnabled());
         popup->acceptMission();
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(), 0);
         QCOMPARE(_backend->requests().size(), 0);
         popup->choosePreset(1);
         QVERIFY(acceptButton(popup)->isEnabled());
@@ -364,7 +364,7 @@ private Q_SLOTS:
         popup->chooseMission(0);
         popup->acceptMission();
         QVERIFY(!popup->isAccepting());
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(), 0);
         QCOMPARE(_backend->requests().size(), 0);
     }
 
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(_closes, 1);
         _clock->advance(400s);
         QCOMPARE(_closes, 1);
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(), 0);
         QCOMPARE(_backend->requests().size(), 0);
     }
 };

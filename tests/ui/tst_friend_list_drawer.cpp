@@ -368,7 +368,7 @@ private Q_SLOTS:
         openReady();
         _drawer->usernameField()->setText(QStringLiteral("   "));
         click(_drawer->addButton());
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/friend-request/")), 0);
         QCOMPARE(requestsTo("POST", QStringLiteral("/api/v1/friend-request/")), 0);
         QVERIFY(!_drawer->isAdding());
     }
@@ -634,7 +634,11 @@ private Q_SLOTS:
                                     [&sentinel](const QString& text) { sentinel |= text.contains("sentinel"); });
         _backend->sendFrame(QStringLiteral(R"({"event":"sentinel"})"));
         QTRY_VERIFY(sentinel);
-        QTest::qWait(50);
+        // The friends' reply handled, then a frame of ours after whatever it made the panel send: the
+        // link keeps its frames in order, so a question from the panel would have come before it.
+        QTRY_COMPARE(requestsUnderWay(QStringLiteral("/friends/")), 0);
+        services().webSocket.sendMessage(QStringLiteral(R"({"event":"probe"})"));
+        QTRY_VERIFY(_backend->receivedMessages().contains(QStringLiteral(R"({"event":"probe"})")));
         QCOMPARE(verifyQuestions(), 0);
         QVERIFY(toasts().isEmpty());
     }

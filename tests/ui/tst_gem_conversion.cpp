@@ -8,6 +8,7 @@
 #include "core/async.h"
 #include "session/session_manager_service.h"
 #include "demo_world.h"
+#include "test_support.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
 #include "theme/vantor_aura/theme.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         click(screen->mainAction());
         runDetached(screen, screen->submitConversion());
         QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<GemConversionScreen*>() == nullptr, 30000);
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/gem_converter/")), 0);
         QCOMPARE(conversions(), 1);
     }
 

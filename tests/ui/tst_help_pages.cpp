@@ -209,7 +209,9 @@ private Q_SLOTS:
         // The tags are not markup: "negrito" is not bold.
         QVERIFY2(!html.contains(QStringLiteral("font-weight:700")), qPrintable(html));
         QVERIFY(text.startsWith(QStringLiteral("Antes")));
-        QTest::qWait(200);
+        // A picture is asked for while the answer is laid out and drawn, which this does at once.
+        view->grab();
+        QCOMPARE(requestsUnderWay(QStringLiteral("/media/tracker.png")), 0);
         QCOMPARE(requestsTo(backend(), "GET", "/media/tracker.png"), 0);
         Q_EMIT view->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
         Q_EMIT view->anchorClicked(QUrl(QStringLiteral("kestrova://battle")));

@@ -8,6 +8,7 @@
 #include "demo_identity.h"
 #include "demo_world.h"
 #include "manual_clock.h"
+#include "test_support.h"
 #include "models/api/account.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/identity/kyc_verification_dialog.h"
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(wrong, 0);
 
         _clock->advance(4999ms);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/kyc_status/")), 0);
         QCOMPARE(statusReads(), 0);
         QSignalSpy polled(dialog, &KycVerificationDialog::polled);
         _clock->advance(1ms);
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(buttonIn(dialog->frame(), button) != nullptr, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->frame()->surface()->width(), width, 30000);
         _clock->advance(5s);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/kyc_status/")), polling ? 1 : 0);
         QTRY_COMPARE_WITH_TIMEOUT(statusReads(), polling ? 2 : 1, 30000);
         QVERIFY(!_kycResult->has_value());
     }
@@ -298,7 +299,7 @@ private Q_SLOTS:
         _clock->advance(5s);
         QTRY_COMPARE_WITH_TIMEOUT(statusReads(), 1, 30000);
         _clock->advance(15s);
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/kyc_status/")), 1);  // the slow one only
         QCOMPARE(statusReads(), 1);
         QVERIFY(!_kycResult->has_value());
         held->write(R"({"status":"APPROVED"})");
@@ -388,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(_world.snackTexts(),
                  QStringList{QStringLiteral("O tempo limite excedeu ou a vinculação foi cancelada.")});
         _clock->advance(10s);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/check_status/")), 0);
         QCOMPARE(requests("GET", QStringLiteral("/discord/check_status/")), SocialLinksSection::kMaxChecks);
         QVERIFY(isActive(buttonIn(section->card(SocialNetwork::discord), QStringLiteral("link"))));
     }
@@ -402,7 +403,7 @@ private Q_SLOTS:
         click(buttonIn(section->waitingDialog(), QStringLiteral("cancel")));
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
         _clock->advance(10s);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/check_status/")), 0);
         QCOMPARE(requests("GET", QStringLiteral("/twitch/check_status/")), 0);
         QCOMPARE(_world.snackTexts(), QStringList());
         QVERIFY(isActive(buttonIn(section->card(SocialNetwork::twitch), QStringLiteral("link"))));
@@ -458,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(_world.snackTexts(), snacks);
         QCOMPARE(_opened.size(), opened);
         _clock->advance(10s);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/check_status/")), 0);
         QCOMPARE(requests("GET", QStringLiteral("/discord/check_status/")),
                  failure == QStringLiteral("status") ? 2 : 0);
         QCOMPARE(router().describeStack(), QStringLiteral("BaseAppRoute[LobbyRoute,ProfileRoute]"));

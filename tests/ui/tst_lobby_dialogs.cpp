@@ -306,7 +306,8 @@ private Q_SLOTS:
         click(popup, QStringLiteral("moreButton"));
         if (!closes) {
             // Nothing happens, and the pop-up still works.
-            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
             QVERIFY(!*closed);
             QVERIFY(pathsAtClose->isEmpty());

@@ -511,7 +511,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
         advanceWhenWaiting(1999ms);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(kCheck), 0);
         QCOMPARE(requests(QStringLiteral("GET"), kCheck), 0);
         _clock->advance(1ms);
         QTRY_COMPARE(requests(QStringLiteral("GET"), kCheck), 1);  // still waiting
@@ -583,7 +583,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             _clock->advance(2000ms);
         QTRY_COMPARE(_clock->activeTimers(), 0);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(kCheck), 0);
         QCOMPARE(requests(QStringLiteral("GET"), kCheck), 0);
         QCOMPARE(requests(QStringLiteral("POST"), kAccounts), 1);
     }

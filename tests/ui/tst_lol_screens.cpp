@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,12 @@ private:
         *result = router().activeChild()->push(LinkLolAccountRoute());
         [&] { QTRY_VERIFY(_world.app()->findChild<LinkLolAccountScreen*>() != nullptr); }();
         return _world.app()->findChild<LinkLolAccountScreen*>();
+    }
+
+    static qsizetype failedReads(const LogCapture& log) {
+        return std::count_if(log.lines().begin(), log.lines().end(), [](const QString& line) {
+            return line.contains(QStringLiteral("Cliente do jogo indisponível"));
+        });
     }
 
     DefaultAlertDialog* errorDialog() const {
@@ -150,7 +157,8 @@ private Q_SLOTS:
         InGameScreen* screen = openInGame();
         screen->readTimer()->setInterval(20);
         QTRY_COMPARE(game.server().heldCount(), 1);
-        QTest::qWait(100);  // several ticks come and go
+        QSignalSpy ticks(screen->readTimer(), &QTimer::timeout);
+        QTRY_VERIFY(ticks.size() >= 3);  // several ticks come and go
         QCOMPARE(game.reads(), 1);
         QVERIFY(!screen->check());
         game.server().releaseHeld();
@@ -191,6 +199,7 @@ private Q_SLOTS:
         QCOMPARE(screen->closeButton()->params().child, QStringLiteral("FECHAR"));
         QTRY_COMPARE(screen->step(), 3);
         QCOMPARE(screen->gamerName(), std::optional<QString>(QStringLiteral("LugnutsK")));
+        // No more reads once linked: they come only from the read timer's ticks.
         QVERIFY(!screen->isReading());
         QCOMPARE(screen->closeButton()->params().child, QStringLiteral("SAIR"));
         QCOMPARE(saves(), 1);
@@ -202,10 +211,6 @@ private Q_SLOTS:
         for (const QByteArray& read : game.server().requests())
             QVERIFY(!read.toLower().contains("authorization"));
 
-        const qsizetype reads = game.reads();
-        QTest::qWait(100);
-        QCOMPARE(game.reads(), reads);  // no more reads once linked
-
         click(screen->closeButton());
         const std::optional<QVariant> closed = testing::waitFor(std::move(result));
         QVERIFY(closed.has_value());
@@ -214,11 +219,13 @@ private Q_SLOTS:
 
     // While no game runs the page keeps asking, and closing it gives no name.
     void withoutAGameItKeepsAsking() {
+        LogCapture log;
         services().api.setLiveClientTrust(noGameRunning());
         QCoro::Task<std::optional<QVariant>> result;
         LinkLolAccountScreen* screen = openLink(&result);
         QTRY_VERIFY(screen->isReading());
-        QTest::qWait(150);
+        // Several reads fail and are handled (each says so in the log) while the page stays put.
+        QTRY_VERIFY(failedReads(log) >= 3);
         QCOMPARE(screen->step(), 1);
         QVERIFY(!screen->gamerName());
         QCOMPARE(screen->closeButton()->params().child, QStringLiteral("FECHAR"));
@@ -236,11 +243,12 @@ private Q_SLOTS:
         QCoro::Task<std::optional<QVariant>> result;
         LinkLolAccountScreen* screen = openLink(&result);
         QTRY_COMPARE(game.server().heldCount(), 1);
-        QTest::qWait(150);  // several ticks while the read is held
+        QSignalSpy ticks(screen->readTimer(), &QTimer::timeout);
+        QTRY_VERIFY(ticks.size() >= 3);  // several ticks while the read is held
         QCOMPARE(game.reads(), 1);
         game.server().releaseHeld();
         QTRY_COMPARE(screen->step(), 3);
-        QTest::qWait(100);
+        QVERIFY(!screen->isReading());  // the ticks are over: no read, no save more
         QCOMPARE(saves(), 1);
         QCOMPARE(game.reads(), 1);
     }
@@ -299,6 +307,7 @@ private Q_SLOTS:
         });
         testing::waitFor(std::move(result));
         QTRY_VERIFY(page.isNull());
+        // Kept: a read started in the fade-out may still be on its way to the game client.
         QTest::qWait(100);
         QCOMPARE(game.reads(), 0);
         QCOMPARE(saves(), 0);

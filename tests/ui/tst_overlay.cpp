@@ -161,6 +161,7 @@ private Q_SLOTS:
         OverlayApp* overlay = overlayOf(_battle->getOverlayWindow());
         QTRY_VERIFY(overlay->window()->isVisible());
         _battle->updateOverlayScore(_scores);
+        // Kept: a score not sent leaves no trace to wait for, across windows.
         QTest::qWait(50);
         QCOMPARE(overlay->scoreData().value("playerUsername", std::string("?")), std::string());
     }
@@ -192,6 +193,7 @@ private Q_SLOTS:
         });
         testing::waitFor(channel.invokeMethod(QStringLiteral("updateScore"), {{"playerScore", 1}}));
         testing::waitFor(channel.invokeMethod(QStringLiteral("hello")));
+        // Kept: a call ignored leaves no trace to wait for, across windows.
         QTest::qWait(50);
         QCOMPARE(heard, QStringList());
         testing::waitFor(channel.invokeMethod(QStringLiteral("overlayReady")));
@@ -216,6 +218,7 @@ private Q_SLOTS:
         QCOMPARE(overlay.myScore(), 0.0);
         QVERIFY(overlay.scoreData()["playerUsername"] == Json(""));
         // Lets its "overlayReady", which nobody answers here, run out.
+        // Kept: its "overlayReady" goes unanswered, and only time lets it run out.
         QTest::qWait(20);
     }
 

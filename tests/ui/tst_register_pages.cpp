@@ -219,7 +219,7 @@ private Q_SLOTS:
         email->lineEdit()->setFocus();
         QTest::keyClicks(email->lineEdit(), QStringLiteral("bia@"));
         page->setFocus();
-        QTest::qWait(20);
+        QTRY_VERIFY(!email->lineEdit()->hasFocus());  // its focus-out delivered
         QVERIFY(!email->errorText());
         click(page->findChild<VantorAuraElevatedButton*>(QStringLiteral("submit")));
         QCOMPARE(email->errorText(), std::optional<QString>(QStringLiteral("E-mail inválido")));

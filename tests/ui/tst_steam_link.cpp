@@ -14,6 +14,7 @@
 #include "router/stack_router.h"
 #include "test_support.h"
 #include "wait.h"
+#include "widgets/sliding_piece.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
+#include <QVariantAnimation>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -82,6 +84,15 @@ private:
         [&] { QTRY_VERIFY((screen = _world.app()->findChild<LinkSteamAccountScreen*>()) != nullptr); }();
         return screen;
     }
+    // No piece of the page is sliding: the slides' ends, which start validations, are behind.
+    static bool slidesAtRest(QWidget* screen) {
+        for (const SlidingPiece* piece : screen->findChildren<SlidingPiece*>())
+            for (const QVariantAnimation* slide : piece->findChildren<QVariantAnimation*>())
+                if (slide->state() != QAbstractAnimation::Stopped)
+                    return false;
+        return true;
+    }
+
     LinkSteamAccountScreen* openLoaded() {
         LinkSteamAccountScreen* screen = open();
         [&] { QTRY_VERIFY(screen->step() >= 1 && !screen->isLoading()); }();
@@ -196,11 +207,14 @@ private Q_SLOTS:
             QTRY_VERIFY(screen->isLinked());
             QVERIFY(shown(screen, QStringLiteral("linked")));
             // Built in place after loading: exactly one validation.
-            QTest::qWait(600);
+            // The third panel's slide ends with the validation: once every slide is over, none is to come.
+            QTRY_VERIFY(slidesAtRest(screen));
             QCOMPARE(screen->validationsStarted(), 1);
             QCOMPARE(requestsTo("GET", kValidatePath), 1);
         } else {
-            QTest::qWait(100);
+            QTRY_VERIFY(slidesAtRest(screen));
+            QCOMPARE(screen->validationsStarted(), 0);
+            QCOMPARE(requestsUnderWay(kValidatePath), 0);
             QCOMPARE(requestsTo("GET", kValidatePath), 0);
         }
     }

@@ -235,12 +235,12 @@ private Q_SLOTS:
         // The button spans the box as the bar under it does, past the theme's 180 px cap.
         QCOMPARE(button->button()->width(), button->width());
         QCOMPARE(button->progressBar()->width(), button->width());
-        // Qt reports progress at most every 100 ms.
         QTRY_COMPARE(downloadRequests(), 1);
+        // Kept: Qt's reply reports progress at most once per 100 ms of its own clock, which no test can step.
         QTest::qWait(150);
         _download->write(QByteArray(kInstallerSize / 4, 'a'));
         QTRY_COMPARE(button->progress(), 0.25);
-        QTest::qWait(150);
+        QTest::qWait(150);  // kept: see above
         _download->write(QByteArray(kInstallerSize / 4, 'b'));
         QTRY_COMPARE(button->progress(), 0.5);
         _download->write(QByteArray(kInstallerSize / 2, 'c'));
@@ -270,6 +270,7 @@ private Q_SLOTS:
         press(button);
         QTRY_COMPARE(button->label(), QStringLiteral("CANCELAR DOWNLOAD"));
         _download->write(QByteArray(300, 'a'));
+        // Kept: the bytes land in a buffered file and move no progress, so no event says they came.
         QTest::qWait(50);
         QCOMPARE(button->progress(), 0.0);
         QVERIFY(button->progressBar()->isVisible());
@@ -283,6 +284,7 @@ private Q_SLOTS:
         DownloadLatestVersionButton* button = makeButton();
         press(button);
         QTRY_COMPARE(downloadRequests(), 1);
+        // Kept: Qt's reply reports progress at most once per 100 ms of its own clock, which no test can step.
         QTest::qWait(150);
         _download->write(QByteArray(100, 'a'));
         QTRY_VERIFY(button->progress() > 0);
@@ -441,6 +443,7 @@ private Q_SLOTS:
         DownloadLatestVersionButton* button = makeButton();
         press(button);
         QTRY_COMPARE(downloadRequests(), 1);
+        // Kept: Qt's reply reports progress at most once per 100 ms of its own clock, which no test can step.
         QTest::qWait(150);
         _download->write(QByteArray(100, 'a'));
         QTRY_VERIFY(button->progress() > 0);

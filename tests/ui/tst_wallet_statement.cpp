@@ -334,7 +334,10 @@ private Q_SLOTS:
         const QString base = router().activeChild()->describeStack();
         click(screen->withdrawButton());
         QTRY_COMPARE_WITH_TIMEOUT(_accountReads->size(), 2, 30000);
-        QTest::qWait(50);
+        // A second press reads the account again only if the first opened nothing: an open withdrawal
+        // holds the button until it closes.
+        click(screen->withdrawButton());
+        QTRY_COMPARE_WITH_TIMEOUT(_accountReads->size(), 3, 30000);
         QCOMPARE(router().activeChild()->describeStack(), base);
     }
 

@@ -7,6 +7,7 @@
 #include "core/async.h"
 #include "session/session_manager_service.h"
 #include "demo_world.h"
+#include "test_support.h"
 #include "manual_clock.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
         type(screen->amountField(), QStringLiteral("0"));
         QCOMPARE(screen->quoteText(), QStringLiteral("carregando"));
         _clock->advance(WithdrawScreen::kQuoteDelay - 1ms);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/gems_value/")), 0);
         QCOMPARE(quotes().size(), 0);
         // Still typing: the wait starts again and only the last amount is asked.
         type(screen->amountField(), QStringLiteral("5"));
@@ -261,7 +262,8 @@ private Q_SLOTS:
         QSignalSpy changed(screen, &WithdrawScreen::quoteChanged);
         stream->write(*held);
         stream->close();
-        QTest::qWait(20);
+        // The late reply handled: nothing of it is on its way any more.
+        QTRY_COMPARE(requestsUnderWay(QStringLiteral("/gems_value/")), 0);
         QVERIFY(changed.isEmpty());
         QCOMPARE(screen->quoteText(), QStringLiteral("R$ 300,00"));
         QCOMPARE(quotes().size(), 2);
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QTest::keyClick(screen->amountField()->lineEdit(), Qt::Key_Backspace);
         QCOMPARE(screen->amount()->text(), QString());
         _clock->advance(10s);
-        QTest::qWait(20);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/gems_value/")), 0);
         QCOMPARE(quotes().size(), 1);
         QCOMPARE(screen->quoteText(), QStringLiteral("R$ 30,00"));
     }
@@ -395,7 +397,7 @@ private Q_SLOTS:
         click(screen->confirmButton());
         runDetached(screen, screen->submit());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-        QTest::qWait(50);
+        QCOMPARE(requestsUnderWay(QStringLiteral("/cash_out/")), 0);
         QCOMPARE(withdrawals(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(screen->confirmButton()->isEnabled());
@@ -468,13 +470,13 @@ private Q_SLOTS:
     void nothingToPrefill() {
         WithdrawScreen* screen = openWithdrawal();
         QVERIFY(screen != nullptr);
-        QSignalSpy read(screen, &WithdrawScreen::lastTransferRead);
         QTRY_VERIFY_WITH_TIMEOUT(
             !_world.backend()
                  .requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/pix_transfer_data/"))
                  .isEmpty(),
             30000);
-        QTest::qWait(50);
+        // Its reply handled: nothing of it is on its way any more.
+        QTRY_COMPARE(requestsUnderWay(QStringLiteral("/pix_transfer_data/")), 0);
         QCOMPARE(screen->fullName()->text(), QString());
         QCOMPARE(screen->bank()->text(), QString());
         QCOMPARE(screen->keyTypeList()->currentIndex(), -1);

@@ -169,7 +169,11 @@ private slots:
     void noAutoCloseStaysUp() {
         ToastItem* item = throwNotification(_view, QStringLiteral("Fica"), {.autoCloseDuration = std::nullopt});
         QCOMPARE(item->remaining(), 1.0);
-        QTest::qWait(30);
+        // A toast that closes by itself has run its whole count meanwhile.
+        QPointer<ToastItem> timed(
+            throwNotification(_view, QStringLiteral("Vai"), {.autoCloseDuration = std::chrono::milliseconds(30)}));
+        QTRY_VERIFY(timed.isNull() || timed->isDismissed());
+        QCOMPARE(item->remaining(), 1.0);
         QVERIFY(!item->isDismissed());
     }
 

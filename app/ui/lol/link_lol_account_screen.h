@@ -45,6 +45,8 @@ public:
     int step() const { return _step; }
     const std::optional<QString>& gamerName() const { return _gamerName; }
     bool isReading() const;
+    // The timer whose ticks read the game client; none before reading starts.
+    QTimer* readTimer() const { return _readTimer; }
     VantorAuraElevatedButton* closeButton() const { return _close; }
     // The three step panels and the warning row.
     QWidget* panel(int index) const { return _pieces.at(index)->widget(); }
