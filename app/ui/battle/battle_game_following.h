@@ -25,8 +25,8 @@ class WebSocketManager;
 class GameFollowing {
 public:
     // `battle` gives the match and the game at each step; `changed` runs when the server came up.
-    GameFollowing(const BattleSession& battle, std::shared_ptr<BattleFeeds> feeds, WebSocketManager& link,
-                  Clock& clock, std::function<void()> changed);
+    GameFollowing(const BattleSession& battle, std::shared_ptr<BattleFeeds> feeds, WebSocketManager& link, Clock& clock,
+                  std::function<void()> changed);
     ~GameFollowing();
 
     // The game-state server for the current match, in place of any earlier one.

@@ -12,7 +12,6 @@
 #include "ui/battle/battle_ending.h"
 #include "ui/battle/battle_game_following.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -329,7 +328,8 @@ qint64 BattleSession::balanceCeiling() const {
 }
 
 bool BattleSession::canRefuse() const {
-    return _status != Status::endingRaise && _stake.value() > kStakeFloor && _status != Status::waitingForOpponentsRaise;
+    return _status != Status::endingRaise && _stake.value() > kStakeFloor &&
+           _status != Status::waitingForOpponentsRaise;
 }
 
 bool BattleSession::canChangeValue() const {
@@ -377,9 +377,9 @@ void BattleSession::onGameStarted(const Json& data) {
     if (match.isBotBattle().value_or(false))
         _opponentLook.setImage(kBotImage);
     setPlayers(playersOf(match));
-    const std::optional<DateTime> lolStartedAt = _myPlayer && _myPlayer->lolMatchStartedAt()
-                                                     ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
-                                                     : std::nullopt;
+    const std::optional<DateTime> lolStartedAt =
+        _myPlayer && _myPlayer->lolMatchStartedAt() ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
+                                                    : std::nullopt;
     _overlay->open();
     if (_myPlayer && _myPlayer->isMatchFinished().value_or(false))
         return;
