@@ -1,23 +1,17 @@
 #include "ui/battle/battle_session.h"
 
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
+#include "core/decode_error.h"
 #include "core/error_sink.h"
 #include "core/log.h"
 #include "core/services/client_frames.h"
-#include "models/api/battle.h"
 #include "models/api/extra_missions.h"
-#include "core/decode_error.h"
-#include "repo/account_repo.h"
-#include "repo/avatar_repo.h"
-#include "repo/battle_repo.h"
 #include "repo/feature_flag_repo.h"
 #include "repo/mission_repo.h"
+#include "ui/battle/battle_ending.h"
+#include "ui/battle/battle_game_following.h"
 
-#include <QTimer>
-
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -27,7 +21,6 @@ namespace kestrova {
 namespace {
 
 const QString kCounterStrike = QStringLiteral("COUNTER_STRIKE");
-const QString kLeagueOfLegends = QStringLiteral("LEAGUE_OF_LEGENDS");
 const QString kBotImage = QStringLiteral("assets/avatars/bot.gif");
 
 // A match frame's game: the battle cannot go on without it.
@@ -41,20 +34,9 @@ std::vector<BattlePlayer> playersOf(const InBattle& match) {
     return match.players().value_or(std::vector<BattlePlayer>());
 }
 
-double scoreIn(const Json& entry) {
-    if (!entry.is_object())
-        return 0;
-    const auto score = entry.find("score");
-    return score != entry.end() && score->is_number() ? score->get<double>() : 0;
-}
-
-std::optional<std::int64_t> accountIdIn(const Json& entry) {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto id = entry.find("account_id");
-    if (id == entry.end() || !id->is_number())
-        return std::nullopt;
-    return id->get<std::int64_t>();
+// What a failed read is logged with: the back end's error as the client made it.
+QString loggedReason(const Failure& failure) {
+    return failure.error ? QString::fromUtf8(failure.error->what()) : failure.text;
 }
 
 }  // namespace
@@ -102,7 +84,10 @@ BattleSession::BattleSession(AppServices& services, Params params, BattleHost& h
       _host(host),
       _feeds(feeds ? std::move(feeds) : unavailableBattleFeeds()),
       _overlay(overlay ? std::move(overlay) : std::make_shared<OverlayHooks>()),
-      _clock(clock) {
+      _clock(clock),
+      _opponentLook(services.api, context(), [this] { notify(); }),
+      _stake(clock, [this] { notify(); }),
+      _following(std::make_unique<GameFollowing>(*this, _feeds, services.webSocket, clock, [this] { notify(); })) {
     if (_params.specificMatchId)
         _matchId = *_params.specificMatchId;
 }
@@ -111,7 +96,7 @@ BattleSession::~BattleSession() {
     // Nothing is sent to the back end from here: the timers and the listener simply end.
     _lifeline.end();
     guarded(QStringLiteral("battle disposal"), [this] {
-        cleanupGsiIntegration();
+        _following->end();
         _overlay->close();
     });
 }
@@ -120,47 +105,37 @@ QObject* BattleSession::context() {
     return parent() != nullptr ? parent() : this;
 }
 
+bool BattleSession::hasCs2Server() const {
+    return _following->hasCs2Server();
+}
+
+bool BattleSession::isPollingLiveGame() const {
+    return _following->isPolling();
+}
+
+bool BattleSession::isMatchTimerRunning() const {
+    return _following->isMatchTimerRunning();
+}
+
 void BattleSession::start() {
-    runDetached(this, fetchAvatars(), QStringLiteral("battle avatars"));
+    runDetached(this, _opponentLook.fetchAvatars(), QStringLiteral("battle avatars"));
     runDetached(this, fetchAccount(), QStringLiteral("battle account"));
 }
 
-QCoro::Task<> BattleSession::fetchAvatars() {
-    if (!_avatars.empty())
-        co_return;
-    const Liveness alive = _lifeline.liveness();
-    AvatarRepository avatars(_services.api, context());
-    std::vector<Avatar> list;
-    try {
-        list = co_await avatars.getAvatars();
-    } catch (const CustomApiError& error) {
-        logLine(QString::fromUtf8(error.what()));
-        co_return;
-    }
-    if (alive)
-        _avatars = std::move(list);
-}
-
 QCoro::Task<> BattleSession::fetchAccount() {
-    const Liveness alive = _lifeline.liveness();
     UserSession* user = _services.user();
     // Without a signed-in account there is no battle to join.
     if (user == nullptr || !user->account().id())
         co_return;
-    _account = user->account();
+    _account.set(user->account());
     notify();
-    std::optional<Account> fresh;
-    try {
-        fresh = co_await user->refresh(context());
-    } catch (const CustomApiError& error) {
+    if (!co_await _account.load(user->refresh(context())))
+        co_return;
+    if (const std::optional<Failure>& failure = _account.failure()) {
         // Shown by the repository; the battle is not joined.
-        if (alive)
-            logLine(QString::fromUtf8(error.what()));
+        logLine(loggedReason(*failure));
         co_return;
     }
-    if (!alive)
-        co_return;
-    _account = fresh;
     notify();
     connectToWebsocket();
 }
@@ -171,7 +146,6 @@ void BattleSession::connectToWebsocket() {
         setStatus(Status::connected);
     logLine(QStringLiteral("onReceiveMessage$: null"));
     _services.webSocket.listen(this, [this](const QString& frame) { digestMessage(frame); });
-    _subscribed = true;
     connect(&_services.webSocket, &WebSocketManager::changed, this,
             [this] { guarded(QStringLiteral("battle link"), [this] { onLinkChanged(); }); });
     onLinkChanged();
@@ -191,18 +165,6 @@ void BattleSession::onLinkChanged() {
             notify();
         });
         notify();
-    }
-}
-
-void BattleSession::matchmake() {
-    // Held while the link is down, a page's "matchmake" goes out only while its page is there.
-    const auto whileHere = [alive = _lifeline.liveness()] { return bool(alive); };
-    if (_params.specificMatchId) {
-        setStatus(Status::fetchingMatch);
-        _services.webSocket.sendMessage(clientFrames::matchmakeMatch(*_params.specificMatchId), whileHere);
-    } else if (!_params.privateBattle) {
-        setStatus(Status::matchmaking);
-        _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame), whileHere);
     }
 }
 
@@ -255,31 +217,13 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
         send(clientFrames::exitQueue());
         _host.closePage();
     } else if (event == QLatin1String("onScoreChanged")) {
-        const InBattle match = InBattle::fromJson(data);
-        if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
-            logLine(QStringLiteral("Ignorando score de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
-            return;
-        }
-        _matchId = match.id().value_or(QString());
-        setPlayers(playersOf(match));
+        onScoreChanged(data);
     } else if (event == QLatin1String("onGameEnded")) {
         const InBattle match = InBattle::fromJson(data);
         _matchId = match.id().value_or(QString());
         onGameEnded(match);
     } else if (event == QLatin1String("onMatchEnded")) {
-        const InBattle match = InBattle::fromJson(data);
-        if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
-            logLine(
-                QStringLiteral("Ignorando finalização de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
-            // After a surrender, the back end ending another match means it no longer knows this
-            // one (it restarted meanwhile): nothing is left to wait for.
-            if (_status == Status::surrender)
-                leaveUnsettled();
-            return;
-        }
-        _surrenderTimer.reset();
-        stopGameFeeds();
-        runDetached(this, onMatchEnded(data), QStringLiteral("battle end"));
+        onMatchEndedFrame(data);
     } else if (event == QLatin1String("onRemake")) {
         const auto id = frame.find("account_id");
         if (id != frame.end() && id->is_number_integer() && _myPlayer && _myPlayer->accountId() &&
@@ -289,129 +233,28 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
     // "onChatMessage" and the events of other screens change nothing here.
 }
 
+void BattleSession::onScoreChanged(const Json& data) {
+    const InBattle match = InBattle::fromJson(data);
+    if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
+        logLine(QStringLiteral("Ignorando score de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
+        return;
+    }
+    _matchId = match.id().value_or(QString());
+    setPlayers(playersOf(match));
+}
+
 void BattleSession::setPlayers(const std::vector<BattlePlayer>& players) {
+    const std::optional<Account>& account = _account.value();
     for (const BattlePlayer& player : players) {
-        if (_account && _account->id() && player.accountId() == _account->id()) {
+        if (account && account->id() && player.accountId() == account->id()) {
             _myPlayer = player;
-            _stakeValue = player.vantorStake().value_or(kStakeFloor);
+            _stake.setValue(player.vantorStake().value_or(kStakeFloor));
         } else {
-            if (!_opponentImage)
-                runDetached(this, setOpponent(players), QStringLiteral("battle opponent"));
+            if (!_opponentLook.image())
+                runDetached(this, _opponentLook.read(players, account ? account->id() : std::nullopt),
+                            QStringLiteral("battle opponent"));
             _opponent = player;
         }
-    }
-}
-
-QCoro::Task<> BattleSession::setOpponent(std::vector<BattlePlayer> players) {
-    const Liveness alive = _lifeline.liveness();
-    const std::optional<std::int64_t> myId = _account ? _account->id() : std::nullopt;
-    const auto other = std::find_if(players.begin(), players.end(),
-                                    [&](const BattlePlayer& player) { return player.accountId() != myId; });
-    if (other == players.end())
-        co_return;
-    const BattlePlayer opponent = *other;
-    _opponent = opponent;
-    if (opponent.accountId()) {
-        AccountRepository accounts(_services.api, context(), true);
-        try {
-            Account read = co_await accounts.getAccount(*opponent.accountId());
-            if (!alive)
-                co_return;
-            _opponentAccount = read;
-            const auto& hero = read.equippedHero();
-            _opponentArtboard = hero && hero->hero() ? hero->hero()->artboardName() : std::nullopt;
-            notify();
-        } catch (...) {
-            if (!alive)
-                co_return;
-            logLine(QStringLiteral("Não foi possível carregar o oponente"));
-        }
-    }
-    if (_opponentImage || !opponent.user() || !opponent.user()->avatar())
-        co_return;
-    if (_avatars.empty()) {
-        co_await fetchAvatars();
-        if (!alive)
-            co_return;
-    }
-    const std::optional<std::int64_t> avatarId = opponent.user()->avatar()->id();
-    for (const Avatar& avatar : _avatars) {
-        if (avatarId && avatar.id() == avatarId) {
-            if (!_opponentImage)
-                _opponentImage = avatar.image();
-            break;
-        }
-    }
-    notify();
-}
-
-void BattleSession::onUserConnected(const Json& frame) {
-    logLine(QStringLiteral("onUserConnected: ") + QString::fromStdString(frame.dump()));
-    const auto data = frame.find("data");
-    if (data == frame.end()) {
-        setStatus(Status::waitingForOpponent);
-        return;
-    }
-    const InBattle match = InBattle::fromJson(*data);
-    _matchId = match.id().value_or(QString());
-    const std::vector<BattlePlayer> players = playersOf(match);
-    setPlayers(players);
-    setStatus(_myPlayer && _myPlayer->isMatchConfirmed().value_or(false) ? Status::waitingForOpponentConfirmation
-                                                                         : Status::waitingForYourConfirmation);
-    if (players.size() == 2) {
-        startConfirmCountdown();
-        if (_status == Status::waitingForYourConfirmation)
-            QTimer::singleShot(
-                0, this, [this] { guarded(QStringLiteral("battle window"), [this] { _host.bringWindowToFront(); }); });
-    }
-}
-
-void BattleSession::startConfirmCountdown() {
-    _confirmTicks = 0;
-    _confirmRemaining = kConfirmSeconds;
-    _confirmTimer = _clock.periodic(std::chrono::seconds(1), [this] {
-        ++_confirmTicks;
-        _confirmRemaining = kConfirmSeconds - _confirmTicks;
-        if (_confirmRemaining <= 0) {
-            exitMatch();
-            _confirmTimer.reset();
-        }
-        notify();
-    });
-}
-
-void BattleSession::stopTimer() {
-    _confirmTimer.reset();
-}
-
-void BattleSession::onUserDisconnected() {
-    if (_status == Status::exitingMatch) {
-        send(clientFrames::exitQueue());
-        _host.closePage();
-        return;
-    }
-    setStatus(Status::waitingForOpponent);
-    _opponentImage.reset();
-    _opponentArtboard.reset();
-    _opponent.reset();
-    stopTimer();
-    // Owned by the session: a page closed within the 3 s sends nothing.
-    _rematchTimer = _clock.singleShot(std::chrono::seconds(3), [this] {
-        matchmake();
-        notify();
-    });
-}
-
-void BattleSession::exitMatch() {
-    cleanupGsiIntegration();
-    if (_status == Status::gameStarted || _status == Status::waitingForYourConfirmation ||
-        _status == Status::waitingForOpponentConfirmation) {
-        send(clientFrames::endMatch());
-        setStatus(Status::exitingMatch);
-    } else {
-        send(clientFrames::exitQueue());
-        setStatus(Status::exitingMatch);
-        _host.closePage();
     }
 }
 
@@ -421,113 +264,54 @@ void BattleSession::onMatchStarted(const Json& data) {
     stopTimer();
     const InBattle match = InBattle::fromJson(data);
     _matchId = match.id().value_or(QString());
-    _isEditingStake = false;
+    _stake.setEditing(false);
     _game = requiredGame(match);
     setPlayers(playersOf(match));
     const std::optional<qint64> mine = _myPlayer ? _myPlayer->vantorStake() : std::nullopt;
     const std::optional<qint64> theirs = _opponent ? _opponent->vantorStake() : std::nullopt;
-    if (!mine) {
-        _stakeHeader = kSuggestHeader;
-        setStatus(Status::raising);
-        _isEditingStake = true;
-        setStakeCountdown(kDecisionSeconds, [this] { refuseVantorStake(); });
-        return;
-    }
-    if (!theirs) {
-        if (_stakeValue == 0)
-            _stakeValue = kStakeFloor;
-        _stakeHeader = kWaitingHeader;
+    if (_stake.offered(mine, theirs, balance()) == StakeNegotiation::Turn::wait) {
         setStatus(Status::waitingForOpponentsRaise);
-        clearStakeCountdown();
         return;
     }
-    _minimumStake = *mine;
-    if (_stakeValue == 0)
-        _stakeValue = kStakeFloor;
-    if (*theirs < *mine) {
-        _stakeHeader = kWaitingHeader;
-        setStatus(Status::waitingForOpponentsRaise);
-        clearStakeCountdown();
-        return;
-    }
-    _stakeHeader = kNewValueHeader;
-    qint64 value = std::max(*mine, *theirs);
-    value = std::min(value, balanceCeiling());
-    value = std::max(value, _minimumStake);
-    _stakeValue = value;
     setStatus(Status::raising);
-    setStakeCountdown(kDecisionSeconds, [this] { refuseVantorStake(); });
-    _isEditingStake = balance() < *theirs;
+    _stake.startCountdown(kDecisionSeconds, [this] { refuseVantorStake(); });
 }
 
 void BattleSession::setVantorStake() {
-    if (_stakeValue < kStakeFloor)
-        _stakeValue = kStakeFloor;
-    _minimumStake = _stakeValue;
+    const qint64 offer = _stake.send();
     setStatus(Status::waitingForOpponentsRaise);
-    _stakeHeader = kSendingHeader;
-    clearStakeCountdown();
-    send(clientFrames::setVantorStake(_stakeValue, _matchId));
+    send(clientFrames::setVantorStake(offer, _matchId));
     notify();
 }
 
 void BattleSession::refuseVantorStake() {
-    _stakeValue = _minimumStake;
+    _stake.refuse();
     setVantorStake();
 }
 
 void BattleSession::setAnotherVantorStake() {
-    _isEditingStake = !_isEditingStake;
+    _stake.setEditing(!_stake.isEditing());
     notify();
 }
 
 void BattleSession::lowerStake() {
-    _stakeValue = std::max(_stakeValue - kStakeStep, _minimumStake);
+    _stake.lower();
     notify();
 }
 
 void BattleSession::raiseStake() {
-    _stakeValue = std::max(std::min(_stakeValue + kStakeStep, balanceCeiling()), _minimumStake);
+    _stake.raise(balance());
     notify();
 }
 
 void BattleSession::startEndingRaise(const Json& data) {
     const InBattle match = InBattle::fromJson(data);
     _matchId = match.id().value_or(QString());
-    _stakeHeader = kStartingHeader;
-    setStatus(Status::endingRaise);
     const qint64 mine = _myPlayer ? _myPlayer->vantorStake().value_or(kStakeFloor) : kStakeFloor;
     const qint64 theirs = _opponent ? _opponent->vantorStake().value_or(kStakeFloor) : kStakeFloor;
-    _stakeValue = std::min(mine, theirs);
-    _isEditingStake = false;
-    setStakeCountdown(kStartSeconds, [this, data] { onGameStarted(data); });
-}
-
-void BattleSession::setStakeCountdown(int seconds, std::function<void()> onEnd) {
-    _stakeCountdown = StakeCountdown{seconds, seconds};
-    _stakeCountdownEnd = std::move(onEnd);
-    _stakeTimer = _clock.periodic(std::chrono::seconds(1), [this] {
-        if (!_stakeCountdown)
-            return;
-        if (_stakeCountdown->remaining > 0)
-            --_stakeCountdown->remaining;
-        if (_stakeCountdown->remaining > 0) {
-            notify();
-            return;
-        }
-        // At zero the countdown decides: a 30 s countdown acts 30 s after it was set.
-        _stakeTimer->cancel();
-        const std::function<void()> onEnd = _stakeCountdownEnd;
-        if (onEnd)
-            onEnd();
-        notify();
-    });
-}
-
-void BattleSession::clearStakeCountdown() {
-    _stakeCountdown.reset();
-    _stakeCountdownEnd = nullptr;
-    _stakeTimer.reset();
+    _stake.settle(mine, theirs);
+    setStatus(Status::endingRaise);
+    _stake.startCountdown(kStartSeconds, [this, data] { onGameStarted(data); });
 }
 
 bool BattleSession::raising() const {
@@ -535,23 +319,21 @@ bool BattleSession::raising() const {
 }
 
 qint64 BattleSession::balance() const {
-    return _account ? _account->coinAmount().value_or(0) : 0;
+    const std::optional<Account>& account = _account.value();
+    return account ? account->coinAmount().value_or(0) : 0;
 }
 
 qint64 BattleSession::balanceCeiling() const {
-    const qint64 amount = balance();
-    qint64 rest = amount % kStakeStep;
-    if (rest < 0)
-        rest += kStakeStep;
-    return amount - rest;
+    return StakeNegotiation::ceilingOf(balance());
 }
 
 bool BattleSession::canRefuse() const {
-    return _status != Status::endingRaise && _stakeValue > kStakeFloor && _status != Status::waitingForOpponentsRaise;
+    return _status != Status::endingRaise && _stake.value() > kStakeFloor &&
+           _status != Status::waitingForOpponentsRaise;
 }
 
 bool BattleSession::canChangeValue() const {
-    return _status != Status::endingRaise && !_isEditingStake;
+    return _status != Status::endingRaise && !_stake.isEditing();
 }
 
 bool BattleSession::changeValueEnabled() const {
@@ -559,7 +341,7 @@ bool BattleSession::changeValueEnabled() const {
 }
 
 bool BattleSession::canLower() const {
-    return _stakeValue > _minimumStake;
+    return _stake.value() > _stake.minimum();
 }
 
 bool BattleSession::acceptEnabled() const {
@@ -586,33 +368,33 @@ void BattleSession::onGameStarted(const Json& data) {
         return;
     _gameStartHandled = true;
     stopTimer();
-    clearStakeCountdown();
+    _stake.clearCountdown();
     setStatus(Status::gameStarted);
     const InBattle match = InBattle::fromJson(data);
     _matchId = match.id().value_or(QString());
     _showMetrics = true;
     _game = requiredGame(match);
     if (match.isBotBattle().value_or(false))
-        _opponentImage = kBotImage;
+        _opponentLook.setImage(kBotImage);
     setPlayers(playersOf(match));
-    _lolStartedAt = _myPlayer && _myPlayer->lolMatchStartedAt()
-                        ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
-                        : std::nullopt;
+    const std::optional<DateTime> lolStartedAt =
+        _myPlayer && _myPlayer->lolMatchStartedAt() ? std::optional<DateTime>(_myPlayer->lolMatchStartedAt()->toLocal())
+                                                    : std::nullopt;
     _overlay->open();
     if (_myPlayer && _myPlayer->isMatchFinished().value_or(false))
         return;
-    runDetached(this, startGame(match), QStringLiteral("battle start"));
+    runDetached(this, startGame(match, lolStartedAt), QStringLiteral("battle start"));
 }
 
-QCoro::Task<> BattleSession::startGame(InBattle match) {
+QCoro::Task<> BattleSession::startGame(InBattle match, std::optional<DateTime> lolStartedAt) {
     const Liveness alive = _lifeline.liveness();
     co_await offerExtraMissions(match);
-    if (!alive || _matchOver)
+    if (!alive || _following->over())
         co_return;
     _host.showStartDialog();
-    startLolPoll();
+    _following->startLivePoll(lolStartedAt);
     if (_game == kCounterStrike)
-        runDetached(this, startCs2(), QStringLiteral("battle game-state server"));
+        _following->startCs2();
 }
 
 QCoro::Task<> BattleSession::offerExtraMissions(InBattle match) {
@@ -628,7 +410,7 @@ QCoro::Task<> BattleSession::offerExtraMissions(InBattle match) {
         if (!alive || offer.missions().empty())
             co_return;
         const QString battleId = match.publicId().value_or(_matchId);
-        const qint64 coins = _account ? _account->coinAmount().value_or(0) : 0;
+        const qint64 coins = balance();
         const Json offerJson = offer.toJson();
         co_await _host.showExtraMissions(battleId, coins, offerJson);
     } catch (...) {
@@ -636,110 +418,34 @@ QCoro::Task<> BattleSession::offerExtraMissions(InBattle match) {
     }
 }
 
-QCoro::Task<> BattleSession::startCs2() {
-    const Liveness alive = _lifeline.liveness();
-    const std::shared_ptr<BattleFeeds> feeds = _feeds;
-    const BattleFeeds::Cs2Credentials credentials = co_await feeds->cs2Credentials();
-    if (!alive || _matchOver)
-        co_return;
-    cleanupGsiIntegration();
-    std::shared_ptr<BattleFeeds::Cs2Server> server = feeds->cs2Server(credentials, _matchId, _services.webSocket);
-    _gsiServer = server;
-    const bool listening = co_await server->start();
-    if (!alive) {
-        server->stop();
-        co_return;
-    }
-    if (listening)
-        logLine(QStringLiteral("GSI Pronto na porta FIXA %1. Aguardando o CS2 enviar dados...").arg(credentials.port));
-    else
-        logLine(QStringLiteral("Falha ao iniciar o GSI. Porta em uso."));
-    notify();
-}
-
-void BattleSession::cleanupGsiIntegration() {
-    if (_gsiServer) {
-        const std::shared_ptr<BattleFeeds::Cs2Server> server = std::move(_gsiServer);
-        _gsiServer.reset();
-        server->stop();
-    }
-}
-
 void BattleSession::stopGameFeeds() {
     // The match is over: nothing more is scored or sent for it, whatever the games still report.
-    _matchOver = true;
-    cleanupGsiIntegration();
-    _lolPollTimer.reset();
-    _matchTimer.reset();
-}
-
-void BattleSession::startLolPoll() {
-    _lolPollTimer = _clock.periodic(std::chrono::seconds(1), [this] {
-        // One read at a time: a slow live client is not asked again before it answers.
-        if (_pollRunning)
-            return;
-        runDetached(this, pollLiveGame(), QStringLiteral("live game poll"));
-    });
-}
-
-QCoro::Task<> BattleSession::pollLiveGame() {
-    const Liveness alive = _lifeline.liveness();
-    const std::shared_ptr<BattleFeeds> feeds = _feeds;
-    _pollRunning = true;
-    std::optional<BattleFeeds::LiveGame> live;
-    try {
-        live = co_await feeds->readLiveGame();
-    } catch (...) {
-        if (!alive)
-            co_return;
-        _pollRunning = false;
-        logLine(describeException(std::current_exception()));
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    _pollRunning = false;
-    // The poll may have been stopped (the player's game ended) while the read ran.
-    if (!_lolPollTimer)
-        co_return;
-    const std::vector<EventData>* events = live->data.events().value(u"Events");
-    const std::optional<EventData> last =
-        events != nullptr && !events->empty() ? std::optional<EventData>(events->back()) : std::nullopt;
-    // Scores of a League of Legends game count only in a League of Legends battle; in another
-    // battle the read only drives the match timer.
-    if (last != _lastEvent && _game == kLeagueOfLegends)
-        send(clientFrames::sendScore(live->scoreText, _matchId));
-    _lastEvent = last;
-    if (!_matchTimerStarted) {
-        _matchTimerStarted = true;
-        startMatchTimer();
-    }
-}
-
-void BattleSession::startMatchTimer() {
-    const std::int64_t startMicros =
-        _lolStartedAt ? _lolStartedAt->microsecondsSinceEpoch() : _clock.now().microsecondsSinceEpoch();
-    // A start from the back end less than a match before the latest date there is ends on that date.
-    const std::int64_t length = std::int64_t(kMatchSeconds) * 1'000'000;
-    const std::int64_t endMicros =
-        startMicros > DateTime::maxMicroseconds - length ? DateTime::maxMicroseconds : startMicros + length;
-    _matchEndsAt = DateTime::fromMicrosecondsSinceEpoch(endMicros, false);
-    _matchTimer = _clock.periodic(std::chrono::seconds(1), [this] {
-        const std::int64_t left =
-            (_matchEndsAt->microsecondsSinceEpoch() - _clock.now().microsecondsSinceEpoch()) / 1'000'000;
-        if (left > 0)
-            return;
-        _matchTimer->cancel();
-        send(clientFrames::endMatch());
-    });
+    _following->stop();
 }
 
 void BattleSession::onGameEnded(const InBattle& match) {
     setPlayers(playersOf(match));
     if (_myPlayer && _myPlayer->isLolMatchFinished().value_or(false)) {
-        _lolPollTimer.reset();
+        _following->stopLivePoll();
         send(clientFrames::checkGameStatus());
     }
+}
+
+// --- the end --------------------------------------------------------------------------------------
+
+void BattleSession::onMatchEndedFrame(const Json& data) {
+    const InBattle match = InBattle::fromJson(data);
+    if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
+        logLine(QStringLiteral("Ignorando finalização de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
+        // After a surrender, the back end ending another match means it no longer knows this
+        // one (it restarted meanwhile): nothing is left to wait for.
+        if (_status == Status::surrender)
+            leaveUnsettled();
+        return;
+    }
+    _surrenderTimer.reset();
+    stopGameFeeds();
+    runDetached(this, onMatchEnded(data), QStringLiteral("battle end"));
 }
 
 QCoro::Task<> BattleSession::onMatchEnded(Json data) {
@@ -747,71 +453,27 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     const InBattle match = InBattle::fromJson(data);
     const QString publicId = match.publicId().value_or(QString());
     if (publicId.isEmpty()) {
-        // No battle to read: the account is refreshed and the history shows the battle.
-        if (UserSession* user = _services.user()) {
-            try {
-                Account fresh = co_await user->refresh(context());
-                if (!alive)
-                    co_return;
-                _account = fresh;
-            } catch (const CustomApiError& error) {
-                if (!alive)
-                    co_return;
-                logLine(QString::fromUtf8(error.what()));
-            }
-        }
-        _matchId = match.id().value_or(QString());
-        _host.showBattleList();
+        co_await endWithoutBattle(match);
         co_return;
     }
-    std::optional<Battle> battle;
-    try {
-        BattleRepository battles(_services.api, context());
-        battle = co_await battles.retrieve(publicId);
-    } catch (...) {
-        if (!alive)
-            co_return;
-        logLine(QStringLiteral("acabou"));
-        logLine(describeException(std::current_exception()));
-        // The repository has shown why; the page still leaves for the history.
-        _host.showBattleList();
-        co_return;
-    }
+    const std::optional<BattleEnding> ending =
+        co_await readBattleEnding(_services.api, context(), publicId, _account.value(), alive);
     if (!alive)
         co_return;
-    logLine(QStringLiteral("acabou"));
-    Json mine = Json::object();
-    Json theirs = Json::object();
-    const std::optional<std::int64_t> myId = _account ? _account->id() : std::nullopt;
-    for (const RawJson& entry : battle->scores().value_or(std::vector<RawJson>())) {
-        if (myId && accountIdIn(entry.json()) == myId)
-            mine = entry.json();
-        else
-            theirs = entry.json();
+    if (!ending) {
+        _host.showBattleList();
+        co_return;
     }
-    if (_account && _account->id()) {
-        AccountRepository accounts(_services.api, context(), true);
-        try {
-            Account fresh = co_await accounts.getAccount(*_account->id());
-            if (!alive)
-                co_return;
-            _account = fresh;
-        } catch (...) {
-            if (!alive)
-                co_return;
-            logLine(describeException(std::current_exception()));
-            _host.showBattleList();
-            co_return;
-        }
-    }
+    if (ending->account)
+        _account.set(*ending->account);
     _matchId = match.id().value_or(QString());
-    _isWinner = scoreIn(mine) > scoreIn(theirs);
+    _isWinner = ending->won;
     _isLoser = !_isWinner;
     notify();
     // The last scores stay beside the result, even if an earlier update was lost on the way.
     updateOverlay(true);
     // The header shows the new balance only once the result is on screen.
-    const std::optional<Account> account = _account;
+    const std::optional<Account> account = _account.value();
     const QPointer<UserSession> user = _services.user();
     _host.showResult(publicId, [user, account] {
         if (user && account)
@@ -819,9 +481,21 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
     });
 }
 
+QCoro::Task<> BattleSession::endWithoutBattle(InBattle match) {
+    if (UserSession* user = _services.user()) {
+        // False once the session has gone.
+        if (!co_await _account.load(user->refresh(context())))
+            co_return;
+        if (const std::optional<Failure>& failure = _account.failure())
+            logLine(loggedReason(*failure));
+    }
+    _matchId = match.id().value_or(QString());
+    _host.showBattleList();
+}
+
 void BattleSession::surrender() {
     setStatus(Status::surrender);
-    cleanupGsiIntegration();
+    _following->stopCs2();
     send(clientFrames::surrender(_matchId));
     // The end normally follows at once; a back end that lost the match never sends it.
     _surrenderTimer = _clock.singleShot(std::chrono::seconds(kSurrenderWaitSeconds), [this] { leaveUnsettled(); });
@@ -843,7 +517,7 @@ void BattleSession::onWindowClose() {
     if (std::exchange(_windowClosing, true))
         return;
     logLine(QStringLiteral("Usuário fechou o app no meio da batalha! Limpando..."));
-    cleanupGsiIntegration();
+    _following->stopCs2();
     _host.destroyWindow();
 }
 
@@ -862,10 +536,12 @@ void BattleSession::notify() {
 void BattleSession::updateOverlay(bool always) {
     // The overlay shows what the page shows: it is told each change, and keeps the last for an
     // overlay window that opens later.
+    const std::optional<Account>& account = _account.value();
     OverlayScores scores;
-    scores.playerUsername = _account ? _account->username().value_or(QString()) : QString();
+    scores.playerUsername = account ? account->username().value_or(QString()) : QString();
     scores.playerScore = _myPlayer ? _myPlayer->score().value_or(0) : 0;
-    scores.opponentUsername = _opponentAccount ? _opponentAccount->username().value_or(QString()) : QString();
+    const std::optional<Account>& opponentAccount = _opponentLook.account();
+    scores.opponentUsername = opponentAccount ? opponentAccount->username().value_or(QString()) : QString();
     scores.opponentScore = _opponent ? _opponent->score().value_or(0) : 0;
     if (!always && scores == _overlayTold)
         return;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "core/clock.h"
+#include "core/date_time.h"
 #include "core/json.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
-#include "models/api/avatar.h"
 #include "models/battle/battle_player.h"
 #include "models/battle/in_battle.h"
-#include "models/event_data.h"
 #include "ui/battle/battle_feeds.h"
+#include "ui/battle/battle_opponent.h"
+#include "ui/battle/battle_stake.h"
 
 #include <QObject>
 #include <QString>
@@ -23,6 +25,7 @@
 namespace kestrova {
 
 class AppServices;
+class GameFollowing;
 
 // What a battle asks of the page that shows it: navigation, dialogs and the window.
 class BattleHost {
@@ -78,10 +81,7 @@ public:
     };
 
     // A countdown shown on the stake panel: whole seconds left.
-    struct StakeCountdown {
-        int seconds = 0;
-        int remaining = 0;
-    };
+    using StakeCountdown = StakeNegotiation::Countdown;
 
     // Fixed figures of the stake negotiation, in coins and seconds.
     static constexpr qint64 kStakeStep = 50;
@@ -127,27 +127,27 @@ public:
     bool raising() const;
     const QString& game() const { return _game; }
     const QString& matchId() const { return _matchId; }
-    const std::optional<Account>& account() const { return _account; }
+    const std::optional<Account>& account() const { return _account.value(); }
     const std::optional<BattlePlayer>& myPlayer() const { return _myPlayer; }
     const std::optional<BattlePlayer>& opponent() const { return _opponent; }
-    const std::optional<Account>& opponentAccount() const { return _opponentAccount; }
-    const std::optional<QString>& opponentImage() const { return _opponentImage; }
-    const std::optional<QString>& opponentArtboard() const { return _opponentArtboard; }
+    const std::optional<Account>& opponentAccount() const { return _opponentLook.account(); }
+    const std::optional<QString>& opponentImage() const { return _opponentLook.image(); }
+    const std::optional<QString>& opponentArtboard() const { return _opponentLook.artboard(); }
     bool showMetrics() const { return _showMetrics; }
     bool isWinner() const { return _isWinner; }
     bool isLoser() const { return _isLoser; }
-    bool hasCs2Server() const { return _gsiServer != nullptr; }
-    bool isPollingLiveGame() const { return _lolPollTimer != nullptr; }
-    bool isMatchTimerRunning() const { return _matchTimer != nullptr; }
+    bool hasCs2Server() const;
+    bool isPollingLiveGame() const;
+    bool isMatchTimerRunning() const;
     bool isConfirmCountdownRunning() const { return _confirmTimer != nullptr; }
     int confirmRemaining() const { return _confirmRemaining; }
 
     // The stake negotiation.
-    qint64 stakeValue() const { return _stakeValue; }
-    qint64 minimumStake() const { return _minimumStake; }
-    bool isEditingStake() const { return _isEditingStake; }
-    const QString& stakeHeader() const { return _stakeHeader; }
-    const std::optional<StakeCountdown>& stakeCountdown() const { return _stakeCountdown; }
+    qint64 stakeValue() const { return _stake.value(); }
+    qint64 minimumStake() const { return _stake.minimum(); }
+    bool isEditingStake() const { return _stake.isEditing(); }
+    const QString& stakeHeader() const { return _stake.header(); }
+    const std::optional<StakeCountdown>& stakeCountdown() const { return _stake.countdown(); }
     qint64 balance() const;
     // The balance rounded down to a multiple of the step.
     qint64 balanceCeiling() const;
@@ -170,36 +170,31 @@ Q_SIGNALS:
 private:
     // Where failed requests are shown: the page, when the session has one.
     QObject* context();
-    QCoro::Task<> fetchAvatars();
     QCoro::Task<> fetchAccount();
     void connectToWebsocket();
     void matchmake();
     void send(const QString& frame);
     void dispatch(const QString& event, const Json& frame, const Json& data);
     void setPlayers(const std::vector<BattlePlayer>& players);
-    QCoro::Task<> setOpponent(std::vector<BattlePlayer> players);
     void onUserConnected(const Json& frame);
     void onUserDisconnected();
+    void onScoreChanged(const Json& data);
     void onMatchStarted(const Json& data);
     void startEndingRaise(const Json& data);
     void onGameStarted(const Json& data);
-    QCoro::Task<> startGame(InBattle match);
+    QCoro::Task<> startGame(InBattle match, std::optional<DateTime> lolStartedAt);
     QCoro::Task<> offerExtraMissions(InBattle match);
-    QCoro::Task<> startCs2();
     void onGameEnded(const InBattle& match);
+    void onMatchEndedFrame(const Json& data);
     QCoro::Task<> onMatchEnded(Json data);
+    // A match's end without a battle to read: the account is read again and the history shows it.
+    QCoro::Task<> endWithoutBattle(InBattle match);
     void startConfirmCountdown();
     void stopTimer();
     void exitMatch();
-    void cleanupGsiIntegration();
     void stopGameFeeds();
     // A surrender the back end will not settle: back to the lobby.
     void leaveUnsettled();
-    void startLolPoll();
-    QCoro::Task<> pollLiveGame();
-    void startMatchTimer();
-    void setStakeCountdown(int seconds, std::function<void()> onEnd);
-    void clearStakeCountdown();
     void onLinkChanged();
     void setStatus(Status status);
     void notify();
@@ -217,44 +212,26 @@ private:
     Status _status = Status::none;
     QString _game = QStringLiteral("COUNTER_STRIKE");
     QString _matchId;
-    std::optional<Account> _account;
+    Loadable<Account> _account;
     std::optional<BattlePlayer> _myPlayer;
     std::optional<BattlePlayer> _opponent;
-    std::optional<Account> _opponentAccount;
-    std::optional<QString> _opponentImage;
-    std::optional<QString> _opponentArtboard;
-    std::vector<Avatar> _avatars;
-    bool _subscribed = false;
     std::unique_ptr<ClockTimer> _confirmTimer;
     int _confirmTicks = 0;
     int _confirmRemaining = 0;
     std::unique_ptr<ClockTimer> _rematchTimer;
-    std::unique_ptr<ClockTimer> _lolPollTimer;
-    bool _pollRunning = false;
-    std::unique_ptr<ClockTimer> _matchTimer;
     bool _gameStartHandled = false;
-    std::optional<EventData> _lastEvent;
-    bool _matchTimerStarted = false;
-    std::optional<DateTime> _lolStartedAt;
-    std::optional<DateTime> _matchEndsAt;
     bool _showMetrics = false;
     bool _isWinner = false;
     bool _isLoser = false;
-    std::shared_ptr<BattleFeeds::Cs2Server> _gsiServer;
     bool _windowClosing = false;
     Link _link = Link::up;
     std::unique_ptr<ClockTimer> _linkBackTimer;
     std::unique_ptr<ClockTimer> _surrenderTimer;
     OverlayScores _overlayTold;
-    bool _matchOver = false;  // its end arrived: the game feeds stay off
-
-    qint64 _stakeValue = kStakeFloor;
-    qint64 _minimumStake = kStakeFloor;
-    bool _isEditingStake = false;
-    QString _stakeHeader = kSuggestHeader;
-    std::optional<StakeCountdown> _stakeCountdown;
-    std::function<void()> _stakeCountdownEnd;
-    std::unique_ptr<ClockTimer> _stakeTimer;
+    OpponentLook _opponentLook;
+    StakeNegotiation _stake;
+    // The game once it started: its feeds and the scores they send.
+    std::unique_ptr<GameFollowing> _following;
 };
 
 QString toString(BattleSession::Status status);
