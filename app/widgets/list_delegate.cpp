@@ -87,8 +87,7 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 }
 
 QSize ListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    // No width of its own: a row spans the view.
-    return QSize(1, gapBefore(index) + rowHeight(index) + gapAfter(index));
+    return QSize(rowWidth(index), gapBefore(index) + rowHeight(index) + gapAfter(index));
 }
 
 QVariant ListDelegate::roleData(const QModelIndex& index, const QByteArray& name) {

@@ -67,6 +67,9 @@ public:
     virtual int rowHeight(const QModelIndex& index) const = 0;
     virtual int gapBefore(const QModelIndex&) const { return 0; }
     virtual int gapAfter(const QModelIndex&) const { return 0; }
+    // A row's width where the rows stand side by side (QListView::LeftToRight); a list that flows
+    // down gives every row its width.
+    virtual int rowWidth(const QModelIndex&) const { return 1; }
     // The zones of the row painted in `row`, first match first.
     virtual std::vector<ListZone> zones(const QRect&, const QModelIndex&) const { return {}; }
     // A row that draws something turning (a spinner): the view repaints it while it is in sight.

@@ -27,8 +27,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <ctime>
@@ -56,6 +58,12 @@ QStringList standings(const QWidget* page, const char* role) {
     for (int row = 0; row < listRows(rows); ++row)
         all.append(listText(rows, row, role));
     return all;
+}
+
+// A player's scores in a league: one round holding `matches`, a list of any length.
+Json roundOf(Json matches) {
+    return Json::array(
+        {{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", std::move(matches)}}});
 }
 
 QStringList texts(const QWidget* root, const QString& name) {
@@ -591,9 +599,14 @@ private Q_SLOTS:
         QCOMPARE(texts(best, QStringLiteral("matchTitle")), (QStringList{"Partida 1", "Partida 2"}));
         QCOMPARE(texts(best, QStringLiteral("matchScore")), (QStringList{"40", "12.5"}));
         QCOMPARE(texts(best, QStringLiteral("matchDuration")), (QStringList{"10:05", "01:05"}));
-        const QWidget* others = page->findChild<QWidget*>(QStringLiteral("otherMatches"));
-        QCOMPARE(texts(others, QStringLiteral("matchTitle")), QStringList{"PARTIDA 3"});
-        QCOMPARE(texts(others, QStringLiteral("matchDuration")), QStringList{"100:00"});
+        const ListView* others = listView(page, QStringLiteral("otherMatchColumns"));
+        QCOMPARE(listRows(others), 1);
+        QCOMPARE(listText(others, 0, "title"), QStringLiteral("PARTIDA 3"));
+        QCOMPARE(listText(others, 0, "duration"), QStringLiteral("100:00"));
+        QCOMPARE(listText(others, 0, "score"), QStringLiteral("abc"));
+        // Top to bottom as the best block's row labels read.
+        QCOMPARE(listValue(others, 0, "values").toStringList(),
+                 (QStringList{"20.0", "3.5", "0.0", "2.0", "4.0", "1.5", "0.0", "0.0", "1.5", "0.0", "1.0", "abc"}));
 
         // Another player's name in the standings.
         page->selectTab(LeagueTab::ranking);
@@ -630,6 +643,89 @@ private Q_SLOTS:
         const QWidget* best = page->findChild<QWidget*>(QStringLiteral("bestMatches"));
         QCOMPARE(texts(best, QStringLiteral("matchTitle")), QStringList{"Partida 1"});
         QCOMPARE(text(page, QStringLiteral("noOtherMatches")), QStringLiteral("Nenhuma outra partida"));
+    }
+
+    // Hundreds of matches stand side by side in the sideways list: as many widgets as a few, and
+    // only the columns in sight are drawn.
+    void manyMatchesThroughTheView() {
+        const int many = 300;
+        Json lots = Json::array();
+        for (int i = 0; i < many; ++i) {
+            const std::string score = std::to_string(1000 - i) + ".0";
+            lots.push_back(leagueMatchJson(score.c_str(), 60 + i));
+        }
+        const Json manyReply = roundOf(lots);
+        const Json fewReply = leagueRoundScores(
+            {leagueMatchJson("4.0"), leagueMatchJson("3.0"), leagueMatchJson("2.0"), leagueMatchJson("1.0")});
+        backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                     [manyReply, fewReply](const RecordedRequest& request) {
+                         const bool aurora =
+                             request.query.queryItemValue(QStringLiteral("username")) == QLatin1String("aurora");
+                         return FakeReply::json(aurora ? manyReply : fewReply);
+                     });
+        LeagueScreen* page = open(kJoined);
+        page->selectTab(LeagueTab::ranking);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
+        const auto widgetsFor = [&](int player) {
+            page->showPlayerMatches(player);
+            [&] { QVERIFY(read.wait()); }();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return int(page->findChildren<QWidget*>().size());
+        };
+        const int few = widgetsFor(2);  // kaiser: two other matches
+        ListView* others = listView(page, QStringLiteral("otherMatchColumns"));
+        QCOMPARE(listRows(others), 2);
+        QCOMPARE(widgetsFor(0), few);  // aurora
+        others = listView(page, QStringLiteral("otherMatchColumns"));
+        QCOMPARE(listRows(others), many - 2);
+
+        // A column 100 wide after the other, at the top of the list.
+        QCOMPARE(others->rowRect(0).topLeft(), QPoint(0, 0));
+        QCOMPARE(others->rowRect(1).left() - others->rowRect(0).left(), 100);
+        QCOMPARE(others->rowRect(0).size(), QSize(100, 82 + 1 + 12 * 45));
+        QTRY_VERIFY(others->isVisible() && others->viewport()->width() > 0);
+        others->grab();
+        QVERIFY(!others->paintedRows().isEmpty());
+        QVERIFY(others->paintedRows().size() <= others->viewport()->width() / 100 + 2);
+
+        // The last column, scrolled into sight, is headed by its place after the best two.
+        const int last = many - 3;
+        others->scrollTo(others->model()->index(last, 0));
+        others->grab();
+        QVERIFY(others->paintedRows().contains(last));
+        QCOMPARE(listText(others, last, "title"), QStringLiteral("PARTIDA %1").arg(many));
+        const std::unique_ptr<PaintRecorder> column = recordRow(others, last);
+        QVERIFY(column->textStarting(QStringLiteral("PARTIDA %1").arg(many)));
+        QVERIFY(column->textStarting(QStringLiteral("%1.0").arg(1000 - (many - 1))));
+        QVERIFY(column->textStarting(QStringLiteral("3.5")));
+    }
+
+    // The upright wheel over the sideways table is the page's; the sideways wheel moves the table.
+    void theUprightWheelPassesTheOtherMatchesBy() {
+        Json lots = Json::array();
+        for (int i = 0; i < 40; ++i)
+            lots.push_back(leagueMatchJson("5.0"));
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"), roundOf(lots));
+        LeagueScreen* page = open(kJoined);
+        QSignalSpy read(&page->state(), &LeaguePageState::battlesRead);
+        page->selectTab(LeagueTab::matches);
+        QVERIFY(read.wait());
+        ListView* others = listView(page, QStringLiteral("otherMatchColumns"));
+        QVERIFY(others != nullptr);
+        QTRY_VERIFY(others->horizontalScrollBar()->maximum() > 0);
+        const QPoint at = others->viewport()->rect().center();
+        const auto wheel = [&](QPoint delta) {
+            QWheelEvent event(at, others->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(others->viewport(), &event);
+        };
+        QScrollBar* sideways = others->horizontalScrollBar();
+        const int middle = sideways->maximum() / 2;
+        sideways->setValue(middle);
+        wheel(QPoint(0, -120));
+        QCOMPARE(sideways->value(), middle);
+        wheel(QPoint(-120, 0));
+        QVERIFY(sideways->value() != middle);
     }
 
     void laterSelectionWinsWhateverTheReplyOrder() {

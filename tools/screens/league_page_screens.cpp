@@ -3,6 +3,8 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "demo_leagues.h"
+#include "fake_backend.h"
 #include "models/api/account.h"
 #include "ui/league_page/league_screen.h"
 #include "wait.h"
@@ -36,6 +38,32 @@ Screen screen(const char* name, int leagueId, std::function<void(LeagueScreen&)>
     return {title, [title, leagueId, then](Renderer& r) { leaguePage(r, title, leagueId, then); }};
 }
 
+// The demo player's matches of league 2 are `count` while `many` holds; the other requests go
+// to the demo routes.
+Screen manyMatches(const char* name, int count) {
+    const QString title = QStringLiteral("league_page/") + QLatin1String(name);
+    return {title, [title, count](Renderer& r) {
+                Json matches = Json::array();
+                for (int i = 0; i < count; ++i) {
+                    const std::string score = QString::number(90 - i * 0.25, 'f', 2).toStdString();
+                    Json match = testing::leagueMatchJson(score.c_str(), 600 + i * 7);
+                    match["id"] = 9000 + i;
+                    matches.push_back(std::move(match));
+                }
+                const Json reply = Json::array(
+                    {{{"round_id", 1}, {"league", "Série"}, {"total_score", "0.0"}, {"all_matches", matches}}});
+                auto many = std::make_shared<bool>(true);
+                r.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/:id/get_battles/"),
+                               [many, reply](const testing::RecordedRequest& request) {
+                                   if (!*many || !request.path.contains(QLatin1String("/leagues/2/")))
+                                       return testing::FakeReply::notMine();
+                                   return testing::FakeReply::json(reply);
+                               });
+                leaguePage(r, title, 2, [](LeagueScreen& page) { page.selectTab(LeagueTab::matches); });
+                *many = false;
+            }};
+}
+
 }  // namespace
 
 std::vector<Screen> leaguePageScreens() {
@@ -61,6 +89,7 @@ std::vector<Screen> leaguePageScreens() {
         screen("finished_ranking", 4),
         screen("finished_overview", 4, overview),
         screen("missing", 77),
+        manyMatches("joined_many_matches", 300),
     };
 }
 

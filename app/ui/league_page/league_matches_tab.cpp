@@ -4,6 +4,9 @@
 #include "core/formatters.h"
 #include "ui/league_page/league_page_state.h"
 #include "ui/league_page/league_style.h"
+#include "widgets/list_delegate.h"
+#include "widgets/list_model.h"
+#include "widgets/list_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 
@@ -12,7 +15,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <array>
+#include <map>
 
 namespace kestrova::league_page_parts {
 
@@ -146,6 +156,129 @@ QVBoxLayout* bestOf(const rules::MatchSplit& split) {
     return bestColumn;
 }
 
+// The other matches, each a column of the table: its head, then its value of each row.
+class OtherMatchColumns : public RecordListModel<LeagueMatchResult> {
+public:
+    enum Role { matchTitle = Qt::UserRole, matchDuration, matchScore, matchValues };
+
+    explicit OtherMatchColumns(QObject* parent) : RecordListModel({"title", "duration", "score", "values"}, parent) {}
+
+protected:
+    QVariant cell(const LeagueMatchResult& match, int row, int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case matchTitle:
+                // The best two come first.
+                return QStringLiteral("PARTIDA %1").arg(row + 3);
+            case matchDuration:
+                return rules::printDuration(match.gameDuration());
+            case matchScore:
+                return match.score();
+            case matchValues: {
+                QStringList values;
+                for (const rules::MatchRow& each : rules::matchRows())
+                    values.append(each.value(match));
+                return values;
+            }
+            default:
+                return {};
+        }
+    }
+};
+
+// What a one-line label of `text` asks for, up and down: its line's height, rounded up.
+int labelHeight(const QString& text, const TextStyle& textStyle) {
+    return qCeil(
+        QFontMetricsF(textStyle.font()).boundingRect(QRectF(0, 0, 2000, 2000), Qt::AlignCenter, text).height());
+}
+
+// Where a column's three head lines stand, for lines that ask for `heights`: as a column of
+// labels 8 from its top and bottom and 2 apart shares out the head's height. Worked out once per
+// set of heights.
+std::array<QRect, 3> headLines(int width, const std::array<int, 3>& heights) {
+    // A label's stand-in: a box layout puts no spacing beside an empty item.
+    class Line : public QSpacerItem {
+    public:
+        using QSpacerItem::QSpacerItem;
+        bool isEmpty() const override { return false; }
+    };
+    static std::map<std::array<int, 4>, std::array<QRect, 3>> kept;
+    const std::array<int, 4> key{width, heights[0], heights[1], heights[2]};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    QVBoxLayout column;
+    column.setContentsMargins(0, 8, 0, 8);
+    column.setSpacing(2);
+    std::array<QSpacerItem*, 3> lines{};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = new Line(width, heights[i], QSizePolicy::Preferred, QSizePolicy::Preferred);
+        column.addItem(lines[i]);
+    }
+    column.setGeometry(QRect(0, 0, width, style::kMatchHeader));
+    const std::array<QRect, 3> placed{lines[0]->geometry(), lines[1]->geometry(), lines[2]->geometry()};
+    kept.emplace(key, placed);
+    return placed;
+}
+
+// A column of the other matches' table.
+class OtherMatchDelegate : public ListDelegate {
+public:
+    using ListDelegate::ListDelegate;
+
+    static int columnHeight() { return style::kMatchHeader + 1 + style::kMatchRow * int(rules::matchRows().size()); }
+    int rowHeight(const QModelIndex&) const override { return columnHeight(); }
+    int rowWidth(const QModelIndex&) const override { return style::kOtherMatchColumn; }
+
+protected:
+    void paintRow(QPainter& painter, const ListRow& row, const QModelIndex& index) const override {
+        const QRect column = row.rect;
+        const TextStyle heading = style::teko(14, 700, palette::white);
+        const std::array<QString, 3> texts{index.data(OtherMatchColumns::matchTitle).toString(),
+                                           index.data(OtherMatchColumns::matchDuration).toString(),
+                                           index.data(OtherMatchColumns::matchScore).toString()};
+        const std::array<TextStyle, 3> styles{heading, style::proxima(12, 700, style::grey), heading};
+        std::array<int, 3> heights{};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            heights[i] = labelHeight(texts[i], styles[i]);
+        const std::array<QRect, 3> lines = headLines(column.width(), heights);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            list_paint::text(painter, lines[i].translated(column.topLeft()), texts[i], styles[i], Qt::AlignCenter);
+        painter.fillRect(QRect(column.left(), column.top() + style::kMatchHeader, column.width(), 1), style::divider);
+        const QStringList values = index.data(OtherMatchColumns::matchValues).toStringList();
+        const TextStyle value = style::proxima(12, 700);
+        for (int r = 0; r < int(values.size()); ++r)
+            list_paint::text(painter,
+                             QRect(column.left(), column.top() + style::kMatchHeader + 1 + r * style::kMatchRow,
+                                   column.width(), style::kMatchRow),
+                             values[r], value, Qt::AlignCenter);
+    }
+};
+
+// A list whose rows stand side by side and scroll sideways, leaving the upright wheel to the page
+// around it.
+class SidewaysList : public ListView {
+public:
+    SidewaysList() {
+        setFlow(QListView::LeftToRight);
+        setWrapping(false);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        useThinSidewaysBar(this);
+    }
+
+protected:
+    // A list laid out sideways would scroll sideways on the upright wheel too.
+    void wheelEvent(QWheelEvent* event) override { QAbstractScrollArea::wheelEvent(event); }
+    void updateGeometries() override {
+        ListView::updateGeometries();
+        horizontalScrollBar()->setSingleStep(kSidewaysStep);
+    }
+
+private:
+    static constexpr int kSidewaysStep = 20;  // as the page's other sideways views
+};
+
 // The other matches, a column each, scrolling sideways.
 QVBoxLayout* othersOf(const rules::MatchSplit& split) {
     const auto& rows = rules::matchRows();
@@ -162,34 +295,15 @@ QVBoxLayout* othersOf(const rules::MatchSplit& split) {
         othersColumn->addWidget(none);
         othersColumn->addSpacing(style::kMatchRow * int(rows.size()));
     } else {
-        auto* sideways = new QScrollArea;
-        sideways->setFrameShape(QFrame::NoFrame);
-        sideways->setWidgetResizable(true);
-        sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        useThinSidewaysBar(sideways);
-        sideways->setAttribute(Qt::WA_TranslucentBackground);
-        sideways->viewport()->setAutoFillBackground(false);
-        auto* table = new QWidget;
-        auto* grid = new QGridLayout(table);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(0);
-        grid->setVerticalSpacing(0);
-        for (int k = 0; k < int(split.others.size()); ++k) {
-            QWidget* head = headCell(QStringLiteral("PARTIDA %1").arg(k + 3), &split.others[k], palette::white,
-                                     QStringLiteral("otherHead%1").arg(k + 3));
-            head->setFixedSize(style::kOtherMatchColumn, style::kMatchHeader);
-            grid->addWidget(head, 0, k);
-            for (int r = 0; r < int(rows.size()); ++r) {
-                QLabel* cell = valueCell(rows[r].value(split.others[k]), QStringLiteral("otherValue"));
-                cell->setFixedSize(style::kOtherMatchColumn, style::kMatchRow);
-                grid->addWidget(cell, r + 2, k);
-            }
-        }
-        grid->addWidget(hLine(style::divider), 1, 0, 1, int(split.others.size()));
-        grid->setColumnStretch(int(split.others.size()), 1);
-        setTransparentWidget(sideways, table);
-        sideways->setFixedHeight(table->sizeHint().height() + 12);
-        othersColumn->addWidget(sideways);
+        auto* list = new SidewaysList;
+        list->setObjectName(QStringLiteral("otherMatchColumns"));
+        auto* columns = new OtherMatchColumns(list);
+        columns->setRecords(split.others);
+        list->setModel(columns);
+        list->setListDelegate(new OtherMatchDelegate(list));
+        // Room under the columns for the sideways bar.
+        list->setFixedHeight(OtherMatchDelegate::columnHeight() + 12);
+        othersColumn->addWidget(list);
     }
     otherColumn->addWidget(others);
     otherColumn->addStretch(1);

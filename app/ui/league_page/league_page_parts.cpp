@@ -84,7 +84,7 @@ QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QS
 }
 
 // A thin bar for the views that scroll sideways.
-void useThinSidewaysBar(QScrollArea* area) {
+void useThinSidewaysBar(QAbstractScrollArea* area) {
     area->horizontalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
                        "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 32px; }"

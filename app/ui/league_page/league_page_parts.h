@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QAbstractScrollArea;
 class QPainter;
 class QScrollArea;
 class QStackedLayout;
@@ -43,7 +44,7 @@ QLabel* label(const QString& text, const TextStyle& textStyle, const QString& na
 QLabel* picture(const QString& path, QSize size);
 QLabel* clickableLabel(const QString& text, const TextStyle& textStyle, const QString& name,
                        std::function<void()> onClick, bool elide = false);
-void useThinSidewaysBar(QScrollArea* area);
+void useThinSidewaysBar(QAbstractScrollArea* area);
 QWidget* spinner();
 QWidget* hLine(QColor color);
 void paintPositionBadge(QPainter& painter, const QRect& box, league_page_rules::Badge badge, const QString& text,
