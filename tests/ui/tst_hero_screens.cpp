@@ -11,6 +11,7 @@
 #include "theme/vantor_aura/theme.h"
 #include "ui/heroes/select_avatar_and_username_screen.h"
 #include "ui/heroes/wardrobe_screen.h"
+#include "ui/lobby/lobby_screen.h"
 #include "wait.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
@@ -132,6 +133,64 @@ private Q_SLOTS:
         QCOMPARE(stored->equippedHero()->id(), std::optional<std::int64_t>(entry));
     }
 
+    // The avatars and the owned heroes are asked for together: the second request goes out while
+    // the first still waits for its answer, and the choice shows once both have come.
+    void choiceAsksForBothAtOnce() {
+        const QString avatarsPath = QStringLiteral("/api/v1/avatars/");
+        auto held = std::make_shared<FakeStream>();
+        auto body = std::make_shared<QByteArray>();
+        const FakeBackend::Handler avatars = _world.backend().handlerOf(QStringLiteral("GET"), avatarsPath);
+        _world.backend().on(QStringLiteral("GET"), avatarsPath, [held, body, avatars](const RecordedRequest& request) {
+            *body = avatars(request).body;
+            return FakeReply::streamed(held, 200, "application/json", body->size());
+        });
+        signInNewcomer();
+        _world.showApp();
+        SelectAvatarAndUsernameScreen* screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = _world.app()->findChild<SelectAvatarAndUsernameScreen*>()) != nullptr,
+                                 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(_world.backend().requestsTo(QStringLiteral("GET"), avatarsPath).size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !_world.backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/heroes/inventory/")).isEmpty(),
+            30000);
+        QVERIFY(screen->isLoading());
+        held->write(*body);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 30000);
+        QCOMPARE(int(screen->entries().size()), 3);
+    }
+
+    void choiceLoadFails_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("field errors") << 400 << QStringLiteral(R"({"avatar": ["Avatar indisponível."]})")
+                                      << QStringLiteral("Avatar indisponível.");
+        QTest::newRow("outage") << 503 << QStringLiteral(R"({"detail": "Fora do ar."})")
+                                << QStringLiteral("Erro ao carregar dados");
+        QTest::newRow("unreadable") << 200 << QStringLiteral(R"({"avatars": 1})")
+                                    << QStringLiteral("Erro ao carregar dados");
+    }
+    // A read that fails opens the page without cards and says why: the back end's first field
+    // error, or the page's own words.
+    void choiceLoadFails() {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, told);
+        const Json reply = Json::parse(body.toStdString());
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/avatars/"),
+                            [reply, status](const RecordedRequest&) { return FakeReply::json(reply, status); });
+        signInNewcomer();
+        SelectAvatarAndUsernameScreen* screen = openChoice();
+        QVERIFY(screen->entries().empty());
+        const auto shown = [&] {
+            for (const SnackBarRequest& snack : _world.shownSnacks())
+                if (snack.text == told)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+    }
+
     // Without a card chosen and without a stored avatar nothing is sent.
     void nothingChosenNothingSent() {
         signInNewcomer();
@@ -174,8 +233,10 @@ private Q_SLOTS:
                                                          QStringLiteral("/api/v1/accounts/2/avatar_and_username/"));
         QCOMPARE(patched.size(), 1);
         QVERIFY(patched.first().json()["username"].is_null());
-        // The lobby beneath has read the stored account and stayed put.
-        QTest::qWait(300);
+        // The lobby beneath has read the stored account and waits for the profile, staying put.
+        const auto* lobby = _world.app()->findChild<LobbyScreen*>();
+        QVERIFY(lobby != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(lobby->awaitsProfile(), 30000);
         QCOMPARE(stack(), QStringLiteral("LobbyRoute,ProfileRoute"));
     }
 

@@ -74,6 +74,10 @@ void heroStore(Renderer& renderer, const QString& name, int dialogOf, int scroll
             auto* screen = app.findChild<StoreScreen*>();
             if (screen == nullptr)
                 return;
+            // The catalogue takes a while to arrive in a debug build; then its cards are laid out.
+            for (int waited = 0; waited < 30000 && screen->card(5) == nullptr; waited += 100)
+                Renderer::settle(100);
+            Renderer::settle(100);
             if (scrolledBy > 0)
                 if (auto* scroll = screen->findChild<QScrollArea*>())
                     scroll->verticalScrollBar()->setValue(scrolledBy);

@@ -12,6 +12,7 @@
 #include "widgets/animated_value.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_paints/diamond_painter.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
 #include "widgets/rive/hero_thumbnail.h"
@@ -338,6 +339,31 @@ void SelectAvatarAndUsernameScreen::resizeEvent(QResizeEvent*) {
     _hint->raise();
 }
 
+namespace {
+
+// Both reads; the first failure among them, in this order, once both have ended.
+QCoro::Task<ChoiceData> bothOf(QCoro::Task<std::vector<Avatar>> avatarsCall,
+                               QCoro::Task<std::vector<AccountHero>> ownedCall) {
+    std::exception_ptr first;
+    ChoiceData data;
+    try {
+        data.avatars = co_await std::move(avatarsCall);
+    } catch (...) {
+        first = std::current_exception();
+    }
+    try {
+        data.owned = co_await std::move(ownedCall);
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
+    if (first)
+        std::rethrow_exception(first);
+    co_return data;
+}
+
+}  // namespace
+
 QCoro::Task<> SelectAvatarAndUsernameScreen::readStoredAccount() {
     // A card chosen before wrote its avatar into nothing; the account keeps the session's.
     if (const UserSession* user = _services.user())
@@ -347,50 +373,35 @@ QCoro::Task<> SelectAvatarAndUsernameScreen::readStoredAccount() {
 
 QCoro::Task<> SelectAvatarAndUsernameScreen::fetchInitialData() {
     const Liveness alive = _action->liveness();
+    // Both requests are under way before either is awaited.
     QCoro::Task<std::vector<Avatar>> avatarsCall = _avatarRepository.getAvatars();
     QCoro::Task<std::vector<AccountHero>> ownedCall = _heroRepository.getInventory();
-    std::optional<CustomApiError> refused;
     std::exception_ptr fault;
-    std::vector<Avatar> avatars;
-    std::vector<AccountHero> owned;
-    bool both = true;
-    // Both requests are under way before either is awaited.
+    bool taken = false;
     try {
-        avatars = co_await std::move(avatarsCall);
-    } catch (const CustomApiError& error) {
-        refused = error;
-        both = false;
+        taken = co_await _choice.load(bothOf(std::move(avatarsCall), std::move(ownedCall)));
     } catch (...) {
+        // A fault of ours: the page still opens, then it is reported.
         fault = std::current_exception();
-        both = false;
     }
-    try {
-        owned = co_await std::move(ownedCall);
-    } catch (const CustomApiError& error) {
-        if (!refused)
-            refused = error;
-        both = false;
-    } catch (...) {
-        if (!fault)
-            fault = std::current_exception();
-        both = false;
-    }
-    if (!alive)
+    if (!alive || (!taken && !fault))
         co_return;
-    if (both) {
-        _avatars = std::move(avatars);
-        _owned = std::move(owned);
+    if (!fault && _choice.state() == Loadable<ChoiceData>::State::value) {
+        _avatars = _choice.value()->avatars;
+        _owned = _choice.value()->owned;
         _entries.clear();
         for (std::size_t i = 0; i < _owned.size(); ++i) {
             const std::optional<Hero>& hero = _owned[i].hero();
             if (hero && hero->artboardName())
                 _entries.emplace_back(int(i), _owned[i]);
         }
-    } else if (refused) {
-        const QString text = refused->fieldErrors && !refused->fieldErrors->empty()
-                                 ? refused->fieldErrors->front().second
+    } else if (const std::optional<Failure>& failure = _choice.failure()) {
+        // The back end's first field error, or the page's own words.
+        const std::optional<CustomApiError>& error = failure->error;
+        const QString text = error && error->fieldErrors && !error->fieldErrors->empty()
+                                 ? error->fieldErrors->front().second
                                  : QStringLiteral("Erro ao carregar dados");
-        throwSnackBar(this, text, feedback_colors::error, palette::white);
+        tellFailure(this, *failure, {.text = text});
     }
     _loading = false;
     _spinner->hide();

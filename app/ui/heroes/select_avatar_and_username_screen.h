@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "models/api/account.h"
 #include "models/api/account_hero.h"
 #include "models/api/avatar.h"
@@ -27,6 +28,12 @@ class ScreenAction;
 class StackRouter;
 class StoreSkinRive;
 class VantorAuraAltElevatedButton;
+
+// What the hero choice reads when it opens.
+struct ChoiceData {
+    std::vector<Avatar> avatars;
+    std::vector<AccountHero> owned;
+};
 
 // One owned hero of the choice: its thumbnail clipped to the card, two glow lines and the diamond
 // under a chosen card. Choosing and hovering move them, each on its own time and curve, repainting
@@ -120,6 +127,7 @@ private:
     AvatarRepository _avatarRepository;
     HeroRepository _heroRepository;
     ScreenAction* _action;
+    Loadable<ChoiceData> _choice;
     std::optional<Account> _account;
     std::vector<Avatar> _avatars;
     std::vector<AccountHero> _owned;

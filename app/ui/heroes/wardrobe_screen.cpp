@@ -10,6 +10,7 @@
 #include "ui/heroes/heroes_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/screen_action.h"
@@ -110,6 +111,44 @@ private:
     bool _equipped;
     std::function<void()> _onTap;
 };
+
+// The three reads together; the first failure among them, in this order, once all have ended.
+QCoro::Task<WardrobeData> allOf(QCoro::Task<std::vector<AccountHero>> inventoryCall,
+                                QCoro::Task<std::vector<Hero>> catalogueCall, QCoro::Task<Account> accountCall) {
+    std::exception_ptr first;
+    WardrobeData data;
+    try {
+        data.inventory = co_await std::move(inventoryCall);
+    } catch (...) {
+        first = std::current_exception();
+    }
+    try {
+        data.catalogue = co_await std::move(catalogueCall);
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
+    try {
+        data.account = co_await std::move(accountCall);
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
+    if (first)
+        std::rethrow_exception(first);
+    co_return data;
+}
+
+// Where the equipped hero stands in the inventory; the first entry when it is not there.
+int equippedPosition(const WardrobeData& data) {
+    const auto& equipped = data.account.equippedHero();
+    if (!equipped || !equipped->hero() || !equipped->hero()->id())
+        return 0;
+    for (std::size_t i = 0; i < data.inventory.size(); ++i)
+        if (data.inventory[i].hero() && data.inventory[i].hero()->id() == equipped->hero()->id())
+            return int(i);
+    return 0;
+}
 
 std::optional<std::int64_t> equippedEntryId(const std::optional<Account>& account) {
     if (!account || !account->equippedHero())
@@ -227,61 +266,24 @@ QCoro::Task<Account> WardrobeScreen::getAccountData() {
 }
 
 QCoro::Task<> WardrobeScreen::reloadData() {
-    const Liveness alive = _action->liveness();
     _loading = true;
-    bool failed = false;
-    try {
-        // The three loads are under way together before any is awaited.
-        QCoro::Task<std::vector<AccountHero>> inventoryCall = _heroRepository.getInventory();
-        QCoro::Task<std::vector<Hero>> catalogueCall = _heroRepository.getStoreHeroes();
-        QCoro::Task<Account> accountCall = getAccountData();
-        std::exception_ptr first;
-        std::vector<AccountHero> inventory;
-        std::vector<Hero> catalogue;
-        std::optional<Account> account;
-        try {
-            inventory = co_await std::move(inventoryCall);
-        } catch (...) {
-            first = std::current_exception();
-        }
-        try {
-            catalogue = co_await std::move(catalogueCall);
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-        try {
-            account = co_await std::move(accountCall);
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-        if (first)
-            std::rethrow_exception(first);
-        int selected = 0;
-        if (account->equippedHero() && account->equippedHero()->hero() && account->equippedHero()->hero()->id())
-            for (std::size_t i = 0; i < inventory.size(); ++i)
-                if (inventory[i].hero() && inventory[i].hero()->id() == account->equippedHero()->hero()->id()) {
-                    selected = int(i);
-                    break;
-                }
-        if (alive) {
-            _inventory = std::move(inventory);
-            _catalogue = std::move(catalogue);
-            _account = account;
-            _selected = selected;
-            _loading = false;
-        }
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("Wardrobe not loaded: ") + QString::fromUtf8(error.what()));
-        failed = true;
-    }
-    if (!alive)
+    // The three loads are under way together before any is awaited.
+    QCoro::Task<std::vector<AccountHero>> inventoryCall = _heroRepository.getInventory();
+    QCoro::Task<std::vector<Hero>> catalogueCall = _heroRepository.getStoreHeroes();
+    QCoro::Task<Account> accountCall = getAccountData();
+    if (!co_await _data.load(allOf(std::move(inventoryCall), std::move(catalogueCall), std::move(accountCall))))
         co_return;
     _loading = false;
-    if (failed)
-        throwSnackBar(this, QStringLiteral("Tivemos um problema ao carregar os dados."), feedback_colors::error,
-                      palette::white);
+    if (const std::optional<Failure>& failure = _data.failure()) {
+        logLine(QStringLiteral("Wardrobe not loaded: ") + failure->text);
+        tellFailure(this, *failure, {.text = QStringLiteral("Tivemos um problema ao carregar os dados.")});
+    } else {
+        const WardrobeData& data = *_data.value();
+        _inventory = data.inventory;
+        _catalogue = data.catalogue;
+        _account = data.account;
+        _selected = equippedPosition(data);
+    }
     rebuild();
     Q_EMIT loaded();
 }
@@ -305,6 +307,7 @@ QCoro::Task<> WardrobeScreen::onSaveEquipped() {
     const Liveness alive = _action->liveness();
     const QPointer<QWidget> context(this);
     _action->setBusy(true);
+    std::optional<Failure> failed;
     try {
         co_await _heroRepository.equipHero(*entry.id());
         co_await _services.session.updateEquippedHero(entry);
@@ -315,17 +318,16 @@ QCoro::Task<> WardrobeScreen::onSaveEquipped() {
             throwSnackBar(context, name + QStringLiteral(" equipado com sucesso!"), feedback_colors::success,
                           palette::white, style::kEquippedSnack);
         }
-    } catch (const CustomApiError& error) {
-        if (alive)
-            throwSnackBar(context, QStringLiteral("Falha ao equipar: ") + error.message, feedback_colors::error,
-                          palette::white);
     } catch (const std::exception& error) {
-        if (alive)
-            throwSnackBar(context, QStringLiteral("Falha ao equipar: ") + QString::fromUtf8(error.what()),
-                          feedback_colors::error, palette::white);
+        // The bar reads the error's own message, a refusal's as any other fault's: the HTTP client
+        // has shown the back end's detail already.
+        failed = Failure::of(std::current_exception()).value_or(Failure{});
+        failed->text = QString::fromUtf8(error.what());
     }
     if (!alive)
         co_return;
+    if (failed)
+        tellFailure(context, *failed, {.lead = QStringLiteral("Falha ao equipar: ")});
     _action->setBusy(false);
     Q_EMIT saved();
 }

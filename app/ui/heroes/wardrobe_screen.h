@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/loadable.h"
 #include "models/api/account.h"
 #include "models/api/account_hero.h"
 #include "models/api/hero.h"
@@ -20,6 +21,13 @@ class ScreenAction;
 class StackRouter;
 class StoreSkinRive;
 class VantorAuraElevatedButton;
+
+// What the wardrobe reads when it opens.
+struct WardrobeData {
+    std::vector<AccountHero> inventory;
+    std::vector<Hero> catalogue;
+    Account account;
+};
 
 // The heroes the player owns as tiles, the selected one previewed large and animated; saving
 // equips it. Nothing is equipped until the player saves.
@@ -59,6 +67,7 @@ private:
     StackRouter& _router;
     HeroRepository _heroRepository;
     ScreenAction* _action;
+    Loadable<WardrobeData> _data;
     std::vector<AccountHero> _inventory;
     std::vector<Hero> _catalogue;
     std::optional<Account> _account;

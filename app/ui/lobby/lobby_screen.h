@@ -55,6 +55,8 @@ public:
 
     // What the page knows and does apart from its widgets.
     LobbyState& state() const { return *_state; }
+    // Its entry waits for the page above it (the profile) to be popped.
+    bool awaitsProfile() const { return _awaitsProfile; }
     // What the page shows and where matchmaking stands (tests, pictures).
     BattleStatus battleStatus() const { return _state->battleStatus(); }
     bool isInQueue() const { return _state->isInQueue(); }

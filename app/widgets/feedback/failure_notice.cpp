@@ -9,7 +9,7 @@ QString failureText(const Failure& failure, const FailureTelling& how) {
 }
 
 void tellFailure(QWidget* view, const Failure& failure, const FailureTelling& how) {
-    throwSnackBar(view, failureText(failure, how), how.background);
+    throwSnackBar(view, failureText(failure, how), how.background, palette::white, how.duration);
 }
 
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class QWidget;
@@ -14,9 +15,10 @@ namespace kestrova {
 
 // How a page words and colours a failure it tells in a snack bar; each area keeps its own red.
 struct FailureTelling {
-    QString lead;                       // before the failure's text ("Erro ao vincular: ")
-    std::optional<QString> text;        // said instead of the failure's text
+    QString lead;                 // before the failure's text ("Erro ao vincular: ")
+    std::optional<QString> text;  // said instead of the failure's text
     QColor background = feedback_colors::error;
+    std::chrono::milliseconds duration{4000};  // how long the bar stays
 };
 
 // The one way a page tells the player that a call failed: one red snack bar in `view`'s window
