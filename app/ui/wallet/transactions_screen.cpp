@@ -319,16 +319,8 @@ QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
     const Liveness alive = _life.liveness();
     StackRouter& router = _router;
     co_await router.push(CheckoutRoute(*transaction.orderPublicId()));
-    if (!alive)
-        co_return;
-    connect(_state, &WalletState::accountChanged, this, &TransactionsScreen::showBalances);
-    connect(_state, &WalletState::accountRead, this, &TransactionsScreen::accountLoaded);
-    connect(_state, &WalletState::statementRead, this, [this] {
-        if (_state->statement().state() == Loadable<std::vector<Transaction>>::State::value)
-            _rows->setRecords(*_state->statement().value());
-        Q_EMIT transactionsLoaded();
-    });
-    reload();
+    if (alive)
+        reload();
 }
 
 QCoro::Task<> TransactionsScreen::goToWithdraw() {
