@@ -45,7 +45,7 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     : QWidget(parent),
       _services(services),
       _router(router),
-      _gemConversionRepository(services.api, this),
+      _state(new WalletState(services, nullptr, this)),
       _gems(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("GemConversionRoute"));
     // A page of its own over the dashboard: nothing of it shows through.
@@ -169,6 +169,15 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     row->addWidget(panel);
     _body->addWidget(rowBox);
 
+    connect(_state, &WalletState::accountChanged, this, &GemConversionScreen::refresh);
+    connect(_state, &WalletState::convertingChanged, this, &GemConversionScreen::refresh);
+    connect(_state, &WalletState::conversionRefused, this, [this](const Failure& failure) {
+        // The back end's own word, else a general one.
+        tellFailure(this, failure,
+                    {.text = failure.error && failure.error->detail ? std::nullopt
+                                                                    : std::optional(QStringLiteral("Erro inesperado")),
+                     .background = style::conversionFailure});
+    });
     runDetached(this, fetchAccount(), QStringLiteral("conversion account"));
     _gems->setText(QStringLiteral("0"));
     refresh();
@@ -180,15 +189,15 @@ bool GemConversionScreen::actionEnabled() const {
     const QString& text = _gems->text();
     if (text.isEmpty() || text.toLongLong() == 0)
         return false;
-    return !(_review && _submitting);
+    return !(_review && isSubmitting());
 }
 
 void GemConversionScreen::refresh() {
-    _body->setCurrentIndex(_loading ? 0 : 1);
+    _body->setCurrentIndex(isLoading() ? 0 : 1);
     _steps->setCurrentIndex(_review ? 1 : 0);
     for (int i = 0; i < _stageMarks.size(); ++i)
         _stageMarks[i]->setColor((i == 1) == _review ? style::stageActive : style::stageIdle);
-    _balance->setText(QString::number(_account ? _account->gemAmount().value_or(0) : 0));
+    _balance->setText(QString::number(_state->gems()));
     _preview1->setText(QString::number(_preview));
     _reviewGems->setText(QLatin1Char('-') + _gems->text());
     _reviewCoins->setText(QString::number(_preview));
@@ -216,24 +225,15 @@ void GemConversionScreen::close() {
 
 QCoro::Task<> GemConversionScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    UserSession* user = _services.user();
-    if (!_account && user != nullptr)
-        _account = user->account();
-    if (!_account || user == nullptr) {
-        refresh();
-        co_return;
-    }
-    _loading = true;
+    QCoro::Task<bool> read = _state->loadAccount();
+    const bool signedIn = account().has_value();
+    const bool stored = signedIn && account()->id().has_value();
     refresh();
-    const bool stored = _account->id().has_value();
-    std::optional<Account> fresh;
-    if (stored)
-        fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("error on get account"));
+    co_await std::move(read);
+    if (!signedIn)
+        co_return;
     if (!alive)
         co_return;
-    if (fresh)
-        _account = std::move(fresh);
-    _loading = false;
     refresh();
     Q_EMIT accountLoaded();
     if (!stored)
@@ -244,7 +244,7 @@ void GemConversionScreen::convertGemsFeedback(const QString& text) {
     if (text.isEmpty())
         _gems->setText(QStringLiteral("0"));
     qint64 amount = text.isEmpty() ? 0 : text.toLongLong();
-    const qint64 balance = _account ? _account->gemAmount().value_or(0) : 0;
+    const qint64 balance = _state->gems();
     if (amount > balance) {
         amount = balance;
         _gems->setText(QString::number(balance));
@@ -260,45 +260,29 @@ void GemConversionScreen::goToRevision() {
 }
 
 QCoro::Task<> GemConversionScreen::submitConversion() {
-    if (_submitting)
+    if (isSubmitting())
         co_return;
     const Liveness alive = _life.liveness();
     // Told in the window even if this page has gone by the time the conversion is done.
     const QPointer<QWidget> window = this->window();
-    // The balances the conversion leaves belong to the session it was made in, if it still runs.
-    const QPointer<UserSession> user = _services.user();
-    _submitting = true;
-    refresh();
-    std::exception_ptr fault;
-    try {
-        const Account account = co_await _gemConversionRepository.convert(_gems->text().toLongLong());
-        // The header shows the new balances at once.
-        if (user)
-            user->setAccount(account);
-        throwSnackBar(alive ? QPointer<QWidget>(this) : window, QString::fromUtf8(kConverted), style::success);
-        if (alive) {
-            _account = account;
-            StackRouter& root = _router.root();
-            if (root.stack().size() > 1)
-                root.popPage(root.stack()[1]->page);
+    // Also after a fault of ours, which passes on to be reported.
+    struct Finished {
+        GemConversionScreen* screen;
+        Liveness alive;
+        ~Finished() {
+            if (alive)
+                Q_EMIT screen->submitFinished();
         }
-    } catch (...) {
-        fault = std::current_exception();
-    }
-    const std::optional<Failure> failure = fault ? Failure::of(fault) : std::nullopt;
-    if (alive) {
-        // The back end's own word, else a general one.
-        if (failure)
-            tellFailure(this, *failure,
-                        {.text = failure->error && failure->error->detail ? std::nullopt
-                                                                           : std::optional(QStringLiteral("Erro inesperado")),
-                         .background = style::conversionFailure});
-        _submitting = false;
-        refresh();
-        Q_EMIT submitFinished();
-    }
-    if (fault && !failure)
-        std::rethrow_exception(fault);
+    } finished{this, alive};
+    const WalletState::End end = co_await _state->convert(_gems->text().toLongLong());
+    if (end != WalletState::End::done)
+        co_return;
+    throwSnackBar(alive ? QPointer<QWidget>(this) : window, QString::fromUtf8(kConverted), style::success);
+    if (!alive)
+        co_return;
+    StackRouter& root = _router.root();
+    if (root.stack().size() > 1)
+        root.popPage(root.stack()[1]->page);
 }
 
 }  // namespace kestrova

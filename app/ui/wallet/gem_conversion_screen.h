@@ -2,8 +2,7 @@
 
 #include "core/lifeline.h"
 #include "models/api/account.h"
-#include "repo/account_repo.h"
-#include "repo/gem_conversion_repo.h"
+#include "ui/wallet/wallet_state.h"
 
 #include <QWidget>
 
@@ -28,18 +27,19 @@ class VantorAuraElevatedButton;
 class GemConversionScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qint64 kCoinsPerGem = 4;
+    static constexpr qint64 kCoinsPerGem = WalletState::kCoinsPerGem;
     // Four times any amount of this many digits still fits a 64-bit integer.
     static constexpr int kAmountDigits = 15;
 
     GemConversionScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~GemConversionScreen() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _state->account().isLoading(); }
     bool isReviewing() const { return _review; }
-    bool isSubmitting() const { return _submitting; }
+    bool isSubmitting() const { return _state->isConverting(); }
     qint64 coinPreview() const { return _preview; }
-    const std::optional<Account>& account() const { return _account; }
+    const std::optional<Account>& account() const { return _state->account().value(); }
+    WalletState& state() const { return *_state; }
     TextEditingController* gems() const { return _gems; }
     AppTextField* gemField() const { return _field; }
     VantorAuraElevatedButton* mainAction() const { return _action; }
@@ -67,12 +67,9 @@ private:
     Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
-    GemConversionRepository _gemConversionRepository;
+    WalletState* _state;
     TextEditingController* _gems;
-    std::optional<Account> _account;
     qint64 _preview = 0;
-    bool _loading = false;
-    bool _submitting = false;
     bool _review = false;
 
     QStackedLayout* _body = nullptr;

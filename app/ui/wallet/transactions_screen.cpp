@@ -174,7 +174,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       _seams(std::move(seams)),
-      _shoppingCartRepository(services.api, this) {
+      _state(new WalletState(services, nullptr, this)) {
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -264,9 +264,14 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);
 
-    runDetached(this, fetchTransactions(), QStringLiteral("transactions"));
-    runDetached(
-        this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
+    connect(_state, &WalletState::accountChanged, this, &TransactionsScreen::showBalances);
+    connect(_state, &WalletState::accountRead, this, &TransactionsScreen::accountLoaded);
+    connect(_state, &WalletState::statementRead, this, [this] {
+        if (_state->statement().state() == Loadable<std::vector<Transaction>>::State::value)
+            _rows->setRecords(*_state->statement().value());
+        Q_EMIT transactionsLoaded();
+    });
+    reload();
 }
 
 TransactionsScreen::~TransactionsScreen() = default;
@@ -287,44 +292,25 @@ QString TransactionsScreen::currencyPicture(const std::optional<QString>& curren
     return QString();
 }
 
-QCoro::Task<> TransactionsScreen::fetchTransactions() {
-    const Liveness alive = _life.liveness();
-    std::optional<std::vector<Transaction>> list =
-        co_await valueOrNone(_shoppingCartRepository.listTransactions(), QStringLiteral("transactions"));
-    if (!alive)
-        co_return;
-    if (list)
-        _rows->setRecords(std::move(*list));
-    Q_EMIT transactionsLoaded();
+void TransactionsScreen::reload() {
+    runDetached(this, _state->loadStatement(), QStringLiteral("transactions"));
+    runDetached(
+        this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
 }
 
 QCoro::Task<bool> TransactionsScreen::fetchAccount() {
-    const Liveness alive = _life.liveness();
-    UserSession* user = _services.user();
-    const std::optional<Account> stored = user != nullptr ? std::optional<Account>(user->account()) : std::nullopt;
-    if (stored) {
-        _account = stored;
-        showBalances();
-    }
-    if (!stored || !stored->id()) {
+    QCoro::Task<bool> read = _state->loadAccount();
+    const std::optional<Account>& account = _state->account().value();
+    if (!account || !account->id()) {
         logLine(QStringLiteral("Não há conta para ler o saldo"));
         Q_EMIT accountLoaded();
-        co_return false;
     }
-    std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("balances"));
-    if (!alive)
-        co_return false;
-    if (fresh) {
-        _account = std::move(fresh);
-        showBalances();
-    }
-    Q_EMIT accountLoaded();
-    co_return fresh.has_value();
+    co_return co_await std::move(read);
 }
 
 void TransactionsScreen::showBalances() {
-    _gems->setValue(_account ? _account->gemAmount().value_or(0) : 0);
-    _coins->setValue(_account ? _account->coinAmount().value_or(0) : 0);
+    _gems->setValue(_state->gems());
+    _coins->setValue(_state->coins());
 }
 
 QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
@@ -333,11 +319,8 @@ QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
     const Liveness alive = _life.liveness();
     StackRouter& router = _router;
     co_await router.push(CheckoutRoute(*transaction.orderPublicId()));
-    if (!alive)
-        co_return;
-    runDetached(this, fetchTransactions(), QStringLiteral("transactions"));
-    runDetached(
-        this, fetchAccount(), [](bool) {}, QStringLiteral("wallet account"));
+    if (alive)
+        reload();
 }
 
 QCoro::Task<> TransactionsScreen::goToWithdraw() {
@@ -359,13 +342,13 @@ QCoro::Task<> TransactionsScreen::goToWithdraw() {
             this, _router.push(WithdrawRoute()), [this](std::optional<QVariant>) { _withdrawalShown = false; },
             QStringLiteral("withdrawal"));
     };
-    if (_account && _account->isKycApproved() == true) {
+    if (account() && account()->isKycApproved() == true) {
         openWithdrawal();
         co_return;
     }
     if (!co_await fetchAccount() || !alive)
         co_return;
-    if (_account && _account->isKycApproved() == true) {
+    if (account() && account()->isKycApproved() == true) {
         openWithdrawal();
         co_return;
     }
@@ -373,7 +356,7 @@ QCoro::Task<> TransactionsScreen::goToWithdraw() {
         co_return;
     const QString title = QString::fromUtf8(kVerificationTitle);
     const QString text = QString::fromUtf8(kVerificationText);
-    const bool approved = co_await _seams.identityVerification(this, *_account, title, text);
+    const bool approved = co_await _seams.identityVerification(this, *account(), title, text);
     if (!alive || !approved)
         co_return;
     co_await fetchAccount();

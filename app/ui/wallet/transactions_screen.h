@@ -4,9 +4,8 @@
 #include "core/lifeline.h"
 #include "models/api/account.h"
 #include "models/api/transaction.h"
-#include "repo/account_repo.h"
-#include "repo/shopping_cart_repo.h"
 #include "ui/wallet/wallet_seams.h"
+#include "ui/wallet/wallet_state.h"
 #include "widgets/list_model.h"
 
 #include <QWidget>
@@ -32,7 +31,8 @@ public:
     ~TransactionsScreen() override;
 
     const std::vector<Transaction>& transactions() const { return _rows->records(); }
-    const std::optional<Account>& account() const { return _account; }
+    const std::optional<Account>& account() const { return _state->account().value(); }
+    WalletState& state() const { return *_state; }
     AnimatedFlipCounter* gemCounter() const { return _gems; }
     AnimatedFlipCounter* coinCounter() const { return _coins; }
     VantorAuraElevatedButton* withdrawButton() const { return _withdraw; }
@@ -57,17 +57,16 @@ Q_SIGNALS:
     void accountLoaded();
 
 private:
-    QCoro::Task<> fetchTransactions();
     // False when there is no account to read or the back end refused it.
     QCoro::Task<bool> fetchAccount();
+    void reload();
     void showBalances();
 
     Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
     WalletSeams _seams;
-    ShoppingCartRepository _shoppingCartRepository;
-    std::optional<Account> _account;
+    WalletState* _state;
     AnimatedFlipCounter* _gems = nullptr;
     AnimatedFlipCounter* _coins = nullptr;
     VantorAuraElevatedButton* _withdraw = nullptr;

@@ -194,7 +194,7 @@ QWidget* WithdrawScreen::buildTransferColumn() {
     name.validator = [this](const QString& text) -> std::optional<QString> {
         if (text.isEmpty())
             return QString::fromUtf8(kRequired);
-        return serverError(QStringLiteral("full_name"));
+        return _state->fieldError(QStringLiteral("full_name"));
     };
     _fullNameField = new VantorAuraTextField(name);
     _fullNameField->setObjectName(QStringLiteral("fullName"));
@@ -212,11 +212,11 @@ QWidget* WithdrawScreen::buildTransferColumn() {
     const DecoratedTextField::Validator keyValidator = [this](const QString& text) -> std::optional<QString> {
         if (text.isEmpty())
             return QString::fromUtf8(kRequired);
-        if (auto error = serverError(QStringLiteral("pix_key")))
+        if (auto error = _state->fieldError(QStringLiteral("pix_key")))
             return error;
         if (!isListedType(_pixKeyType->text()))
             return QString::fromUtf8(kRequired);
-        return serverError(QStringLiteral("pix_key_type"));
+        return _state->fieldError(QStringLiteral("pix_key_type"));
     };
     _pixKeyField = new PixKeyField(_pixKey, keyValidator, _keyTypeList, _pixMask);
     _pixKeyField->setObjectName(QStringLiteral("pixKey"));
@@ -267,7 +267,7 @@ void WithdrawScreen::rebuild() {
     if (_bankField != nullptr)
         delete _bankField;
     AppSelectField::Params bank;
-    for (const Bank& entry : _banks) {
+    for (const Bank& entry : banks()) {
         const QString text = bankText(entry.bankCode(), entry.bankName());
         bank.items.append({text, text});
     }
@@ -281,9 +281,9 @@ void WithdrawScreen::rebuild() {
         // Nothing is sent for a bank the back end gave no code.
         if (!bankCodeOf(text))
             return QStringLiteral("Banco sem código: escolha outro banco");
-        if (auto error = serverError(QStringLiteral("bank_code")))
+        if (auto error = _state->fieldError(QStringLiteral("bank_code")))
             return error;
-        return serverError(QStringLiteral("bank_name"));
+        return _state->fieldError(QStringLiteral("bank_name"));
     };
     _bankField = new AppSelectField(bank);
     _bankField->setObjectName(QStringLiteral("bank"));

@@ -45,8 +45,7 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
       _services(services),
       _router(router),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _accountRepository(services.api, this, true),
-      _shoppingCartRepository(services.api, this),
+      _state(new WalletState(services, &_clock, this)),
       _amount(new TextEditingController(QString(), this)),
       _fullName(new TextEditingController(QString(), this)),
       _bank(new TextEditingController(QString(), this)),
@@ -76,12 +75,16 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
     });
     connect(_amount, &TextEditingController::textChanged, this, [this](const QString& text) {
         clearServerError(QStringLiteral("gem_amount"));
-        guarded(QStringLiteral("withdrawal amount"), [&] { onAmountEdited(text); });
+        guarded(QStringLiteral("withdrawal amount"), [&] { _state->amountEdited(text); });
     });
+    connect(_state, &WalletState::quoteChanged, this, &WithdrawScreen::showQuote);
+    connect(_state, &WalletState::lastTransferRead, this, &WithdrawScreen::fillFromLastTransfer);
+    connect(_state, &WalletState::banksRead, this, &WithdrawScreen::endLoad);
+    connect(_state, &WalletState::withdrawalRefused, this, &WithdrawScreen::refuseWithdrawal);
 
     runDetached(this, fetchAccount(), QStringLiteral("withdrawal account"));
-    runDetached(this, fetchLastPixData(), QStringLiteral("last transfer"));
-    runDetached(this, fetchBanks(), QStringLiteral("banks"));
+    runDetached(this, _state->loadLastTransfer(), QStringLiteral("last transfer"));
+    runDetached(this, _state->loadBanks(), QStringLiteral("banks"));
     rebuild();
 }
 
@@ -107,8 +110,9 @@ QString WithdrawScreen::bankNameOf(const QString& bankText) {
     return name;
 }
 
-QString WithdrawScreen::quoteText() const {
-    return _quoteLoading ? QStringLiteral("carregando") : _quote.brl();
+const std::vector<Bank>& WithdrawScreen::banks() const {
+    static const std::vector<Bank> none;
+    return _state->banks().value() ? *_state->banks().value() : none;
 }
 
 void WithdrawScreen::showQuote() {
@@ -117,15 +121,8 @@ void WithdrawScreen::showQuote() {
     Q_EMIT quoteChanged();
 }
 
-std::optional<QString> WithdrawScreen::serverError(const QString& key) const {
-    const auto found = _serverErrors.find(key);
-    if (found == _serverErrors.end())
-        return std::nullopt;
-    return *found;
-}
-
 void WithdrawScreen::clearServerError(const QString& key) {
-    if (!_serverErrors.remove(key))
+    if (!_state->clearFieldError(key))
         return;
     // Its field shows the server's text no longer.
     FormField* field = nullptr;
@@ -141,30 +138,25 @@ void WithdrawScreen::clearServerError(const QString& key) {
 
 QCoro::Task<> WithdrawScreen::fetchAccount() {
     const Liveness alive = _life.liveness();
-    UserSession* user = _services.user();
-    if (user == nullptr || !user->account().id())
-        co_return;
-    _accountLoading = true;
-    rebuild();
-    co_await valueOrNone(user->refresh(this), QStringLiteral("error on get account"));
-    if (!alive)
-        co_return;
-    _accountLoading = false;
+    QCoro::Task<bool> read = _state->loadAccount();
+    // Nothing to read without a stored account with an id: the page does not wait for it.
+    const bool reading = _state->account().isLoading();
+    if (reading)
+        rebuild();
+    co_await std::move(read);
+    if (reading && alive)
+        endLoad();
+}
+
+void WithdrawScreen::endLoad() {
     rebuild();
     if (!isLoading())
         Q_EMIT loaded();
 }
 
-QCoro::Task<> WithdrawScreen::fetchLastPixData() {
-    const Liveness alive = _life.liveness();
-    const UserSession* user = _services.user();
-    if (user == nullptr || !user->account().id())
-        co_return;
-    const std::optional<CashOut> last = co_await valueOrNone(
-        _accountRepository.getLastTransferData(*user->account().id()), QStringLiteral("last transfer"));
-    if (!alive)
-        co_return;
-    if (last && (last->pixKeyType() || last->bankCode())) {
+void WithdrawScreen::fillFromLastTransfer() {
+    const std::optional<CashOut>& last = _state->lastTransfer().value();
+    if (_state->lastTransfer().state() == Loadable<CashOut>::State::value && (last->pixKeyType() || last->bankCode())) {
         const QString bank = bankText(last->bankCode(), last->bankName());
         _fullName->setText(last->fullName().value_or(QString()));
         _bank->setText(bank);
@@ -175,58 +167,6 @@ QCoro::Task<> WithdrawScreen::fetchLastPixData() {
         rebuild();
     }
     Q_EMIT lastTransferRead();
-}
-
-QCoro::Task<> WithdrawScreen::fetchBanks() {
-    const Liveness alive = _life.liveness();
-    _banksLoading = true;
-    std::optional<std::vector<Bank>> banks =
-        co_await valueOrNone(_shoppingCartRepository.listBanks(), QStringLiteral("banks"));
-    if (!alive)
-        co_return;
-    if (banks)
-        _banks = std::move(*banks);
-    _banksLoading = false;
-    rebuild();
-    if (!isLoading())
-        Q_EMIT loaded();
-}
-
-void WithdrawScreen::onAmountEdited(const QString& text) {
-    // Each change starts the wait afresh and overtakes a quote on its way: only the last amount
-    // typed is quoted.
-    _quoteTimer.reset();
-    _quoteRead.reset();
-    if (text.isEmpty()) {
-        // Nothing to quote: the last quote stays.
-        _quoteLoading = false;
-        showQuote();
-        return;
-    }
-    const qint64 amount = text.toLongLong();
-    if (amount < kMinimumGems) {
-        _quoteLoading = false;
-        _quote = Money();
-        showQuote();
-        return;
-    }
-    _quoteLoading = true;
-    showQuote();
-    _quoteTimer = _clock.singleShot(kQuoteDelay, [this, amount] {
-        runDetached(this, convertGems(amount), QStringLiteral("gem quote"));
-    });
-}
-
-QCoro::Task<> WithdrawScreen::convertGems(qint64 amount) {
-    // Not taken: a later amount, or the page's end, overtook it.
-    if (!co_await _quoteRead.load(_shoppingCartRepository.calculateGems(amount)))
-        co_return;
-    if (_quoteRead.state() == Loadable<Money>::State::value)
-        _quote = *_quoteRead.value();
-    else
-        logLine(QStringLiteral("gem quote: ") + _quoteRead.failure()->text);
-    _quoteLoading = false;
-    showQuote();
 }
 
 void WithdrawScreen::setPixMask(const QString& type, const QString& initialText) {
@@ -247,10 +187,8 @@ void WithdrawScreen::chooseKeyType(const QString& type) {
 }
 
 QCoro::Task<bool> WithdrawScreen::validateWithdrawData() {
-    _serverErrors.clear();
-    const UserSession* user = _services.user();
-    const qint64 balance = user != nullptr ? user->account().gemAmount().value_or(0) : 0;
-    if (balance < _amount->text().toLongLong()) {
+    _state->clearFieldErrors();
+    if (!_state->holdsGems(_amount->text().toLongLong())) {
         throwSnackBar(this, QStringLiteral("Saldo insuficiente"), style::failure);
         co_return false;
     }
@@ -275,7 +213,7 @@ QCoro::Task<> WithdrawScreen::submit() {
         Q_EMIT submitFinished();
     };
     // Last time's refusals go first, so that the corrected form can pass.
-    _serverErrors.clear();
+    _state->clearFieldErrors();
     if (!validateForm(_formPage)) {
         done();
         co_return;
@@ -304,20 +242,15 @@ QCoro::Task<> WithdrawScreen::submit() {
     // once the window's services have gone.
     AppServices& services = _services;
     const Liveness servicesAlive = services.liveness();
-    std::exception_ptr fault;
+    WalletState::End end = WalletState::End::ignored;
     try {
-        co_await _shoppingCartRepository.withdraw(cashOut);
+        // A refusal is told through the state's withdrawalRefused while the page lives.
+        end = co_await _state->withdraw(cashOut);
     } catch (...) {
-        fault = std::current_exception();
+        done();
+        throw;
     }
-    if (fault) {
-        const std::optional<Failure> failure = Failure::of(fault);
-        if (!failure) {
-            done();
-            std::rethrow_exception(fault);
-        }
-        if (alive)
-            refuseWithdrawal(*failure);
+    if (end != WalletState::End::done) {
         done();
         co_return;
     }
@@ -344,10 +277,7 @@ QCoro::Task<> WithdrawScreen::submit() {
 }
 
 void WithdrawScreen::refuseWithdrawal(const Failure& failure) {
-    // The back end's word on a field stands under that field until it is edited.
-    if (failure.error && failure.error->fieldErrors)
-        for (const auto& [key, text] : *failure.error->fieldErrors)
-            _serverErrors.insert(key, text);
+    // The state holds the back end's words on fields: they show under them until edited.
     validateForm(_formPage);
     const bool worded = failure.error && failure.error->detail;
     tellFailure(this, failure,

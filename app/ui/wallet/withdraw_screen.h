@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "core/mask_text_input_formatter.h"
-#include "core/money.h"
-#include "models/api/account.h"
 #include "models/api/bank.h"
-#include "models/api/cash_out.h"
-#include "repo/account_repo.h"
-#include "repo/shopping_cart_repo.h"
+#include "ui/wallet/wallet_state.h"
 
 #include <QHash>
 #include <QWidget>
@@ -28,7 +23,6 @@ namespace kestrova {
 class AppSelectField;
 class AppServices;
 class Clock;
-class ClockTimer;
 class DecoratedTextField;
 class StackRouter;
 class TextEditingController;
@@ -57,8 +51,8 @@ private:
 class WithdrawScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kQuoteDelay{500};
-    static constexpr qint64 kMinimumGems = 100;
+    static constexpr std::chrono::milliseconds kQuoteDelay = WalletState::kQuoteDelay;
+    static constexpr qint64 kMinimumGems = WalletState::kMinimumGems;
     // Every amount of this many digits is exact as a JSON number on any peer.
     static constexpr int kAmountDigits = 15;
 
@@ -74,10 +68,11 @@ public:
     // The bank text without its leading code and " - ".
     static QString bankNameOf(const QString& bankText);
 
-    bool isLoading() const { return _accountLoading || _banksLoading; }
-    QString quoteText() const;
-    const std::vector<Bank>& banks() const { return _banks; }
-    const QHash<QString, QString>& serverErrors() const { return _serverErrors; }
+    bool isLoading() const { return _state->account().isLoading() || _state->banks().isLoading(); }
+    QString quoteText() const { return _state->quoteText(); }
+    const std::vector<Bank>& banks() const;
+    const QHash<QString, QString>& serverErrors() const { return _state->fieldErrors(); }
+    WalletState& state() const { return *_state; }
 
     TextEditingController* amount() const { return _amount; }
     TextEditingController* fullName() const { return _fullName; }
@@ -109,16 +104,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> fetchAccount();
-    QCoro::Task<> fetchLastPixData();
-    QCoro::Task<> fetchBanks();
-    QCoro::Task<> convertGems(qint64 amount);
-    void onAmountEdited(const QString& text);
+    void fillFromLastTransfer();
+    void endLoad();
     void setPixMask(const QString& type, const QString& initialText = QString());
     QCoro::Task<bool> validateWithdrawData();
     // Touches nothing of the page: it may have gone.
     static QCoro::Task<> showSentDialog(StackRouter& root);
     void clearServerError(const QString& key);
-    std::optional<QString> serverError(const QString& key) const;
     // Puts the back end's refusal under its fields and tells it.
     void refuseWithdrawal(const Failure& failure);
     void showQuote();
@@ -132,24 +124,15 @@ private:
     AppServices& _services;
     StackRouter& _router;
     Clock& _clock;
-    AccountRepository _accountRepository;
-    ShoppingCartRepository _shoppingCartRepository;
+    WalletState* _state;
     TextEditingController* _amount;
     TextEditingController* _fullName;
     TextEditingController* _bank;
     TextEditingController* _pixKey;
     TextEditingController* _pixKeyType;
     std::shared_ptr<PixKeyMask> _pixMask;
-    std::vector<Bank> _banks;
-    bool _accountLoading = false;
-    bool _banksLoading = false;
-    bool _quoteLoading = false;
     bool _submitting = false;
-    QHash<QString, QString> _serverErrors;
     QString _selectedBankText;
-    Money _quote;
-    Loadable<Money> _quoteRead;
-    std::unique_ptr<ClockTimer> _quoteTimer;
 
     QStackedLayout* _pages = nullptr;
     QWidget* _formPage = nullptr;

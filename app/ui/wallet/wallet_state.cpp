@@ -1,0 +1,232 @@
+#include "ui/wallet/wallet_state.h"
+
+#include "app_services.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/log.h"
+#include "session/user_session.h"
+
+#include <QPointer>
+
+namespace kestrova {
+
+namespace {
+
+// A request without a value, as a value a Loadable can hold.
+QCoro::Task<bool> walletRequestDone(QCoro::Task<> call) {
+    co_await std::move(call);
+    co_return true;
+}
+
+template <typename T>
+void logWalletFailure(const QString& what, const Loadable<T>& read) {
+    if (read.failure())
+        logLine(what + QStringLiteral(": ") + read.failure()->text);
+}
+
+}  // namespace
+
+WalletState::WalletState(AppServices& services, Clock* clock, QObject* parent)
+    : QObject(parent),
+      _services(services),
+      _clock(clock != nullptr ? *clock : Clock::system()),
+      _accountRepository(services.api, context(), true),
+      _shoppingCartRepository(services.api, context()),
+      _gemConversionRepository(services.api, context()) {}
+
+WalletState::~WalletState() = default;
+
+QObject* WalletState::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
+// --- the balances --------------------------------------------------------------------------------
+
+qint64 WalletState::gems() const {
+    return _account.value() ? _account.value()->gemAmount().value_or(0) : 0;
+}
+
+qint64 WalletState::coins() const {
+    return _account.value() ? _account.value()->coinAmount().value_or(0) : 0;
+}
+
+bool WalletState::holdsGems(qint64 amount) const {
+    const UserSession* user = _services.user();
+    return (user != nullptr ? user->account().gemAmount().value_or(0) : 0) >= amount;
+}
+
+QCoro::Task<bool> WalletState::loadAccount() {
+    UserSession* user = _services.user();
+    if (user == nullptr)
+        co_return false;
+    _account.set(user->account());
+    Q_EMIT accountChanged();
+    if (!_account.value()->id())
+        co_return false;
+    if (!co_await _account.load(user->refresh(context())))
+        co_return false;
+    const bool read = _account.state() == Loadable<Account>::State::value;
+    if (read)
+        Q_EMIT accountChanged();
+    else
+        logWalletFailure(QStringLiteral("error on get account"), _account);
+    Q_EMIT accountRead();
+    co_return read;
+}
+
+// --- the statement -------------------------------------------------------------------------------
+
+QCoro::Task<> WalletState::loadStatement() {
+    if (!co_await _statement.load(_shoppingCartRepository.listTransactions()))
+        co_return;
+    logWalletFailure(QStringLiteral("transactions"), _statement);
+    Q_EMIT statementRead();
+}
+
+// --- the withdrawal ------------------------------------------------------------------------------
+
+QCoro::Task<> WalletState::loadBanks() {
+    if (!co_await _banks.load(_shoppingCartRepository.listBanks()))
+        co_return;
+    logWalletFailure(QStringLiteral("banks"), _banks);
+    Q_EMIT banksRead();
+}
+
+QCoro::Task<> WalletState::loadLastTransfer() {
+    const UserSession* user = _services.user();
+    if (user == nullptr || !user->account().id())
+        co_return;
+    if (!co_await _lastTransfer.load(_accountRepository.getLastTransferData(*user->account().id())))
+        co_return;
+    logWalletFailure(QStringLiteral("last transfer"), _lastTransfer);
+    Q_EMIT lastTransferRead();
+}
+
+void WalletState::amountEdited(const QString& text) {
+    // Each change starts the wait afresh and overtakes a quote on its way: only the last amount
+    // typed is quoted.
+    _quoteTimer.reset();
+    _quoting = false;
+    if (text.isEmpty()) {
+        // Nothing to quote: the last quote stays.
+        if (_quote.hasValue())
+            _quote.set(*_quote.value());
+        else
+            _quote.reset();
+        Q_EMIT quoteChanged();
+        return;
+    }
+    const qint64 amount = text.toLongLong();
+    if (amount < kMinimumGems) {
+        _quote.set(Money());
+        Q_EMIT quoteChanged();
+        return;
+    }
+    if (_quote.isLoading())
+        _quote.set(_quote.value().value_or(Money()));
+    _quoting = true;
+    Q_EMIT quoteChanged();
+    _quoteTimer = _clock.singleShot(kQuoteDelay,
+                                    [this, amount] { runDetached(this, quote(amount), QStringLiteral("gem quote")); });
+}
+
+QCoro::Task<> WalletState::quote(qint64 amount) {
+    // Not taken: a later amount, or the state's end, overtook it.
+    if (!co_await _quote.load(_shoppingCartRepository.calculateGems(amount)))
+        co_return;
+    logWalletFailure(QStringLiteral("gem quote"), _quote);
+    _quoting = false;
+    Q_EMIT quoteChanged();
+}
+
+QString WalletState::quoteText() const {
+    return _quoting ? QStringLiteral("carregando") : _quote.value().value_or(Money()).brl();
+}
+
+std::optional<QString> WalletState::fieldError(const QString& key) const {
+    const auto found = _fieldErrors.constFind(key);
+    if (found == _fieldErrors.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
+    if (_withdrawing)
+        co_return End::ignored;
+    const Liveness alive = _life.liveness();
+    _withdrawing = true;
+    // Held by this call, not by the state: the answer counts even when the page has gone.
+    Loadable<bool> request;
+    try {
+        co_await request.load(walletRequestDone(_shoppingCartRepository.withdraw(std::move(cashOut))));
+    } catch (...) {
+        // A fault of ours: reported by the caller, the state ready again.
+        if (alive)
+            _withdrawing = false;
+        throw;
+    }
+    if (!alive)
+        co_return request.hasValue() ? End::done : End::refused;
+    _withdrawing = false;
+    if (request.hasValue())
+        co_return End::done;
+    const Failure& failure = *request.failure();
+    // The back end's word on a field stands under that field until it is edited.
+    if (failure.error && failure.error->fieldErrors)
+        for (const auto& [key, text] : *failure.error->fieldErrors)
+            _fieldErrors.insert(key, text);
+    Q_EMIT withdrawalRefused(failure);
+    co_return End::refused;
+}
+
+// --- the gem conversion --------------------------------------------------------------------------
+
+void WalletState::setConverting(bool converting) {
+    if (_converting == converting)
+        return;
+    _converting = converting;
+    Q_EMIT convertingChanged(converting);
+}
+
+QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
+    if (_converting)
+        co_return End::ignored;
+    const Liveness alive = _life.liveness();
+    // The balances the conversion leaves belong to the session it was made in, if it still runs.
+    const QPointer<UserSession> user = _services.user();
+    setConverting(true);
+    // Held by this call, not by the state: the answer counts even when the page has gone.
+    Loadable<Account> reply;
+    try {
+        co_await reply.load(_gemConversionRepository.convert(gems));
+    } catch (...) {
+        // A fault of ours: reported by the caller, the state ready again.
+        if (alive)
+            setConverting(false);
+        throw;
+    }
+    if (reply.hasValue()) {
+        try {
+            // The header shows the new balances at once.
+            if (user)
+                user->setAccount(*reply.value());
+        } catch (...) {
+            if (alive)
+                setConverting(false);
+            throw;
+        }
+        if (!alive)
+            co_return End::done;
+        _account.set(*reply.value());
+        Q_EMIT accountChanged();
+        setConverting(false);
+        co_return End::done;
+    }
+    if (!alive)
+        co_return End::refused;
+    Q_EMIT conversionRefused(*reply.failure());
+    setConverting(false);
+    co_return End::refused;
+}
+
+}  // namespace kestrova
