@@ -123,6 +123,21 @@ private:
     std::optional<Failure> _failure;
 };
 
+// Awaits `call`, one of several reads under way together: a failure is kept in `first` (unless an
+// earlier read's is there) instead of passing on, so that every read ends before the first failure
+// is thrown.
+template <typename T>
+QCoro::Task<std::optional<T>> settled(QCoro::Task<T> call, std::exception_ptr& first) {
+    std::optional<T> value;
+    try {
+        value.emplace(co_await std::move(call));
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
+    co_return value;
+}
+
 // Awaits `call` for a value a page can do without: a back-end or decoding failure gives none and
 // is only logged, after `what`. Any other exception passes on.
 template <typename T>

@@ -345,21 +345,11 @@ namespace {
 QCoro::Task<ChoiceData> bothOf(QCoro::Task<std::vector<Avatar>> avatarsCall,
                                QCoro::Task<std::vector<AccountHero>> ownedCall) {
     std::exception_ptr first;
-    ChoiceData data;
-    try {
-        data.avatars = co_await std::move(avatarsCall);
-    } catch (...) {
-        first = std::current_exception();
-    }
-    try {
-        data.owned = co_await std::move(ownedCall);
-    } catch (...) {
-        if (!first)
-            first = std::current_exception();
-    }
+    std::optional<std::vector<Avatar>> avatars = co_await settled(std::move(avatarsCall), first);
+    std::optional<std::vector<AccountHero>> owned = co_await settled(std::move(ownedCall), first);
     if (first)
         std::rethrow_exception(first);
-    co_return data;
+    co_return ChoiceData{std::move(*avatars), std::move(*owned)};
 }
 
 }  // namespace

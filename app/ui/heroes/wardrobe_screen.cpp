@@ -116,27 +116,12 @@ private:
 QCoro::Task<WardrobeData> allOf(QCoro::Task<std::vector<AccountHero>> inventoryCall,
                                 QCoro::Task<std::vector<Hero>> catalogueCall, QCoro::Task<Account> accountCall) {
     std::exception_ptr first;
-    WardrobeData data;
-    try {
-        data.inventory = co_await std::move(inventoryCall);
-    } catch (...) {
-        first = std::current_exception();
-    }
-    try {
-        data.catalogue = co_await std::move(catalogueCall);
-    } catch (...) {
-        if (!first)
-            first = std::current_exception();
-    }
-    try {
-        data.account = co_await std::move(accountCall);
-    } catch (...) {
-        if (!first)
-            first = std::current_exception();
-    }
+    std::optional<std::vector<AccountHero>> inventory = co_await settled(std::move(inventoryCall), first);
+    std::optional<std::vector<Hero>> catalogue = co_await settled(std::move(catalogueCall), first);
+    std::optional<Account> account = co_await settled(std::move(accountCall), first);
     if (first)
         std::rethrow_exception(first);
-    co_return data;
+    co_return WardrobeData{std::move(*inventory), std::move(*catalogue), std::move(*account)};
 }
 
 // Where the equipped hero stands in the inventory; the first entry when it is not there.
