@@ -231,6 +231,20 @@ private Q_SLOTS:
         QVERIFY(_told.isEmpty());
     }
 
+    // The refresh button: the full load and, beside it, both request lists once more, whose later
+    // replies overtake the full load's own.
+    void refreshReadsTheRequestListsOnceMore() {
+        FriendsState& friends = loaded();
+        backend().clearRecords();
+        testing::waitFor(friends.refresh());
+        QCOMPARE(requestsTo("GET", QStringLiteral("/api/v1/friends/")), 1);
+        QCOMPARE(requestsTo("GET", QStringLiteral("/api/v1/friend-request/")), 4);
+        QVERIFY(!friends.isLoading());
+        QVERIFY(!friends.loadFailure());
+        QCOMPARE(namesOf(friends.received().value(), false), (QStringList{"nyx", "raptor"}));
+        QVERIFY(_told.isEmpty());
+    }
+
     // An action the back end refuses is told as the action's failure, in its words; nothing is
     // read again and no id stays busy.
     void aRefusedActionIsTold_data() {
