@@ -1,5 +1,7 @@
 #include "ui/friends/friend_rows.h"
 
+#include "models/api/friendship.h"
+#include "models/api/friendship_request.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/friends/friend_list_style.h"
 #include "widgets/circular_progress_indicator.h"
@@ -16,6 +18,18 @@ namespace {
 
 using namespace friend_list_style;
 using namespace friend_rows;
+
+// The calendar day of the time as the back end wrote it: the UTC day when it carries a zone,
+// never the machine's.
+QString dayOf(const std::optional<DateTime>& date) {
+    if (!date)
+        return QString();
+    const DateParts parts = date->parts();
+    return QStringLiteral("%1/%2/%3")
+        .arg(parts.day, 2, 10, QLatin1Char('0'))
+        .arg(parts.month, 2, 10, QLatin1Char('0'))
+        .arg(parts.year, 4, 10, QLatin1Char('0'));
+}
 
 // The kinds of rows as the model names them, in the order of FriendsRow::Kind.
 const std::array<QString, 4>& kindNames() {
@@ -175,6 +189,43 @@ QVariant FriendRows::cell(const FriendsRow& row, int, int role) const {
         default:
             return {};
     }
+}
+
+std::vector<FriendsRow> friend_rows::rowsOf(const std::vector<FriendshipRequest>& received,
+                                            const std::vector<FriendshipRequest>& sent,
+                                            const std::vector<Friendship>& friends, const QSet<qint64>& busyIds) {
+    std::vector<FriendsRow> rows;
+    const auto headingRow = [&](const QString& title, int count) {
+        rows.push_back({.kind = FriendsRow::Kind::heading, .title = title, .count = count});
+    };
+    const auto busy = [&busyIds](const std::optional<qint64>& id) { return id && busyIds.contains(*id); };
+    headingRow(QStringLiteral("Pedidos de Amizade"), int(received.size() + sent.size()));
+    for (const bool isReceived : {true, false}) {
+        for (const FriendshipRequest& request : isReceived ? received : sent)
+            rows.push_back(
+                {.kind = isReceived ? FriendsRow::Kind::received : FriendsRow::Kind::sent,
+                 .title = (isReceived ? request.fromUser() : request.toUser()).value_or(QStringLiteral("Erro")),
+                 .subtitle = (isReceived ? QStringLiteral("Recebida em ") : QStringLiteral("Enviada em ")) +
+                             dayOf(request.createdAt()),
+                 .id = request.id(),
+                 .busy = busy(request.id())});
+    }
+    const auto statusOf = [](const Friendship& f) { return f.status().value_or(FriendStatus::offline); };
+    const auto isOffline = [&](const Friendship& f) { return statusOf(f) == FriendStatus::offline; };
+    const int offline = int(std::count_if(friends.begin(), friends.end(), isOffline));
+    for (const bool online : {true, false}) {
+        headingRow(online ? QStringLiteral("Amigos Online") : QStringLiteral("Amigos Offline"),
+                   online ? int(friends.size()) - offline : offline);
+        for (const Friendship& friendship : friends)
+            if (isOffline(friendship) != online)
+                rows.push_back({.kind = FriendsRow::Kind::friendship,
+                                .title = friendship.friend_().value_or(QStringLiteral("Erro")),
+                                .subtitle = statusTexts(statusOf(friendship)).first,
+                                .id = friendship.id(),
+                                .status = statusOf(friendship),
+                                .busy = busy(friendship.id())});
+    }
+    return rows;
 }
 
 }  // namespace kestrova

@@ -3,15 +3,19 @@
 #include "enums/friend_status.h"
 #include "widgets/list_model.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QObject;
 
 namespace kestrova {
 
+class Friendship;
+class FriendshipRequest;
 class ListDelegate;
 
 // The drawer's lists as rows: each section's heading, then its rows.
@@ -45,6 +49,12 @@ inline const QString kRefuse = QStringLiteral("refuseButton");
 inline const QString kCancel = QStringLiteral("cancelButton");
 inline const QString kBattle = QStringLiteral("battleButton");
 inline const QString kRemove = QStringLiteral("removeButton");
+
+// The panel's rows: the requests under their heading, received first, then the friends online and
+// offline under theirs; a row whose id is in `busy` shows its spinner.
+std::vector<FriendsRow> rowsOf(const std::vector<FriendshipRequest>& received,
+                               const std::vector<FriendshipRequest>& sent, const std::vector<Friendship>& friends,
+                               const QSet<qint64>& busy);
 
 // A friend's line under the name and the battle button's tip.
 std::pair<QString, QString> statusTexts(FriendStatus status);
