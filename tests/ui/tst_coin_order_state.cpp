@@ -160,11 +160,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("kind");  // Failure::Kind
         QTest::addColumn<QString>("text");
-        QTest::newRow("coupon refused") << "coupon" << "/api/v1/shopping_cart/coupon/"
+        QTest::newRow("coupon refused") << "coupon"
+                                        << "/api/v1/shopping_cart/coupon/"
                                         << QByteArray(R"({"detail": "Cupom expirado."})") << 400
                                         << int(Failure::Kind::refused) << "Cupom expirado.";
         QTest::newRow("a line not understood")
-            << "add" << "/api/v1/shopping_cart/item/:id/"
+            << "add"
+            << "/api/v1/shopping_cart/item/:id/"
             << QByteArray(R"({"total": "1.00", "items": [{"gem_pack_id": "dois", "gem_pack__price": "1.00"}]})") << 200
             << int(Failure::Kind::unreadable) << "";
     }

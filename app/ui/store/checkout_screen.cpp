@@ -41,13 +41,13 @@ struct EndingWords {
 
 EndingWords wordsOf(CoinOrderState::Ending ending) {
     switch (ending) {
-    case CoinOrderState::Ending::paid:
-        return {QStringLiteral("Seu pagamento foi recebido"), style::paid, std::chrono::seconds(4)};
-    case CoinOrderState::Ending::declined:
-        break;
-    case CoinOrderState::Ending::expired:
-        return {QStringLiteral("Este pagamento está expirado. Entre na loja e compre novamente."), style::failure,
-                std::chrono::seconds(30)};
+        case CoinOrderState::Ending::paid:
+            return {QStringLiteral("Seu pagamento foi recebido"), style::paid, std::chrono::seconds(4)};
+        case CoinOrderState::Ending::declined:
+            break;
+        case CoinOrderState::Ending::expired:
+            return {QStringLiteral("Este pagamento está expirado. Entre na loja e compre novamente."), style::failure,
+                    std::chrono::seconds(30)};
     }
     return {QStringLiteral("Seu pagamento foi recusado"), style::failure, std::chrono::seconds(4)};
 }

@@ -98,10 +98,8 @@ QCoro::Task<> CoinOrderState::changeCart(GemPack pack, bool add) {
         co_return;
     _busyPacks.remove(id);
     // The HTTP client has told the back end's refusal; a cart not understood is the page's to tell.
-    if (taken && _cart.failure() && _cart.failure()->kind == Failure::Kind::unreadable) {
-        logLine(QStringLiteral("Carrinho ilegível: ") + _cart.failure()->text);
+    if (taken && _cart.failure() && _cart.failure()->kind == Failure::Kind::unreadable)
         Q_EMIT cartUnreadable(*_cart.failure());
-    }
     Q_EMIT cartChanged();
 }
 

@@ -10,7 +10,7 @@
 #include "ui/store/coin_order_state.h"
 #include "ui/store/store_style.h"
 #include "widgets/animated_value.h"
-#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/remote_picture.h"
 #include "widgets/rive/hero_thumbnail.h"
 #include "widgets/scroll_list.h"
@@ -183,7 +183,8 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
 
     connect(_state, &CoinOrderState::packsChanged, this, &CoinPurchaseScreen::rebuild);
     connect(_state, &CoinOrderState::cartChanged, this, &CoinPurchaseScreen::rebuild);
-    connect(_state, &CoinOrderState::cartUnreadable, this, [this] { throwUnexpectedErrorSnackBar(this); });
+    connect(_state, &CoinOrderState::cartUnreadable, this,
+            [this](const Failure& failure) { tellFailure(this, failure); });
     // A failed read is the HTTP client's to tell; the page keeps what it had.
     runDetached(this, _state->loadPacks(), QStringLiteral("coin packs"));
     runDetached(this, _state->loadCart(), QStringLiteral("cart"));

@@ -116,10 +116,10 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
     _payAction->bindButton(_pay, QStringLiteral("PAGAR"));
 
     connect(_state, &CoinOrderState::cartChanged, this, &ShoppingCartScreen::showCart);
-    connect(_state, &CoinOrderState::cartRead, this, [this] {
-        _coupon->setText(_state->cart().value()->cart.couponName().value_or(QString()));
-    });
-    connect(_state, &CoinOrderState::cartUnreadable, this, [this] { throwUnexpectedErrorSnackBar(this); });
+    connect(_state, &CoinOrderState::cartRead, this,
+            [this] { _coupon->setText(_state->cart().value()->cart.couponName().value_or(QString())); });
+    connect(_state, &CoinOrderState::cartUnreadable, this,
+            [this](const Failure& failure) { tellFailure(this, failure); });
     connect(_state, &CoinOrderState::couponApplied, this, [this] {
         throwSnackBar(this, QStringLiteral("Cupom aplicado"), style::couponApplied);
         _fieldErrors.clear();
