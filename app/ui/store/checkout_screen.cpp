@@ -2,14 +2,13 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
-#include "models/api/account.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/glyph_view.h"
 #include "widgets/text_label.h"
@@ -32,6 +31,26 @@ namespace {
 namespace style = store_style;
 
 const QString kCannotLoad = QStringLiteral("Não conseguimos carregar este pedido");
+
+// What the page says of how the order ended, and for how long.
+struct EndingWords {
+    QString text;
+    QColor background;
+    std::chrono::milliseconds duration;
+};
+
+EndingWords wordsOf(CoinOrderState::Ending ending) {
+    switch (ending) {
+        case CoinOrderState::Ending::paid:
+            return {QStringLiteral("Seu pagamento foi recebido"), style::paid, std::chrono::seconds(4)};
+        case CoinOrderState::Ending::declined:
+            break;
+        case CoinOrderState::Ending::expired:
+            return {QStringLiteral("Este pagamento está expirado. Entre na loja e compre novamente."), style::failure,
+                    std::chrono::seconds(30)};
+    }
+    return {QStringLiteral("Seu pagamento foi recusado"), style::failure, std::chrono::seconds(4)};
+}
 
 // The thin rule leaning between the countdown's words and its clock, from its lower left corner to
 // its upper right one.
@@ -60,12 +79,10 @@ protected:
 CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QString orderId, Clock* clock,
                                QWidget* parent)
     : QWidget(parent),
-      _services(services),
       _router(router),
       _orderId(std::move(orderId)),
-      _clock(clock != nullptr ? *clock : Clock::system()),
-      _shoppingCartRepository(services.api, this),
-      _pollRepository(services.api, nullptr) {
+      // First of the children: it goes before the widgets it tells about.
+      _state(new CoinOrderState(services, clock != nullptr ? *clock : Clock::system(), this)) {
     setObjectName(QStringLiteral("CheckoutRoute"));
     QVBoxLayout* page = cartFrame(this, QStringLiteral("Pagamento"), [this] { _router.pop(); });
 
@@ -147,7 +164,20 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
     toLobby->setObjectName(QStringLiteral("toLobby"));
     page->addWidget(toLobby, 0, Qt::AlignRight);
 
-    runDetached(this, fetchOrder(), QStringLiteral("order"));
+    connect(_state, &CoinOrderState::orderRead, this, [this] {
+        // A failed read leaves the last order on screen.
+        if (!_state->order().failure() && _state->order().value())
+            takeIn(*_state->order().value());
+        Q_EMIT orderRead();
+    });
+    // One word per outage: the polls that follow while the back end stays away say nothing.
+    connect(_state, &CoinOrderState::orderUnavailable, this, [this](const Failure& failure) {
+        tellFailure(this, failure, {.text = kCannotLoad, .background = style::failure});
+    });
+    connect(_state, &CoinOrderState::countdownTicked, this,
+            [this] { _countdown->setText(printDuration(_state->timeLeft().value_or(std::chrono::milliseconds(0)))); });
+    connect(_state, &CoinOrderState::ended, this, &CheckoutScreen::tellEnding);
+    _state->watchOrder(_orderId);
 }
 
 CheckoutScreen::~CheckoutScreen() = default;
@@ -160,21 +190,6 @@ QString CheckoutScreen::countdownText() const {
     return _countdown->text();
 }
 
-bool CheckoutScreen::isPolling() const {
-    return _pollTimer && _pollTimer->isActive();
-}
-
-bool CheckoutScreen::isCountingDown() const {
-    return _countdownTimer && _countdownTimer->isActive();
-}
-
-bool CheckoutScreen::isShown() const {
-    for (const auto& entry : _router.stack())
-        if (entry->page == this)
-            return true;
-    return false;
-}
-
 QString CheckoutScreen::printDuration(std::chrono::milliseconds duration) {
     if (duration.count() < 0)
         duration = std::chrono::milliseconds(0);
@@ -183,61 +198,12 @@ QString CheckoutScreen::printDuration(std::chrono::milliseconds duration) {
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<> CheckoutScreen::fetchOrder(bool polled) {
-    if (_loading || _finished)
-        co_return;
-    const Liveness alive = _life.liveness();
-    _loading = true;
-    std::optional<Order> order;
-    try {
-        // A failed read leaves no order: the HTTP client has told it, the page says it below.
-        ShoppingCartRepository& repository = polled ? _pollRepository : _shoppingCartRepository;
-        order = co_await valueOrNone(repository.getOrder(_orderId), QStringLiteral("order"));
-    } catch (...) {
-        if (alive)
-            _loading = false;
-        throw;
-    }
-    if (!alive)
-        co_return;
-    _loading = false;
-    if (_finished)
-        co_return;
-    if (!order) {
-        // One word per outage: the polls that follow while the back end stays away say nothing.
-        if (!_outage)
-            throwSnackBar(this, kCannotLoad, style::failure);
-        _outage = true;
-        Q_EMIT orderRead();
-        co_return;
-    }
-    _outage = false;
-    const std::optional<QString>& status = order->transactionStatus();
-    if (status != QStringLiteral("PENDING")) {
-        const bool paid = status == QStringLiteral("APPROVED");
-        co_await finish(
-            paid ? QStringLiteral("Seu pagamento foi recebido") : QStringLiteral("Seu pagamento foi recusado"),
-            paid ? style::paid : style::failure, std::chrono::seconds(4));
-        co_return;
-    }
-    if (!_pollTimer)
-        _pollTimer = _clock.periodic(kPollInterval, [this] { poll(); });
-    const std::optional<DateTime>& expiry = order->paymentExpirationDatetime();
-    if (expiry && expiry->microsecondsSinceEpoch() > _clock.now().microsecondsSinceEpoch()) {
-        if (!_countdownTimer)
-            _countdownTimer = _clock.periodic(kCountdownInterval, [this] { tick(); });
-    } else {
-        co_await finish(QStringLiteral("Este pagamento está expirado. Entre na loja e compre novamente."),
-                        style::failure, std::chrono::seconds(30));
-        co_return;
-    }
-    if (isShown())
-        takeIn(*order);
-    Q_EMIT orderRead();
+void CheckoutScreen::tellEnding(CoinOrderState::Ending ending) {
+    const EndingWords words = wordsOf(ending);
+    runDetached(this, finish(words.text, words.background, words.duration), QStringLiteral("order"));
 }
 
 void CheckoutScreen::takeIn(const Order& order) {
-    _order = order;
     _qrPicture = QImage();
     if (order.qrCodeBase64()) {
         const auto decoded =
@@ -259,16 +225,11 @@ void CheckoutScreen::takeIn(const Order& order) {
 }
 
 QCoro::Task<> CheckoutScreen::finish(QString text, QColor background, std::chrono::milliseconds duration) {
-    _finished = true;
-    _pollTimer.reset();
-    _countdownTimer.reset();
     const Liveness alive = _life.liveness();
     // The payment's result stands whatever happens to the account read, and it is told, with the
     // header following, also when the page has gone meanwhile.
     const QPointer<QWidget> window = this->window();
-    UserSession* user = _services.user();
-    if (user != nullptr)
-        co_await valueOrNone(user->refresh(this), QStringLiteral("A conta não pôde ser relida"));
+    co_await _state->rereadAccount();
     throwSnackBar(alive ? QPointer<QWidget>(this) : window, text, background, palette::white, duration);
     if (!alive)
         co_return;
@@ -276,32 +237,11 @@ QCoro::Task<> CheckoutScreen::finish(QString text, QColor background, std::chron
     Q_EMIT finished();
 }
 
-void CheckoutScreen::poll() {
-    if (_finished)
-        return;
-    if (!_order || _order->transactionStatus() != QStringLiteral("PENDING")) {
-        _pollTimer.reset();
-        return;
-    }
-    if (_loading)
-        return;  // the last read is still under way
-    runDetached(this, fetchOrder(true), QStringLiteral("order"));
-}
-
-void CheckoutScreen::tick() {
-    if (!_order || !_order->paymentExpirationDatetime()) {
-        _countdownTimer.reset();
-        return;
-    }
-    const std::int64_t remaining =
-        _order->paymentExpirationDatetime()->microsecondsSinceEpoch() - _clock.now().microsecondsSinceEpoch();
-    _countdown->setText(printDuration(std::chrono::milliseconds(remaining / 1000)));
-}
-
 void CheckoutScreen::copyToClipboard() {
-    if (!_order || !_order->pixCopyAndPaste())
+    const std::optional<Order>& order = _state->order().value();
+    if (!order || !order->pixCopyAndPaste())
         return;
-    QGuiApplication::clipboard()->setText(*_order->pixCopyAndPaste());
+    QGuiApplication::clipboard()->setText(*order->pixCopyAndPaste());
 }
 
 }  // namespace kestrova

@@ -2,14 +2,13 @@
 
 #include "core/lifeline.h"
 #include "models/api/order.h"
-#include "repo/account_repo.h"
-#include "repo/shopping_cart_repo.h"
+#include "ui/store/coin_order_state.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,7 +17,6 @@ namespace kestrova {
 
 class AppServices;
 class Clock;
-class ClockTimer;
 class StackRouter;
 class VantorAuraShiningIconButton;
 
@@ -26,27 +24,29 @@ class VantorAuraShiningIconButton;
 // offer's end, and a read of the order every 5 s until it is paid, refused or expired. Then the
 // account is read again (the header shows the new balance), a snack bar says how it ended and
 // the page closes. It finishes once: the first final reply stops both timers and later replies
-// change nothing; one read of the order runs at a time.
+// change nothing; one read of the order runs at a time. A view of its CoinOrderState, which reads
+// the order on the clock.
 class CheckoutScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{5000};
-    static constexpr std::chrono::milliseconds kCountdownInterval{500};
+    static constexpr std::chrono::milliseconds kPollInterval = CoinOrderState::kPollInterval;
+    static constexpr std::chrono::milliseconds kCountdownInterval = CoinOrderState::kCountdownInterval;
 
     CheckoutScreen(AppServices& services, StackRouter& router, QString orderId, Clock* clock = nullptr,
                    QWidget* parent = nullptr);
     ~CheckoutScreen() override;
 
     const QString& orderId() const { return _orderId; }
-    const std::optional<Order>& order() const { return _order; }
+    const std::optional<Order>& order() const { return _state->order().value(); }
+    CoinOrderState* state() const { return _state; }
     const QImage& qrPicture() const { return _qrPicture; }
     QLabel* qrSquare() const { return _qrSquare; }
     QString copyCode() const;
     QString countdownText() const;
     VantorAuraShiningIconButton* copyButton() const { return _copy; }
-    bool isPolling() const;
-    bool isCountingDown() const;
-    bool isFinished() const { return _finished; }
+    bool isPolling() const { return _state->isPolling(); }
+    bool isCountingDown() const { return _state->isCountingDown(); }
+    bool isFinished() const { return _state->isFinished(); }
 
     // "mm:ss" of a duration, hours left out; a negative one reads "00:00".
     static QString printDuration(std::chrono::milliseconds duration);
@@ -57,29 +57,16 @@ Q_SIGNALS:
     void finished();
 
 private:
-    // `polled`: a read of the poll, which lets the page alone tell an outage.
-    QCoro::Task<> fetchOrder(bool polled = false);
     QCoro::Task<> finish(QString text, QColor background, std::chrono::milliseconds duration);
+    void tellEnding(CoinOrderState::Ending ending);
     void takeIn(const Order& order);
-    void poll();
-    void tick();
     void copyToClipboard();
-    bool isShown() const;
 
     Lifeline _life{this};
-    AppServices& _services;
     StackRouter& _router;
     QString _orderId;
-    Clock& _clock;
-    ShoppingCartRepository _shoppingCartRepository;
-    ShoppingCartRepository _pollRepository;  // shows no failure of its own
-    std::optional<Order> _order;
+    CoinOrderState* _state;
     QImage _qrPicture;
-    bool _loading = false;
-    bool _finished = false;
-    bool _outage = false;  // the last read failed, and that has been told
-    std::unique_ptr<ClockTimer> _countdownTimer;
-    std::unique_ptr<ClockTimer> _pollTimer;
     QLabel* _code = nullptr;
     QLabel* _qrSquare = nullptr;
     QLabel* _countdown = nullptr;

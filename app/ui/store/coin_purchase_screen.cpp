@@ -2,16 +2,15 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/loadable.h"
 #include "core/async.h"
-#include "core/log.h"
-#include "core/decode_error.h"
+#include "core/clock.h"
 #include "theme/borders/sliced_border.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/store/coin_order_state.h"
 #include "ui/store/store_style.h"
 #include "widgets/animated_value.h"
-#include "widgets/feedback/snack_bar.h"
+#include "widgets/feedback/failure_notice.h"
 #include "widgets/remote_picture.h"
 #include "widgets/rive/hero_thumbnail.h"
 #include "widgets/scroll_list.h"
@@ -145,8 +144,8 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
     : QWidget(parent),
       _services(services),
       _router(router),
-      _gemPackRepository(services.api, this),
-      _shoppingCartRepository(services.api, this) {
+      // First of the children: it goes before the widgets it tells about.
+      _state(new CoinOrderState(services, Clock::system(), this)) {
     setObjectName(QStringLiteral("CoinPurchaseRoute"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -182,86 +181,32 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
     scroll->setWidget(content);
     rebuild();
 
-    runDetached(this, fetchGemPacks(), QStringLiteral("coin packs"));
-    runDetached(this, fetchShoppingCart(), QStringLiteral("cart"));
+    connect(_state, &CoinOrderState::packsChanged, this, &CoinPurchaseScreen::rebuild);
+    connect(_state, &CoinOrderState::cartChanged, this, &CoinPurchaseScreen::rebuild);
+    connect(_state, &CoinOrderState::cartUnreadable, this,
+            [this](const Failure& failure) { tellFailure(this, failure); });
+    // A failed read is the HTTP client's to tell; the page keeps what it had.
+    runDetached(this, _state->loadPacks(), QStringLiteral("coin packs"));
+    runDetached(this, _state->loadCart(), QStringLiteral("cart"));
+}
+
+const std::vector<GemPack>& CoinPurchaseScreen::packs() const {
+    static const std::vector<GemPack> none;
+    return _state->packs().value() ? *_state->packs().value() : none;
+}
+
+const CartContents& CoinPurchaseScreen::contents() const {
+    return _state->contents();
 }
 
 CoinPackCard* CoinPurchaseScreen::packCard(int index) const {
     return index >= 0 && index < int(_cards.size()) ? _cards[std::size_t(index)] : nullptr;
 }
 
-QCoro::Task<> CoinPurchaseScreen::fetchGemPacks() {
-    const Liveness alive = _life.liveness();
-    // A failure is the HTTP client's to tell; the page keeps what it had.
-    std::optional<std::vector<GemPack>> packs =
-        co_await valueOrNone(_gemPackRepository.getGemPacks(), QStringLiteral("gem packs"));
-    if (!alive || !packs)
-        co_return;
-    _packs = std::move(*packs);
-    rebuild();
-}
-
-QCoro::Task<> CoinPurchaseScreen::fetchShoppingCart() {
-    const Liveness alive = _life.liveness();
-    const std::optional<ShoppingCart> cart =
-        co_await valueOrNone(_shoppingCartRepository.retrieveShoppingCart(), QStringLiteral("shopping cart"));
-    if (alive && cart)
-        applyCart(*cart);
-}
-
-QCoro::Task<> CoinPurchaseScreen::changeCart(GemPack pack, bool add) {
-    const Liveness alive = _life.liveness();
-    const qint64 id = *pack.id();
-    _busyPacks.insert(id);
-    rebuild();
-    std::exception_ptr fault;
-    try {
-        // Two awaits, not one in each arm of a conditional: GCC 12 destroys such a temporary twice.
-        std::optional<ShoppingCart> cart;
-        if (add)
-            cart = co_await _shoppingCartRepository.addItem(pack);
-        else
-            cart = co_await _shoppingCartRepository.removeItem(id);
-        if (alive)
-            applyCart(*cart);
-    } catch (...) {
-        fault = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    _busyPacks.remove(id);
-    rebuild();
-    // The HTTP client has told the back end's failure; anything else passes on.
-    if (fault) {
-        const std::optional<Failure> failure = Failure::of(fault);
-        if (!failure || !failure->error)
-            std::rethrow_exception(fault);
-    }
-}
-
-void CoinPurchaseScreen::applyCart(const ShoppingCart& cart) {
-    try {
-        _contents = CartContents(cart);
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Carrinho ilegível: ") + error.message());
-        throwUnexpectedErrorSnackBar(this);
+void CoinPurchaseScreen::changeCart(const GemPack& pack, bool add) {
+    if (!pack.id() || _state->busyPacks().contains(*pack.id()))
         return;
-    }
-    _cart = cart;
-    _cartLoaded = true;
-    rebuild();
-}
-
-void CoinPurchaseScreen::onAddItem(const GemPack& pack) {
-    if (!pack.id() || _busyPacks.contains(*pack.id()))
-        return;
-    runDetached(this, changeCart(pack, true), QStringLiteral("cart item"));
-}
-
-void CoinPurchaseScreen::onRemoveItem(const GemPack& pack) {
-    if (!pack.id() || _busyPacks.contains(*pack.id()))
-        return;
-    runDetached(this, changeCart(pack, false), QStringLiteral("cart item"));
+    runDetached(this, _state->changeCart(pack, add), QStringLiteral("cart item"));
 }
 
 void CoinPurchaseScreen::goToShoppingCart() {
@@ -273,22 +218,23 @@ void CoinPurchaseScreen::goToShoppingCart() {
 void CoinPurchaseScreen::rebuild() {
     // The cards stay while the packs do (their pictures are fetched once); a cart change only
     // swaps their controls.
-    bool samePacks = _cards.size() == _packs.size();
-    for (std::size_t i = 0; samePacks && i < _packs.size(); ++i)
-        samePacks = _cards[i]->property("packId").toLongLong() == _packs[i].id().value_or(0);
+    const std::vector<GemPack>& all = packs();
+    bool samePacks = _cards.size() == all.size();
+    for (std::size_t i = 0; samePacks && i < all.size(); ++i)
+        samePacks = _cards[i]->property("packId").toLongLong() == all[i].id().value_or(0);
     if (!samePacks) {
         clearLayout(_grid);
         _cards.clear();
         const int columns = 4;
-        for (std::size_t i = 0; i < _packs.size(); ++i) {
-            CoinPackCard* card = buildStoreItem(_packs[i]);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            CoinPackCard* card = buildStoreItem(all[i]);
             _cards.push_back(card);
             _grid->addWidget(card, int(i) / columns, int(i) % columns);
         }
     }
-    for (std::size_t i = 0; i < _packs.size(); ++i)
-        _cards[i]->setBar(buildAddToCart(_packs[i]));
-    _continue->setVisible(!_contents.isEmpty());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        _cards[i]->setBar(buildAddToCart(all[i]));
+    _continue->setVisible(!contents().isEmpty());
     Q_EMIT updated();
 }
 
@@ -302,9 +248,9 @@ QWidget* CoinPurchaseScreen::buildAddToCart(const GemPack& pack) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const int quantity = _contents.quantityOf(pack);
+    const int quantity = contents().quantityOf(pack);
     const bool inCart = quantity > 0;
-    const bool busy = pack.id() && _busyPacks.contains(*pack.id());
+    const bool busy = pack.id() && _state->busyPacks().contains(*pack.id());
     const auto iconButton = [&](char32_t glyph, const char* name, std::function<void()> action) {
         VantorAuraShiningIconButton::Params params;
         params.icon = ButtonIcon::of(glyph, style::kControlIcon);
@@ -318,13 +264,13 @@ QWidget* CoinPurchaseScreen::buildAddToCart(const GemPack& pack) {
         return button;
     };
     if (inCart)
-        row->addWidget(iconButton(VantorAuraIcons::minus, "remove", [this, pack] { onRemoveItem(pack); }));
+        row->addWidget(iconButton(VantorAuraIcons::minus, "remove", [this, pack] { changeCart(pack, false); }));
     VantorAuraElevatedButton::Params main;
     main.child = inCart ? QString::number(quantity) : pack.price().value_or(Money()).brl();
     main.color = inCart ? style::packInCart : style::packForSale;
     main.contrastColor = inCart ? style::onPackInCart : style::onPackForSale;
     if (!inCart && !busy)
-        main.onPressed = [this, pack] { onAddItem(pack); };
+        main.onPressed = [this, pack] { changeCart(pack, true); };
     if (inCart)
         main.onPressed = [] {};
     auto* button = new VantorAuraElevatedButton(main);
@@ -332,7 +278,7 @@ QWidget* CoinPurchaseScreen::buildAddToCart(const GemPack& pack) {
     button->setEnabled(!busy);
     row->addWidget(button, 1);
     if (inCart)
-        row->addWidget(iconButton(VantorAuraIcons::plus, "add", [this, pack] { onAddItem(pack); }));
+        row->addWidget(iconButton(VantorAuraIcons::plus, "add", [this, pack] { changeCart(pack, true); }));
     return bar;
 }
 

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/lifeline.h"
 #include "models/api/gem_pack.h"
-#include "models/api/shopping_cart.h"
 #include "repo/cart_contents.h"
-#include "repo/gem_pack_repo.h"
-#include "repo/shopping_cart_repo.h"
 
 #include <QImage>
-#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -20,6 +15,7 @@ namespace kestrova {
 
 class AnimatedValue;
 class AppServices;
+class CoinOrderState;
 class RemoteImage;
 class RiveAssetCache;
 class StackRouter;
@@ -63,15 +59,17 @@ private:
 };
 
 // The coin packs for sale as a grid of cards, each with the controls that put it into the cart
-// (kept by the back end) or take it out; "CONTINUAR" opens the cart once it holds a pack. Each
-// change shows the cart its reply returns. A pack's controls are disabled while its request runs.
+// (kept by the back end) or take it out; "CONTINUAR" opens the cart once it holds a pack. A view
+// of its CoinOrderState: each change shows the cart its reply returns, and a pack's controls are
+// disabled while its request runs.
 class CoinPurchaseScreen : public QWidget {
     Q_OBJECT
 public:
     CoinPurchaseScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
 
-    const std::vector<GemPack>& packs() const { return _packs; }
-    const CartContents& contents() const { return _contents; }
+    const std::vector<GemPack>& packs() const;
+    const CartContents& contents() const;
+    CoinOrderState* state() const { return _state; }
     // The card of the pack at that place of the grid.
     CoinPackCard* packCard(int index) const;
     VantorAuraElevatedButton* continueButton() const { return _continue; }
@@ -81,27 +79,15 @@ Q_SIGNALS:
     void updated();
 
 private:
-    QCoro::Task<> fetchGemPacks();
-    QCoro::Task<> fetchShoppingCart();
-    QCoro::Task<> changeCart(GemPack pack, bool add);
-    void onAddItem(const GemPack& pack);
-    void onRemoveItem(const GemPack& pack);
+    void changeCart(const GemPack& pack, bool add);
     void goToShoppingCart();
-    void applyCart(const ShoppingCart& cart);
     void rebuild();
     CoinPackCard* buildStoreItem(const GemPack& pack);
     QWidget* buildAddToCart(const GemPack& pack);
 
-    Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
-    GemPackRepository _gemPackRepository;
-    ShoppingCartRepository _shoppingCartRepository;
-    std::vector<GemPack> _packs;
-    ShoppingCart _cart;
-    CartContents _contents;
-    bool _cartLoaded = false;
-    QSet<qint64> _busyPacks;
+    CoinOrderState* _state;
     QWidget* _gridHost = nullptr;
     QGridLayout* _grid = nullptr;
     std::vector<CoinPackCard*> _cards;  // one per pack, in order; kept while the packs stay

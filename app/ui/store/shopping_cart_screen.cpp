@@ -2,12 +2,10 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/loadable.h"
 #include "core/async.h"
+#include "core/clock.h"
 #include "core/log.h"
 #include "core/text_input_formatter.h"
-#include "models/api/order.h"
-#include "core/decode_error.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/store/cart_frame.h"
 #include "ui/store/store_style.h"
@@ -50,7 +48,11 @@ QWidget* amountRow(const QString& title, QLabel*& amount) {
 }  // namespace
 
 ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _services(services), _router(router), _shoppingCartRepository(services.api, this) {
+    : QWidget(parent),
+      _services(services),
+      _router(router),
+      // First of the children: it goes before the widgets it tells about.
+      _state(new CoinOrderState(services, Clock::system(), this)) {
     setObjectName(QStringLiteral("ShoppingCartRoute"));
     QVBoxLayout* column = cartFrame(this, QStringLiteral("Resumo da compra"), [this] { _router.pop(); });
 
@@ -92,7 +94,7 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
     VantorAuraShiningIconButton::Params apply;
     apply.icon = ButtonIcon::of(VantorAuraIcons::confirm);
     apply.glowColor = style::glow;
-    apply.onPressed = [this] { runDetached(this, applyCoupon(), QStringLiteral("coupon")); };
+    apply.onPressed = [this] { applyCoupon(); };
     _apply = new VantorAuraShiningIconButton(apply);
     _apply->setObjectName(QStringLiteral("applyCoupon"));
     couponGrid->addWidget(_apply, 0, 0, Qt::AlignRight | Qt::AlignTop);
@@ -113,7 +115,20 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
     _payAction = new ScreenAction(this);
     _payAction->bindButton(_pay, QStringLiteral("PAGAR"));
 
-    runDetached(this, fetchShoppingCart(), QStringLiteral("cart"));
+    connect(_state, &CoinOrderState::cartChanged, this, &ShoppingCartScreen::showCart);
+    connect(_state, &CoinOrderState::cartRead, this,
+            [this] { _coupon->setText(_state->cart().value()->cart.couponName().value_or(QString())); });
+    connect(_state, &CoinOrderState::cartUnreadable, this,
+            [this](const Failure& failure) { tellFailure(this, failure); });
+    connect(_state, &CoinOrderState::couponApplied, this, [this] {
+        throwSnackBar(this, QStringLiteral("Cupom aplicado"), style::couponApplied);
+        _fieldErrors.clear();
+    });
+    // The HTTP client leaves the coupon's refusal to the page.
+    connect(_state, &CoinOrderState::couponFailed, this,
+            [this](const Failure& failure) { tellFailure(this, failure, {.background = style::couponFailed}); });
+    // A failed read is the HTTP client's to tell; the page keeps what it had.
+    runDetached(this, _state->loadCart(), QStringLiteral("cart"));
 }
 
 QString ShoppingCartScreen::coinsText() const {
@@ -129,82 +144,34 @@ QString ShoppingCartScreen::totalText() const {
     return _total->text();
 }
 
-QCoro::Task<> ShoppingCartScreen::fetchShoppingCart() {
-    const Liveness alive = _life.liveness();
-    const std::optional<ShoppingCart> cart =
-        co_await valueOrNone(_shoppingCartRepository.retrieveShoppingCart(), QStringLiteral("shopping cart"));
-    if (!alive || !cart)
-        co_return;
-    applyCart(*cart);
-    _coupon->setText(_cart ? _cart->couponName().value_or(QString()) : QString());
-}
-
-void ShoppingCartScreen::applyCart(const ShoppingCart& cart) {
-    try {
-        _contents = CartContents(cart);
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Carrinho ilegível: ") + error.message());
-        throwUnexpectedErrorSnackBar(this);
-        return;
-    }
-    _cart = cart;
-    showCart();
-}
-
 void ShoppingCartScreen::showCart() {
-    _coins->setText(QString::number(_contents.coinAmount()));
-    _price->setText(_contents.price().text());
-    _discount->setText(_contents.discount().text());
-    _total->setText(_contents.totalToPay().text());
+    const CartContents& contents = _state->contents();
+    _coins->setText(QString::number(contents.coinAmount()));
+    _price->setText(contents.price().text());
+    _discount->setText(contents.discount().text());
+    _total->setText(contents.totalToPay().text());
+    _apply->setEnabled(!_state->isApplyingCoupon());
     Q_EMIT updated();
 }
 
-QCoro::Task<> ShoppingCartScreen::applyCoupon() {
-    if (_applying)
-        co_return;
+void ShoppingCartScreen::applyCoupon() {
+    if (_state->isApplyingCoupon())
+        return;
     _fieldErrors.clear();
     if (!validateForm(_couponField))
-        co_return;
-    _fieldErrors.clear();
-    const QString code = _coupon->text();
-    const Liveness alive = _life.liveness();
-    _applying = true;
-    _apply->setEnabled(false);
-    std::optional<ShoppingCart> cart;
-    std::exception_ptr fault;
-    try {
-        cart = co_await _shoppingCartRepository.applyCoupon(code);
-    } catch (...) {
-        fault = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    _applying = false;
-    _apply->setEnabled(true);
-    if (fault) {
-        const std::optional<Failure> failure = Failure::of(fault);
-        if (!failure)
-            std::rethrow_exception(fault);
-        tellFailure(this, *failure, {.background = style::couponFailed});
-        co_return;
-    }
-    throwSnackBar(this, QStringLiteral("Cupom aplicado"), style::couponApplied);
-    applyCart(*cart);
-    _fieldErrors.clear();
+        return;
+    runDetached(this, _state->applyCoupon(_coupon->text()), QStringLiteral("coupon"));
 }
 
 QCoro::Task<> ShoppingCartScreen::createOrder() {
-    const std::optional<ApiOutcome<Order>> outcome = co_await _payAction->run(_shoppingCartRepository.createOrder());
+    // An order without its id is a fault: the action shows the unexpected failure and passes it on.
+    const std::optional<ApiOutcome<QString>> outcome = co_await _payAction->run(_state->placeOrder());
     if (!outcome || !outcome->value)
         co_return;
-    const Order& order = *outcome->value;
-    if (!order.publicId() || order.publicId()->isEmpty()) {
-        _payAction->showUnexpectedFailure();
-        throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("The order has no public_id"));
-    }
+    const QString orderId = *outcome->value;
     const Liveness alive = _life.liveness();
     try {
-        std::vector<PageRouteInfo> stack{LobbyRoute(), CheckoutRoute(*order.publicId())};
+        std::vector<PageRouteInfo> stack{LobbyRoute(), CheckoutRoute(orderId)};
         co_await _router.replaceAll(std::move(stack));
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Não foi possível abrir o pagamento: ") + QString::fromUtf8(error.what()));

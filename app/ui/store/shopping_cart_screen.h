@@ -1,9 +1,7 @@
 #pragma once
 
 #include "core/lifeline.h"
-#include "models/api/shopping_cart.h"
-#include "repo/cart_contents.h"
-#include "repo/shopping_cart_repo.h"
+#include "ui/store/coin_order_state.h"
 
 #include <QHash>
 #include <QWidget>
@@ -23,13 +21,15 @@ class VantorAuraShiningIconButton;
 class VantorAuraTextField;
 
 // The cart's summary: its coins and price, the coupon, the discount and the total to pay.
-// "PAGAR" turns the cart into an order and opens its PIX checkout with the lobby beneath it.
+// "PAGAR" turns the cart into an order and opens its PIX checkout with the lobby beneath it. A view
+// of its CoinOrderState.
 class ShoppingCartScreen : public QWidget {
     Q_OBJECT
 public:
     ShoppingCartScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
 
-    const std::optional<ShoppingCart>& cart() const { return _cart; }
+    const std::optional<CoinCart>& cart() const { return _state->cart().value(); }
+    CoinOrderState* state() const { return _state; }
     VantorAuraTextField* couponField() const { return _couponField; }
     VantorAuraShiningIconButton* applyButton() const { return _apply; }
     VantorAuraElevatedButton* payButton() const { return _pay; }
@@ -42,20 +42,15 @@ Q_SIGNALS:
     void updated();
 
 private:
-    QCoro::Task<> fetchShoppingCart();
-    QCoro::Task<> applyCoupon();
+    void applyCoupon();
     QCoro::Task<> createOrder();
-    void applyCart(const ShoppingCart& cart);
     void showCart();
 
     Lifeline _life{this};
     AppServices& _services;
     StackRouter& _router;
-    ShoppingCartRepository _shoppingCartRepository;
-    std::optional<ShoppingCart> _cart;
-    CartContents _contents;
+    CoinOrderState* _state;
     QHash<QString, QString> _fieldErrors;
-    bool _applying = false;
     TextEditingController* _coupon = nullptr;
     VantorAuraTextField* _couponField = nullptr;
     VantorAuraShiningIconButton* _apply = nullptr;

@@ -1,0 +1,228 @@
+#include "ui/store/coin_order_state.h"
+
+#include "app_services.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/decode_error.h"
+#include "core/log.h"
+#include "session/user_session.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+const QString kPending = QStringLiteral("PENDING");
+
+// The cart a reply gives with its lines read: a line that cannot be read fails the reply.
+QCoro::Task<CoinCart> readCart(QCoro::Task<ShoppingCart> call) {
+    ShoppingCart cart = co_await std::move(call);
+    CartContents contents(cart);
+    co_return CoinCart{std::move(cart), std::move(contents)};
+}
+
+QCoro::Task<ShoppingCart> changedCart(ShoppingCartRepository& repository, GemPack pack, bool add) {
+    // Two awaits, not one in each arm of a conditional: GCC 12 destroys such a temporary twice.
+    if (add)
+        co_return co_await repository.addItem(std::move(pack));
+    co_return co_await repository.removeItem(*pack.id());
+}
+
+}  // namespace
+
+CoinOrderState::CoinOrderState(AppServices& services, Clock& clock, QObject* parent)
+    : QObject(parent),
+      _services(services),
+      _clock(clock),
+      _gemPackRepository(services.api, context()),
+      _shoppingCartRepository(services.api, context()),
+      _pollRepository(services.api, nullptr) {}
+
+CoinOrderState::~CoinOrderState() = default;
+
+QObject* CoinOrderState::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
+const CartContents& CoinOrderState::contents() const {
+    static const CartContents none;
+    return _cart.value() ? _cart.value()->contents : none;
+}
+
+// --- the packs and the cart ---------------------------------------------------------------------
+
+QCoro::Task<> CoinOrderState::loadPacks() {
+    if (!co_await _packs.load(_gemPackRepository.getGemPacks()))
+        co_return;
+    if (const std::optional<Failure>& failure = _packs.failure())
+        logLine(QStringLiteral("gem packs: ") + failure->text);
+    else
+        Q_EMIT packsChanged();
+}
+
+QCoro::Task<> CoinOrderState::loadCart() {
+    if (!co_await _cart.load(readCart(_shoppingCartRepository.retrieveShoppingCart())))
+        co_return;
+    if (const std::optional<Failure>& failure = _cart.failure()) {
+        logLine(QStringLiteral("shopping cart: ") + failure->text);
+        if (failure->kind == Failure::Kind::unreadable)
+            Q_EMIT cartUnreadable(*failure);
+    } else {
+        Q_EMIT cartRead();
+    }
+    Q_EMIT cartChanged();
+}
+
+QCoro::Task<> CoinOrderState::changeCart(GemPack pack, bool add) {
+    if (!pack.id() || _busyPacks.contains(*pack.id()))
+        co_return;
+    const qint64 id = *pack.id();
+    const Liveness alive = _life.liveness();
+    _busyPacks.insert(id);
+    Q_EMIT cartChanged();
+    bool taken = false;
+    try {
+        taken = co_await _cart.load(readCart(changedCart(_shoppingCartRepository, std::move(pack), add)));
+    } catch (...) {
+        // A fault of ours passes on, with the pack's controls back.
+        if (alive) {
+            _busyPacks.remove(id);
+            Q_EMIT cartChanged();
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    _busyPacks.remove(id);
+    // The HTTP client has told the back end's refusal; a cart not understood is the page's to tell.
+    if (taken && _cart.failure() && _cart.failure()->kind == Failure::Kind::unreadable)
+        Q_EMIT cartUnreadable(*_cart.failure());
+    Q_EMIT cartChanged();
+}
+
+QCoro::Task<> CoinOrderState::applyCoupon(QString code) {
+    if (_applyingCoupon)
+        co_return;
+    const Liveness alive = _life.liveness();
+    _applyingCoupon = true;
+    Q_EMIT cartChanged();
+    bool taken = false;
+    try {
+        taken = co_await _cart.load(readCart(_shoppingCartRepository.applyCoupon(std::move(code))));
+    } catch (...) {
+        if (alive) {
+            _applyingCoupon = false;
+            Q_EMIT cartChanged();
+        }
+        throw;
+    }
+    if (!alive)
+        co_return;
+    _applyingCoupon = false;
+    if (taken) {
+        if (const std::optional<Failure>& failure = _cart.failure())
+            Q_EMIT couponFailed(*failure);
+        else
+            Q_EMIT couponApplied();
+    }
+    Q_EMIT cartChanged();
+}
+
+QCoro::Task<QString> CoinOrderState::placeOrder() {
+    const Order order = co_await _shoppingCartRepository.createOrder();
+    if (!order.publicId() || order.publicId()->isEmpty())
+        throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("The order has no public_id"));
+    co_return *order.publicId();
+}
+
+// --- the order being paid -----------------------------------------------------------------------
+
+void CoinOrderState::watchOrder(QString orderId) {
+    _orderId = std::move(orderId);
+    runDetached(this, readOrder(false), QStringLiteral("order"));
+}
+
+bool CoinOrderState::isPolling() const {
+    return _pollTimer && _pollTimer->isActive();
+}
+
+bool CoinOrderState::isCountingDown() const {
+    return _countdownTimer && _countdownTimer->isActive();
+}
+
+std::optional<std::chrono::milliseconds> CoinOrderState::timeLeft() const {
+    if (!_order.value() || !_order.value()->paymentExpirationDatetime())
+        return std::nullopt;
+    const std::int64_t micros =
+        _order.value()->paymentExpirationDatetime()->microsecondsSinceEpoch() - _clock.now().microsecondsSinceEpoch();
+    return std::chrono::milliseconds(micros / 1000);
+}
+
+QCoro::Task<> CoinOrderState::readOrder(bool polled) {
+    if (_order.isLoading() || _finished)
+        co_return;
+    // The first read tells the back end's failure in the page; the polls leave it to the page's
+    // own word, once per outage.
+    ShoppingCartRepository& repository = polled ? _pollRepository : _shoppingCartRepository;
+    if (!co_await _order.load(repository.getOrder(_orderId)) || _finished)
+        co_return;
+    if (const std::optional<Failure>& failure = _order.failure()) {
+        logLine(QStringLiteral("order: ") + failure->text);
+        if (!std::exchange(_outage, true))
+            Q_EMIT orderUnavailable(*failure);
+        Q_EMIT orderRead();
+        co_return;
+    }
+    _outage = false;
+    const Order& order = *_order.value();
+    if (order.transactionStatus() != kPending) {
+        end(order.transactionStatus() == QStringLiteral("APPROVED") ? Ending::paid : Ending::declined);
+        co_return;
+    }
+    if (!_pollTimer)
+        _pollTimer = _clock.periodic(kPollInterval, [this] { poll(); });
+    const std::optional<DateTime>& expiry = order.paymentExpirationDatetime();
+    if (!expiry || expiry->microsecondsSinceEpoch() <= _clock.now().microsecondsSinceEpoch()) {
+        end(Ending::expired);
+        co_return;
+    }
+    if (!_countdownTimer)
+        _countdownTimer = _clock.periodic(kCountdownInterval, [this] {
+            if (timeLeft())
+                Q_EMIT countdownTicked();
+            else
+                _countdownTimer.reset();
+        });
+    Q_EMIT orderRead();
+}
+
+void CoinOrderState::poll() {
+    if (_finished)
+        return;
+    if (!_order.value() || _order.value()->transactionStatus() != kPending) {
+        _pollTimer.reset();
+        return;
+    }
+    if (_order.isLoading())
+        return;  // the last read is still under way
+    runDetached(this, readOrder(true), QStringLiteral("order"));
+}
+
+void CoinOrderState::end(Ending ending) {
+    _finished = true;
+    _pollTimer.reset();
+    _countdownTimer.reset();
+    Q_EMIT ended(ending);
+}
+
+QCoro::Task<> CoinOrderState::rereadAccount() {
+    const QPointer<UserSession> user = _services.user();
+    if (user == nullptr)
+        co_return;
+    co_await valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
+}
+
+}  // namespace kestrova
