@@ -2,11 +2,8 @@
 
 #include "core/clock.h"
 #include "core/lifeline.h"
-#include "models/api/account.h"
-#include "models/api/league.h"
-#include "repo/league_repo.h"
 #include "ui/leagues/league_form_parts.h"
-#include "ui/leagues/league_rules.h"
+#include "ui/leagues/league_form_state.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,6 +15,7 @@
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -37,6 +35,8 @@ struct CreateLeagueOptions {
 
 // "Criar nova liga": the form that creates a League of Legends league, or loads the owner's draft
 // and saves it; a saved draft can be published after a confirmation, which returns to the list.
+// A view over its `LeagueFormState`: the frame and the actions here, the fields in
+// `create_league_fields.cpp`.
 class CreateLeagueScreen : public QWidget {
     Q_OBJECT
 public:
@@ -45,23 +45,25 @@ public:
                        QWidget* parent = nullptr);
     ~CreateLeagueScreen() override;
 
-    const League& currentLeague() const { return _currentLeague; }
-    const std::optional<Account>& currentUser() const { return _currentUser; }
-    bool isSaving() const { return _isSaving; }
-    const league_rules::LeagueForm& form() const { return _form; }
-    const QHash<QString, QString>& fieldErrors() const { return _fieldErrors; }
+    // For the tests, which read what the form holds and press and type as the player does.
+    const LeagueFormState& state() const { return *_state; }
+    const League& currentLeague() const { return _state->currentLeague(); }
+    const std::optional<Account>& currentUser() const { return _state->currentUser(); }
+    bool isSaving() const { return _state->isSaving(); }
+    const league_rules::LeagueForm& form() const { return _state->form(); }
+    const QHash<QString, QString>& fieldErrors() const { return _state->fieldErrors(); }
     // The text under a field ("name", "description", "entry_cost", "starts_at"); empty when none.
     QString shownError(const QString& field) const;
-    bool isAccessChoiceShown() const;
-    bool isPublishShown() const;
-    bool isReviewStep() const;
+    bool isAccessChoiceShown() const { return _state->isAccessChoiceShown(); }
+    bool isPublishShown() const { return _state->isPublishShown(); }
+    bool isReviewStep() const { return _state->isReviewStep(); }
 
-    void setLeagueType(const QString& value);
-    void setLeagueAccess(const QString& value);
+    void setLeagueType(const QString& value) { _state->setLeagueType(value); }
+    void setLeagueAccess(const QString& value) { _state->setLeagueAccess(value); }
     // The start as the pickers leave it.
     void setStart(const QDateTime& localStart);
     void openStartPicker();
-    QCoro::Task<> submit();
+    QCoro::Task<> submit() { return _state->submit(); }
     void showConfirmDialog();
 
     // The first and last day the date picker offers: today, and a year from today.
@@ -76,31 +78,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QCoro::Task<> fetchAccount();
-    QCoro::Task<> fetchLeague(qint64 id);
-    QCoro::Task<> save(bool create);
+    // The frame: the steps at the left, the actions under the fields.
+    QLayout* buildSteps();
+    QLayout* buildActions();
+    void listenToState();
     QCoro::Task<> publish(QPointer<QWidget> dialog);
-    void fill();
-    bool validate();
-    void showFieldError(const QString& field, const std::optional<QString>& error);
-    std::optional<QString> serverError(const QString& field) const;
-    void refreshTypeControls();
+    void tellLoadFailure(const Failure& failure);
     void refreshActions();
     void close();
+
+    // The fields (create_league_fields.cpp).
     QWidget* buildForm();
+    void buildChoices(QVBoxLayout* column);
     QComboBox* dropdown(const QStringList& options, QString league_rules::LeagueForm::*field);
+    void fill();
+    void showFieldErrors();
+    void showFieldError(const QString& field);
+    void refreshTypeControls();
 
     AppServices& _services;
     StackRouter& _router;
     Clock& _clock;
     Options _options;
     Lifeline _life{this};
-    LeagueRepository _leagueRepository;
-    std::optional<Account> _currentUser;
-    League _currentLeague;
-    bool _isSaving = false;
-    league_rules::LeagueForm _form;
-    QHash<QString, QString> _fieldErrors;
+    LeagueFormState* _state;
 
     QLineEdit* _name;
     QPlainTextEdit* _description;

@@ -3,7 +3,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "core/log.h"
+#include "core/clock.h"
 #include "router/stack_router.h"
 #include "theme/colors.h"
 #include "theme/curves.h"
@@ -84,39 +84,64 @@ QSlider* inertSlider() {
 
 LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, Clock* clock, QWidget* parent)
     : QWidget(parent),
-      _services(services),
       _router(router),
-      _clock(clock != nullptr ? *clock : Clock::system()),
-      _leagueRepository(services.api, QPointer<QObject>(this)) {
+      _state(new LeagueListState(services.api, clock != nullptr ? *clock : Clock::system(), QPointer<QObject>(this),
+                                 this)) {
     setObjectName(LeagueListRoute::kName);
 
     auto* body = new QWidget;
-    _states = new QStackedLayout(body);
-
-    _loading = new QWidget;
-    auto* loadingBox = new QVBoxLayout(_loading);
+    auto* states = new QStackedLayout(body);
+    auto* loading = new QWidget;
+    auto* loadingBox = new QVBoxLayout(loading);
     loadingBox->addWidget(new CircularProgressIndicator(40, 4, palette::accentGreen), 0, Qt::AlignCenter);
-    _states->addWidget(_loading);
-
-    _empty = textLabel(QStringLiteral("Nenhuma liga encontrada"), style::empty(), {.alignment = Qt::AlignCenter});
-    _empty->setObjectName(QStringLiteral("emptyLeagues"));
-    _states->addWidget(_empty);
-
+    auto* empty = textLabel(QStringLiteral("Nenhuma liga encontrada"), style::empty(), {.alignment = Qt::AlignCenter});
+    empty->setObjectName(QStringLiteral("emptyLeagues"));
     auto* scroll = transparentScrollArea();
     scroll->setObjectName(QStringLiteral("leagueScroll"));
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _content = new QWidget;
-    auto* column = new QVBoxLayout(_content);
-    column->setSpacing(24);
+    QWidget* content = buildContent();
+    setTransparentWidget(scroll, content);
+    _looks = LoadView(states, {.loading = loading, .content = scroll, .empty = empty});
 
+    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("LIGAS"), body, style::kPanel));
+    // The cards scroll in a box that starts below the title's band, never under it; the first
+    // heading keeps its distance from the panel's top.
+    const int titleReach = frame->titleReach();
+    body->setContentsMargins(0, titleReach, 0, 0);
+    content->layout()->setContentsMargins(0, qMax(0, style::kListTop - titleReach), 12, 24);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(frame);
+
+    connect(_state, &LeagueListState::changed, this, &LeagueListScreen::rebuild);
+    connect(_state, &LeagueListState::leaguesFailed, this, &LeagueListScreen::tellLeaguesFailure);
+    connect(_state, &LeagueListState::leaguesLoaded, this, &LeagueListScreen::leaguesLoaded);
+    rebuild();
+    runDetached(_state, _state->loadAccount(services.user()), QStringLiteral("league list account"));
+    runDetached(_state, _state->loadLeagues(), QStringLiteral("league list"));
+}
+
+LeagueListScreen::~LeagueListScreen() = default;
+
+// The highlights, then the others' heading and grid beside the filter slot.
+QWidget* LeagueListScreen::buildContent() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(24);
     _highlightHeading = textLabel(QStringLiteral("DESTAQUES"), style::heading(), {.alignment = Qt::AlignHCenter});
     _highlightHeading->setObjectName(QStringLiteral("highlightsHeading"));
     column->addWidget(_highlightHeading);
     _highlightGrid = new QGridLayout;
     _highlightGrid->setSpacing(style::kGridGap);
     column->addLayout(_highlightGrid);
+    column->addWidget(buildOthersHeader());
+    column->addWidget(buildOthersRow());
+    column->addStretch(1);
+    return content;
+}
 
-    // "TODAS AS LIGAS" centred between the left area and the filter toggle.
+// "TODAS AS LIGAS" centred between the left area and the filter toggle.
+QWidget* LeagueListScreen::buildOthersHeader() {
     _othersHeader = new QWidget;
     _othersHeader->setObjectName(QStringLiteral("othersHeader"));
     auto* header = new QHBoxLayout(_othersHeader);
@@ -151,8 +176,11 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
             [this] { guarded(QStringLiteral("league filters"), [this] { toggleFilters(); }); });
     toggleLine->addWidget(toggle);
     header->addWidget(_toggleArea);
-    column->addWidget(_othersHeader);
+    return _othersHeader;
+}
 
+// The grid of the other leagues, and the filter panel that opens beside it.
+QWidget* LeagueListScreen::buildOthersRow() {
     _othersRow = new QWidget;
     auto* othersLine = new QHBoxLayout(_othersRow);
     othersLine->setContentsMargins(0, 0, 0, 0);
@@ -172,27 +200,8 @@ LeagueListScreen::LeagueListScreen(AppServices& services, StackRouter& router, C
     othersLine->addWidget(_filters, 0, Qt::AlignTop);
     _filterOpening = new AnimatedValue(0, style::kFilterSlideMs, easingCurve(Curve::linear), this);
     connect(_filterOpening, &AnimatedValue::changed, this, [this] { placeFilters(); });
-    column->addWidget(_othersRow);
-    column->addStretch(1);
-    setTransparentWidget(scroll, _content);
-    _states->addWidget(scroll);
-
-    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("LIGAS"), body, style::kPanel));
-    // The cards scroll in a box that starts below the title's band, never under it; the first
-    // heading keeps its distance from the panel's top.
-    const int titleReach = frame->titleReach();
-    body->setContentsMargins(0, titleReach, 0, 0);
-    column->setContentsMargins(0, qMax(0, style::kListTop - titleReach), 12, 24);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(frame);
-
-    rebuild();
-    runDetached(this, fetchAccount(), QStringLiteral("league list account"));
-    runDetached(this, fetchLeagues(), QStringLiteral("league list"));
+    return _othersRow;
 }
-
-LeagueListScreen::~LeagueListScreen() = default;
 
 QWidget* LeagueListScreen::filterPanel() {
     auto* panel = new QWidget;
@@ -261,56 +270,14 @@ void LeagueListScreen::placeFilters() {
     _filterLabel->setVisible(area - style::kToggleClosed >= _filterLabel->sizeHint().width());
 }
 
-QCoro::Task<> LeagueListScreen::fetchAccount() {
-    const Liveness alive = _life.liveness();
-    _isLoadingAccount = true;
-    rebuild();
-    if (UserSession* user = _services.user()) {
-        _currentUser = user->account();
-        // The list does not depend on the account; the client's snack bar has told a failure.
-        std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("Account not read"));
-        if (!alive)
-            co_return;
-        if (fresh)
-            _currentUser = std::move(fresh);
+void LeagueListScreen::tellLeaguesFailure(const Failure& failure) {
+    // The lists stay; an unreadable reply is told in the usual words.
+    FailureTelling how;
+    if (failure.error) {
+        how.text = failure.error->detail.value_or(QStringLiteral("erro inesperado"));
+        how.background = feedback_colors::formError;
     }
-    _isLoadingAccount = false;
-    rebuild();
-}
-
-QCoro::Task<> LeagueListScreen::fetchLeagues(QString search) {
-    _isLoadingLeagues = true;
-    rebuild();
-    // An overtaken load leaves the flag to the latest one.
-    if (!co_await _leagueLoad.load(_leagueRepository.list(_typeFilter, search, _statusFilter)))
-        co_return;
-    if (const std::optional<Failure>& failure = _leagueLoad.failure()) {
-        // A failed load keeps the lists; an unreadable reply is told in the usual words.
-        FailureTelling how;
-        if (failure->error) {
-            how.text = failure->error->detail.value_or(QStringLiteral("erro inesperado"));
-            how.background = feedback_colors::formError;
-        }
-        tellFailure(this, *failure, how);
-    } else {
-        _leagues = _leagueLoad.value()->results;
-        league_rules::LeagueSplit split = league_rules::splitLeagues(_leagues);
-        _highlightLeagues = std::move(split.highlights);
-        _otherLeagues = std::move(split.others);
-    }
-    _isLoadingLeagues = false;
-    rebuild();
-    Q_EMIT leaguesLoaded();
-}
-
-void LeagueListScreen::onSearchChanged(const QString& search) {
-    if (_debounce)
-        _debounce->cancel();
-    QPointer<LeagueListScreen> self(this);
-    _debounce = _clock.singleShot(kSearchDebounce, [self, search] {
-        if (self)
-            runDetached(self, self->fetchLeagues(search), QStringLiteral("league list"));
-    });
+    tellFailure(this, failure, how);
 }
 
 void LeagueListScreen::goToLeagueDetailsScreen(const League& league) {
@@ -321,7 +288,7 @@ void LeagueListScreen::goToLeagueDetailsScreen(const League& league) {
         const LeagueRoute route(leagueId);
         co_await router.push(route);
         if (self)
-            self->onSearchChanged(self->_searchText);
+            self->_state->leaguePageClosed();
     };
     runDetached(this, open(QPointer<LeagueListScreen>(this), _router, id), QStringLiteral("league page"));
 }
@@ -331,34 +298,36 @@ void LeagueListScreen::goToCreateLeagueScreen(const League& league) {
         const CreateLeagueRoute route(std::move(edited));
         co_await router.push(route);
         if (self)
-            co_await self->fetchLeagues();
+            co_await self->_state->formClosed();
     };
     runDetached(this, open(QPointer<LeagueListScreen>(this), _router.root(), league), QStringLiteral("league form"));
 }
 
 void LeagueListScreen::rebuild() {
-    if (_isLoadingAccount || _isLoadingLeagues) {
-        _states->setCurrentWidget(_loading);
+    const LeagueListState& state = *_state;
+    if (state.isLoadingAccount() || state.isLoadingLeagues()) {
+        _looks.show(LoadView::Look::loading);
         return;
     }
-    if (_leagues.empty()) {
-        _states->setCurrentWidget(_empty);
+    if (state.leagues().empty()) {
+        _looks.show(LoadView::Look::empty);
         return;
     }
     clearLayout(_highlightGrid);
-    _highlightHeading->setVisible(!_highlightLeagues.empty());
-    for (int i = 0; i < int(_highlightLeagues.size()); ++i) {
-        const League league = _highlightLeagues[i];
+    const std::vector<League>& highlights = state.highlightLeagues();
+    _highlightHeading->setVisible(!highlights.empty());
+    for (int i = 0; i < int(highlights.size()); ++i) {
+        const League league = highlights[i];
         auto* card = new HighlightLeagueCard(league, [this, league] { goToLeagueDetailsScreen(league); });
         _highlightGrid->addWidget(card, i / 2, i % 2);
     }
     _highlightGrid->setColumnStretch(0, 1);
     _highlightGrid->setColumnStretch(1, 1);
-    const bool others = !_otherLeagues.empty();
+    const bool others = !state.otherLeagues().empty();
     _othersHeader->setVisible(others);
     _othersRow->setVisible(others);
     rebuildGrid();
-    _states->setCurrentIndex(2);
+    _looks.show(LoadView::Look::content);
 }
 
 void LeagueListScreen::rebuildGrid() {
@@ -366,10 +335,11 @@ void LeagueListScreen::rebuildGrid() {
     const int columns = _showFilters ? kColumnsWithFilters : kColumns;
     for (int c = 0; c < kColumns; ++c)
         _cardGrid->setColumnStretch(c, c < columns ? 1 : 0);
-    for (int i = 0; i < int(_otherLeagues.size()); ++i) {
-        const League league = _otherLeagues[i];
+    const std::vector<League>& others = _state->otherLeagues();
+    for (int i = 0; i < int(others.size()); ++i) {
+        const League league = others[i];
         auto* card = new LeagueCard(
-            league, _currentUser, [this, league] { goToCreateLeagueScreen(league); },
+            league, _state->currentUser(), [this, league] { goToCreateLeagueScreen(league); },
             [this, league] { goToLeagueDetailsScreen(league); });
         _cardGrid->addWidget(card, i / columns, i % columns);
     }

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "core/api/loadable.h"
-#include "core/clock.h"
-#include "core/lifeline.h"
-#include "models/api/account.h"
-#include "models/api/league.h"
-#include "repo/account_repo.h"
-#include "repo/league_repo.h"
+#include "ui/leagues/league_list_state.h"
+#include "widgets/load_view.h"
 
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,25 +15,28 @@ class QStackedLayout;
 namespace kestrova {
 
 class AnimatedValue;
-
 class AppServices;
+class Clock;
 class StackRouter;
 
 // "LIGAS": the two leagues that start latest as highlights, the others as a grid of cards beside
 // a filter panel that filters nothing yet. Loads at start, right after the league form closes and
-// half a second after a league page closes; only the latest load's reply is shown.
+// half a second after a league page closes; only the latest load's reply is shown. A view over its
+// `LeagueListState`.
 class LeagueListScreen : public QWidget {
     Q_OBJECT
 public:
     LeagueListScreen(AppServices& services, StackRouter& router, Clock* clock = nullptr, QWidget* parent = nullptr);
     ~LeagueListScreen() override;
 
-    const std::vector<League>& leagues() const { return _leagues; }
-    const std::vector<League>& highlightLeagues() const { return _highlightLeagues; }
-    const std::vector<League>& otherLeagues() const { return _otherLeagues; }
-    const std::optional<Account>& currentUser() const { return _currentUser; }
-    bool isLoadingLeagues() const { return _isLoadingLeagues; }
-    bool isLoadingAccount() const { return _isLoadingAccount; }
+    // For the tests, which read what the list holds.
+    const LeagueListState& state() const { return *_state; }
+    const std::vector<League>& leagues() const { return _state->leagues(); }
+    const std::vector<League>& highlightLeagues() const { return _state->highlightLeagues(); }
+    const std::vector<League>& otherLeagues() const { return _state->otherLeagues(); }
+    const std::optional<Account>& currentUser() const { return _state->currentUser(); }
+    bool isLoadingLeagues() const { return _state->isLoadingLeagues(); }
+    bool isLoadingAccount() const { return _state->isLoadingAccount(); }
     bool showFilters() const { return _showFilters; }
     // The panel's opening, 0 closed to 1 open: it moves the panel's, the toggle area's and the
     // title spacer's widths over 300 ms.
@@ -47,19 +44,19 @@ public:
     int filterPanelWidth() const;
     int toggleAreaWidth() const;
     // A delayed load waits to start.
-    bool isReloadPending() const { return _debounce && _debounce->isActive(); }
+    bool isReloadPending() const { return _state->isReloadPending(); }
     void toggleFilters();
 
     // Loads the list with `search`; a reply that a later load overtook is dropped.
-    QCoro::Task<> fetchLeagues(QString search = QString());
+    QCoro::Task<> fetchLeagues(QString search = QString()) { return _state->loadLeagues(std::move(search)); }
     // Opens the league's page; half a second after it closes, the list loads again.
     void goToLeagueDetailsScreen(const League& league);
     // Opens the league form on `league`; as soon as it closes, the list loads again.
     void goToCreateLeagueScreen(const League& league);
     // (Re)starts the half-second wait before a load with `search`.
-    void onSearchChanged(const QString& search);
+    void onSearchChanged(const QString& search) { _state->searchChanged(search); }
 
-    static constexpr std::chrono::milliseconds kSearchDebounce{500};
+    static constexpr std::chrono::milliseconds kSearchDebounce = LeagueListState::kSearchDebounce;
     static constexpr int kColumns = 4;
     static constexpr int kColumnsWithFilters = 3;
 
@@ -68,34 +65,20 @@ Q_SIGNALS:
     void leaguesLoaded();
 
 private:
-    QCoro::Task<> fetchAccount();
+    QWidget* buildContent();
+    QWidget* buildOthersHeader();
+    QWidget* buildOthersRow();
+    QWidget* filterPanel();
+    void tellLeaguesFailure(const Failure& failure);
     void rebuild();
     void rebuildGrid();
-    QWidget* filterPanel();
     void placeFilters();
 
-    AppServices& _services;
     StackRouter& _router;
-    Clock& _clock;
-    Lifeline _life{this};
-    LeagueRepository _leagueRepository;
-    std::optional<Account> _currentUser;
-    bool _isLoadingAccount = false;
-    bool _isLoadingLeagues = false;
+    LeagueListState* _state;
     bool _showFilters = false;
-    std::vector<League> _leagues;
-    std::vector<League> _highlightLeagues;
-    std::vector<League> _otherLeagues;
-    const QString _statusFilter = QString::fromLatin1(LeagueRepository::kListedStatuses);
-    const QString _typeFilter = QString::fromLatin1(LeagueRepository::kListedTypes);
-    QString _searchText;  // no field edits it yet: the reloads search for nothing
-    std::unique_ptr<ClockTimer> _debounce;
-    Loadable<LeagueResponse> _leagueLoad;
 
-    QStackedLayout* _states;
-    QWidget* _loading;
-    QWidget* _empty;
-    QWidget* _content;
+    LoadView _looks;  // loading, "Nenhuma liga encontrada" or the cards
     QWidget* _highlightHeading;
     QGridLayout* _highlightGrid;
     QWidget* _othersHeader;
