@@ -69,7 +69,8 @@ QCoro::Task<bool> CS2GsiManager::_isPortFree(int port) {
 QCoro::Task<int> CS2GsiManager::_generateSafePort() {
     for (;;) {
         const int candidate = kFirstPort + int(QRandomGenerator::system()->bounded(kPortCount));
-        if (co_await _isPortFree(candidate))
+        const bool free = co_await _isPortFree(candidate);
+        if (free)
             co_return candidate;
     }
 }

@@ -194,7 +194,8 @@ QCoro::Task<bool> StackRouter::runGuards(const RouteDef& def) {
     const QPointer<StackRouter> alive(this);
     for (const std::shared_ptr<RouteGuard>& guard : def.guards) {
         const std::shared_ptr<RouteGuard> keep = guard;
-        if (!co_await keep->canNavigate(root()) || !alive)
+        const bool allowed = co_await keep->canNavigate(root());
+        if (!allowed || !alive)
             co_return false;
     }
     co_return true;
@@ -248,7 +249,8 @@ QCoro::Task<std::unique_ptr<StackRouter::Entry>> StackRouter::prepare(const Page
     const RouteDef* def = find(route.name);
     if (def == nullptr)
         throw NavigationError("No route named \"" + route.name.toStdString() + "\" here");
-    if (!co_await runGuards(*def))
+    const bool allowed = co_await runGuards(*def);
+    if (!allowed)
         co_return std::unique_ptr<Entry>();
     std::unique_ptr<Entry> entry = build(route, inheritedParams());
     co_await seedChild(*entry);

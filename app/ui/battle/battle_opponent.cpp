@@ -17,7 +17,8 @@ QCoro::Task<> OpponentLook::fetchAvatars() {
         co_return;
     AvatarRepository avatars(_api, _context);
     // False once the look has gone, or a later read took over.
-    if (!co_await _avatars.load(avatars.getAvatars()))
+    const bool taken = co_await _avatars.load(avatars.getAvatars());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _avatars.failure())
         logLine(failure->error ? QString::fromUtf8(failure->error->what()) : failure->text);

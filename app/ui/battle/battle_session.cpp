@@ -129,7 +129,8 @@ QCoro::Task<> BattleSession::fetchAccount() {
         co_return;
     _account.set(user->account());
     notify();
-    if (!co_await _account.load(user->refresh(context())))
+    const bool taken = co_await _account.load(user->refresh(context()));
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _account.failure()) {
         // Shown by the repository; the battle is not joined.
@@ -484,7 +485,8 @@ QCoro::Task<> BattleSession::onMatchEnded(Json data) {
 QCoro::Task<> BattleSession::endWithoutBattle(InBattle match) {
     if (UserSession* user = _services.user()) {
         // False once the session has gone.
-        if (!co_await _account.load(user->refresh(context())))
+        const bool taken = co_await _account.load(user->refresh(context()));
+        if (!taken)
             co_return;
         if (const std::optional<Failure>& failure = _account.failure())
             logLine(loggedReason(*failure));

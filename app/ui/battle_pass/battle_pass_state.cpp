@@ -113,7 +113,8 @@ QCoro::Task<> BattlePassState::fetchAccount() {
 }
 
 QCoro::Task<> BattlePassState::fetchSeason() {
-    if (!co_await _season.load(_rankingRepository.getCurrentSeason()))
+    const bool taken = co_await _season.load(_rankingRepository.getCurrentSeason());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _season.failure())
         logLine(QStringLiteral("Temporada não carregada: ") + failure->text);

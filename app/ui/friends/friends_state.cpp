@@ -143,7 +143,8 @@ QCoro::Task<> FriendsState::refresh() {
 
 QCoro::Task<> FriendsState::readFriends() {
     const Liveness alive = _life.liveness();
-    if (!co_await _friendsRead.load(namedFriends(_repository)) || !alive)
+    const bool taken = co_await _friendsRead.load(namedFriends(_repository));
+    if (!taken || !alive)
         co_return;
     if (const std::optional<Failure>& failure = _friendsRead.failure()) {
         if (failure->error)

@@ -251,7 +251,8 @@ QCoro::Task<> InboxScreen::fetchAccount() {
 
 QCoro::Task<> InboxScreen::fetchMessages() {
     _body->setCurrentIndex(0);
-    if (!co_await _messages.load(_messageRepository.listMessages()))
+    const bool taken = co_await _messages.load(_messageRepository.listMessages());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _messages.failure()) {
         logLine(QStringLiteral("Mensagens não lidas: ") + failure->text);

@@ -43,7 +43,8 @@ void HeroStoreState::setHovered(const Hero& hero, bool hovered) {
 }
 
 QCoro::Task<> HeroStoreState::fetchHeroes() {
-    if (!co_await _catalogue.load(_heroRepository.getStoreHeroes()))
+    const bool taken = co_await _catalogue.load(_heroRepository.getStoreHeroes());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _catalogue.failure()) {
         if (failure->kind == Failure::Kind::unreadable)
@@ -60,7 +61,8 @@ QCoro::Task<> HeroStoreState::fetchAccount() {
     if (user == nullptr || !user->account().id())
         co_return;
     const QPointer<QObject> errorContext = context();
-    if (!co_await _account.load(user->refresh(errorContext)))
+    const bool taken = co_await _account.load(user->refresh(errorContext));
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _account.failure())
         logLine(QStringLiteral("Hero store: the account was not read: ") + failure->text);

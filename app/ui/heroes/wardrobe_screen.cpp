@@ -256,7 +256,8 @@ QCoro::Task<> WardrobeScreen::reloadData() {
     QCoro::Task<std::vector<AccountHero>> inventoryCall = _heroRepository.getInventory();
     QCoro::Task<std::vector<Hero>> catalogueCall = _heroRepository.getStoreHeroes();
     QCoro::Task<Account> accountCall = getAccountData();
-    if (!co_await _data.load(allOf(std::move(inventoryCall), std::move(catalogueCall), std::move(accountCall))))
+    const bool taken = co_await _data.load(allOf(std::move(inventoryCall), std::move(catalogueCall), std::move(accountCall)));
+    if (!taken)
         co_return;
     _loading = false;
     if (const std::optional<Failure>& failure = _data.failure()) {

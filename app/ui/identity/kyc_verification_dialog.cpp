@@ -182,7 +182,8 @@ void KycVerificationDialog::poll() {
 }
 
 QCoro::Task<> KycVerificationDialog::readStatus() {
-    if (!co_await _poll.load(_accountRepository.getKycStatus(*_account.id())))
+    const bool taken = co_await _poll.load(_accountRepository.getKycStatus(*_account.id()));
+    if (!taken)
         co_return;
     std::optional<QString> status;
     if (const std::optional<Failure>& failure = _poll.failure()) {

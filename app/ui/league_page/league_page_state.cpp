@@ -72,7 +72,8 @@ QCoro::Task<> LeaguePageState::loadRounds() {
     QCoro::Task<bool> reading = _rounds.load(_repository.listRounds(_leagueId));
     Q_EMIT frameChanged();
     // A failure was told by the client's red snack bar; the page shows what it had.
-    if (!co_await std::move(reading) || !alive)
+    const bool taken = co_await std::move(reading);
+    if (!taken || !alive)
         co_return;
     const std::vector<LeagueRound> rounds = _rounds.value().value_or(std::vector<LeagueRound>());
     const bool running = _league.hasValue() && _league.value()->status() == QLatin1String("IN_PROGRESS");
@@ -97,7 +98,8 @@ QCoro::Task<> LeaguePageState::loadRanking() {
     const Liveness alive = _life.liveness();
     QCoro::Task<bool> reading = _ranking.load(_repository.ranking(_leagueId));
     Q_EMIT rankingChanged();
-    if (!co_await std::move(reading) || !alive)
+    const bool taken = co_await std::move(reading);
+    if (!taken || !alive)
         co_return;
     if (_ranking.state() == Loadable<std::vector<LeaguePlayer>>::State::value)
         _filteredRanking = *_ranking.value();

@@ -83,7 +83,8 @@ void LeagueFormState::setStart(const QDateTime& localStart) {
 // --- requests ------------------------------------------------------------------------------
 
 QCoro::Task<> LeagueFormState::loadLeague(qint64 id) {
-    if (!co_await _stored.load(_repository.get(id)))
+    const bool taken = co_await _stored.load(_repository.get(id));
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _stored.failure()) {
         Q_EMIT leagueFailed(*failure);

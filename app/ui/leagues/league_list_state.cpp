@@ -25,7 +25,8 @@ QCoro::Task<> LeagueListState::loadLeagues(QString search) {
     QCoro::Task<bool> reading = _leagueLoad.load(_repository.list(_typeFilter, search, _statusFilter));
     Q_EMIT changed();
     // An overtaken load leaves the outcome to the latest one.
-    if (!co_await std::move(reading))
+    const bool taken = co_await std::move(reading);
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _leagueLoad.failure()) {
         Q_EMIT leaguesFailed(*failure);

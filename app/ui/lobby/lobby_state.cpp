@@ -109,7 +109,8 @@ QCoro::Task<> LobbyState::fetchAccount() {
     // The session keeps what comes back (the header follows it), unless it has ended meanwhile.
     QCoro::Task<bool> loading = _account.load(user->refresh(_view));
     refresh();
-    if (!co_await std::move(loading) || !alive)
+    const bool taken = co_await std::move(loading);
+    if (!taken || !alive)
         co_return;
     if (_account.failure()) {
         if (_account.failure()->kind == Failure::Kind::unreadable)
@@ -149,7 +150,8 @@ QCoro::Task<> LobbyState::checkAppVersion(int appBuild) {
     Loadable<HttpResponse> reply;
     const Liveness alive = _life.liveness();
     QCoro::Task<HttpResponse> read = _configRepository.getAppVersion();
-    if (!co_await reply.load(std::move(read)) || !alive)
+    const bool taken = co_await reply.load(std::move(read));
+    if (!taken || !alive)
         co_return;
     if (reply.failure()) {
         // A refused session is told once, by the shell, as it ends.
@@ -173,7 +175,8 @@ QCoro::Task<> LobbyState::fetchLastMessageDateTime() {
     Loadable<std::optional<DateTime>> last;
     const Liveness alive = _life.liveness();
     QCoro::Task<std::optional<DateTime>> read = _messageRepository.getLastMessageDateTime();
-    if (!co_await last.load(std::move(read)) || !alive)
+    const bool taken = co_await last.load(std::move(read));
+    if (!taken || !alive)
         co_return;
     if (last.failure())
         Q_EMIT readFailed(Read::messages, *last.failure());
@@ -182,7 +185,8 @@ QCoro::Task<> LobbyState::fetchLastMessageDateTime() {
 QCoro::Task<> LobbyState::fetchBanners() {
     const Liveness alive = _life.liveness();
     QCoro::Task<std::vector<Banner>> read = _bannersRepository.getAllBanners();
-    if (!co_await _banners.load(std::move(read)) || !alive)
+    const bool taken = co_await _banners.load(std::move(read));
+    if (!taken || !alive)
         co_return;
     if (_banners.failure()) {
         if (_banners.failure()->kind == Failure::Kind::unreadable)

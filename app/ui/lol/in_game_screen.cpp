@@ -93,7 +93,8 @@ bool InGameScreen::check() {
 }
 
 QCoro::Task<> InGameScreen::read() {
-    if (!co_await _read.load(_repository.getAccount()))
+    const bool taken = co_await _read.load(_repository.getAccount());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _read.failure()) {
         if (failure->kind == Failure::Kind::unreadable) {

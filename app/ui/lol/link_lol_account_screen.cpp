@@ -258,7 +258,8 @@ void LinkLolAccountScreen::tick() {
 }
 
 QCoro::Task<> LinkLolAccountScreen::getAccount() {
-    if (!co_await _read.load(_repository.getAccount()))
+    const bool taken = co_await _read.load(_repository.getAccount());
+    if (!taken)
         co_return;
     std::optional<QString> name;
     if (const std::optional<Failure>& failure = _read.failure()) {

@@ -120,7 +120,8 @@ QCoro::Task<bool> ProfileState::fetchAccount() {
     }
     const qint64 id = *known->id();
     auto steam = std::make_shared<std::optional<SteamGamerName>>();
-    if (!co_await _account.load(readAccount(*user, this, _repository, id, steam)))
+    const bool taken = co_await _account.load(readAccount(*user, this, _repository, id, steam));
+    if (!taken)
         co_return false;
     if (_account.state() != Loadable<Account>::State::value) {
         Q_EMIT accountUnread(*_account.failure());
@@ -140,7 +141,8 @@ QCoro::Task<> ProfileState::refreshKyc() {
     QCoro::Task<bool> loading =
         _kycStatus.load(readKycStatus(_repository, *known->id(), _kycStatus.value().value_or(QString())));
     Q_EMIT kycChanged();
-    if (!co_await std::move(loading))
+    const bool taken = co_await std::move(loading);
+    if (!taken)
         co_return;
     // A failure keeps the status known; the HTTP client has shown the server's word.
     Q_EMIT kycChanged();

@@ -292,7 +292,8 @@ QCoro::Task<> RankingScreen::loadRankingData() {
     rebuild();
     const QString lead = QStringLiteral("Erro ao carregar ranking: ");
     try {
-        if (!co_await std::move(pending))
+        const bool taken = co_await std::move(pending);
+        if (!taken)
             co_return;
     } catch (...) {
         // Neither a refusal nor a bad reply: ours to hear about, and still the player's error view.

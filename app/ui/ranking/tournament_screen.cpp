@@ -258,7 +258,8 @@ void TournamentScreen::startReads() {
 QCoro::Task<> TournamentScreen::fetchTournament() {
     QCoro::Task<bool> pending = _tournament.load(_tournamentRepository.get(_tournamentId));
     refreshView();
-    if (!co_await std::move(pending))
+    const bool taken = co_await std::move(pending);
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _tournament.failure()) {
         logLine(failure->text);

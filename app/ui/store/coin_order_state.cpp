@@ -55,7 +55,8 @@ const CartContents& CoinOrderState::contents() const {
 // --- the packs and the cart ---------------------------------------------------------------------
 
 QCoro::Task<> CoinOrderState::loadPacks() {
-    if (!co_await _packs.load(_gemPackRepository.getGemPacks()))
+    const bool taken = co_await _packs.load(_gemPackRepository.getGemPacks());
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _packs.failure())
         logLine(QStringLiteral("gem packs: ") + failure->text);
@@ -64,7 +65,8 @@ QCoro::Task<> CoinOrderState::loadPacks() {
 }
 
 QCoro::Task<> CoinOrderState::loadCart() {
-    if (!co_await _cart.load(readCart(_shoppingCartRepository.retrieveShoppingCart())))
+    const bool taken = co_await _cart.load(readCart(_shoppingCartRepository.retrieveShoppingCart()));
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _cart.failure()) {
         logLine(QStringLiteral("shopping cart: ") + failure->text);
@@ -167,7 +169,8 @@ QCoro::Task<> CoinOrderState::readOrder(bool polled) {
     // The first read tells the back end's failure in the page; the polls leave it to the page's
     // own word, once per outage.
     ShoppingCartRepository& repository = polled ? _pollRepository : _shoppingCartRepository;
-    if (!co_await _order.load(repository.getOrder(_orderId)) || _finished)
+    const bool taken = co_await _order.load(repository.getOrder(_orderId));
+    if (!taken || _finished)
         co_return;
     if (const std::optional<Failure>& failure = _order.failure()) {
         logLine(QStringLiteral("order: ") + failure->text);

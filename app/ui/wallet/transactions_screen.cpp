@@ -346,7 +346,8 @@ QCoro::Task<> TransactionsScreen::goToWithdraw() {
         openWithdrawal();
         co_return;
     }
-    if (!co_await fetchAccount() || !alive)
+    const bool read = co_await fetchAccount();
+    if (!read || !alive)
         co_return;
     if (account() && account()->isKycApproved() == true) {
         openWithdrawal();

@@ -63,7 +63,8 @@ QCoro::Task<bool> WalletState::loadAccount() {
     Q_EMIT accountChanged();
     if (!_account.value()->id())
         co_return false;
-    if (!co_await _account.load(user->refresh(context())))
+    const bool taken = co_await _account.load(user->refresh(context()));
+    if (!taken)
         co_return false;
     const bool read = _account.state() == Loadable<Account>::State::value;
     if (read)
@@ -77,7 +78,8 @@ QCoro::Task<bool> WalletState::loadAccount() {
 // --- the statement -------------------------------------------------------------------------------
 
 QCoro::Task<> WalletState::loadStatement() {
-    if (!co_await _statement.load(_shoppingCartRepository.listTransactions()))
+    const bool taken = co_await _statement.load(_shoppingCartRepository.listTransactions());
+    if (!taken)
         co_return;
     logWalletFailure(QStringLiteral("transactions"), _statement);
     Q_EMIT statementRead();
@@ -86,7 +88,8 @@ QCoro::Task<> WalletState::loadStatement() {
 // --- the withdrawal ------------------------------------------------------------------------------
 
 QCoro::Task<> WalletState::loadBanks() {
-    if (!co_await _banks.load(_shoppingCartRepository.listBanks()))
+    const bool taken = co_await _banks.load(_shoppingCartRepository.listBanks());
+    if (!taken)
         co_return;
     logWalletFailure(QStringLiteral("banks"), _banks);
     Q_EMIT banksRead();
@@ -96,7 +99,8 @@ QCoro::Task<> WalletState::loadLastTransfer() {
     const UserSession* user = _services.user();
     if (user == nullptr || !user->account().id())
         co_return;
-    if (!co_await _lastTransfer.load(_accountRepository.getLastTransferData(*user->account().id())))
+    const bool taken = co_await _lastTransfer.load(_accountRepository.getLastTransferData(*user->account().id()));
+    if (!taken)
         co_return;
     logWalletFailure(QStringLiteral("last transfer"), _lastTransfer);
     Q_EMIT lastTransferRead();
@@ -132,7 +136,8 @@ void WalletState::amountEdited(const QString& text) {
 
 QCoro::Task<> WalletState::quote(qint64 amount) {
     // Not taken: a later amount, or the state's end, overtook it.
-    if (!co_await _quote.load(_shoppingCartRepository.calculateGems(amount)))
+    const bool taken = co_await _quote.load(_shoppingCartRepository.calculateGems(amount));
+    if (!taken)
         co_return;
     logWalletFailure(QStringLiteral("gem quote"), _quote);
     _quoting = false;
