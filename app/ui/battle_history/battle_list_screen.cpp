@@ -2,13 +2,11 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/loadable.h"
 #include "core/async.h"
-#include "core/error_sink.h"
 #include "core/formatters.h"
-#include "core/log.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/battle_history/battle_history_state.h"
 #include "ui/battle_history/battle_list_style.h"
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/battle_history/battle_texts.h"
@@ -137,7 +135,7 @@ protected:
 }  // namespace
 
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _battleRepository(services.api, QPointer<QObject>(this)) {
+    : QWidget(parent), _services(services), _state(new BattleHistoryState(services, this)) {
     setObjectName(BattleListRoute::kName);
 
     auto* content = new QWidget;
@@ -197,64 +195,37 @@ BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);
 
+    connect(_state, &BattleHistoryState::battlesChanged, this, [this] {
+        // The last list stays in the model through a read and a failed one.
+        const Loadable<std::vector<Battle>>& battles = _state->battles();
+        if (battles.state() == Loadable<std::vector<Battle>>::State::value)
+            _rowsModel->setRecords(*battles.value());
+        rebuildTable();
+    });
+    connect(_state, &BattleHistoryState::summaryChanged, this, &BattleListScreen::rebuildSummary);
+    connect(_state, &BattleHistoryState::accountChanged, this, &BattleListScreen::rebuildHeader);
     rebuildHeader();
     rebuildSummary();
     rebuildTable();
-    runDetached(this, fetchBattles(), QStringLiteral("battle history"));
-    runDetached(this, fetchBattleSummary(), QStringLiteral("battle summary"));
-    runDetached(this, fetchLocalAccount(), QStringLiteral("battle history account"));
+    _state->start();
 }
 
 BattleListScreen::~BattleListScreen() = default;
 
-QCoro::Task<> BattleListScreen::fetchBattles() {
-    const Liveness alive = _life.liveness();
-    _battlesLoading = true;
-    rebuildTable();
-    // Without them the table stays empty; the client's snack bar has told why.
-    std::optional<std::vector<Battle>> battles =
-        co_await valueOrNone(_battleRepository.list(), QStringLiteral("Battle history not read"));
-    if (!alive)
-        co_return;
-    if (battles)
-        _rowsModel->setRecords(std::move(*battles));
-    _battlesLoading = false;
-    rebuildTable();
+const std::optional<BattleSummary>& BattleListScreen::summary() const {
+    return _state->summary().value();
 }
 
-QCoro::Task<> BattleListScreen::fetchBattleSummary() {
-    const Liveness alive = _life.liveness();
-    _summaryLoading = true;
-    rebuildSummary();
-    std::optional<BattleSummary> summary =
-        co_await valueOrNone(_battleRepository.getSummary(), QStringLiteral("Battle summary not read"));
-    if (!alive)
-        co_return;
-    if (summary)
-        _summary = std::move(summary);
-    _summaryLoading = false;
-    rebuildSummary();
+const std::optional<Account>& BattleListScreen::account() const {
+    return _state->account().value();
 }
 
-QCoro::Task<> BattleListScreen::fetchLocalAccount() {
-    const UserSession* user = _services.user();
-    if (user == nullptr)
-        co_return;
-    _account = user->account();
-    rebuildHeader();
-    co_await fetchAccount();
+bool BattleListScreen::isLoadingBattles() const {
+    return _state->battles().isLoading();
 }
 
-QCoro::Task<> BattleListScreen::fetchAccount() {
-    UserSession* user = _services.user();
-    if (user == nullptr)
-        co_return;
-    const Liveness alive = _life.liveness();
-    std::optional<Account> fresh = co_await valueOrNone(user->refresh(this), QStringLiteral("Account not read"));
-    if (!alive || !fresh)
-        co_return;
-    _account = std::move(fresh);
-    rebuildHeader();
+bool BattleListScreen::isLoadingSummary() const {
+    return _state->summary().isLoading();
 }
 
 void BattleListScreen::openBattle(int row) {
@@ -270,23 +241,24 @@ void BattleListScreen::openBattle(int row) {
 
 void BattleListScreen::rebuildHeader() {
     clearLayout(_header);
-    if (!_account)
+    const std::optional<Account>& account = _state->account().value();
+    if (!account)
         return;
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("playerHeader"));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(24);
-    line->addWidget(new AvatarProfile(_services.heroes, {.equippedHero = _account->equippedHero(),
+    line->addWidget(new AvatarProfile(_services.heroes, {.equippedHero = account->equippedHero(),
                                                          .frameSize = style::kAvatarFrame,
                                                          .heroSize = style::kAvatarHero,
                                                          .flip = false}));
     // A long name gives way to the summary beside it.
-    auto* name = new ElidedLabel(_account->username().value_or(QStringLiteral("-")));
+    auto* name = new ElidedLabel(account->username().value_or(QStringLiteral("-")));
     applyTextStyle(name, style::username(), {.format = Qt::PlainText});
     name->setObjectName(QStringLiteral("username"));
     line->addWidget(name);
-    const std::optional<qint64> position = _account->rankingPosition();
+    const std::optional<qint64> position = account->rankingPosition();
     auto* glyph =
         new GlyphView(VantorAuraIcons::leaguesFilled, style::kRankGlyph, battle_texts::rankingColor(position));
     glyph->setObjectName(QStringLiteral("rankingGlyph"));
@@ -312,24 +284,25 @@ QWidget* BattleListScreen::summaryBlock(const QString& value, const QString& lab
 
 void BattleListScreen::rebuildSummary() {
     clearLayout(_summaryRow);
-    const bool known = !_summaryLoading && _summary;
+    const std::optional<BattleSummary>& summary = _state->summary().value();
+    const bool known = !_state->summary().isLoading() && summary;
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
     // Clear of the panel's cut top-right corner.
     line->setContentsMargins(0, 24, 48, 0);
     line->setSpacing(56);
-    line->addWidget(summaryBlock(known ? battle_texts::countText(_summary->battlesCount()) : QStringLiteral("-"),
+    line->addWidget(summaryBlock(known ? battle_texts::countText(summary->battlesCount()) : QStringLiteral("-"),
                                  QStringLiteral("Partidas"), QStringLiteral("battlesCount")));
-    line->addWidget(summaryBlock(known ? battle_texts::countText(_summary->victories()) : QStringLiteral("-"),
+    line->addWidget(summaryBlock(known ? battle_texts::countText(summary->victories()) : QStringLiteral("-"),
                                  QStringLiteral("Vitórias"), QStringLiteral("victories")));
-    line->addWidget(summaryBlock(known ? battle_texts::winRateText(_summary->winRate()) : QStringLiteral("-"),
+    line->addWidget(summaryBlock(known ? battle_texts::winRateText(summary->winRate()) : QStringLiteral("-"),
                                  QStringLiteral("% de Vitórias"), QStringLiteral("winRate")));
     _summaryRow->addWidget(box);
 }
 
 void BattleListScreen::rebuildTable() {
     // While a read runs the last list waits behind the empty text.
-    if (_battlesLoading || _rowsModel->records().empty())
+    if (_state->battles().isLoading() || _rowsModel->records().empty())
         _table->setCurrentWidget(_empty);
     else
         _table->setCurrentIndex(1);

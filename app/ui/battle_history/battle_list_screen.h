@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/lifeline.h"
 #include "models/api/account.h"
 #include "models/api/battle.h"
 #include "models/api/battle_summary.h"
-#include "repo/account_repo.h"
-#include "repo/battle_repo.h"
 #include "widgets/list_model.h"
 
 #include <QWidget>
@@ -20,11 +17,13 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class BattleHistoryState;
 class ListView;
 class StackRouter;
 
 // "Histórico de batalha": the player's header, three summary figures and the first page of the
-// player's battles; a row opens that battle's result dialog. Loads once as it opens.
+// player's battles; a row opens that battle's result dialog. Loads once as it opens. A view over
+// its BattleHistoryState.
 class BattleListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -32,31 +31,23 @@ public:
     ~BattleListScreen() override;
 
     const std::vector<Battle>& battles() const { return _rowsModel->records(); }
-    const std::optional<BattleSummary>& summary() const { return _summary; }
-    const std::optional<Account>& account() const { return _account; }
-    bool isLoadingBattles() const { return _battlesLoading; }
-    bool isLoadingSummary() const { return _summaryLoading; }
+    const std::optional<BattleSummary>& summary() const;
+    const std::optional<Account>& account() const;
+    bool isLoadingBattles() const;
+    bool isLoadingSummary() const;
+    BattleHistoryState& state() const { return *_state; }
 
     // Opens the result dialog of one battle of the list.
     void openBattle(int row);
 
 private:
-    QCoro::Task<> fetchBattles();
-    QCoro::Task<> fetchBattleSummary();
-    QCoro::Task<> fetchLocalAccount();
-    QCoro::Task<> fetchAccount();
     void rebuildHeader();
     void rebuildSummary();
     void rebuildTable();
     QWidget* summaryBlock(const QString& value, const QString& label, const QString& name);
 
     AppServices& _services;
-    Lifeline _life{this};
-    BattleRepository _battleRepository;
-    bool _battlesLoading = false;
-    bool _summaryLoading = false;
-    std::optional<BattleSummary> _summary;
-    std::optional<Account> _account;
+    BattleHistoryState* _state;
 
     QVBoxLayout* _header;
     QVBoxLayout* _summaryRow;

@@ -215,7 +215,7 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
                               style::nameHead(style::opponentName), centred),
                     0, 2);
     const std::vector<battle_texts::MetricRow> metricRows =
-        _battle ? battle_texts::metricRows(*_battle, sides) : std::vector<battle_texts::MetricRow>{};
+        battle() ? battle_texts::metricRows(*battle(), sides) : std::vector<battle_texts::MetricRow>{};
     int rowIndex = 1;
     for (const battle_texts::MetricRow& metric : metricRows) {
         auto* mine = textLabel(metric.mine, style::cell(palette::white), centred);
@@ -258,8 +258,8 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
 }
 
 QWidget* BattleResultScreen::buildRewards() {
-    const qint64 mission = _battle ? _battle->gemsEarned().value_or(0) : 0;
-    const qint64 won = _battle ? _battle->gems().value_or(0) : 0;
+    const qint64 mission = battle() ? battle()->gemsEarned().value_or(0) : 0;
+    const qint64 won = battle() ? battle()->gems().value_or(0) : 0;
     auto* frame = new RewardsFrame;
     frame->setObjectName(QStringLiteral("rewards"));
     auto* column = new QVBoxLayout(frame);
@@ -332,18 +332,18 @@ void BattleResultScreen::buildTooltip() {
 }
 
 void BattleResultScreen::buildMatchTooltip(QVBoxLayout* column) {
-    const bool won = _battle && _battle->result() == QStringLiteral("WON");
+    const bool won = battle() && battle()->result() == QStringLiteral("WON");
     column->addWidget(doneLabel(won));
-    const qint64 coins = _battle ? _battle->coins().value_or(0) : 0;
+    const qint64 coins = battle() ? battle()->coins().value_or(0) : 0;
     column->addLayout(
         figureRow(QStringLiteral("Entrada"), VantorAuraIcons::entryFeeCoin, style::coin, QString::number(-coins)));
     column->addLayout(figureRow(QStringLiteral("Recompensa"), VantorAuraIcons::gem, style::gem,
-                                _battle ? optionalNumber(_battle->gems()) : QString()));
+                                battle() ? optionalNumber(battle()->gems()) : QString()));
 }
 
 void BattleResultScreen::buildExtraMissionTooltip(QVBoxLayout* column) {
     const std::optional<SelectedExtraMission> mission =
-        _battle ? _battle->selectedExtraMission() : std::optional<SelectedExtraMission>();
+        battle() ? battle()->selectedExtraMission() : std::optional<SelectedExtraMission>();
     if (!mission) {
         auto* none = textLabel(QStringLiteral("Missão não selecionada"), style::tooltipLine(style::metricLabel));
         none->setObjectName(QStringLiteral("noMission"));

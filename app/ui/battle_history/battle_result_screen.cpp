@@ -8,6 +8,7 @@
 #include "theme/borders/dialog_border.h"
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/battle_history/battle_history_state.h"
 #include "ui/battle_history/battle_result_style.h"
 #include "widgets/glyph_view.h"
 #include "widgets/kept_picture.h"
@@ -106,10 +107,9 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
                                        Barrier barrier, QWidget* parent)
     : QWidget(parent),
       _services(services),
-      _publicId(std::move(publicId)),
       _onClose(std::move(onClose)),
       _barrier(barrier),
-      _battleRepo(services.api, QPointer<QObject>(this)) {
+      _state(new BattleResultState(services, std::move(publicId), this)) {
     setObjectName(BattleResultRoute::kName);
     _panel = new DialogPanel;
     _panel->setParent(this);
@@ -127,39 +127,26 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
     _close->setObjectName(QStringLiteral("closeButton"));
 
     rebuild();
-    runDetached(this, fetchAccount(), QStringLiteral("battle result"));
+    connect(_state, &BattleResultState::battleChanged, this, &BattleResultScreen::rebuild);
+    runDetached(_state, _state->fetchBattle(), QStringLiteral("battle result"));
 }
 
 BattleResultScreen::~BattleResultScreen() = default;
 
+const QString& BattleResultScreen::publicId() const {
+    return _state->publicId();
+}
+
+bool BattleResultScreen::isLoading() const {
+    return _state->battle().isLoading();
+}
+
+const std::optional<Battle>& BattleResultScreen::battle() const {
+    return _state->battle().value();
+}
+
 QString BattleResultScreen::title() const {
-    return battle_texts::resultTitle(_loading, _battle);
-}
-
-QCoro::Task<> BattleResultScreen::fetchAccount() {
-    if (const UserSession* user = _services.user())
-        _account = user->account();
-    co_await fetchBattle();
-}
-
-QCoro::Task<> BattleResultScreen::fetchBattle() {
-    const Liveness alive = _life.liveness();
-    _loading = true;
-    rebuild();
-    std::exception_ptr failure;
-    try {
-        Battle battle = co_await _battleRepo.retrieve(_publicId);
-        if (alive)
-            _battle = std::move(battle);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _loading = false;
-        rebuild();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    return battle_texts::resultTitle(isLoading(), battle());
 }
 
 void BattleResultScreen::close() {
@@ -259,7 +246,7 @@ void BattleResultScreen::rebuild() {
     rows->addLayout(titleRow);
 
     // While the battle is asked for, only the title.
-    if (_loading) {
+    if (isLoading()) {
         rows->addStretch(1);
         column->addWidget(_body);
         _body->show();
@@ -267,8 +254,9 @@ void BattleResultScreen::rebuild() {
         place();
         return;
     }
+    const std::optional<Account>& account = _state->account();
     const battle_texts::Sides sides =
-        _battle ? battle_texts::splitScores(*_battle, _account ? _account->id() : std::nullopt) : battle_texts::Sides{};
+        battle() ? battle_texts::splitScores(*battle(), account ? account->id() : std::nullopt) : battle_texts::Sides{};
     rows->addWidget(buildScoreHeader(sides));
     rows->addWidget(buildMetrics(sides), 1);
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/lifeline.h"
-#include "models/api/account.h"
 #include "models/api/battle.h"
-#include "repo/battle_repo.h"
 #include "theme/colors.h"
 #include "ui/battle_history/battle_texts.h"
 
@@ -20,6 +17,7 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class BattleResultState;
 class VantorAuraSquaredIconButton;
 class TextLinkButton;
 
@@ -32,7 +30,8 @@ struct ResultBarrier {
 
 // One finished battle: the outcome, both players' scores, the score by metric and the gems won
 // from the battle and from the extra mission, with details on hover. It covers the window it is
-// shown in: a dialog layer of the router, or the page of its route.
+// shown in: a dialog layer of the router, or the page of its route. A view over its
+// BattleResultState.
 class BattleResultScreen : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +43,10 @@ public:
                        Barrier barrier = {}, QWidget* parent = nullptr);
     ~BattleResultScreen() override;
 
-    const QString& publicId() const { return _publicId; }
-    bool isLoading() const { return _loading; }
-    const std::optional<Battle>& battle() const { return _battle; }
+    const QString& publicId() const;
+    bool isLoading() const;
+    const std::optional<Battle>& battle() const;
+    BattleResultState& state() const { return *_state; }
     QString title() const;
     // The reward under the pointer (0 the extra mission, 1 the battle) and where the pointer is,
     // in this view's coordinates; none hides the details.
@@ -67,8 +67,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QCoro::Task<> fetchAccount();
-    QCoro::Task<> fetchBattle();
     void closeDialog();
     // After the click that asks for it is over: what it runs may take this view away.
     void later(const QString& where, std::function<void()> action);
@@ -84,14 +82,9 @@ private:
     void buildExtraMissionTooltip(QVBoxLayout* column);
 
     AppServices& _services;
-    const QString _publicId;
     std::function<void()> _onClose;
     Barrier _barrier;
-    Lifeline _life{this};
-    BattleRepository _battleRepo;
-    std::optional<Account> _account;
-    std::optional<Battle> _battle;
-    bool _loading = false;
+    BattleResultState* _state;
     std::optional<int> _hovered;
     QPoint _tooltipPosition;
 

@@ -9,6 +9,7 @@
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/ranking/ranking_rules.h"
+#include "ui/ranking/ranking_state.h"
 #include "ui/ranking/ranking_style.h"
 #include "widgets/arrow_button.h"
 #include "widgets/circular_progress_indicator.h"
@@ -249,8 +250,7 @@ RankingScreen::RankingScreen(AppServices& services, Clock* clock, QWidget* paren
     : QWidget(parent),
       _services(services),
       _clock(clock),
-      _rankingRepository(services.api, QPointer<QObject>(this), true),
-      _battlePassRepository(services.api, QPointer<QObject>(this), true) {
+      _state(new RankingState(services, this)) {
     setObjectName(RankingRoute::kName);
 
     auto* content = new QWidget;
@@ -264,6 +264,7 @@ RankingScreen::RankingScreen(AppServices& services, Clock* clock, QWidget* paren
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);
 
+    connect(_state, &RankingState::rankingChanged, this, &RankingScreen::followState);
     if (isLeagueOfLegends())
         runDetached(this, loadRankingData(), QStringLiteral("season ranking"));
     else
@@ -276,21 +277,30 @@ bool RankingScreen::isLeagueOfLegends() const {
     return _services.settings.currentGame == QLatin1String(kLeagueOfLegends);
 }
 
-QCoro::Task<RankingScreen::SeasonRanking> RankingScreen::fetchRanking() {
-    const Liveness alive = _life.liveness();
-    Season season = co_await _rankingRepository.getCurrentSeason();
-    // The page went: its load has been dropped, and nobody hears this.
-    if (!alive)
-        throw std::runtime_error("ranking page closed");
-    BattlePass pass = co_await _battlePassRepository.getCurrentBattlePass();
-    co_return SeasonRanking{std::move(season), std::move(pass)};
+bool RankingScreen::isLoading() const {
+    return _state->ranking().isLoading();
+}
+
+std::optional<Season> RankingScreen::season() const {
+    return _state->season();
+}
+
+std::optional<BattlePass> RankingScreen::battlePass() const {
+    return _state->battlePass();
+}
+
+const std::vector<RankingEntry>& RankingScreen::rankingRows() const {
+    return _state->rankingRows();
 }
 
 QCoro::Task<> RankingScreen::loadRankingData() {
+    return _state->load();
+}
+
+void RankingScreen::followState() {
     _errorText.reset();
-    QCoro::Task<bool> pending = _ranking.load(fetchRanking());
-    rebuild();
     const QString lead = QStringLiteral("Erro ao carregar ranking: ");
+<<<<<<< HEAD
     try {
         const bool taken = co_await std::move(pending);
         if (!taken)
@@ -298,18 +308,15 @@ QCoro::Task<> RankingScreen::loadRankingData() {
     } catch (...) {
         // Neither a refusal nor a bad reply: ours to hear about, and still the player's error view.
         reportException(std::current_exception(), QStringLiteral("season ranking"));
+=======
+    if (_state->isFaulted()) {
+>>>>>>> h-history
         _errorText = lead + QStringLiteral("Erro desconhecido");
-        rebuild();
-        co_return;
-    }
-    if (const std::optional<Failure>& failure = _ranking.failure()) {
+    } else if (const std::optional<Failure>& failure = _state->ranking().failure();
+               failure && !_state->ranking().isLoading()) {
         _errorText = lead + failureWords(*failure);
         const QString detail = failure->error ? QString::fromUtf8(failure->error->what()) : failure->text;
         logLine(*_errorText + QStringLiteral(" (") + detail + QLatin1Char(')'));
-    } else {
-        _season = _ranking.value()->season;
-        _battlePass = _ranking.value()->pass;
-        _rankingRows = ranking_rules::rowsWithPlayer(*_season);
     }
     rebuild();
 }
@@ -343,6 +350,7 @@ void RankingScreen::rebuild() {
 }
 
 QWidget* RankingScreen::header() {
+    const std::optional<Season> season = _state->season();
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("seasonHeader"));
     auto* line = new QHBoxLayout(box);
@@ -353,7 +361,8 @@ QWidget* RankingScreen::header() {
     auto* passBox = new QWidget;
     passBox->setObjectName(QStringLiteral("passPicture"));
     passBox->setFixedSize(style::kPassPicture, style::kPassPicture);
-    const std::optional<QString> image = _battlePass ? _battlePass->levelDecoratorImage() : std::nullopt;
+    const std::optional<BattlePass> battlePass = _state->battlePass();
+    const std::optional<QString> image = battlePass ? battlePass->levelDecoratorImage() : std::nullopt;
     if (image && !image->isEmpty()) {
         auto* stack = new QVBoxLayout(passBox);
         stack->setContentsMargins(0, 0, 0, 0);
@@ -371,17 +380,17 @@ QWidget* RankingScreen::header() {
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addStretch(1);
-    QLabel* name = textLabel(_season ? _season->name().value_or(QString()) : QStringLiteral("Carregando..."),
+    QLabel* name = textLabel(season ? season->name().value_or(QString()) : QStringLiteral("Carregando..."),
                              style::seasonName(), {.format = Qt::PlainText});
     name->setObjectName(QStringLiteral("seasonName"));
     column->addWidget(name);
-    if (_season) {
+    if (season) {
         QLabel* number = textLabel(QStringLiteral("Temporada 3"), style::seasonNumber());
         number->setObjectName(QStringLiteral("seasonNumber"));
         column->addWidget(number);
     }
-    if (_season && _season->endDate()) {
-        auto* countdown = new CountdownText({.end = _season->endDate()->toLocal(),
+    if (season && season->endDate()) {
+        auto* countdown = new CountdownText({.end = season->endDate()->toLocal(),
                                              .style = style::countdown(),
                                              .finishedText = QStringLiteral("Encerrado"),
                                              .clock = _clock});
@@ -451,6 +460,7 @@ QWidget* RankingScreen::content() {
 }
 
 QWidget* RankingScreen::table() {
+    const std::optional<Season> season = _state->season();
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("rankingTable"));
     auto* column = new QVBoxLayout(box);
@@ -463,7 +473,7 @@ QWidget* RankingScreen::table() {
     column->addWidget(new RowDivider);
 
     auto* rows = new RankingRows(box);
-    rows->setSeason(_season, _rankingRows);
+    rows->setSeason(season, _state->rankingRows());
     auto* view = new ListView;
     view->setObjectName(QStringLiteral("rankingRows"));
     view->setModel(rows);

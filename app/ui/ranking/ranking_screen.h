@@ -1,12 +1,8 @@
 #pragma once
 
-#include "core/api/loadable.h"
-#include "core/lifeline.h"
 #include "models/api/battle_pass.h"
 #include "models/api/ranking_entry.h"
 #include "models/api/season.h"
-#include "repo/battle_pass_repo.h"
-#include "repo/ranking_repo.h"
 
 #include <QWidget>
 
@@ -19,11 +15,12 @@ namespace kestrova {
 
 class AppServices;
 class Clock;
+class RankingState;
 
 // "Ranking de Temporadas": the current season of League of Legends with its ranked players, the
 // signed-in player's own row and the prize of each listed position, under the battle pass's
 // picture and the time left in the season. Other games only hear that it is coming. Loads once as
-// it opens; a failed load offers to try again.
+// it opens; a failed load offers to try again. A view over its RankingState.
 class RankingScreen : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +30,12 @@ public:
 
     static constexpr const char* kLeagueOfLegends = "LEAGUE_OF_LEGENDS";
 
-    bool isLoading() const { return _ranking.isLoading(); }
+    bool isLoading() const;
     const std::optional<QString>& errorText() const { return _errorText; }
-    const std::optional<Season>& season() const { return _season; }
-    const std::optional<BattlePass>& battlePass() const { return _battlePass; }
-    const std::vector<RankingEntry>& rankingRows() const { return _rankingRows; }
+    std::optional<Season> season() const;
+    std::optional<BattlePass> battlePass() const;
+    const std::vector<RankingEntry>& rankingRows() const;
+    RankingState& state() const { return *_state; }
 
     // Reads the season and then the battle pass; also the "Tentar novamente" button.
     QCoro::Task<> loadRankingData();
@@ -47,6 +45,8 @@ protected:
 
 private:
     bool isLeagueOfLegends() const;
+    // Words the state's load as it stands.
+    void followState();
     void rebuild();
     QWidget* header();
     QWidget* content();
@@ -55,19 +55,7 @@ private:
 
     AppServices& _services;
     Clock* _clock;
-    Lifeline _life{this};
-    RankingRepository _rankingRepository;
-    BattlePassRepository _battlePassRepository;
-    struct SeasonRanking {
-        Season season;
-        BattlePass pass;
-    };
-    QCoro::Task<SeasonRanking> fetchRanking();
-
-    Loadable<SeasonRanking> _ranking;
-    std::optional<Season> _season;
-    std::optional<BattlePass> _battlePass;
-    std::vector<RankingEntry> _rankingRows;
+    RankingState* _state;
     std::optional<QString> _errorText;
     std::optional<bool> _shownForLeague;  // the mode the page was last drawn in
 

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "router/stack_router.h"
 #include "theme/standard_icons.h"
+#include "ui/ranking/ranking_state.h"
 #include "ui/ranking/ranking_style.h"
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/list_model.h"
@@ -148,8 +149,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     : QWidget(parent),
       _services(services),
       _router(router),
-      _tournamentId(tournamentId),
-      _tournamentRepository(services.api, QPointer<QObject>(this)),
+      _state(new TournamentState(services, tournamentId, this)),
       _action(new ScreenAction(this)) {
     setObjectName(TournamentRoute::kName);
     _views = new QStackedLayout(this);
@@ -167,7 +167,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     QPointer<TournamentScreen> self(this);
     auto* retry = mainButton(QStringLiteral("Tentar novamente"), QSize(220, 44), [self] {
         if (self)
-            self->startReads();
+            self->_state->reload();
     });
     retry->setObjectName(QStringLiteral("retry"));
     _retry = retry;
@@ -240,22 +240,37 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
             [this](int value) { _header->setFixedHeight(std::max(kHeaderShort, kHeaderTall - value)); });
     _views->addWidget(_page);
 
+    connect(_state, &TournamentState::tournamentChanged, this, &TournamentScreen::refreshView);
+    connect(_state, &TournamentState::tournamentUnread, this, [this](const Failure& failure) {
+        // The client's own words, not the back end's detail.
+        if (failure.error)
+            tellFailure(this, failure, {{}, failure.error->message, style::tournamentError});
+    });
+    connect(_state, &TournamentState::playersChanged, this, [this] { _rows->setRecords(*_state->players().value()); });
     refreshView();
-    startReads();
+    _state->reload();
 }
 
 TournamentScreen::~TournamentScreen() = default;
+
+qint64 TournamentScreen::tournamentId() const {
+    return _state->tournamentId();
+}
+
+bool TournamentScreen::isLoading() const {
+    return _state->tournament().isLoading();
+}
 
 bool TournamentScreen::isJoining() const {
     return _action->isBusy();
 }
 
-void TournamentScreen::startReads() {
-    runDetached(this, fetchTournament(), QStringLiteral("tournament"));
-    runDetached(this, fetchTournamentRanking(), QStringLiteral("tournament ranking"));
+const std::optional<Tournament>& TournamentScreen::tournament() const {
+    return _state->tournament().value();
 }
 
 QCoro::Task<> TournamentScreen::fetchTournament() {
+<<<<<<< HEAD
     QCoro::Task<bool> pending = _tournament.load(_tournamentRepository.get(_tournamentId));
     refreshView();
     const bool taken = co_await std::move(pending);
@@ -268,15 +283,13 @@ QCoro::Task<> TournamentScreen::fetchTournament() {
             tellFailure(this, *failure, {{}, failure->error->message, style::tournamentError});
     }
     refreshView();
+=======
+    return _state->fetchTournament();
+>>>>>>> h-history
 }
 
 QCoro::Task<> TournamentScreen::fetchTournamentRanking() {
-    const Liveness alive = _life.liveness();
-    const std::optional<std::vector<TournamentPlayer>> players = co_await valueOrNone(
-        _tournamentRepository.ranking(_tournamentId), QStringLiteral("Ranking do torneio não lido"));
-    // The client's snack bar has told a failure; the table keeps its rows.
-    if (alive && players)
-        _rows->setRecords(*players);
+    return _state->fetchPlayers();
 }
 
 QCoro::Task<> TournamentScreen::askToJoin() {
@@ -338,33 +351,36 @@ QCoro::Task<> TournamentScreen::askToJoin() {
 
 QCoro::Task<> TournamentScreen::joinTournament() {
     const Liveness alive = _life.liveness();
-    std::exception_ptr failure;
+    // Whatever the answer, the back end says whether the player is in now.
+    const auto readAgain = [this, alive] {
+        if (!alive)
+            return;
+        _action->setBusy(false);
+        _state->reload();
+    };
     try {
         // A refusal has been shown by the client's snack bar and needs nothing more here.
-        co_await _action->run(_tournamentRepository.join(_tournamentId));
+        co_await _action->run(_state->join());
     } catch (...) {
-        failure = std::current_exception();
+        // A fault of ours, reported by whoever started the join once the page has read again.
+        readAgain();
+        throw;
     }
-    if (alive) {
-        _action->setBusy(false);
-        // Whatever the answer, the back end says whether the player is in now.
-        startReads();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    readAgain();
 }
 
 void TournamentScreen::refreshView() {
-    if (_tournament.isLoading() || !_tournament.hasValue()) {
-        const Loadable<Tournament>::State state = _tournament.state();
+    const Loadable<Tournament>& tournament = _state->tournament();
+    if (tournament.isLoading() || !tournament.hasValue()) {
+        const Loadable<Tournament>::State state = tournament.state();
         _retry->setVisible(state == Loadable<Tournament>::State::refused ||
                            state == Loadable<Tournament>::State::failed);
         _views->setCurrentWidget(_loadingView);
         return;
     }
-    _name->setText(_tournament.value()->name().value_or(QStringLiteral("Torneio")));
+    _name->setText(tournament.value()->name().value_or(QStringLiteral("Torneio")));
     // Only a tournament that says the player is out offers the entry.
-    _joinButton->setVisible(_tournament.value()->hasJoined() == std::optional<bool>(false));
+    _joinButton->setVisible(tournament.value()->hasJoined() == std::optional<bool>(false));
     _views->setCurrentWidget(_page);
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/tournament.h"
 #include "models/api/tournament_player.h"
-#include "repo/tournament_repo.h"
 #include "widgets/list_model.h"
 
 #include <QWidget>
@@ -22,11 +20,13 @@ namespace kestrova {
 class AppServices;
 class ScreenAction;
 class StackRouter;
+class TournamentState;
 class VantorAuraElevatedButton;
 
 // The tournament: its name, its standings and, until the player has joined, a free entry behind a
 // question. The header shrinks as the standings scroll. Until the tournament has been read the
-// page offers only a way back and, after a failed read, to try again.
+// page offers only a way back and, after a failed read, to try again. A view over its
+// TournamentState.
 class TournamentScreen : public QWidget {
     Q_OBJECT
 public:
@@ -34,10 +34,11 @@ public:
     TournamentScreen(AppServices& services, StackRouter& router, qint64 tournamentId, QWidget* parent = nullptr);
     ~TournamentScreen() override;
 
-    qint64 tournamentId() const { return _tournamentId; }
-    bool isLoading() const { return _tournament.isLoading(); }
+    qint64 tournamentId() const;
+    bool isLoading() const;
     bool isJoining() const;
-    const std::optional<Tournament>& tournament() const { return _tournament.value(); }
+    const std::optional<Tournament>& tournament() const;
+    TournamentState& state() const { return *_state; }
     const std::vector<TournamentPlayer>& tournamentPlayers() const { return _rows->records(); }
 
     QCoro::Task<> fetchTournament();
@@ -53,18 +54,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Both reads, neither waiting for the other.
-    void startReads();
     void refreshView();
     void leave();
 
     AppServices& _services;
     StackRouter& _router;
-    qint64 _tournamentId;
     Lifeline _life{this};
-    TournamentRepository _tournamentRepository;
+    TournamentState* _state;
     ScreenAction* _action;
-    Loadable<Tournament> _tournament;
 
     QStackedLayout* _views;
     QWidget* _loadingView;

@@ -1,0 +1,97 @@
+#include "ui/battle_history/battle_history_state.h"
+
+#include "app_services.h"
+#include "core/async.h"
+#include "core/log.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace kestrova {
+
+namespace {
+
+void logFailure(const std::optional<Failure>& failure, const QString& what) {
+    if (failure)
+        logLine(what + QStringLiteral(": ") + failure->text);
+}
+
+}  // namespace
+
+BattleHistoryState::BattleHistoryState(AppServices& services, QObject* parent)
+    : QObject(parent), _services(services), _repository(services.api, QPointer<QObject>(context())) {}
+
+QObject* BattleHistoryState::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
+void BattleHistoryState::start() {
+    runDetached(this, fetchBattles(), QStringLiteral("battle history"));
+    runDetached(this, fetchSummary(), QStringLiteral("battle summary"));
+    runDetached(this, fetchAccount(), QStringLiteral("battle history account"));
+}
+
+QCoro::Task<> BattleHistoryState::fetchBattles() {
+    QCoro::Task<bool> load = _battles.load(_repository.list());
+    Q_EMIT battlesChanged();
+    if (!co_await std::move(load))
+        co_return;
+    // Without them the table stays as it was; the client's snack bar has told why.
+    logFailure(_battles.failure(), QStringLiteral("Battle history not read"));
+    Q_EMIT battlesChanged();
+}
+
+QCoro::Task<> BattleHistoryState::fetchSummary() {
+    QCoro::Task<bool> load = _summary.load(_repository.getSummary());
+    Q_EMIT summaryChanged();
+    if (!co_await std::move(load))
+        co_return;
+    logFailure(_summary.failure(), QStringLiteral("Battle summary not read"));
+    Q_EMIT summaryChanged();
+}
+
+QCoro::Task<> BattleHistoryState::fetchAccount() {
+    UserSession* user = _services.user();
+    if (user == nullptr)
+        co_return;
+    _account.set(user->account());
+    Q_EMIT accountChanged();
+    if (!co_await _account.load(user->refresh(QPointer<QObject>(context()))))
+        co_return;
+    if (_account.failure())
+        logFailure(_account.failure(), QStringLiteral("Account not read"));
+    else
+        Q_EMIT accountChanged();
+}
+
+BattleResultState::BattleResultState(AppServices& services, QString publicId, QObject* parent)
+    : QObject(parent),
+      _services(services),
+      _publicId(std::move(publicId)),
+      _repository(services.api, QPointer<QObject>(context())) {}
+
+QObject* BattleResultState::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
+QCoro::Task<> BattleResultState::fetchBattle() {
+    if (const UserSession* user = _services.user())
+        _account = user->account();
+    QCoro::Task<bool> load = _battle.load(_repository.retrieve(_publicId));
+    Q_EMIT battleChanged();
+    bool taken = false;
+    try {
+        taken = co_await std::move(load);
+    } catch (...) {
+        // A fault of ours: the dialog shows the read as over before it is reported.
+        Q_EMIT battleChanged();
+        throw;
+    }
+    if (!taken)
+        co_return;
+    logFailure(_battle.failure(), QStringLiteral("Battle result not read"));
+    Q_EMIT battleChanged();
+}
+
+}  // namespace kestrova
