@@ -35,7 +35,8 @@ void BattleHistoryState::start() {
 QCoro::Task<> BattleHistoryState::fetchBattles() {
     QCoro::Task<bool> load = _battles.load(_repository.list());
     Q_EMIT battlesChanged();
-    if (!co_await std::move(load))
+    const bool taken = co_await std::move(load);
+    if (!taken)
         co_return;
     // Without them the table stays as it was; the client's snack bar has told why.
     logFailure(_battles.failure(), QStringLiteral("Battle history not read"));
@@ -45,7 +46,8 @@ QCoro::Task<> BattleHistoryState::fetchBattles() {
 QCoro::Task<> BattleHistoryState::fetchSummary() {
     QCoro::Task<bool> load = _summary.load(_repository.getSummary());
     Q_EMIT summaryChanged();
-    if (!co_await std::move(load))
+    const bool taken = co_await std::move(load);
+    if (!taken)
         co_return;
     logFailure(_summary.failure(), QStringLiteral("Battle summary not read"));
     Q_EMIT summaryChanged();
@@ -57,7 +59,8 @@ QCoro::Task<> BattleHistoryState::fetchAccount() {
         co_return;
     _account.set(user->account());
     Q_EMIT accountChanged();
-    if (!co_await _account.load(user->refresh(QPointer<QObject>(context()))))
+    const bool taken = co_await _account.load(user->refresh(QPointer<QObject>(context())));
+    if (!taken)
         co_return;
     if (_account.failure())
         logFailure(_account.failure(), QStringLiteral("Account not read"));

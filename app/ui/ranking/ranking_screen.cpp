@@ -300,17 +300,7 @@ QCoro::Task<> RankingScreen::loadRankingData() {
 void RankingScreen::followState() {
     _errorText.reset();
     const QString lead = QStringLiteral("Erro ao carregar ranking: ");
-<<<<<<< HEAD
-    try {
-        const bool taken = co_await std::move(pending);
-        if (!taken)
-            co_return;
-    } catch (...) {
-        // Neither a refusal nor a bad reply: ours to hear about, and still the player's error view.
-        reportException(std::current_exception(), QStringLiteral("season ranking"));
-=======
     if (_state->isFaulted()) {
->>>>>>> h-history
         _errorText = lead + QStringLiteral("Erro desconhecido");
     } else if (const std::optional<Failure>& failure = _state->ranking().failure();
                failure && !_state->ranking().isLoading()) {

@@ -49,7 +49,8 @@ QCoro::Task<> RankingState::load() {
     QCoro::Task<bool> pending = _ranking.load(fetchRanking());
     Q_EMIT rankingChanged();
     try {
-        if (!co_await std::move(pending))
+        const bool taken = co_await std::move(pending);
+        if (!taken)
             co_return;
     } catch (...) {
         // Ours to hear about; the page still shows its error.
@@ -74,7 +75,8 @@ void TournamentState::reload() {
 QCoro::Task<> TournamentState::fetchTournament() {
     QCoro::Task<bool> pending = _tournament.load(_repository.get(_tournamentId));
     Q_EMIT tournamentChanged();
-    if (!co_await std::move(pending))
+    const bool taken = co_await std::move(pending);
+    if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _tournament.failure()) {
         logLine(failure->text);
@@ -84,7 +86,8 @@ QCoro::Task<> TournamentState::fetchTournament() {
 }
 
 QCoro::Task<> TournamentState::fetchPlayers() {
-    if (!co_await _players.load(_repository.ranking(_tournamentId)))
+    const bool taken = co_await _players.load(_repository.ranking(_tournamentId));
+    if (!taken)
         co_return;
     // The client's snack bar has told a failure; the table keeps its rows.
     if (const std::optional<Failure>& failure = _players.failure())

@@ -270,22 +270,7 @@ const std::optional<Tournament>& TournamentScreen::tournament() const {
 }
 
 QCoro::Task<> TournamentScreen::fetchTournament() {
-<<<<<<< HEAD
-    QCoro::Task<bool> pending = _tournament.load(_tournamentRepository.get(_tournamentId));
-    refreshView();
-    const bool taken = co_await std::move(pending);
-    if (!taken)
-        co_return;
-    if (const std::optional<Failure>& failure = _tournament.failure()) {
-        logLine(failure->text);
-        // The client's own words, not the back end's detail.
-        if (failure->error)
-            tellFailure(this, *failure, {{}, failure->error->message, style::tournamentError});
-    }
-    refreshView();
-=======
     return _state->fetchTournament();
->>>>>>> h-history
 }
 
 QCoro::Task<> TournamentScreen::fetchTournamentRanking() {
