@@ -9,14 +9,12 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 namespace kestrova {
 
 class AppServices;
 class Clock;
-class ClockTimer;
 class DefaultAlertDialog;
 class StackRouter;
 

@@ -19,7 +19,6 @@ namespace kestrova {
 
 class AppServices;
 class Clock;
-class ClockTimer;
 
 // "Contas vinculadas": the Discord, Twitch and X cards of the profile. "VINCULAR" asks the back
 // end for the network's authorisation address, opens it in the browser and asks every 2 s, at
