@@ -391,7 +391,7 @@ private Q_SLOTS:
         _clock->advance(10s);
         QCOMPARE(requestsUnderWay(QStringLiteral("/check_status/")), 0);
         QCOMPARE(requests("GET", QStringLiteral("/discord/check_status/")), SocialLinksSection::kMaxChecks);
-        QVERIFY(isActive(buttonIn(section->card(SocialNetwork::discord), QStringLiteral("link"))));
+        QTRY_VERIFY(isActive(buttonIn(section->card(SocialNetwork::discord), QStringLiteral("link"))));
     }
 
     // "Cancelar" in the first wait: no check, no snack, the buttons back.
@@ -406,7 +406,8 @@ private Q_SLOTS:
         QCOMPARE(requestsUnderWay(QStringLiteral("/check_status/")), 0);
         QCOMPARE(requests("GET", QStringLiteral("/twitch/check_status/")), 0);
         QCOMPARE(_world.snackTexts(), QStringList());
-        QVERIFY(isActive(buttonIn(section->card(SocialNetwork::twitch), QStringLiteral("link"))));
+        // The card is built again when the flow ends; its button shows a turn later (a queued call).
+        QTRY_VERIFY(isActive(buttonIn(section->card(SocialNetwork::twitch), QStringLiteral("link"))));
     }
 
     void linkFails_data() {

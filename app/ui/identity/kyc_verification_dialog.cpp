@@ -59,11 +59,6 @@ private:
     QImage _code;
 };
 
-bool endsPoll(const QString& status) {
-    return status == QStringLiteral("DECLINED") || status == QStringLiteral("EXPIRED") ||
-           status == QStringLiteral("ABANDONED");
-}
-
 QWidget* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -89,137 +84,30 @@ KycVerificationDialog::KycVerificationDialog(AppServices& services, StackRouter&
     : QWidget(parent),
       _services(services),
       _router(router),
-      _account(std::move(account)),
       _title(std::move(title)),
       _instruction(std::move(instruction)),
-      _clock(clock != nullptr ? *clock : Clock::system()),
-      _accountRepository(services.api, this, true) {
+      _state(new KycState(services, std::move(account), clock != nullptr ? *clock : Clock::system(), this, this)) {
     setObjectName(QStringLiteral("KycVerificationDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    runDetached(this, startVerification(), QStringLiteral("kyc start"));
+    connect(_state, &KycState::changed, this, &KycVerificationDialog::rebuild);
+    connect(_state, &KycState::polled, this, &KycVerificationDialog::polled);
+    connect(_state, &KycState::approved, this, [this] { close(true); });
+    runDetached(_state, _state->start(), QStringLiteral("kyc start"));
 }
 
 KycVerificationDialog::~KycVerificationDialog() = default;
-
-bool KycVerificationDialog::isPolling() const {
-    return _pollTimer && _pollTimer->isActive();
-}
 
 QImage KycVerificationDialog::qrImage() const {
     const auto* square = findChild<QrSquare*>(QStringLiteral("qrCode"));
     return square != nullptr ? square->code() : QImage();
 }
 
-QCoro::Task<> KycVerificationDialog::startVerification() {
-    if (_closing)
-        co_return;
-    _pollTimer.reset();
-    if (!_account.id()) {
-        _start.reset();
-        _status.clear();
-        rebuild();
-        co_return;
-    }
-    QCoro::Task<bool> pending = _start.load(_accountRepository.startKycVerification(*_account.id()));
-    rebuild();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        rebuild();
-        throw;
-    }
-    if (!taken || _closing)
-        co_return;
-    if (const std::optional<Failure>& failure = _start.failure()) {
-        // A reply that is not what was asked for says nothing of the player's verification.
-        if (failure->kind == Failure::Kind::unreadable) {
-            logLine(QStringLiteral("A resposta da verificação de identidade não pôde ser lida"));
-            _status.clear();
-        } else {
-            _status = QStringLiteral("DECLINED");
-        }
-        rebuild();
-        co_return;
-    }
-    const Json* reply = &*_start.value();
-    // Absent counts as false; present, it must be a boolean. The status must be a text or none.
-    const auto update = reply->find("requires_profile_update");
-    const auto address = reply->find("verification_url");
-    const auto status = reply->find("status");
-    const bool badFlag = update != reply->end() && !update->is_boolean();
-    const bool badStatus = status != reply->end() && !status->is_null() && !status->is_string();
-    if (badFlag || badStatus) {
-        logLine(QStringLiteral("A resposta da verificação de identidade não pôde ser lida"));
-        _status.clear();
-        rebuild();
-        co_return;
-    }
-    if (update != reply->end() && update->get<bool>()) {
-        _status = kLackInfo;
-        rebuild();
-        co_return;
-    }
-    _verificationUrl = address != reply->end() && address->is_string()
-                           ? std::optional<QString>(QString::fromStdString(address->get<std::string>()))
-                           : std::nullopt;
-    _status = status != reply->end() && status->is_string() ? QString::fromStdString(status->get<std::string>())
-                                                            : QStringLiteral("CREATED");
-    rebuild();
-    startPolling();
-}
-
-void KycVerificationDialog::startPolling() {
-    _pollTimer = _clock.periodic(kPollInterval, [this] { poll(); });
-}
-
-void KycVerificationDialog::poll() {
-    // A tick that falls due while a reply is awaited starts nothing: replies cannot overtake.
-    if (_poll.isLoading() || _closing)
-        return;
-    runDetached(this, readStatus(), QStringLiteral("kyc status"));
-}
-
-QCoro::Task<> KycVerificationDialog::readStatus() {
-    const bool taken = co_await _poll.load(_accountRepository.getKycStatus(*_account.id()));
-    if (!taken)
-        co_return;
-    std::optional<QString> status;
-    if (const std::optional<Failure>& failure = _poll.failure()) {
-        logLine(QStringLiteral("Erro no polling: ") + failure->text);
-    } else {
-        const Json& reply = *_poll.value();
-        const auto found = reply.find("status");
-        if (found != reply.end() && found->is_string())
-            status = QString::fromStdString(found->get<std::string>());
-        else
-            logLine(QStringLiteral("Erro no polling: The status is not a text"));
-    }
-    if (_closing || !isPolling()) {
-        Q_EMIT polled();
-        co_return;
-    }
-    if (status) {
-        _status = *status;
-        if (_status == QStringLiteral("APPROVED")) {
-            _pollTimer.reset();
-            Q_EMIT polled();
-            close(true);
-            co_return;
-        }
-        if (endsPoll(_status))
-            _pollTimer.reset();
-        rebuild();
-    }
-    Q_EMIT polled();
-}
-
 void KycVerificationDialog::close(bool approved) {
     if (_closing)
         return;
     _closing = true;
-    _pollTimer.reset();
+    _state->stop();
     // After the click that asked for it: the router may delete this view at once.
     QTimer::singleShot(0, this, [this, approved] {
         try {
@@ -253,7 +141,7 @@ void KycVerificationDialog::goToProfile() {
 }
 
 void KycVerificationDialog::rebuild() {
-    const bool declined = !isLoading() && _status == QStringLiteral("DECLINED");
+    const bool declined = !isLoading() && status() == QStringLiteral("DECLINED");
     DefaultAlertDialog::Params params;
     params.size = QSizeF(declined ? style::kKycDeclinedWidth : style::kKycWidth, style::kKycHeight);
     params.showCloseButton = true;
@@ -287,9 +175,9 @@ QWidget* KycVerificationDialog::buildBody() {
         box->setMinimumHeight(200);
         return box;
     }
-    if (_status == kLackInfo)
+    if (status() == kLackInfo)
         return buildLackInfo();
-    if (_status == QStringLiteral("DECLINED"))
+    if (status() == QStringLiteral("DECLINED"))
         return buildDeclined();
 
     auto* body = new QWidget;
@@ -351,10 +239,12 @@ QWidget* KycVerificationDialog::buildDeclined() {
 }
 
 QWidget* KycVerificationDialog::buildStatusBlock() {
-    const bool showsCode = _status == QStringLiteral("CREATED") || _status == QStringLiteral("RESUBMISSION");
-    if (showsCode && _verificationUrl && !_verificationUrl->isEmpty())
-        return new QrSquare(*_verificationUrl);
-    if (_status == QStringLiteral("EXPIRED") || _status == QStringLiteral("ABANDONED")) {
+    const QString& shown = status();
+    const std::optional<QString>& address = verificationUrl();
+    const bool showsCode = shown == QStringLiteral("CREATED") || shown == QStringLiteral("RESUBMISSION");
+    if (showsCode && address && !address->isEmpty())
+        return new QrSquare(*address);
+    if (shown == QStringLiteral("EXPIRED") || shown == QStringLiteral("ABANDONED")) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
@@ -365,7 +255,7 @@ QWidget* KycVerificationDialog::buildStatusBlock() {
         column->addWidget(button(QStringLiteral("TENTAR NOVAMENTE"), QStringLiteral("retry"),
                                  [this] {
                                      QTimer::singleShot(0, this, [this] {
-                                         runDetached(this, startVerification(), QStringLiteral("kyc start"));
+                                         runDetached(_state, _state->start(), QStringLiteral("kyc start"));
                                      });
                                  }),
                           0, Qt::AlignHCenter);

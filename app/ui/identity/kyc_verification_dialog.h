@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/api/loadable.h"
-#include "core/json.h"
 #include "models/api/account.h"
-#include "repo/account_repo.h"
+#include "ui/identity/identity_state.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,14 +9,12 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 namespace kestrova {
 
 class AppServices;
 class Clock;
-class ClockTimer;
 class DefaultAlertDialog;
 class StackRouter;
 
@@ -30,18 +26,19 @@ class StackRouter;
 class KycVerificationDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{5000};
-    static inline const QString kLackInfo = QStringLiteral("LACK_INFO");
+    static constexpr std::chrono::milliseconds kPollInterval = KycState::kPollInterval;
+    static inline const QString kLackInfo = KycState::kLackInfo;
 
     // `router` is the root router the dialog is a layer of.
     KycVerificationDialog(AppServices& services, StackRouter& router, Account account, QString title,
                           QString instruction, Clock* clock = nullptr, QWidget* parent = nullptr);
     ~KycVerificationDialog() override;
 
-    bool isLoading() const { return _start.isLoading(); }
-    const QString& status() const { return _status; }
-    const std::optional<QString>& verificationUrl() const { return _verificationUrl; }
-    bool isPolling() const;
+    const KycState& state() const { return *_state; }
+    bool isLoading() const { return _state->isLoading(); }
+    const QString& status() const { return _state->status(); }
+    const std::optional<QString>& verificationUrl() const { return _state->verificationUrl(); }
+    bool isPolling() const { return _state->isPolling(); }
     // The frame of the state shown now.
     DefaultAlertDialog* frame() const { return _frame; }
     // The QR code drawn now; null when none shows.
@@ -54,10 +51,6 @@ Q_SIGNALS:
     void polled();
 
 private:
-    QCoro::Task<> startVerification();
-    void startPolling();
-    void poll();
-    QCoro::Task<> readStatus();
     void close(bool approved);
     void goToProfile();
     void rebuild();
@@ -68,17 +61,10 @@ private:
 
     AppServices& _services;
     StackRouter& _router;
-    Account _account;
     QString _title;
     QString _instruction;
-    Clock& _clock;
-    AccountRepository _accountRepository;
-    Loadable<Json> _start;
-    Loadable<Json> _poll;
+    KycState* _state;
     bool _closing = false;
-    std::optional<QString> _verificationUrl;
-    QString _status;
-    std::unique_ptr<ClockTimer> _pollTimer;
     DefaultAlertDialog* _frame = nullptr;
 };
 

@@ -1,13 +1,9 @@
 #include "ui/identity/social_links_section.h"
 
 #include "app_services.h"
-#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/error_sink.h"
 #include "core/log.h"
-#include "core/url_launcher.h"
-#include "repo/account_repo.h"
 #include "router/stack_router.h"
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
@@ -24,7 +20,6 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -39,7 +34,6 @@ struct NetworkTexts {
     QString picture;
     QString dialogTitle;
     QString linkedLabel;
-    bool prependAt;
     QString disconnected;
     QString disconnectFailed;
 };
@@ -47,13 +41,13 @@ struct NetworkTexts {
 const NetworkTexts& textsOf(SocialNetwork network) {
     static const std::array<NetworkTexts, 3> texts{{
         {"discord", QStringLiteral("Discord"), QStringLiteral(":/assets/images/discord_60.png"),
-         QStringLiteral("VINCULE O DISCORD"), QStringLiteral("Discord vinculado"), false,
+         QStringLiteral("VINCULE O DISCORD"), QStringLiteral("Discord vinculado"),
          QStringLiteral("Sucesso! Conta do Discord desconectada."), QStringLiteral("Erro ao desconectar Discord: ")},
         {"twitch", QStringLiteral("Twitch"), QStringLiteral(":/assets/images/twitch_60.png"),
-         QStringLiteral("VINCULE A TWITCH"), QStringLiteral("Twitch vinculada"), false,
+         QStringLiteral("VINCULE A TWITCH"), QStringLiteral("Twitch vinculada"),
          QStringLiteral("Sucesso! Conta do Twitch desconectada."), QStringLiteral("Erro ao desconectar Twitch: ")},
         {"x", QStringLiteral("X"), QStringLiteral(":/assets/images/x_60.png"), QStringLiteral("VINCULE O X"),
-         QStringLiteral("X vinculado"), true, QStringLiteral("Sucesso! Conta do X desconectada."),
+         QStringLiteral("X vinculado"), QStringLiteral("Sucesso! Conta do X desconectada."),
          QStringLiteral("Erro ao desconectar X: ")},
     }};
     return texts[size_t(network)];
@@ -105,27 +99,20 @@ protected:
 
 }  // namespace
 
-struct SocialLinksSection::LinkFlow {
-    SocialNetwork network;
-    int checks = 0;
-    bool cancelled = false;
-    bool requesting = false;
-    bool loopDone = false;
-    bool dialogOpened = false;
-    bool dialogClosed = false;
-    QPointer<QWidget> dialog;
-    std::unique_ptr<ClockTimer> checkTimer;
-};
-
 SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWidget* parent)
     : QWidget(parent),
       _services(services),
       _params(std::move(params)),
-      _clock(_params.clock != nullptr ? *_params.clock : Clock::system()),
-      _discordRepository(services.api, this),
-      _twitchRepository(services.api, this),
-      _xRepository(services.api, this) {
+      _state(new SocialLinksState(services, _params.clock != nullptr ? *_params.clock : Clock::system(), this, this)) {
     setObjectName(QStringLiteral("socialLinks"));
+    connect(_state, &SocialLinksState::statusChecked, this, &SocialLinksSection::statusChecked);
+    connect(_state, &SocialLinksState::waiting, this, [this](SocialNetwork network) {
+        _dialogOpen = true;
+        _dialogClosing = false;
+        runDetached(this, showWaitingDialog(textsOf(network).dialogTitle), QStringLiteral("social link dialog"));
+    });
+    connect(_state, &SocialLinksState::linkEnded, this, &SocialLinksSection::onLinkEnded);
+    connect(_state, &SocialLinksState::linkFlowDone, this, &SocialLinksSection::endFlowIfDone);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -143,6 +130,10 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     }
     row->addStretch();
     column->addLayout(row);
+    connect(_state, &SocialLinksState::disconnectingChanged, this, [this](SocialNetwork network) {
+        rebuildCards();
+        Q_EMIT disconnectingChanged(network);
+    });
     rebuildCards();
 }
 
@@ -152,33 +143,6 @@ SocialLinksSection::~SocialLinksSection() = default;
 void SocialLinksSection::setAccount(std::optional<Account> account) {
     _account = std::move(account);
     rebuildCards();
-}
-
-QWidget* SocialLinksSection::waitingDialog() const {
-    return _flow ? _flow->dialog.data() : nullptr;
-}
-
-SocialLinkRepository& SocialLinksSection::repository(SocialNetwork network) {
-    switch (network) {
-        case SocialNetwork::twitch:
-            return _twitchRepository;
-        case SocialNetwork::x:
-            return _xRepository;
-        case SocialNetwork::discord:
-            break;
-    }
-    return _discordRepository;
-}
-
-QString SocialLinksSection::failureText(const std::exception_ptr& error) {
-    if (const std::optional<Failure> failure = Failure::of(error)) {
-        if (failure->kind == Failure::Kind::unreadable)
-            logLine(QStringLiteral("Resposta inesperada do vínculo"));
-        return failure->text;
-    }
-    logLine(QStringLiteral("Falha no vínculo: ") + describeException(error));
-    // The internal words of a fault of ours mean nothing to the player.
-    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
 }
 
 void SocialLinksSection::rebuildCards() {
@@ -234,96 +198,30 @@ void SocialLinksSection::rebuildCards() {
 void SocialLinksSection::link(SocialNetwork network) {
     if (isLinking())
         return;
-    _flow = std::make_unique<LinkFlow>();
-    _flow->network = network;
+    _state->link(network);
     rebuildCards();
-    runDetached(this, startLink(), QStringLiteral("social link"));
 }
 
-QCoro::Task<> SocialLinksSection::startLink() {
-    const Liveness alive = _life.liveness();
-    const SocialNetwork network = _flow->network;
-    QString address;
-    try {
-        address = co_await repository(network).connect();
-    } catch (...) {
-        if (alive && _flow)
-            failLink(failureText(std::current_exception()));
-        co_return;
+void SocialLinksSection::onLinkEnded(SocialNetwork network, SocialLinksState::LinkEnd end, const QString& text) {
+    using End = SocialLinksState::LinkEnd;
+    closeWaitingDialog();
+    switch (end) {
+        case End::linked:
+            throwSnackBar(this,
+                          QStringLiteral("Sucesso! ") + textsOf(network).linkedLabel + QStringLiteral(": ") + text,
+                          style::success);
+            refreshAccount();
+            break;
+        case End::timedOut:
+            throwSnackBar(this, QStringLiteral("O tempo limite excedeu ou a vinculação foi cancelada."), style::timeout,
+                          style::onTimeout);
+            break;
+        case End::failed:
+            throwSnackBar(this, QStringLiteral("Erro ao vincular: ") + text, style::failure);
+            break;
+        case End::cancelled:
+            break;
     }
-    if (!alive || !_flow)
-        co_return;
-    // Only an absolute web address reaches the browser, whatever the back end sent.
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url_launcher::isOpenable(url) || !url_launcher::launch(url)) {
-        failLink(QStringLiteral("Não foi possível abrir o navegador."));
-        co_return;
-    }
-    _flow->dialogOpened = true;
-    runDetached(this, showWaitingDialog(textsOf(network).dialogTitle), QStringLiteral("social link dialog"));
-    scheduleCheck();
-}
-
-void SocialLinksSection::scheduleCheck() {
-    _flow->checkTimer = _clock.singleShot(kCheckInterval, [this] { check(); });
-}
-
-void SocialLinksSection::check() {
-    if (!_flow || _flow->loopDone)
-        return;
-    _flow->checks += 1;
-    if (_flow->cancelled) {
-        endLoop();
-        return;
-    }
-    runDetached(this, readStatus(), QStringLiteral("social link status"));
-}
-
-QCoro::Task<> SocialLinksSection::readStatus() {
-    const Liveness alive = _life.liveness();
-    const SocialNetwork network = _flow->network;
-    _flow->requesting = true;
-    Json reply;
-    try {
-        reply = co_await repository(network).checkStatus();
-    } catch (...) {
-        if (alive && _flow) {
-            _flow->requesting = false;
-            failLink(failureText(std::current_exception()));
-        }
-        co_return;
-    }
-    if (!alive || !_flow)
-        co_return;
-    _flow->requesting = false;
-    Q_EMIT statusChecked();
-    const auto status = reply.find("status");
-    if (status != reply.end() && status->is_string() && status->get<std::string>() == "linked") {
-        const auto found = reply.find("username");
-        QString username =
-            found != reply.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
-        const NetworkTexts& texts = textsOf(network);
-        if (texts.prependAt)
-            username.prepend(QLatin1Char('@'));
-        closeWaitingDialog();
-        throwSnackBar(this, QStringLiteral("Sucesso! ") + texts.linkedLabel + QStringLiteral(": ") + username,
-                      style::success);
-        refreshAccount();
-        endLoop();
-        co_return;
-    }
-    if (_flow->cancelled) {
-        endLoop();
-        co_return;
-    }
-    if (_flow->checks >= kMaxChecks) {
-        closeWaitingDialog();
-        throwSnackBar(this, QStringLiteral("O tempo limite excedeu ou a vinculação foi cancelada."), style::timeout,
-                      style::onTimeout);
-        endLoop();
-        co_return;
-    }
-    scheduleCheck();
 }
 
 QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
@@ -340,7 +238,8 @@ QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
     column->addWidget(smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"),
                                   [section, root, dialogHandle] {
                                       if (section) {
-                                          section->cancelLink();
+                                          section->_state->cancelLink();
+                                          section->closeWaitingDialog();
                                           return;
                                       }
                                       QTimer::singleShot(0, root, [root, dialogHandle] {
@@ -357,21 +256,22 @@ QCoro::Task<> SocialLinksSection::showWaitingDialog(QString title) {
     auto* dialog = new DefaultAlertDialog(params);
     dialog->setObjectName(QStringLiteral("socialLinkDialog"));
     *dialogHandle = dialog;
-    _flow->dialog = dialog;
+    _dialog = dialog;
     const Liveness alive = _life.liveness();
     StackRouter& router = _services.router;
     std::optional<QVariant> ignored = co_await router.pushDialog(dialog);
     Q_UNUSED(ignored);
-    if (!alive || !_flow)
+    if (!alive)
         co_return;
-    _flow->dialogClosed = true;
+    _dialogOpen = false;
     endFlowIfDone();
 }
 
 void SocialLinksSection::closeWaitingDialog() {
-    if (!_flow || !_flow->dialogOpened || _flow->dialogClosed || !_flow->dialog)
+    if (!_dialogOpen || _dialogClosing || !_dialog)
         return;
-    QPointer<QWidget> dialog = _flow->dialog;
+    _dialogClosing = true;
+    QPointer<QWidget> dialog = _dialog;
     StackRouter* router = &_services.router;
     // After whatever click or reply led here: the router may delete the view at once.
     QTimer::singleShot(0, router, [router, dialog] {
@@ -380,37 +280,10 @@ void SocialLinksSection::closeWaitingDialog() {
     });
 }
 
-void SocialLinksSection::cancelLink() {
-    if (!_flow || _flow->cancelled)
-        return;
-    _flow->cancelled = true;
-    // No further check: a reply already under way is still taken in.
-    _flow->checkTimer.reset();
-    if (!_flow->requesting)
-        _flow->loopDone = true;
-    closeWaitingDialog();
-}
-
-void SocialLinksSection::failLink(const QString& text) {
-    closeWaitingDialog();
-    throwSnackBar(this, QStringLiteral("Erro ao vincular: ") + text, style::failure);
-    endLoop();
-}
-
-void SocialLinksSection::endLoop() {
-    if (!_flow)
-        return;
-    _flow->loopDone = true;
-    _flow->checkTimer.reset();
-    endFlowIfDone();
-}
-
+// The flow ends once its checks are done and its waiting dialog has gone.
 void SocialLinksSection::endFlowIfDone() {
-    if (!_flow || !_flow->loopDone || _flow->requesting)
+    if (isLinking())
         return;
-    if (_flow->dialogOpened && !_flow->dialogClosed)
-        return;
-    _flow.reset();
     rebuildCards();
     Q_EMIT linkFlowEnded();
 }
@@ -459,9 +332,16 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
                 section,
                 [](SocialLinksSection* section, SocialNetwork which, std::function<void()> done) -> QCoro::Task<> {
                     const Liveness alive = section->_life.liveness();
-                    co_await section->disconnect(which);
-                    if (alive)
+                    const std::optional<QString> failure = co_await section->_state->disconnect(which);
+                    if (alive) {
+                        const NetworkTexts& texts = textsOf(which);
+                        if (failure)
+                            throwSnackBar(section, texts.disconnectFailed + *failure, style::failure);
+                        else
+                            throwSnackBar(section, texts.disconnected, style::success);
+                        Q_EMIT section->disconnectEnded();
                         section->refreshAccount();
+                    }
                     done();
                 }(section, network, closeDialog),
                 QStringLiteral("social disconnect"));
@@ -488,30 +368,6 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
             Q_UNUSED(ignored);
         }(*router, dialog),
         QStringLiteral("social disconnect dialog"));
-}
-
-QCoro::Task<> SocialLinksSection::disconnect(SocialNetwork network) {
-    const Liveness alive = _life.liveness();
-    const NetworkTexts& texts = textsOf(network);
-    _disconnecting[size_t(index(network))] = true;
-    rebuildCards();
-    Q_EMIT disconnectingChanged(network);
-    std::optional<QString> failure;
-    try {
-        co_await repository(network).disconnect();
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
-    if (!alive)
-        co_return;
-    if (failure)
-        throwSnackBar(this, texts.disconnectFailed + *failure, style::failure);
-    else
-        throwSnackBar(this, texts.disconnected, style::success);
-    _disconnecting[size_t(index(network))] = false;
-    rebuildCards();
-    Q_EMIT disconnectingChanged(network);
-    Q_EMIT disconnectEnded();
 }
 
 void SocialLinksSection::refreshAccount() {

@@ -2,7 +2,7 @@
 
 #include "core/lifeline.h"
 #include "models/api/account.h"
-#include "repo/social_repo.h"
+#include "ui/identity/identity_state.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,18 +12,13 @@
 
 #include <array>
 #include <chrono>
-#include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace kestrova {
 
 class AppServices;
 class Clock;
-class ClockTimer;
-
-enum class SocialNetwork { discord, twitch, x };
 
 // "Contas vinculadas": the Discord, Twitch and X cards of the profile. "VINCULAR" asks the back
 // end for the network's authorisation address, opens it in the browser and asks every 2 s, at
@@ -33,8 +28,8 @@ enum class SocialNetwork { discord, twitch, x };
 class SocialLinksSection : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kCheckInterval{2000};
-    static constexpr int kMaxChecks = 30;
+    static constexpr std::chrono::milliseconds kCheckInterval = SocialLinksState::kCheckInterval;
+    static constexpr int kMaxChecks = SocialLinksState::kMaxChecks;
 
     struct Params {
         // Reads the account again after a link or a removal; the page then hands the new account
@@ -50,18 +45,17 @@ public:
     void setAccount(std::optional<Account> account);
     const std::optional<Account>& account() const { return _account; }
 
-    bool isLinking() const { return _flow != nullptr; }
-    bool isDisconnecting(SocialNetwork network) const { return _disconnecting[index(network)]; }
+    const SocialLinksState& state() const { return *_state; }
+    // From the press until the checks have ended and the waiting dialog has closed.
+    bool isLinking() const { return _state->isLinking() || _dialogOpen; }
+    bool isDisconnecting(SocialNetwork network) const { return _state->isDisconnecting(network); }
     QWidget* card(SocialNetwork network) const { return _cards[index(network)]; }
     // The waiting dialog of the running link flow, while it shows.
-    QWidget* waitingDialog() const;
+    QWidget* waitingDialog() const { return _dialog.data(); }
 
     // What the cards' buttons do.
     void link(SocialNetwork network);
     void askToDisconnect(SocialNetwork network);
-
-    // The text a failure shows after a flow's own words: the server's detail or the error's message.
-    static QString failureText(const std::exception_ptr& error);
 
 Q_SIGNALS:
     void linkFlowEnded();
@@ -73,21 +67,11 @@ Q_SIGNALS:
     void accountRefreshed();
 
 private:
-    struct LinkFlow;
-
     static int index(SocialNetwork network) { return int(network); }
-    SocialLinkRepository& repository(SocialNetwork network);
-    QCoro::Task<> startLink();
-    void scheduleCheck();
-    void check();
-    QCoro::Task<> readStatus();
+    void onLinkEnded(SocialNetwork network, SocialLinksState::LinkEnd end, const QString& text);
     QCoro::Task<> showWaitingDialog(QString title);
     void closeWaitingDialog();
-    void cancelLink();
-    void failLink(const QString& text);
-    void endLoop();
     void endFlowIfDone();
-    QCoro::Task<> disconnect(SocialNetwork network);
     void refreshAccount();
     QCoro::Task<> readAccount();
     void rebuildCards();
@@ -95,13 +79,11 @@ private:
     Lifeline _life{this};
     AppServices& _services;
     Params _params;
-    Clock& _clock;
-    DiscordRepository _discordRepository;
-    TwitchRepository _twitchRepository;
-    XRepository _xRepository;
+    SocialLinksState* _state;
     std::optional<Account> _account;
-    std::unique_ptr<LinkFlow> _flow;
-    std::array<bool, 3> _disconnecting{};
+    bool _dialogOpen = false;
+    bool _dialogClosing = false;
+    QPointer<QWidget> _dialog;
     std::array<QWidget*, 3> _cards{};
 };
 

@@ -60,15 +60,19 @@ protected:
     }
 };
 
-Money moneyOf(double value) {
-    return Money::fromJson(Json(value)).value_or(Money());
-}
-
 }  // namespace
 
 TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _services(services), _router(router), _accountRepository(services.api, this, true) {
+    : QWidget(parent), _router(router), _state(new TrustedUserState(services, this, this)) {
     setObjectName(QStringLiteral("TrustedUserRoute"));
+    connect(_state, &TrustedUserState::changed, this, &TrustedUserScreen::rebuild);
+    connect(_state, &TrustedUserState::dataRead, this, &TrustedUserScreen::dataRead);
+    connect(_state, &TrustedUserState::enrolmentEnded, this, &TrustedUserScreen::enrolmentEnded);
+    connect(_state, &TrustedUserState::failed, this,
+            [this](const Failure& failure) { tellFailure(this, failure, {.background = style::formFailure}); });
+    connect(_state, &TrustedUserState::enrolled, this, [this] {
+        throwSnackBar(this, QStringLiteral("Solicitação de Trusted User enviada com sucesso."), style::success);
+    });
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(32, 16, 32, 24);
@@ -112,23 +116,6 @@ TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router,
     runDetached(this, fetchTrustedUserData(), QStringLiteral("trusted user data"));
 }
 
-Money TrustedUserScreen::purchaseValue() const {
-    return data() ? moneyOf(data()->coinPurchaseValue()) : Money();
-}
-
-Money TrustedUserScreen::purchaseTarget() const {
-    return data() ? moneyOf(data()->coinPurchaseValueTarget()) : Money::fromCents(10000);
-}
-
-bool TrustedUserScreen::isEligible() const {
-    if (!data() || _enrolling)
-        return false;
-    const Money target = purchaseTarget();
-    return !data()->isTrusted() && !data()->hasPendingTrustedRequest() && data()->kycCompleted() &&
-           target.cents() > 0 && purchaseValue() >= target && data()->battleCount() >= kBattleTarget &&
-           data()->cashoutCount() >= kCashOutTarget;
-}
-
 QString TrustedUserScreen::formatCurrency(Money value) {
     return value.brl();
 }
@@ -140,52 +127,11 @@ qreal TrustedUserScreen::progressShare(qreal value, qreal target) {
 }
 
 QCoro::Task<> TrustedUserScreen::fetchTrustedUserData() {
-    QCoro::Task<bool> pending = _data.load(_accountRepository.getTrustedUserData());
-    rebuild();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        rebuild();
-        throw;
-    }
-    if (!taken)
-        co_return;
-    if (const std::optional<Failure>& failure = _data.failure())
-        tellFailure(this, *failure, {.background = style::formFailure});
-    rebuild();
-    Q_EMIT dataRead();
+    return _state->fetch();
 }
 
 QCoro::Task<> TrustedUserScreen::enrollTrustedUser() {
-    if (!isEligible())
-        co_return;
-    const Liveness alive = _life.liveness();
-    _enrolling = true;
-    rebuild();
-    try {
-        co_await _accountRepository.enrollTrustedUser();
-        if (!alive)
-            co_return;
-        throwSnackBar(this, QStringLiteral("Solicitação de Trusted User enviada com sucesso."), style::success);
-        co_await fetchTrustedUserData();
-    } catch (...) {
-        const std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure) {
-            if (alive) {
-                _enrolling = false;
-                rebuild();
-            }
-            throw;
-        }
-        if (alive)
-            tellFailure(this, *failure, {.background = style::formFailure});
-    }
-    if (!alive)
-        co_return;
-    _enrolling = false;
-    rebuild();
-    Q_EMIT enrolmentEnded();
+    return _state->enroll();
 }
 
 void TrustedUserScreen::showBenefits() {
@@ -270,7 +216,7 @@ QWidget* TrustedUserScreen::requirement(const QString& title, const QString& des
 void TrustedUserScreen::rebuild() {
     // The request button, by the first rule that holds.
     QString label = QStringLiteral("SOLICITAR");
-    if (_enrolling)
+    if (isEnrolling())
         label = QStringLiteral("SOLICITANDO...");
     else if (data() && data()->hasPendingTrustedRequest())
         label = QStringLiteral("EM ANÁLISE");
@@ -295,8 +241,8 @@ void TrustedUserScreen::rebuild() {
     const std::int64_t kyc = count([](const TrustedUserData& d) { return std::int64_t(d.kycCompleted() ? 1 : 0); });
     const std::int64_t battles = count([](const TrustedUserData& d) { return d.battleCount(); });
     const std::int64_t cashOuts = count([](const TrustedUserData& d) { return d.cashoutCount(); });
-    const Money value = purchaseValue();
-    const Money target = purchaseTarget();
+    const Money value = _state->purchaseValue();
+    const Money target = _state->purchaseTarget();
     const auto integers = [this](std::int64_t current, std::int64_t goal) {
         return progress(QString::number(current), QString::number(goal), current >= goal);
     };

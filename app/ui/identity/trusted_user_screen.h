@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/api/loadable.h"
-#include "core/lifeline.h"
 #include "core/money.h"
-#include "models/api/trusted_user_data.h"
-#include "repo/account_repo.h"
+#include "ui/identity/identity_state.h"
 
 #include <QWidget>
 
@@ -28,16 +25,17 @@ class VantorAuraElevatedButton;
 class TrustedUserScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kBattleTarget = 20;
-    static constexpr int kCashOutTarget = 3;
+    static constexpr int kBattleTarget = TrustedUserState::kBattleTarget;
+    static constexpr int kCashOutTarget = TrustedUserState::kCashOutTarget;
 
     TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
 
-    const std::optional<TrustedUserData>& data() const { return _data.value(); }
-    bool isLoading() const { return _data.isLoading(); }
-    bool isEnrolling() const { return _enrolling; }
+    const TrustedUserState& state() const { return *_state; }
+    const std::optional<TrustedUserData>& data() const { return _state->data().value(); }
+    bool isLoading() const { return _state->data().isLoading(); }
+    bool isEnrolling() const { return _state->isEnrolling(); }
     // Whether the request to join may be sent now.
-    bool isEligible() const;
+    bool isEligible() const { return _state->isEligible(); }
     VantorAuraElevatedButton* requestButton() const { return _requestButton; }
 
     // "R$ 35,50".
@@ -58,15 +56,9 @@ private:
     QWidget* requirement(const QString& title, const QString& description, qreal value, qreal target,
                          QWidget* progress);
     QWidget* progress(const QString& value, const QString& target, bool reached);
-    Money purchaseValue() const;
-    Money purchaseTarget() const;
 
-    Lifeline _life{this};
-    AppServices& _services;
     StackRouter& _router;
-    AccountRepository _accountRepository;
-    Loadable<TrustedUserData> _data;
-    bool _enrolling = false;
+    TrustedUserState* _state;
     VantorAuraElevatedButton* _requestButton = nullptr;
     QWidget* _requirements = nullptr;
 };

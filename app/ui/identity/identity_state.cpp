@@ -1,0 +1,402 @@
+#include "ui/identity/identity_state.h"
+
+#include "app_services.h"
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/error_sink.h"
+#include "core/log.h"
+#include "core/url_launcher.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+Money moneyOf(double value) {
+    return Money::fromJson(Json(value)).value_or(Money());
+}
+
+bool endsPoll(const QString& status) {
+    return status == QStringLiteral("DECLINED") || status == QStringLiteral("EXPIRED") ||
+           status == QStringLiteral("ABANDONED");
+}
+
+void logUnreadableStart() {
+    logLine(QStringLiteral("A resposta da verificação de identidade não pôde ser lida"));
+}
+
+}  // namespace
+
+// --- trusted user --------------------------------------------------------------------------------
+
+TrustedUserState::TrustedUserState(AppServices& services, QPointer<QObject> context, QObject* parent)
+    : QObject(parent), _repository(services.api, std::move(context), true) {}
+
+Money TrustedUserState::purchaseValue() const {
+    return _data.hasValue() ? moneyOf(_data.value()->coinPurchaseValue()) : Money();
+}
+
+Money TrustedUserState::purchaseTarget() const {
+    return _data.hasValue() ? moneyOf(_data.value()->coinPurchaseValueTarget()) : Money::fromCents(10000);
+}
+
+bool TrustedUserState::isEligible() const {
+    if (!_data.hasValue() || _enrolling)
+        return false;
+    const TrustedUserData& data = *_data.value();
+    const Money target = purchaseTarget();
+    return !data.isTrusted() && !data.hasPendingTrustedRequest() && data.kycCompleted() && target.cents() > 0 &&
+           purchaseValue() >= target && data.battleCount() >= kBattleTarget && data.cashoutCount() >= kCashOutTarget;
+}
+
+QCoro::Task<> TrustedUserState::fetch() {
+    QCoro::Task<bool> pending = _data.load(_repository.getTrustedUserData());
+    Q_EMIT changed();
+    bool taken = false;
+    try {
+        taken = co_await std::move(pending);
+    } catch (...) {
+        Q_EMIT changed();
+        throw;
+    }
+    if (!taken)
+        co_return;
+    if (const std::optional<Failure>& failure = _data.failure())
+        Q_EMIT failed(*failure);
+    Q_EMIT changed();
+    Q_EMIT dataRead();
+}
+
+QCoro::Task<> TrustedUserState::enroll() {
+    if (!isEligible())
+        co_return;
+    const Liveness alive = _life.liveness();
+    _enrolling = true;
+    Q_EMIT changed();
+    try {
+        co_await _repository.enrollTrustedUser();
+        if (!alive)
+            co_return;
+        Q_EMIT enrolled();
+        co_await fetch();
+    } catch (...) {
+        const std::optional<Failure> failure = Failure::of(std::current_exception());
+        if (!failure) {
+            if (alive) {
+                _enrolling = false;
+                Q_EMIT changed();
+            }
+            throw;
+        }
+        if (alive)
+            Q_EMIT failed(*failure);
+    }
+    if (!alive)
+        co_return;
+    _enrolling = false;
+    Q_EMIT changed();
+    Q_EMIT enrolmentEnded();
+}
+
+// --- identity verification -----------------------------------------------------------------------
+
+KycState::KycState(AppServices& services, Account account, Clock& clock, QPointer<QObject> context, QObject* parent)
+    : QObject(parent),
+      _account(std::move(account)),
+      _clock(clock),
+      _repository(services.api, std::move(context), true) {}
+
+KycState::~KycState() = default;
+
+bool KycState::isPolling() const {
+    return _pollTimer && _pollTimer->isActive();
+}
+
+void KycState::stop() {
+    _stopped = true;
+    _pollTimer.reset();
+}
+
+QCoro::Task<> KycState::start() {
+    if (_stopped)
+        co_return;
+    _pollTimer.reset();
+    if (!_account.id()) {
+        _start.reset();
+        _status.clear();
+        Q_EMIT changed();
+        co_return;
+    }
+    QCoro::Task<bool> pending = _start.load(_repository.startKycVerification(*_account.id()));
+    Q_EMIT changed();
+    bool taken = false;
+    try {
+        taken = co_await std::move(pending);
+    } catch (...) {
+        Q_EMIT changed();
+        throw;
+    }
+    if (!taken || _stopped)
+        co_return;
+    if (const std::optional<Failure>& failure = _start.failure()) {
+        // A reply that is not what was asked for says nothing of the player's verification.
+        if (failure->kind == Failure::Kind::unreadable) {
+            logUnreadableStart();
+            _status.clear();
+        } else {
+            _status = QStringLiteral("DECLINED");
+        }
+        Q_EMIT changed();
+        co_return;
+    }
+    const Json& reply = *_start.value();
+    // Absent counts as false; present, it must be a boolean. The status must be a text or none.
+    const auto update = reply.find("requires_profile_update");
+    const auto address = reply.find("verification_url");
+    const auto status = reply.find("status");
+    const bool badFlag = update != reply.end() && !update->is_boolean();
+    const bool badStatus = status != reply.end() && !status->is_null() && !status->is_string();
+    if (badFlag || badStatus) {
+        logUnreadableStart();
+        _status.clear();
+        Q_EMIT changed();
+        co_return;
+    }
+    if (update != reply.end() && update->get<bool>()) {
+        _status = kLackInfo;
+        Q_EMIT changed();
+        co_return;
+    }
+    _verificationUrl = address != reply.end() && address->is_string()
+                           ? std::optional<QString>(QString::fromStdString(address->get<std::string>()))
+                           : std::nullopt;
+    _status = status != reply.end() && status->is_string() ? QString::fromStdString(status->get<std::string>())
+                                                           : QStringLiteral("CREATED");
+    Q_EMIT changed();
+    _pollTimer = _clock.periodic(kPollInterval, [this] { poll(); });
+}
+
+void KycState::poll() {
+    // A tick that falls due while a reply is awaited starts nothing: replies cannot overtake.
+    if (_poll.isLoading() || _stopped)
+        return;
+    runDetached(this, readStatus(), QStringLiteral("kyc status"));
+}
+
+QCoro::Task<> KycState::readStatus() {
+    const bool taken = co_await _poll.load(_repository.getKycStatus(*_account.id()));
+    if (!taken)
+        co_return;
+    std::optional<QString> status;
+    if (const std::optional<Failure>& failure = _poll.failure()) {
+        logLine(QStringLiteral("Erro no polling: ") + failure->text);
+    } else {
+        const Json& reply = *_poll.value();
+        const auto found = reply.find("status");
+        if (found != reply.end() && found->is_string())
+            status = QString::fromStdString(found->get<std::string>());
+        else
+            logLine(QStringLiteral("Erro no polling: The status is not a text"));
+    }
+    if (_stopped || !isPolling()) {
+        Q_EMIT polled();
+        co_return;
+    }
+    if (status) {
+        _status = *status;
+        if (_status == QStringLiteral("APPROVED")) {
+            _pollTimer.reset();
+            Q_EMIT polled();
+            Q_EMIT approved();
+            co_return;
+        }
+        if (endsPoll(_status))
+            _pollTimer.reset();
+        Q_EMIT changed();
+    }
+    Q_EMIT polled();
+}
+
+// --- social links --------------------------------------------------------------------------------
+
+struct SocialLinksState::LinkFlow {
+    SocialNetwork network;
+    int checks = 0;
+    bool cancelled = false;
+    bool requesting = false;
+    bool loopDone = false;
+    std::unique_ptr<ClockTimer> checkTimer;
+};
+
+SocialLinksState::SocialLinksState(AppServices& services, Clock& clock, QPointer<QObject> context, QObject* parent)
+    : QObject(parent),
+      _clock(clock),
+      _discordRepository(services.api, context),
+      _twitchRepository(services.api, context),
+      _xRepository(services.api, context) {}
+
+SocialLinksState::~SocialLinksState() = default;
+
+std::optional<SocialNetwork> SocialLinksState::linkingNetwork() const {
+    return _flow ? std::optional<SocialNetwork>(_flow->network) : std::nullopt;
+}
+
+SocialLinkRepository& SocialLinksState::repository(SocialNetwork network) {
+    switch (network) {
+        case SocialNetwork::twitch:
+            return _twitchRepository;
+        case SocialNetwork::x:
+            return _xRepository;
+        case SocialNetwork::discord:
+            break;
+    }
+    return _discordRepository;
+}
+
+QString SocialLinksState::failureText(const std::exception_ptr& error) {
+    if (const std::optional<Failure> failure = Failure::of(error)) {
+        if (failure->kind == Failure::Kind::unreadable)
+            logLine(QStringLiteral("Resposta inesperada do vínculo"));
+        return failure->text;
+    }
+    logLine(QStringLiteral("Falha no vínculo: ") + describeException(error));
+    // The internal words of a fault of ours mean nothing to the player.
+    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+}
+
+void SocialLinksState::link(SocialNetwork network) {
+    if (isLinking())
+        return;
+    _flow = std::make_unique<LinkFlow>();
+    _flow->network = network;
+    runDetached(this, startLink(), QStringLiteral("social link"));
+}
+
+QCoro::Task<> SocialLinksState::startLink() {
+    const Liveness alive = _life.liveness();
+    const SocialNetwork network = _flow->network;
+    QString address;
+    try {
+        address = co_await repository(network).connect();
+    } catch (...) {
+        if (alive && _flow)
+            endLink(LinkEnd::failed, failureText(std::current_exception()));
+        co_return;
+    }
+    if (!alive || !_flow)
+        co_return;
+    // Only an absolute web address reaches the browser, whatever the back end sent.
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url_launcher::isOpenable(url) || !url_launcher::launch(url)) {
+        endLink(LinkEnd::failed, QStringLiteral("Não foi possível abrir o navegador."));
+        co_return;
+    }
+    Q_EMIT waiting(network);
+    if (_flow && !_flow->loopDone)
+        scheduleCheck();
+}
+
+void SocialLinksState::scheduleCheck() {
+    _flow->checkTimer = _clock.singleShot(kCheckInterval, [this] { check(); });
+}
+
+void SocialLinksState::check() {
+    if (!_flow || _flow->loopDone)
+        return;
+    _flow->checks += 1;
+    if (_flow->cancelled) {
+        endLink(LinkEnd::cancelled);
+        return;
+    }
+    runDetached(this, readStatus(), QStringLiteral("social link status"));
+}
+
+QCoro::Task<> SocialLinksState::readStatus() {
+    const Liveness alive = _life.liveness();
+    const SocialNetwork network = _flow->network;
+    _flow->requesting = true;
+    Json reply;
+    try {
+        reply = co_await repository(network).checkStatus();
+    } catch (...) {
+        if (alive && _flow) {
+            _flow->requesting = false;
+            endLink(LinkEnd::failed, failureText(std::current_exception()));
+        }
+        co_return;
+    }
+    if (!alive || !_flow)
+        co_return;
+    _flow->requesting = false;
+    Q_EMIT statusChecked();
+    if (!_flow)
+        co_return;
+    const auto status = reply.find("status");
+    if (status != reply.end() && status->is_string() && status->get<std::string>() == "linked") {
+        const auto found = reply.find("username");
+        QString username =
+            found != reply.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+        if (network == SocialNetwork::x)
+            username.prepend(QLatin1Char('@'));
+        endLink(LinkEnd::linked, username);
+        co_return;
+    }
+    if (_flow->cancelled) {
+        endLink(LinkEnd::cancelled);
+        co_return;
+    }
+    if (_flow->checks >= kMaxChecks) {
+        endLink(LinkEnd::timedOut);
+        co_return;
+    }
+    scheduleCheck();
+}
+
+void SocialLinksState::cancelLink() {
+    if (!_flow || _flow->cancelled)
+        return;
+    _flow->cancelled = true;
+    _flow->checkTimer.reset();
+    if (!_flow->requesting)
+        endLink(LinkEnd::cancelled);
+}
+
+void SocialLinksState::endLink(LinkEnd end, const QString& text) {
+    if (!_flow || _flow->loopDone)
+        return;
+    _flow->loopDone = true;
+    _flow->checkTimer.reset();
+    const Liveness alive = _life.liveness();
+    Q_EMIT linkEnded(_flow->network, end, text);
+    if (alive)
+        endFlowIfDone();
+}
+
+void SocialLinksState::endFlowIfDone() {
+    if (!_flow || !_flow->loopDone || _flow->requesting)
+        return;
+    _flow.reset();
+    Q_EMIT linkFlowDone();
+}
+
+QCoro::Task<std::optional<QString>> SocialLinksState::disconnect(SocialNetwork network) {
+    const Liveness alive = _life.liveness();
+    _disconnecting[size_t(network)] = true;
+    Q_EMIT disconnectingChanged(network);
+    std::optional<QString> failure;
+    try {
+        co_await repository(network).disconnect();
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!alive)
+        co_return failure;
+    _disconnecting[size_t(network)] = false;
+    Q_EMIT disconnectingChanged(network);
+    co_return failure;
+}
+
+}  // namespace kestrova
