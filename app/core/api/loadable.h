@@ -123,6 +123,13 @@ private:
     std::optional<Failure> _failure;
 };
 
+// Logs why `read`'s last load failed, after `what`; nothing when it did not.
+template <typename T>
+void logFailure(const QString& what, const Loadable<T>& read) {
+    if (read.failure())
+        logLine(what + QStringLiteral(": ") + read.failure()->text);
+}
+
 // Awaits `call`, one of several reads under way together: a failure is kept in `first` (unless an
 // earlier read's is there) instead of passing on, so that every read ends before the first failure
 // is thrown.

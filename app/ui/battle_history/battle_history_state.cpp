@@ -10,15 +10,6 @@
 
 namespace kestrova {
 
-namespace {
-
-void logFailure(const std::optional<Failure>& failure, const QString& what) {
-    if (failure)
-        logLine(what + QStringLiteral(": ") + failure->text);
-}
-
-}  // namespace
-
 BattleHistoryState::BattleHistoryState(AppServices& services, QObject* parent)
     : QObject(parent), _services(services), _repository(services.api, QPointer<QObject>(context())) {}
 
@@ -39,7 +30,7 @@ QCoro::Task<> BattleHistoryState::fetchBattles() {
     if (!taken)
         co_return;
     // Without them the table stays as it was; the client's snack bar has told why.
-    logFailure(_battles.failure(), QStringLiteral("Battle history not read"));
+    logFailure(QStringLiteral("Battle history not read"), _battles);
     Q_EMIT battlesChanged();
 }
 
@@ -49,7 +40,7 @@ QCoro::Task<> BattleHistoryState::fetchSummary() {
     const bool taken = co_await std::move(load);
     if (!taken)
         co_return;
-    logFailure(_summary.failure(), QStringLiteral("Battle summary not read"));
+    logFailure(QStringLiteral("Battle summary not read"), _summary);
     Q_EMIT summaryChanged();
 }
 
@@ -63,7 +54,7 @@ QCoro::Task<> BattleHistoryState::fetchAccount() {
     if (!taken)
         co_return;
     if (_account.failure())
-        logFailure(_account.failure(), QStringLiteral("Account not read"));
+        logFailure(QStringLiteral("Account not read"), _account);
     else
         Q_EMIT accountChanged();
 }
@@ -93,7 +84,7 @@ QCoro::Task<> BattleResultState::fetchBattle() {
     }
     if (!taken)
         co_return;
-    logFailure(_battle.failure(), QStringLiteral("Battle result not read"));
+    logFailure(QStringLiteral("Battle result not read"), _battle);
     Q_EMIT battleChanged();
 }
 

@@ -18,12 +18,6 @@ QCoro::Task<bool> walletRequestDone(QCoro::Task<> call) {
     co_return true;
 }
 
-template <typename T>
-void logWalletFailure(const QString& what, const Loadable<T>& read) {
-    if (read.failure())
-        logLine(what + QStringLiteral(": ") + read.failure()->text);
-}
-
 }  // namespace
 
 WalletState::WalletState(AppServices& services, Clock* clock, QObject* parent)
@@ -70,7 +64,7 @@ QCoro::Task<bool> WalletState::loadAccount() {
     if (read)
         Q_EMIT accountChanged();
     else
-        logWalletFailure(QStringLiteral("error on get account"), _account);
+        logFailure(QStringLiteral("error on get account"), _account);
     Q_EMIT accountRead();
     co_return read;
 }
@@ -81,7 +75,7 @@ QCoro::Task<> WalletState::loadStatement() {
     const bool taken = co_await _statement.load(_shoppingCartRepository.listTransactions());
     if (!taken)
         co_return;
-    logWalletFailure(QStringLiteral("transactions"), _statement);
+    logFailure(QStringLiteral("transactions"), _statement);
     Q_EMIT statementRead();
 }
 
@@ -91,7 +85,7 @@ QCoro::Task<> WalletState::loadBanks() {
     const bool taken = co_await _banks.load(_shoppingCartRepository.listBanks());
     if (!taken)
         co_return;
-    logWalletFailure(QStringLiteral("banks"), _banks);
+    logFailure(QStringLiteral("banks"), _banks);
     Q_EMIT banksRead();
 }
 
@@ -102,7 +96,7 @@ QCoro::Task<> WalletState::loadLastTransfer() {
     const bool taken = co_await _lastTransfer.load(_accountRepository.getLastTransferData(*user->account().id()));
     if (!taken)
         co_return;
-    logWalletFailure(QStringLiteral("last transfer"), _lastTransfer);
+    logFailure(QStringLiteral("last transfer"), _lastTransfer);
     Q_EMIT lastTransferRead();
 }
 
@@ -139,7 +133,7 @@ QCoro::Task<> WalletState::quote(qint64 amount) {
     const bool taken = co_await _quote.load(_shoppingCartRepository.calculateGems(amount));
     if (!taken)
         co_return;
-    logWalletFailure(QStringLiteral("gem quote"), _quote);
+    logFailure(QStringLiteral("gem quote"), _quote);
     _quoting = false;
     Q_EMIT quoteChanged();
 }
