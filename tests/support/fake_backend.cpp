@@ -386,9 +386,20 @@ void FakeBackend::dropClients() {
 
 void FakeBackend::refuseConnections(bool refuse) {
     if (refuse) {
+        if (!_webSockets->isListening())
+            return;
         _webSockets->close();
+        // A port left free goes to the next program on this machine that asks for any port, and
+        // the client's next opening would reach that program's server. A socket bound alone to it
+        // keeps it and refuses connections, as nothing listens. Links just dropped may still hold
+        // the port (which keeps it from others as well): then it is bound beside them.
+        _portHold = std::make_unique<QTcpSocket>();
+        if (!_portHold->bind(QHostAddress::LocalHost, _webSocketPort, QAbstractSocket::DontShareAddress)
+            && !_portHold->bind(QHostAddress::LocalHost, _webSocketPort, QAbstractSocket::ReuseAddressHint))
+            throw std::runtime_error("fake back end: cannot hold the WebSocket port");
         return;
     }
+    _portHold.reset();
     if (!_webSockets->isListening() && !_webSockets->listen(QHostAddress::LocalHost, _webSocketPort))
         throw std::runtime_error("fake back end: cannot listen for WebSocket again");
 }

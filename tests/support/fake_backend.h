@@ -16,6 +16,7 @@ class QHttpServerRequest;
 class QImage;
 class QTcpSocket;
 class QWebSocket;
+class QTcpSocket;
 class QWebSocketServer;
 
 namespace kestrova::testing {
@@ -134,8 +135,8 @@ public:
     void closeClients();
     // Drops every connection without a word, as a lost network does.
     void dropClients();
-    // While refusing, nothing listens on the WebSocket port: openings fail at once. Stopping
-    // listens again on the same port.
+    // While refusing, nothing listens on the WebSocket port: openings fail at once. The port stays
+    // held meanwhile, so that no other program's server takes it. Stopping listens again on it.
     void refuseConnections(bool refuse);
     // Whether "ping" is answered with "\"pong\"" (on by default).
     void answerPings(bool answer) { _answerPings = answer; }
@@ -168,6 +169,7 @@ private:
 
     std::unique_ptr<Server> _http;
     std::unique_ptr<QWebSocketServer> _webSockets;
+    std::unique_ptr<QTcpSocket> _portHold;  // bound, not listening: connections to it are refused
     quint16 _httpPort = 0;
     QList<Route> _routes;
     QList<RecordedRequest> _requests;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -203,6 +204,31 @@ private Q_SLOTS:
         socket.close();
         QTRY_COMPARE(backend.connectedClients(), 0);
     }
+    // While it refuses, openings fail and no other server can take the port: the client's next
+    // opening must not reach another test's back end. Then it listens on the same port again.
+    void refusingKeepsTheLinkPort() {
+        FakeBackend backend;
+        backend.start();
+        const QUrl url(backend.webSocketUrl());
+        const auto opens = [&url](bool& connected) {
+            QWebSocket socket;
+            QSignalSpy done(&socket, &QWebSocket::connected);
+            QSignalSpy failed(&socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error));
+            socket.open(url);
+            QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), kBackstopMs);
+            connected = !done.isEmpty();
+        };
+        bool connected = true;
+        backend.refuseConnections(true);
+        QTcpServer other;
+        QVERIFY(!other.listen(QHostAddress::LocalHost, quint16(url.port())));
+        opens(connected);
+        QVERIFY(!connected);
+        backend.refuseConnections(false);
+        opens(connected);
+        QVERIFY(connected);
+    }
+
     // What the lobby first sees of the development back end's link, and its answer to "ping".
     void theDemoLinkGreetsAnswersPingAndTheActiveMatches() {
         FakeBackend backend;
