@@ -36,6 +36,7 @@ public:
     QString readerText() const;
 
     void setCurrentMessage(const Message& message) { _state->setCurrentMessage(message); }
+    // The state's rules, as the list's rows apply them.
     static bool isUnread(const std::optional<Account>& account, const Message& message) {
         return InboxState::isUnread(account, message);
     }
