@@ -15,9 +15,9 @@ namespace kestrova {
 
 namespace style = help_style;
 
-DocumentScreen::DocumentScreen(AppServices& services, const QString& routeName, const QString& title, Fetch fetch,
-                               QWidget* parent)
-    : QWidget(parent), _configRepository(services.api, QPointer<QObject>(this)) {
+DocumentScreen::DocumentScreen(AppServices& services, const QString& routeName, const QString& title,
+                               DocumentState::Fetch fetch, QWidget* parent)
+    : QWidget(parent), _state(new DocumentState(services, fetch, this)) {
     setObjectName(routeName);
     auto* content = new QWidget;
     _body = new QStackedLayout(content);
@@ -31,33 +31,15 @@ DocumentScreen::DocumentScreen(AppServices& services, const QString& routeName, 
     _body->addWidget(page);
     _body->setCurrentIndex(1);
     pagePanel(this, title, content);
-    runDetached(this, fetchDocument(fetch), routeName);
-}
-
-QCoro::Task<> DocumentScreen::fetchDocument(Fetch fetch) {
-    const Liveness alive = _life.liveness();
-    _loading = true;
-    showState();
-    std::exception_ptr failure;
-    try {
-        std::optional<QString> text = co_await (_configRepository.*fetch)();
-        if (alive) {
-            _document = text.value_or(QString());
-            _view->setMarkdownText(_document);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _loading = false;
-        showState();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    connect(_state, &DocumentState::documentChanged, this, &DocumentScreen::showState);
+    runDetached(this, _state->load(), routeName);
 }
 
 void DocumentScreen::showState() {
-    _body->setCurrentIndex(_loading ? 0 : 1);
+    const bool loading = isLoading();
+    if (!loading)
+        _view->setMarkdownText(_state->document());
+    _body->setCurrentIndex(loading ? 0 : 1);
 }
 
 QString DocumentScreen::shownText() const {

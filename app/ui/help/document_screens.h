@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/lifeline.h"
-#include "repo/config_repo.h"
+#include "ui/help/document_state.h"
 
 #include <QWidget>
 
@@ -13,25 +12,23 @@ class AppServices;
 class MarkdownView;
 
 // One legal text of the back end, as Markdown in the standard page panel. Loads once as it opens.
+// A view over its DocumentState.
 class DocumentScreen : public QWidget {
     Q_OBJECT
 public:
-    bool isLoading() const { return _loading; }
-    const QString& document() const { return _document; }
+    DocumentState& state() const { return *_state; }
+    bool isLoading() const { return _state->read().isLoading(); }
+    QString document() const { return _state->document(); }
     QString shownText() const;
 
 protected:
-    using Fetch = QCoro::Task<std::optional<QString>> (ConfigRepository::*)();
-    DocumentScreen(AppServices& services, const QString& routeName, const QString& title, Fetch fetch, QWidget* parent);
+    DocumentScreen(AppServices& services, const QString& routeName, const QString& title, DocumentState::Fetch fetch,
+                   QWidget* parent);
 
 private:
-    QCoro::Task<> fetchDocument(Fetch fetch);
     void showState();
 
-    Lifeline _life{this};
-    ConfigRepository _configRepository;
-    QString _document;
-    bool _loading = false;
+    DocumentState* _state;
     QStackedLayout* _body;
     MarkdownView* _view;
 };

@@ -2,11 +2,11 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/custom_api_error.h"
 #include "core/async.h"
 #include "core/discord.h"
 #include "core/log.h"
 #include "theme/vantor_aura_icons.h"
+#include "ui/help/faq_state.h"
 #include "ui/help/help_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
@@ -90,8 +90,7 @@ private:
 
 }  // namespace
 
-FaqScreen::FaqScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _faqRepository(services.api, QPointer<QObject>(this)) {
+FaqScreen::FaqScreen(AppServices& services, QWidget* parent) : QWidget(parent), _state(new FaqState(services, this)) {
     setObjectName(FaqRoute::kName);
 
     auto* content = new QWidget;
@@ -127,7 +126,9 @@ FaqScreen::FaqScreen(AppServices& services, QWidget* parent)
     _support = support;
 
     showAnswer();
-    runDetached(this, fetchFaq(), QStringLiteral("faq"));
+    connect(_state, &FaqState::questionsChanged, this, &FaqScreen::showQuestions);
+    connect(_state, &FaqState::currentChanged, this, &FaqScreen::showCurrent);
+    runDetached(this, _state->load(), QStringLiteral("faq"));
 }
 
 FaqScreen::~FaqScreen() = default;
@@ -139,50 +140,55 @@ void FaqScreen::resizeEvent(QResizeEvent*) {
         QPoint(width() - style::kSupportInset - size.width(), height() - style::kSupportInset - size.height()), size));
 }
 
-QCoro::Task<> FaqScreen::fetchFaq() {
-    const Liveness alive = _life.liveness();
-    _loading = true;
-    _body->setCurrentIndex(0);
-    std::exception_ptr failure;
-    try {
-        std::vector<Faq> questions = co_await _faqRepository.listFaq();
-        if (alive) {
-            _questions = std::move(questions);
-            rebuildList();
-            if (!_questions.empty())
-                setCurrentQuestion(_questions.front());
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        _loading = false;
-        _body->setCurrentIndex(1);
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+const std::vector<Faq>& FaqScreen::questions() const {
+    static const std::vector<Faq> none;
+    return _state->questions().value() ? *_state->questions().value() : none;
+}
+
+const std::optional<Faq>& FaqScreen::currentQuestion() const {
+    return _state->currentQuestion();
+}
+
+bool FaqScreen::isLoading() const {
+    return _state->questions().isLoading();
+}
+
+void FaqScreen::showQuestions() {
+    const bool loading = isLoading();
+    _body->setCurrentIndex(loading ? 0 : 1);
+    if (!loading)
+        rebuildList();
 }
 
 void FaqScreen::rebuildList() {
     clearLayout(_rows, 1);  // the closing stretch stays
-    for (std::size_t i = 0; i < _questions.size(); ++i) {
-        const Faq faq = _questions[i];
+    const std::vector<Faq>& shown = questions();
+    const std::optional<Faq>& current = currentQuestion();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Faq faq = shown[i];
         auto* row = new QuestionRow(faq, [this, faq] { setCurrentQuestion(faq); });
-        row->setCurrent(_current && *_current == faq, false);
+        row->setCurrent(current && *current == faq, false);
         _rows->insertWidget(int(i), row);
     }
 }
 
 void FaqScreen::setCurrentQuestion(const Faq& faq) {
-    _current = faq;
-    for (int i = 0; i < int(_questions.size()); ++i)
-        static_cast<QuestionRow*>(_rows->itemAt(i)->widget())->setCurrent(_questions[std::size_t(i)] == faq, true);
+    _state->setCurrentQuestion(faq);
+}
+
+void FaqScreen::showCurrent() {
+    const std::vector<Faq>& shown = questions();
+    const std::optional<Faq>& current = currentQuestion();
+    for (int i = 0; i < int(shown.size()); ++i)
+        static_cast<QuestionRow*>(_rows->itemAt(i)->widget())
+            ->setCurrent(current && shown[std::size_t(i)] == *current, true);
     showAnswer();
 }
 
 void FaqScreen::showAnswer() {
-    if (_current && _current->answer())
-        _answer->setMarkdownText(*_current->answer());
+    const std::optional<Faq>& current = currentQuestion();
+    if (current && current->answer())
+        _answer->setMarkdownText(*current->answer());
     else
         _answer->setMarkdownText(kNoAnswer);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/lifeline.h"
 #include "models/api/faq.h"
-#include "repo/faq_repo.h"
 
 #include <QWidget>
 
@@ -15,19 +13,22 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class FaqState;
 class MarkdownView;
 
 // "FAQ": the back end's questions on the left, the chosen one's answer on the right; opens on the
-// first question. Loads once as it opens.
+// first question. Loads once as it opens. A view over its FaqState.
 class FaqScreen : public QWidget {
     Q_OBJECT
 public:
     explicit FaqScreen(AppServices& services, QWidget* parent = nullptr);
     ~FaqScreen() override;
 
-    const std::vector<Faq>& questions() const { return _questions; }
-    const std::optional<Faq>& currentQuestion() const { return _current; }
-    bool isLoading() const { return _loading; }
+    FaqState& state() const { return *_state; }
+    // Empty until a list came.
+    const std::vector<Faq>& questions() const;
+    const std::optional<Faq>& currentQuestion() const;
+    bool isLoading() const;
     // The answer pane's text as shown.
     QString answerText() const;
 
@@ -37,16 +38,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> fetchFaq();
+    void showQuestions();
     void rebuildList();
+    void showCurrent();
     void showAnswer();
 
-    Lifeline _life{this};
-    FaqRepository _faqRepository;
-    std::vector<Faq> _questions;
-    std::optional<Faq> _current;
-    bool _loading = false;
-
+    FaqState* _state;
     QStackedLayout* _body;
     QVBoxLayout* _rows;
     MarkdownView* _answer;

@@ -32,8 +32,6 @@ namespace {
 namespace style = help_style;
 
 const QString kNoMessage = QStringLiteral("Você ainda não recebeu nenhuma mensagem.");
-constexpr std::int64_t kMicrosPerHour = 3'600'000'000;
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
 // The messages as the list shows them at one moment: unread for the account known then, the open
 // one selected.
@@ -60,9 +58,9 @@ protected:
                 return text.isEmpty() ? QStringLiteral("(sem título)") : text;
             }
             case titleColor:
-                return InboxScreen::isUnread(_account, message) ? style::unread : palette::white;
+                return InboxState::isUnread(_account, message) ? style::unread : palette::white;
             case expiry:
-                return InboxScreen::getDaysOrHoursUntilExpire(message.expirationDate(), _now);
+                return InboxState::expiryLine(message.expirationDate(), _now);
             case icon:
                 return message.sender() ? QStringLiteral(":/assets/images/icons/inbox-user-message.svg")
                                         : QStringLiteral(":/assets/images/icons/inbox-system-message.svg");
@@ -136,11 +134,7 @@ protected:
 }  // namespace
 
 InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* clock, QWidget* parent)
-    : QWidget(parent),
-      _services(services),
-      _clock(clock != nullptr ? *clock : Clock::system()),
-      _messageRepository(services.api, QPointer<QObject>(this), true),
-      _accountRepository(services.api, QPointer<QObject>(this), true) {
+    : QWidget(parent), _clock(clock != nullptr ? *clock : Clock::system()), _state(new InboxState(services, this)) {
     setObjectName(InboxRoute::kName);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +156,7 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     list->setListDelegate(new InboxRowDelegate(list));
     connect(list, &ListView::zoneClicked, this, [this](int row, const QString&) {
         if (const Message* message = _rows->recordAt(row))
-            setCurrentMessage(*message);
+            _state->setCurrentMessage(*message);
     });
     row->addWidget(list, style::kListStretch);
 
@@ -185,9 +179,22 @@ InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* cloc
     column->addWidget(body, 1);
 
     showMessage();
-    runDetached(this, fetchLocalAccount(), QStringLiteral("inbox account"));
-    runDetached(this, fetchMessages(), QStringLiteral("inbox"));
-    runDetached(this, setMessageSeenAt(), QStringLiteral("inbox seen"));
+    connect(_state, &InboxState::accountChanged, this, &InboxScreen::rebuildList);
+    connect(_state, &InboxState::accountUnread, this, [this](const Failure& failure) {
+        tellFailure(this, failure, {{}, QStringLiteral("Erro ao atualizar os dados da conta"), feedback_colors::error});
+    });
+    connect(_state, &InboxState::messagesChanged, this, &InboxScreen::showMessages);
+    connect(_state, &InboxState::currentChanged, this, [this] {
+        rebuildList();
+        showMessage();
+    });
+    connect(_state, &InboxState::seenUnmarked, this, [this] {
+        throwSnackBar(this, QStringLiteral("Erro ao atualizar data de visualização de mensagem"),
+                      style::seenFailureFill, style::seenFailureText);
+    });
+    runDetached(this, _state->loadAccount(), QStringLiteral("inbox account"));
+    runDetached(this, _state->loadMessages(), QStringLiteral("inbox"));
+    runDetached(this, _state->markSeen(), QStringLiteral("inbox seen"));
 }
 
 InboxScreen::~InboxScreen() = default;
@@ -197,100 +204,28 @@ void InboxScreen::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), palette::background);
 }
 
-QString InboxScreen::getDaysOrHoursUntilExpire(const std::optional<DateTime>& expiry, const DateTime& now) {
-    if (!expiry)
-        return {};
-    const std::int64_t left = expiry->microsecondsSinceEpoch() - now.microsecondsSinceEpoch();
-    if (left <= 0)
-        return QStringLiteral("Expirada");
-    const std::int64_t days = left / kMicrosPerDay;
-    if (days > 1)
-        return QStringLiteral("Expira em %1 dias").arg(days);
-    if (days == 1)
-        return QStringLiteral("Expira em 1 dia");
-    return QStringLiteral("Expira em %1 horas").arg(left / kMicrosPerHour);
-}
-
-bool InboxScreen::isUnread(const std::optional<Account>& account, const Message& message) {
-    if (!account || !account->messageSeenAt() || !message.createdAt())
-        return false;
-    return account->messageSeenAt()->isBefore(*message.createdAt());
-}
-
-QCoro::Task<> InboxScreen::fetchLocalAccount() {
-    const UserSession* user = _services.user();
-    if (user == nullptr)
-        co_return;
-    _account = user->account();
-    rebuildList();
-    co_await fetchAccount();
-}
-
-QCoro::Task<> InboxScreen::fetchAccount() {
-    UserSession* user = _services.user();
-    if (user == nullptr)
-        co_return;
-    const Liveness alive = _life.liveness();
-    try {
-        Account fresh = co_await user->refresh(this);
-        if (!alive)
-            co_return;
-        _account = std::move(fresh);
-        rebuildList();
-    } catch (...) {
-        const std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure)
-            throw;
-        if (!alive)
-            co_return;
-        logLine(failure->text);
-        tellFailure(this, *failure,
-                    {{}, QStringLiteral("Erro ao atualizar os dados da conta"), feedback_colors::error});
+void InboxScreen::showMessages() {
+    const Loadable<std::vector<Message>>& messages = _state->messages();
+    if (messages.isLoading()) {
+        _body->setCurrentIndex(0);
+        return;
     }
-}
-
-QCoro::Task<> InboxScreen::fetchMessages() {
-    _body->setCurrentIndex(0);
-    const bool taken = co_await _messages.load(_messageRepository.listMessages());
-    if (!taken)
-        co_return;
-    if (const std::optional<Failure>& failure = _messages.failure()) {
-        logLine(QStringLiteral("Mensagens não lidas: ") + failure->text);
-    } else {
-        std::vector<Message> messages = *_messages.value();
-        if (!messages.empty())
-            _current = messages.front();
-        _rows->setRecords(std::move(messages));
+    if (messages.state() == Loadable<std::vector<Message>>::State::value) {
+        _rows->setRecords(*messages.value());
         rebuildList();
         showMessage();
     }
     _body->setCurrentIndex(1);
 }
 
-QCoro::Task<> InboxScreen::setMessageSeenAt() {
-    const Liveness alive = _life.liveness();
-    try {
-        co_await _accountRepository.updateLastMessageSeenAt();
-    } catch (...) {
-        if (alive)
-            throwSnackBar(this, QStringLiteral("Erro ao atualizar data de visualização de mensagem"),
-                          style::seenFailureFill, style::seenFailureText);
-    }
-}
-
-void InboxScreen::setCurrentMessage(const Message& message) {
-    _current = message;
-    rebuildList();
-    showMessage();
-}
-
 void InboxScreen::rebuildList() {
-    static_cast<InboxRows*>(_rows)->setState(_account, _current, _clock.now());
+    static_cast<InboxRows*>(_rows)->setState(account(), currentMessage(), _clock.now());
 }
 
 void InboxScreen::showMessage() {
-    if (_current && _current->content())
-        _reader->setMarkdownText(*_current->content());
+    const std::optional<Message>& current = currentMessage();
+    if (current && current->content())
+        _reader->setMarkdownText(*current->content());
     else
         _reader->setMarkdownText(kNoMessage);
 }

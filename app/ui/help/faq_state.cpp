@@ -1,0 +1,37 @@
+#include "ui/help/faq_state.h"
+
+#include "app_services.h"
+
+#include <QPointer>
+
+namespace kestrova {
+
+FaqState::FaqState(AppServices& services, QObject* parent)
+    : QObject(parent), _repository(services.api, QPointer<QObject>(parent != nullptr ? parent : this)) {}
+
+QCoro::Task<> FaqState::load() {
+    QCoro::Task<bool> pending = _questions.load(_repository.listFaq());
+    Q_EMIT questionsChanged();
+    bool taken = false;
+    try {
+        taken = co_await std::move(pending);
+    } catch (...) {
+        // A fault of ours, reported by whoever ran the load; the page stops waiting all the same.
+        Q_EMIT questionsChanged();
+        throw;
+    }
+    if (!taken)
+        co_return;
+    logFailure(QStringLiteral("faq"), _questions);
+    // The rows are built before the first question is chosen, so that it fades in as the page opens.
+    Q_EMIT questionsChanged();
+    if (_questions.state() == Loadable<std::vector<Faq>>::State::value && !_questions.value()->empty())
+        setCurrentQuestion(_questions.value()->front());
+}
+
+void FaqState::setCurrentQuestion(const Faq& faq) {
+    _current = faq;
+    Q_EMIT currentChanged();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,98 @@
+#include "ui/help/inbox_state.h"
+
+#include "app_services.h"
+#include "core/log.h"
+#include "session/user_session.h"
+
+#include <QPointer>
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::int64_t kMicrosPerHour = 3'600'000'000;
+constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+
+// A request without a value, as a value a Loadable can hold.
+QCoro::Task<bool> seenMarkSent(QCoro::Task<> call) {
+    co_await std::move(call);
+    co_return true;
+}
+
+}  // namespace
+
+InboxState::InboxState(AppServices& services, QObject* parent)
+    : QObject(parent),
+      _services(services),
+      _messageRepository(services.api, context(), true),
+      _accountRepository(services.api, context(), true) {}
+
+QObject* InboxState::context() {
+    return parent() != nullptr ? parent() : this;
+}
+
+QString InboxState::expiryLine(const std::optional<DateTime>& expiry, const DateTime& now) {
+    if (!expiry)
+        return {};
+    const std::int64_t left = expiry->microsecondsSinceEpoch() - now.microsecondsSinceEpoch();
+    if (left <= 0)
+        return QStringLiteral("Expirada");
+    const std::int64_t days = left / kMicrosPerDay;
+    if (days > 1)
+        return QStringLiteral("Expira em %1 dias").arg(days);
+    if (days == 1)
+        return QStringLiteral("Expira em 1 dia");
+    return QStringLiteral("Expira em %1 horas").arg(left / kMicrosPerHour);
+}
+
+bool InboxState::isUnread(const std::optional<Account>& account, const Message& message) {
+    if (!account || !account->messageSeenAt() || !message.createdAt())
+        return false;
+    return account->messageSeenAt()->isBefore(*message.createdAt());
+}
+
+QCoro::Task<> InboxState::loadAccount() {
+    UserSession* user = _services.user();
+    if (user == nullptr)
+        co_return;
+    _account.set(user->account());
+    Q_EMIT accountChanged();
+    // Not taken: the state went, or a later read overtook this one.
+    const bool taken = co_await _account.load(user->refresh(context()));
+    if (!taken)
+        co_return;
+    if (const std::optional<Failure>& failure = _account.failure()) {
+        logLine(failure->text);
+        Q_EMIT accountUnread(*failure);
+        co_return;
+    }
+    Q_EMIT accountChanged();
+}
+
+QCoro::Task<> InboxState::loadMessages() {
+    QCoro::Task<bool> pending = _messages.load(_messageRepository.listMessages());
+    Q_EMIT messagesChanged();
+    const bool taken = co_await std::move(pending);
+    if (!taken)
+        co_return;
+    if (const std::optional<Failure>& failure = _messages.failure())
+        logLine(QStringLiteral("Mensagens não lidas: ") + failure->text);
+    else if (!_messages.value()->empty())
+        _current = _messages.value()->front();
+    Q_EMIT messagesChanged();
+}
+
+void InboxState::setCurrentMessage(const Message& message) {
+    _current = message;
+    Q_EMIT currentChanged();
+}
+
+QCoro::Task<> InboxState::markSeen() {
+    const bool taken = co_await _seen.load(seenMarkSent(_accountRepository.updateLastMessageSeenAt()));
+    if (!taken)
+        co_return;
+    if (_seen.failure())
+        Q_EMIT seenUnmarked(*_seen.failure());
+}
+
+}  // namespace kestrova
