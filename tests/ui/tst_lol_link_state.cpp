@@ -122,9 +122,11 @@ private Q_SLOTS:
         QTest::newRow("field error") << 400 << QByteArray(R"({"gamer_name": ["Nome inválido."]})")
                                      << QStringLiteral("Nome inválido.");
         QTest::newRow("server fault") << 502 << QByteArray("<html>Bad gateway</html>")
-                                      << QStringLiteral("Tivemos um problema ao salvar o nome LugnutsK. Tente novamente.");
+                                      << QStringLiteral(
+                                             "Tivemos um problema ao salvar o nome LugnutsK. Tente novamente.");
         QTest::newRow("unreadable") << 200 << QByteArray(R"({"id": "um"})")
-                                    << QStringLiteral("Tivemos um problema ao salvar o nome LugnutsK. Tente novamente.");
+                                    << QStringLiteral(
+                                           "Tivemos um problema ao salvar o nome LugnutsK. Tente novamente.");
     }
     void aFailedSaveSaysWhy() {
         QFETCH(int, status);
@@ -132,11 +134,10 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
         services().api.setLiveClientTrust(game.trust());
-        backend().on(QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/gamer_name/"),
-                     [=](const RecordedRequest&) {
-                         return FakeReply::text(reply, status,
-                                                reply.startsWith('{') ? "application/json" : "text/html");
-                     });
+        backend().on(
+            QStringLiteral("PATCH"), QStringLiteral("/api/v1/accounts/:id/gamer_name/"), [=](const RecordedRequest&) {
+                return FakeReply::text(reply, status, reply.startsWith('{') ? "application/json" : "text/html");
+            });
         LolLinkState& state = link();
         QSignalSpy failed(&state, &LolLinkState::saveFailed);
         QSignalSpy saved(&state, &LolLinkState::saved);

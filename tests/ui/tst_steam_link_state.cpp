@@ -73,10 +73,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("authCode");
         QTest::addColumn<QString>("matchCode");
         QTest::addColumn<int>("step");
-        QTest::newRow("no Steam name") << "" << "" << "" << 1;
-        QTest::newRow("no codes") << "jogador" << "" << "" << 2;
-        QTest::newRow("an empty auth code") << "jogador" << "" << "CSGO-AAAAA" << 2;
-        QTest::newRow("both codes") << "jogador" << "7BXX-ZRXXX-DHXXX" << "CSGO-AAAAA" << 3;
+        QTest::newRow("no Steam name") << ""
+                                       << ""
+                                       << "" << 1;
+        QTest::newRow("no codes") << "jogador"
+                                  << ""
+                                  << "" << 2;
+        QTest::newRow("an empty auth code") << "jogador"
+                                            << ""
+                                            << "CSGO-AAAAA" << 2;
+        QTest::newRow("both codes") << "jogador"
+                                    << "7BXX-ZRXXX-DHXXX"
+                                    << "CSGO-AAAAA" << 3;
     }
     void theRecordLeadsToItsStep() {
         QFETCH(QString, gamerName);

@@ -145,9 +145,8 @@ void LinkSteamAccountScreen::start() {
     if (_state->start())
         return;
     throwSnackBar(this, QStringLiteral("Erro ao vincular"), feedback_colors::error);
-    QTimer::singleShot(0, this, [this] {
-        guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(QString())); });
-    });
+    QTimer::singleShot(
+        0, this, [this] { guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(QString())); }); });
 }
 
 QWidget* LinkSteamAccountScreen::buildPanel1() {
@@ -193,9 +192,9 @@ QWidget* LinkSteamAccountScreen::buildPanel2() {
     _matchCode = steam_link_parts::codeField(column, QStringLiteral("Código da sua partida mais recente"),
                                              QStringLiteral("CSGO-XXXXX-XXXXX-XXXXX-XXXXX-XXXXX"), kMatchCodeMask,
                                              QStringLiteral("matchCode"));
-    _authCode = steam_link_parts::codeField(column, QStringLiteral("Código de autenticação"),
-                                            QStringLiteral("7BXX-ZRXXX-DHXXX"), kAuthCodeMask,
-                                            QStringLiteral("authCode"));
+    _authCode =
+        steam_link_parts::codeField(column, QStringLiteral("Código de autenticação"),
+                                    QStringLiteral("7BXX-ZRXXX-DHXXX"), kAuthCodeMask, QStringLiteral("authCode"));
     VantorAuraElevatedButton::Params save;
     save.color = style::closeColor;
     save.contrastColor = style::onClose;
