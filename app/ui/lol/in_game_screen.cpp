@@ -2,12 +2,9 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/async.h"
-#include "core/error_sink.h"
-#include "core/log.h"
 #include "core/string_to_double_converter.h"
-#include "core/decode_error.h"
 #include "ui/lol/in_game_style.h"
+#include "ui/lol/lol_link_state.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/divider.h"
@@ -57,7 +54,7 @@ const std::vector<Row>& rows() {
 }  // namespace
 
 InGameScreen::InGameScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _repository(services.api, this), _timer(new QTimer(this)) {
+    : QWidget(parent), _state(new InGameState(services, this)) {
     using namespace in_game_style;
     setObjectName(InGameRoute::kName);
 
@@ -76,50 +73,32 @@ InGameScreen::InGameScreen(AppServices& services, QWidget* parent)
 
     _panel = new SlicedCornerContainer(pagePanelParams(QStringLiteral("League of Legends"), scroll, kPanel), this);
 
-    _timer->setInterval(kReadInterval);
-    connect(_timer, &QTimer::timeout, this, [this] { guarded(QStringLiteral("InGameScreen"), [this] { check(); }); });
-    _timer->start();
+    connect(_state, &InGameState::changed, this, [this] { rebuild(); });
+    _state->reads().start();
     rebuild();
 }
 
 // The timer goes with the page; a read still under way finds the page gone and drops its reply.
 InGameScreen::~InGameScreen() = default;
 
-bool InGameScreen::check() {
-    if (_read.isLoading())
-        return false;
-    runDetached(this, read(), QStringLiteral("InGameScreen"));
-    return true;
+bool InGameScreen::inGame() const {
+    return _state->inGame();
 }
 
-QCoro::Task<> InGameScreen::read() {
-    const bool taken = co_await _read.load(_repository.getAccount());
-    if (!taken)
-        co_return;
-    if (const std::optional<Failure>& failure = _read.failure()) {
-        if (failure->kind == Failure::Kind::unreadable) {
-            // The page stays as it was; the next tick reads again.
-            logLine(QStringLiteral("Documento do jogo ilegível: ") + failure->text);
-            co_return;
-        }
-        _inGame = false;
-        logLine(QString::fromUtf8(failure->error->what()));
-        rebuild();
-        co_return;
-    }
-    const LOLGameData& document = *_read.value();
-    std::optional<Calculator> calculator;
-    try {
-        calculator.emplace(document);
-    } catch (const DecodeError& error) {
-        logLine(QStringLiteral("Documento do jogo ilegível: ") + error.message());
-        co_return;
-    }
-    _inGame = true;
-    _calculator = std::move(calculator);
-    _document = document;
-    logLine(_document->toString());
-    rebuild();
+bool InGameScreen::isReading() const {
+    return _state->reads().isReading();
+}
+
+const std::optional<Calculator>& InGameScreen::calculator() const {
+    return _state->calculator();
+}
+
+QTimer* InGameScreen::readTimer() const {
+    return _state->reads().timer();
+}
+
+bool InGameScreen::check() {
+    return _state->reads().check();
 }
 
 void InGameScreen::rebuild() {
@@ -128,7 +107,8 @@ void InGameScreen::rebuild() {
         delete item->widget();
         delete item;
     }
-    if (!_inGame || !_calculator) {
+    const std::optional<Calculator>& calculator = _state->calculator();
+    if (!_state->inGame() || !calculator) {
         QLabel* text = textLabel(QStringLiteral("Você não está em uma partida"), notInGame());
         text->setObjectName(QStringLiteral("notInGame"));
         _column->addWidget(text, 0, Qt::AlignHCenter);
@@ -146,7 +126,7 @@ void InGameScreen::rebuild() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(textLabel(row.label, rowLabel()));
         layout->addStretch(1);
-        QLabel* value = textLabel(row.value(*_calculator), valueText());
+        QLabel* value = textLabel(row.value(*calculator), valueText());
         value->setObjectName(QStringLiteral("value"));
         layout->addWidget(value);
         _column->addWidget(line);

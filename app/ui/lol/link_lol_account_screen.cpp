@@ -4,13 +4,10 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "core/log.h"
-#include "models/api/account.h"
-#include "core/decode_error.h"
-#include "models/lol_game_data.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/lol/link_lol_account_style.h"
+#include "ui/lol/lol_link_state.h"
 #include "widgets/glyph_view.h"
 #include "widgets/sliding_piece.h"
 #include "widgets/text_label.h"
@@ -19,14 +16,12 @@
 #include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace kestrova {
 
@@ -58,10 +53,6 @@ protected:
     }
 };
 
-QString fallbackMessage(const QString& name) {
-    return QStringLiteral("Tivemos um problema ao salvar o nome ") + name + QStringLiteral(". Tente novamente.");
-}
-
 }  // namespace
 
 LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& router, QWidget* parent)
@@ -69,12 +60,9 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
 
 LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& router, Timings timings, QWidget* parent)
     : QWidget(parent),
-      _session(services.session),
       _router(router),
       _timings(timings),
-      _repository(services.api, this),
-      // No snack bar here: a failed save shows its own dialog.
-      _accountRepository(services.api, this, false),
+      _state(new LolLinkState(services, timings.readInterval, this)),
       _stage(new QWidget) {
     using namespace link_lol_account_style;
     setObjectName(LinkLolAccountRoute::kName);
@@ -103,7 +91,8 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     VantorAuraElevatedButton::Params close;
     close.onPressed = [this] {
         // The name read so far, even while its save still runs or after it failed.
-        _router.pop(_gamerName ? QVariant(*_gamerName) : QVariant());
+        const std::optional<QString>& name = _state->gamerName();
+        _router.pop(name ? QVariant(*name) : QVariant());
     };
     close.color = closeColor;
     close.contrastColor = onClose;
@@ -132,6 +121,15 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     _stage->installEventFilter(this);
     _stage->setMinimumSize(1, 1);
 
+    // Reading goes on only while the page stands; a reply that comes later is not told.
+    _state->reads().setWanted([this] { return isShown(); });
+    connect(_state, &LolLinkState::gamerNameChanged, this, [this] { updateCloseLabel(); });
+    connect(_state, &LolLinkState::nameFound, this, [this] { addStep(); });
+    connect(_state, &LolLinkState::saved, this, [this] { addStep(); });
+    connect(_state, &LolLinkState::saveFailed, this, [this](const Failure& failure, const QString& name) {
+        showErrorDialog(LolLinkState::saveFailureText(failure, name));
+    });
+
     QTimer::singleShot(_timings.firstStep, this,
                        [this] { guarded(QStringLiteral("link step"), [this] { setStep(0); }); });
     QTimer::singleShot(_timings.secondStep, this,
@@ -149,7 +147,15 @@ bool LinkLolAccountScreen::isShown() const {
 }
 
 bool LinkLolAccountScreen::isReading() const {
-    return _readTimer && _readTimer->isActive();
+    return _state->isReading();
+}
+
+const std::optional<QString>& LinkLolAccountScreen::gamerName() const {
+    return _state->gamerName();
+}
+
+QTimer* LinkLolAccountScreen::readTimer() const {
+    return _state->reads().timer();
 }
 
 QWidget* LinkLolAccountScreen::buildStepContainer(const QString& text, const QString& picture, const QString& title) {
@@ -196,7 +202,7 @@ void LinkLolAccountScreen::finishAnimations() {
 
 void LinkLolAccountScreen::updateCloseLabel() {
     VantorAuraElevatedButton::Params params = _close->params();
-    const QString label = _gamerName ? QStringLiteral("SAIR") : QStringLiteral("FECHAR");
+    const QString label = _state->gamerName() ? QStringLiteral("SAIR") : QStringLiteral("FECHAR");
     if (params.child == label)
         return;
     params.child = label;
@@ -236,86 +242,8 @@ void LinkLolAccountScreen::place() {
 }
 
 void LinkLolAccountScreen::startToReadLolAccount() {
-    if (!_readTimer) {
-        _readTimer = new QTimer(this);
-        _readTimer->setInterval(_timings.readInterval);
-        connect(_readTimer, &QTimer::timeout, this,
-                [this] { guarded(QStringLiteral("LinkLolAccountScreen"), [this] { tick(); }); });
-    }
-    _readTimer->start();
+    _state->startReading();
     setStep(1);
-}
-
-void LinkLolAccountScreen::tick() {
-    if (!isShown()) {
-        _readTimer->stop();
-        return;
-    }
-    // One read at a time: a slow game client never gets a second one, so one link saves once.
-    if (_read.isLoading())
-        return;
-    runDetached(this, getAccount(), QStringLiteral("LinkLolAccountScreen"));
-}
-
-QCoro::Task<> LinkLolAccountScreen::getAccount() {
-    const bool taken = co_await _read.load(_repository.getAccount());
-    if (!taken)
-        co_return;
-    std::optional<QString> name;
-    if (const std::optional<Failure>& failure = _read.failure()) {
-        if (failure->kind == Failure::Kind::unreadable)
-            logLine(QStringLiteral("Documento do jogo ilegível: ") + failure->text);
-        else
-            logLine(QStringLiteral("Cliente do jogo indisponível: ") + QString::fromUtf8(failure->error->what()));
-    } else {
-        name = _read.value()->activePlayer().summonerName().trimmed();
-        if (name->isEmpty())
-            name.reset();
-    }
-    if (!isShown())
-        co_return;
-    _gamerName = name;
-    if (!name) {
-        updateCloseLabel();
-        co_return;
-    }
-    _readTimer->stop();
-    runDetached(this, saveGamerTag(name), QStringLiteral("LinkLolAccountScreen"));
-    addStep();
-}
-
-QCoro::Task<> LinkLolAccountScreen::saveGamerTag(std::optional<QString> name) {
-    const Liveness alive = _lifeline.liveness();
-    const UserSession* user = _session.user();
-    const std::optional<Account> stored = user != nullptr ? std::optional<Account>(user->account()) : std::nullopt;
-    if (!stored) {
-        addStep();
-        co_return;
-    }
-    const Account changed = stored->copyWith({.gamerName = name});
-    std::optional<Failure> failure;
-    try {
-        co_await _accountRepository.updateGamerName(changed);
-    } catch (...) {
-        failure = Failure::of(std::current_exception());
-        if (!failure)
-            throw;
-    }
-    if (!alive)
-        co_return;
-    if (!failure) {
-        addStep();
-        co_return;
-    }
-    logLine(QStringLiteral("Nome de jogador não salvo: ") + failure->text);
-    QString message = fallbackMessage(name.value_or(QString()));
-    if (const std::optional<CustomApiError>& error = failure->error) {
-        if (error->detail)
-            message = *error->detail;
-        else if (const std::optional<QString> field = error->fieldError(QStringLiteral("gamer_name")))
-            message = *field;
-    }
-    showErrorDialog(message);
 }
 
 void LinkLolAccountScreen::showErrorDialog(const QString& text) {

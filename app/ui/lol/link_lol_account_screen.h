@@ -2,24 +2,17 @@
 
 #include "widgets/sliding_piece.h"
 
-#include "core/api/loadable.h"
-#include "core/lifeline.h"
-#include "models/lol_game_data.h"
-#include "repo/account_repo.h"
-#include "repo/league_client_api_repo.h"
-
 #include <QWidget>
 
 #include <chrono>
 #include <optional>
 
 class QTimer;
-class QVariantAnimation;
 
 namespace kestrova {
 
 class AppServices;
-class SessionManagerService;
+class LolLinkState;
 class StackRouter;
 class VantorAuraElevatedButton;
 
@@ -27,7 +20,7 @@ class VantorAuraElevatedButton;
 // game client once a second until a document arrives, and saves its active player's name as the
 // account's gamer name. Three step panels show the way; the close button pops the page with the
 // name read (none before one is read). A tick that comes while a read is still under way is
-// skipped, so one link makes one save.
+// skipped, so one link makes one save. A view over its LolLinkState.
 class LinkLolAccountScreen : public QWidget {
     Q_OBJECT
 public:
@@ -43,10 +36,11 @@ public:
     ~LinkLolAccountScreen() override;
 
     int step() const { return _step; }
-    const std::optional<QString>& gamerName() const { return _gamerName; }
+    LolLinkState& state() const { return *_state; }
+    const std::optional<QString>& gamerName() const;
     bool isReading() const;
-    // The timer whose ticks read the game client; none before reading starts.
-    QTimer* readTimer() const { return _readTimer; }
+    // The timer whose ticks read the game client; stopped until reading starts.
+    QTimer* readTimer() const;
     VantorAuraElevatedButton* closeButton() const { return _close; }
     // The three step panels and the warning row.
     QWidget* panel(int index) const { return _pieces.at(index)->widget(); }
@@ -63,9 +57,6 @@ protected:
 
 private:
     void startToReadLolAccount();
-    void tick();
-    QCoro::Task<> getAccount();
-    QCoro::Task<> saveGamerTag(std::optional<QString> name);
     void showErrorDialog(const QString& text);
     QWidget* buildStepContainer(const QString& text, const QString& picture, const QString& title);
 
@@ -78,19 +69,13 @@ private:
     void place();
     void updateCloseLabel();
 
-    SessionManagerService& _session;
     StackRouter& _router;
     Timings _timings;
-    LeagueClientApiRepository _repository;
-    AccountRepository _accountRepository;
-    QTimer* _readTimer = nullptr;
-    Loadable<LOLGameData> _read;
-    std::optional<QString> _gamerName;
+    LolLinkState* _state;
     int _step = -1;
     QWidget* _stage;
     std::vector<SlidingPiece*> _pieces;  // panels 1 to 3, the warning row, the close button
     VantorAuraElevatedButton* _close;
-    Lifeline _lifeline{this};
 };
 
 }  // namespace kestrova

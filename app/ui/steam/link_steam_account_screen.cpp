@@ -2,43 +2,30 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/loadable.h"
-#include "core/app_config.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "core/log.h"
-#include "core/mask_text_input_formatter.h"
-#include "core/url_launcher.h"
-#include "models/api/account.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/steam/link_steam_account_style.h"
+#include "ui/steam/steam_link_parts.h"
+#include "ui/steam/steam_link_state.h"
 #include "widgets/clickable_label.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
 #include "widgets/sliding_piece.h"
-#include "widgets/text_input_formatting.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
-#include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScopeGuard>
-#include <QScrollArea>
-#include <QUrlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace kestrova {
 
@@ -46,71 +33,22 @@ namespace {
 
 namespace style = link_steam_account_style;
 
-const QString kOpenIdNamespace = QStringLiteral("http://specs.openid.net/auth/2.0");
-const QString kIdentifierSelect = QStringLiteral("http://specs.openid.net/auth/2.0/identifier_select");
 const QString kAuthCodeMask = QStringLiteral("####-#####-####");
 const QString kMatchCodeMask = QStringLiteral("####-#####-#####-#####-#####-#####");
-
-// The description box of a step: faint fill, thin light border.
-class DescriptionBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), style::boxFill);
-        painter.setPen(QPen(style::boxSide, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
-
-QLineEdit* codeField(QVBoxLayout* column, const QString& label, const QString& hint, const QString& mask,
-                     const QString& name) {
-    column->addWidget(textLabel(label, style::body(14)));
-    VantorAuraTextField::Params params;
-    params.hintText = hint;
-    // Line breaks would never reach the mask: it takes letters and digits only.
-    params.inputFormatters = {
-        std::make_shared<MaskTextInputFormatter>(mask, MaskTextInputFormatter::Slot::letterOrDigit)};
-    auto* field = new VantorAuraTextField(params);
-    field->setObjectName(name);
-    field->setMaximumWidth(style::kFieldMaxWidth);
-    column->addWidget(field);
-    return field->lineEdit();
-}
 
 }  // namespace
 
 QUrl LinkSteamAccountScreen::openIdAddress(int accountId) {
-    const QString publicApi = AppConfig::current().publicApiUrl;
-    QUrlQuery query;
-    const auto add = [&query](const QString& key, const QString& value) {
-        query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    };
-    add(QStringLiteral("openid.ns"), kOpenIdNamespace);
-    add(QStringLiteral("openid.mode"), QStringLiteral("checkid_setup"));
-    add(QStringLiteral("openid.return_to"),
-        publicApi + QStringLiteral("/api/v1/accounts/") + QString::number(accountId) + QStringLiteral("/link_steam"));
-    add(QStringLiteral("openid.realm"), publicApi);
-    add(QStringLiteral("openid.identity"), kIdentifierSelect);
-    add(QStringLiteral("openid.claimed_id"), kIdentifierSelect);
-    QUrl address(AppConfig::current().steamOpenIdUrl);
-    address.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    return address;
+    return SteamLinkState::openIdAddress(accountId);
 }
 
 bool LinkSteamAccountScreen::isSteamRegistered(const SteamGamerName& record) {
-    const auto& data = record.counterStrikeAdditionalData();
-    const auto filled = [](const std::optional<QString>& text) { return text && !text->isEmpty(); };
-    return record.gamerName() && data && filled(data->authCode()) && filled(data->matchId());
+    return SteamLinkState::isSteamRegistered(record);
 }
 
 LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRouter& router, int accountId,
                                                QWidget* parent)
-    : QWidget(parent),
-      _services(services),
-      _router(router),
-      _accountId(accountId),
-      _accountRepository(services.api, QPointer<QObject>(this), true),
-      _stage(new QWidget) {
+    : QWidget(parent), _router(router), _state(new SteamLinkState(services, accountId, this)), _stage(new QWidget) {
     setObjectName(LinkSteamAccountRoute::kName);
 
     std::array<QWidget*, kPieces> widgets{};
@@ -132,7 +70,7 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
     close.onPressed = [this] {
         // After the click: popping may delete the page at once.
         QTimer::singleShot(0, this, [this] {
-            guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(_gamerName)); });
+            guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(_state->gamerName())); });
         });
     };
     close.color = style::closeColor;
@@ -161,52 +99,54 @@ LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRoute
     page->addWidget(
         new SlicedCornerContainer(pagePanelParams(QStringLiteral("Vincular Conta"), _stage, style::kFrame)));
 
+    connect(_state, &SteamLinkState::changed, this, [this] { refresh(); });
+    connect(_state, &SteamLinkState::recordRead, this, [this] { fillCodes(); });
+    // While loading the pieces take their places without a slide, so without its end action.
+    connect(_state, &SteamLinkState::stepChanged, this, [this] { showPieces(!_state->isLoading()); });
+    // The pieces appear in place after the loading view.
+    connect(_state, &SteamLinkState::loaded, this, [this] { showPieces(false); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && !_refused)
+        if (state == Qt::ApplicationActive)
             runDetached(this, fetchSteamGamerName(true), QStringLiteral("steam read"));
     });
     refresh();
     // Once the page stands in its window, where its first failure is shown.
-    QTimer::singleShot(0, this, [this] { runDetached(this, start(), QStringLiteral("steam link")); });
+    QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("steam link"), [this] { start(); }); });
 }
 
 LinkSteamAccountScreen::~LinkSteamAccountScreen() = default;
 
-QCoro::Task<> LinkSteamAccountScreen::start() {
-    // A path may name any account: only the signed-in player's own is linked here.
-    const UserSession* user = _services.user();
-    if (user == nullptr || user->account().id() != std::optional<std::int64_t>(_accountId)) {
-        _refused = true;
-        logLine(QStringLiteral("Vínculo da Steam recusado: a conta do caminho não é a do jogador"));
-        throwSnackBar(this, QStringLiteral("Erro ao vincular"), feedback_colors::error);
-        QTimer::singleShot(0, this, [this] {
-            guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(QString())); });
-        });
-        co_return;
-    }
-    runDetached(this, fetchSteamGamerName(false), QStringLiteral("steam read"));
-    setStep(1);
+int LinkSteamAccountScreen::step() const {
+    return _state->step();
+}
+QString LinkSteamAccountScreen::gamerName() const {
+    return _state->gamerName();
+}
+bool LinkSteamAccountScreen::isLoading() const {
+    return _state->isLoading();
+}
+bool LinkSteamAccountScreen::isSaving() const {
+    return _state->isSaving();
+}
+bool LinkSteamAccountScreen::isValidating() const {
+    return _state->isValidating();
+}
+bool LinkSteamAccountScreen::isLinked() const {
+    return _state->isLinked();
+}
+bool LinkSteamAccountScreen::hasLinkError() const {
+    return _state->hasLinkError();
+}
+int LinkSteamAccountScreen::validationsStarted() const {
+    return _state->validationsStarted();
 }
 
-QWidget* LinkSteamAccountScreen::buildStepContainer(QWidget* content, QWidget* description, QWidget* extraDescription,
-                                                    const QString& title, int width) {
-    auto* panel = new QWidget;
-    panel->setObjectName(title);
-    panel->setFixedSize(width, style::kPanelHeight);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(textLabel(title, style::panelTitle()), 0, Qt::AlignHCenter);
-    column->addWidget(content, 1);
-    auto* box = new DescriptionBox;
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(style::kBoxPadding);
-    boxColumn->setSpacing(6);
-    boxColumn->addWidget(description);
-    if (extraDescription != nullptr)
-        boxColumn->addWidget(extraDescription);
-    column->addWidget(box);
-    return panel;
+void LinkSteamAccountScreen::start() {
+    if (_state->start())
+        return;
+    throwSnackBar(this, QStringLiteral("Erro ao vincular"), feedback_colors::error);
+    QTimer::singleShot(
+        0, this, [this] { guarded(QStringLiteral("steam link close"), [this] { _router.pop(QVariant(QString())); }); });
 }
 
 QWidget* LinkSteamAccountScreen::buildPanel1() {
@@ -235,7 +175,7 @@ QWidget* LinkSteamAccountScreen::buildPanel1() {
     line->addStretch(1);
     column->addWidget(_connectedLine);
     column->addStretch(1);
-    return buildStepContainer(
+    return steam_link_parts::stepContainer(
         content,
         textLabel(QStringLiteral("Faça login na sua conta da Steam clicando no botão acima"), style::strong(14),
                   {.wordWrap = true}),
@@ -249,11 +189,12 @@ QWidget* LinkSteamAccountScreen::buildPanel2() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    _matchCode =
-        codeField(column, QStringLiteral("Código da sua partida mais recente"),
-                  QStringLiteral("CSGO-XXXXX-XXXXX-XXXXX-XXXXX-XXXXX"), kMatchCodeMask, QStringLiteral("matchCode"));
-    _authCode = codeField(column, QStringLiteral("Código de autenticação"), QStringLiteral("7BXX-ZRXXX-DHXXX"),
-                          kAuthCodeMask, QStringLiteral("authCode"));
+    _matchCode = steam_link_parts::codeField(column, QStringLiteral("Código da sua partida mais recente"),
+                                             QStringLiteral("CSGO-XXXXX-XXXXX-XXXXX-XXXXX-XXXXX"), kMatchCodeMask,
+                                             QStringLiteral("matchCode"));
+    _authCode =
+        steam_link_parts::codeField(column, QStringLiteral("Código de autenticação"),
+                                    QStringLiteral("7BXX-ZRXXX-DHXXX"), kAuthCodeMask, QStringLiteral("authCode"));
     VantorAuraElevatedButton::Params save;
     save.color = style::closeColor;
     save.contrastColor = style::onClose;
@@ -279,7 +220,7 @@ QWidget* LinkSteamAccountScreen::buildPanel2() {
     extraLine->addWidget(help);
     extraLine->addWidget(textLabel(QStringLiteral(" para saber como obter os códigos"), style::body(12)));
     extraLine->addStretch(1);
-    return buildStepContainer(
+    return steam_link_parts::stepContainer(
         content, textLabel(QStringLiteral("Informe os códigos da Steam"), style::strong(14), {.wordWrap = true}), extra,
         QStringLiteral("PASSO 2"), style::kPanel2Width);
 }
@@ -315,36 +256,18 @@ QWidget* LinkSteamAccountScreen::buildPanel3() {
         column->addWidget(piece);
     column->addWidget(_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    return buildStepContainer(
+    return steam_link_parts::stepContainer(
         content,
         textLabel(QStringLiteral("Validação das suas últimas partidas"), style::strong(14), {.wordWrap = true}),
         nullptr, QStringLiteral("PASSO 3"), style::kPanel3Width);
 }
 
 QCoro::Task<> LinkSteamAccountScreen::fetchSteamGamerName(bool silent) {
-    const Liveness alive = _life.liveness();
-    if (!silent) {
-        _isLoading = true;
-        refresh();
-    }
-    // Whatever the read gives, the page leaves its loading view; a failed read shows nothing and
-    // the page keeps what it had.
-    const auto finish = qScopeGuard([this, alive, silent] {
-        if (!alive)
-            return;
-        if (!silent) {
-            _isLoading = false;
-            // The pieces appear in place after the loading view, without a slide or its end action.
-            showPieces(false);
-        }
-        refresh();
-    });
-    const std::optional<SteamGamerName> record =
-        co_await valueOrNone(_accountRepository.getSteamGamerName(_accountId), QStringLiteral("Conta Steam não lida"));
-    if (!alive || !record)
-        co_return;
-    _gamerName = record->gamerName().value_or(QString());
-    const auto& data = record->counterStrikeAdditionalData();
+    return silent ? _state->readAgain() : _state->load();
+}
+
+void LinkSteamAccountScreen::fillCodes() {
+    const auto& data = _state->record().value()->counterStrikeAdditionalData();
     // A field the player has typed into keeps its text.
     for (auto [field, stored] : {std::pair{_authCode, data ? data->authCode() : std::nullopt},
                                  std::pair{_matchCode, data ? data->matchId() : std::nullopt}}) {
@@ -353,151 +276,40 @@ QCoro::Task<> LinkSteamAccountScreen::fetchSteamGamerName(bool silent) {
         field->setText(stored.value_or(QString()));
         field->setCursorPosition(0);  // a long code shows from its start
     }
-    // While loading the pieces take their places without a slide; once shown they slide,
-    // and the third panel's slide starts one more validation when it ends.
-    if (_gamerName.isEmpty()) {
-        setStep(1);
-    } else if (isSteamRegistered(*record)) {
-        setStep(3);
-        runDetached(this, validateLastMatch(), QStringLiteral("steam validation"));
-    } else {
-        setStep(2);
-    }
 }
 
 void LinkSteamAccountScreen::connectSteam() {
-    const QUrl address = openIdAddress(_accountId);
-    if (!url_launcher::launch(address))
-        reportException(std::make_exception_ptr(std::runtime_error("Não foi possível abrir a Steam.")),
-                        QStringLiteral("steam sign-in"));
+    _state->openSteam();
 }
 
 QCoro::Task<> LinkSteamAccountScreen::submitCounterStrikeAdditionalData() {
-    if (_isSaving || _gamerName.isEmpty())
-        co_return;
-    const Liveness alive = _life.liveness();
-    _isSaving = true;
-    refresh();
-    const QString authCode = _authCode->text();
-    const QString matchCode = _matchCode->text();
-    const bool saved =
-        (co_await valueOrNone(_accountRepository.updateCounterStrikeAdditionalData(_accountId, authCode, matchCode),
-                              QStringLiteral("Códigos da Steam não salvos")))
-            .has_value();
-    if (!alive)
-        co_return;
-    _isSaving = false;
-    if (saved)
-        setStep(3);
-    refresh();
+    return _state->save(_authCode->text(), _matchCode->text());
 }
 
 QCoro::Task<> LinkSteamAccountScreen::validateLastMatch() {
-    const Liveness alive = _life.liveness();
-    ++_validationsStarted;
-    _isValidating = true;
-    _isLinked = false;
-    _hasLinkError = false;
-    refresh();
-    const bool linked = (co_await valueOrNone(_accountRepository.getLastCounterStrikeMatchId(_accountId),
-                                              QStringLiteral("Última partida não validada")))
-                            .has_value();
-    if (!alive)
-        co_return;
-    _isLinked = linked;
-    _hasLinkError = !linked;
-    _isValidating = false;
-    refresh();
+    return _state->validateLastMatch();
 }
 
 void LinkSteamAccountScreen::showSteamHelpDialog() {
     auto holder = std::make_shared<QPointer<QWidget>>();
     StackRouter& root = _router.root();
-    const auto closeDialog = [&root, holder] {
+    DefaultAlertDialog* dialog = steam_link_parts::helpDialog([&root, holder] {
         QTimer::singleShot(0, &root, [&root, holder] {
             if (*holder)
                 root.popPage(*holder);
         });
-    };
-    auto* column = new QWidget;
-    auto* rows = new QVBoxLayout(column);
-    rows->setSpacing(16);
-    const auto paragraph = [&rows](const QString& number, QWidget* text, const QString& picture) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(0);
-        line->addWidget(textLabel(number, style::helpNumber()), 0, Qt::AlignTop);
-        line->addWidget(text, 1);
-        rows->addLayout(line);
-        if (!picture.isEmpty()) {
-            auto* image = new QLabel;
-            image->setPixmap(QPixmap(picture).scaledToWidth(style::kHelpPicture, Qt::SmoothTransformation));
-            rows->addWidget(image, 0, Qt::AlignHCenter);
-        }
-    };
-    // One run of text with the link inside, so that it wraps as a paragraph.
-    QLabel* first = textLabel(QStringLiteral(". Para conseguir os Códigos de Autenticação da Steam, "
-                                             "<a href=\"help\" style=\"color: %1\">Clique Aqui.</a>")
-                                  .arg(style::accent.name()),
-                              style::body(18), {.wordWrap = true, .format = Qt::RichText});
-    first->setObjectName(QStringLiteral("steamHelpLink"));
-    first->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(first, &QLabel::linkActivated, first, [](const QString&) {
-        // Opens only an http or https address; nothing else happens.
-        url_launcher::launch(QUrl(AppConfig::current().steamHelpUrl));
     });
-    paragraph(QStringLiteral("01"), first, QString());
-    paragraph(QStringLiteral("02"),
-              textLabel(QStringLiteral(". Em \"Acesso ao seu histórico de partidas\" você encontrará ambos os códigos. "
-                                       "Se eles não estiverem visíveis, é só clicar em \"Criar código de "
-                                       "autenticação\"."),
-                        style::body(18), {.wordWrap = true}),
-              QStringLiteral(":/assets/images/link_cs/step_02.png"));
-    paragraph(QStringLiteral("03"),
-              textLabel(QStringLiteral(". Cole os dois códigos no nosso app."), style::body(18), {.wordWrap = true}),
-              QStringLiteral(":/assets/images/link_cs/step_03.png"));
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(column);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    useThinScrollBar(scroll);
-    scroll->setMinimumHeight(420);
-    scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
-
-    VantorAuraElevatedButton::Params done;
-    done.color = style::closeColor;
-    done.contrastColor = style::onClose;
-    done.child = QStringLiteral("Fechar");
-    done.onPressed = closeDialog;
-    auto* doneButton = new VantorAuraElevatedButton(done);
-    doneButton->setObjectName(QStringLiteral("helpClose"));
-
-    DefaultAlertDialog::Params params;
-    params.size = style::kHelpDialog;
-    params.showCloseButton = true;
-    params.onClose = closeDialog;
-    params.title = textLabel(QStringLiteral("Encontre seus códigos de maneira fácil!"), style::strong(24),
-                             {.wordWrap = true, .alignment = Qt::AlignCenter});
-    params.content = scroll;
-    params.actions = {doneButton};
-    auto* dialog = new DefaultAlertDialog(params);
-    dialog->setObjectName(QStringLiteral("steamHelp"));
     *holder = dialog;
     runDetached(
         this, root.pushDialog(dialog), [](std::optional<QVariant>) {}, QStringLiteral("steam help"));
 }
 
-void LinkSteamAccountScreen::setStep(int step) {
-    _step = step;
-    showPieces(!_isLoading);
-}
-
 void LinkSteamAccountScreen::showPieces(bool animate) {
-    const bool shown[kPieces] = {_step > 0, _step > 1, _step > 2, _step >= 0, _step >= 0};
+    const int step = _state->step();
+    const bool shown[kPieces] = {step > 0, step > 1, step > 2, step >= 0, step >= 0};
     // In place while loading: no slide, so no end action either.
     for (std::size_t i = 0; i < _pieces.size(); ++i)
-        _pieces[i]->setShown(shown[i], animate && !_isLoading);
+        _pieces[i]->setShown(shown[i], animate && !_state->isLoading());
     place();
 }
 
@@ -508,24 +320,26 @@ void LinkSteamAccountScreen::finishAnimations() {
 }
 
 void LinkSteamAccountScreen::refresh() {
-    const bool known = !_gamerName.isEmpty();
-    _loading->setVisible(_isLoading);
+    const QString name = _state->gamerName();
+    const bool known = !name.isEmpty();
+    const bool loading = _state->isLoading();
+    _loading->setVisible(loading);
     for (SlidingPiece* piece : _pieces)
-        piece->widget()->setVisible(!_isLoading);
+        piece->widget()->setVisible(!loading);
     _steamPicture->setVisible(!known);
     _connectedLine->setVisible(known);
-    _connectedName->setText(_gamerName);
+    _connectedName->setText(name);
     _matchCode->parentWidget()->setEnabled(known);
     _authCode->parentWidget()->setEnabled(known);
     VantorAuraElevatedButton::Params save = _save->params();
-    save.child = _isSaving ? QStringLiteral("Salvando") : QStringLiteral("Salvar");
+    save.child = _state->isSaving() ? QStringLiteral("Salvando") : QStringLiteral("Salvar");
     _save->setParams(save);
-    _save->setEnabled(!_isSaving && known);
-    _linkedTitle->setVisible(_isLinked);
-    _linkedText->setVisible(_isLinked);
-    _errorText->setVisible(_hasLinkError);
-    _validating->setVisible(_isValidating);
-    _retry->setVisible(!_isValidating && _hasLinkError);
+    _save->setEnabled(!_state->isSaving() && known);
+    _linkedTitle->setVisible(_state->isLinked());
+    _linkedText->setVisible(_state->isLinked());
+    _errorText->setVisible(_state->hasLinkError());
+    _validating->setVisible(_state->isValidating());
+    _retry->setVisible(!_state->isValidating() && _state->hasLinkError());
     VantorAuraElevatedButton::Params close = _close->params();
     const QString label = known ? QStringLiteral("SAIR") : QStringLiteral("FECHAR");
     if (close.child != label) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/lifeline.h"
 #include "models/api/steam_gamer_name.h"
-#include "repo/account_repo.h"
 
 #include <QUrl>
 #include <QWidget>
+
+#include <qcoro6/qcoro/qcorotask.h>
 
 #include <array>
 
@@ -15,38 +15,40 @@ class QLineEdit;
 namespace kestrova {
 
 class AppServices;
-class SessionManagerService;
 class SlidingPiece;
 class StackRouter;
+class SteamLinkState;
 class VantorAuraElevatedButton;
 
 // "Vincular Conta" for Steam: sign in to Steam in the browser (the back end stores the identity),
 // type the two Counter-Strike 2 match-history codes, then the back end validates the last match.
 // The page learns the Steam identity only by reading it again, as it opens and whenever the app
-// comes back to the foreground; it pops with the Steam name (empty when none is known).
+// comes back to the foreground; it pops with the Steam name (empty when none is known). A view
+// over its SteamLinkState.
 class LinkSteamAccountScreen : public QWidget {
     Q_OBJECT
 public:
     LinkSteamAccountScreen(AppServices& services, StackRouter& router, int accountId, QWidget* parent = nullptr);
     ~LinkSteamAccountScreen() override;
 
-    int step() const { return _step; }
-    const QString& gamerName() const { return _gamerName; }
-    bool isLoading() const { return _isLoading; }
-    bool isSaving() const { return _isSaving; }
-    bool isValidating() const { return _isValidating; }
-    bool isLinked() const { return _isLinked; }
-    bool hasLinkError() const { return _hasLinkError; }
+    SteamLinkState& state() const { return *_state; }
+    int step() const;
+    QString gamerName() const;
+    bool isLoading() const;
+    bool isSaving() const;
+    bool isValidating() const;
+    bool isLinked() const;
+    bool hasLinkError() const;
+    int validationsStarted() const;
     QLineEdit* authCodeField() const { return _authCode; }
     QLineEdit* matchCodeField() const { return _matchCode; }
-    int validationsStarted() const { return _validationsStarted; }
 
-    // Steam's OpenID 2.0 sign-in for `accountId`, answering to the back end.
     static QUrl openIdAddress(int accountId);
     static bool isSteamRegistered(const SteamGamerName& record);
 
     QCoro::Task<> fetchSteamGamerName(bool silent = false);
     void connectSteam();
+    // Saves the codes in the fields.
     QCoro::Task<> submitCounterStrikeAdditionalData();
     QCoro::Task<> validateLastMatch();
     void showSteamHelpDialog();
@@ -63,33 +65,18 @@ protected:
 private:
     enum PieceIndex { kPanel1, kPanel2, kPanel3, kWarning, kClose, kPieces };
 
-    QCoro::Task<> start();
-    QWidget* buildStepContainer(QWidget* content, QWidget* description, QWidget* extraDescription, const QString& title,
-                                int width);
+    void start();
     QWidget* buildPanel1();
     QWidget* buildPanel2();
     QWidget* buildPanel3();
-    void setStep(int step);
+    void fillCodes();
     // Shows the pieces of the current step: sliding, or in place without any end action.
     void showPieces(bool animate);
     void refresh();
     void place();
 
-    AppServices& _services;
     StackRouter& _router;
-    int _accountId;
-    Lifeline _life{this};
-    AccountRepository _accountRepository;
-
-    int _step = -1;
-    QString _gamerName;
-    bool _isLoading = false;
-    bool _isSaving = false;
-    bool _isValidating = false;
-    bool _isLinked = false;
-    bool _hasLinkError = false;
-    bool _refused = false;
-    int _validationsStarted = 0;
+    SteamLinkState* _state;
 
     QWidget* _stage;
     QLabel* _loading;
