@@ -2,16 +2,12 @@
 
 #include "core/clock.h"
 #include "core/json.h"
-#include "core/lifeline.h"
-#include "ui/missions/extra_mission_offer.h"
+#include "ui/missions/extra_mission_state.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <qcoro6/qcoro/qcorotask.h>
-
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -20,27 +16,25 @@ class QStackedWidget;
 namespace kestrova {
 
 class ApiClientFactory;
-class MissionRepository;
 class VantorAuraElevatedButton;
 
-// The extra missions offered for a battle at its game start: the player picks a stake (a preset
-// or a typed one) and a mission, and accepts, or lets the offer go. It sends the choice itself and
-// closes by "agora não", a successful acceptance, the end of its five-minute countdown, or at
-// once when the offer holds no mission; `close` runs once then (the opener pops it).
+// The extra missions offered for a battle at its game start, a view over its ExtraMissionState:
+// the player picks a stake (a preset or a typed one) and a mission, and accepts, or lets the offer
+// go. It closes by "agora não", a successful acceptance, the end of its five-minute countdown, or
+// at once when the offer holds no mission; `close` runs once then (the opener pops it).
 class ExtraMissionPopup : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kOfferSeconds = 300;
-
     // `offer` is the offer as the ExtraMission writer gives it; `coins` the player's balance.
     ExtraMissionPopup(ApiClientFactory& api, QString battleId, qint64 coins, const Json& offer,
                       std::function<void()> close, Clock& clock = Clock::system(), QWidget* parent = nullptr);
     ~ExtraMissionPopup() override;
 
-    const ExtraMissionOffer& offer() const { return _offer; }
-    int remainingSeconds() const { return _remainingSeconds; }
-    bool isAccepting() const { return _isAccepting; }
-    bool isClosed() const { return _closed; }
+    ExtraMissionState& state() const { return *_state; }
+    const ExtraMissionOffer& offer() const { return _state->offer(); }
+    int remainingSeconds() const { return _state->remainingSeconds(); }
+    bool isAccepting() const { return _state->isAccepting(); }
+    bool isClosed() const { return _state->isClosed(); }
     QRect panelRect() const;
 
     // What the player's taps do.
@@ -64,20 +58,12 @@ private:
     class TierLine;
 
     void buildViews(qint64 coins);
-    void tick();
     void refresh();
-    void finish();
-    QCoro::Task<> sendChoice();
+    void acceptFailed(const Failure& failure);
+    void stateClosed();
 
-    std::unique_ptr<MissionRepository> _missionRepository;
-    QString _battleId;
     std::function<void()> _close;
-    ExtraMissionOffer _offer;
-    std::unique_ptr<ClockTimer> _timer;
-    int _remainingSeconds = kOfferSeconds;
-    bool _isAccepting = false;
-    bool _closed = false;
-    Lifeline _lifeline{this};
+    ExtraMissionState* _state;
 
     QWidget* _panel = nullptr;
     QLabel* _time = nullptr;

@@ -308,17 +308,17 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     pillRow->setContentsMargins(12, 4, 12, 4);
     pillRow->setSpacing(6);
     pillRow->addWidget(textLabel(QStringLiteral("Expira em"), style::body(12).withColor(style::dimmed())));
-    _time = textLabel(offerTimeText(_remainingSeconds), style::body(13, 700));
+    _time = textLabel(offerTimeText(_state->remainingSeconds()), style::body(13, 700));
     _time->setObjectName(QStringLiteral("timeLeft"));
     pillRow->addWidget(_time);
     header->addWidget(pill);
     header->addStretch();
     header->addWidget(textLabel(QStringLiteral("VIDAS DO TIER"), style::body(11, 700)));
     for (int life = 0; life < 3; ++life) {
-        QLabel* picture = pictureLabel(life < _offer.lives() ? QStringLiteral("assets/images/ks_tier_life_full.png")
+        QLabel* picture = pictureLabel(life < _state->offer().lives() ? QStringLiteral("assets/images/ks_tier_life_full.png")
                                                              : QStringLiteral("assets/images/ks_tier_life_empty.png"),
                                        style::kLifeHeight);
-        picture->setObjectName(life < _offer.lives() ? QStringLiteral("lifeFull") : QStringLiteral("lifeEmpty"));
+        picture->setObjectName(life < _state->offer().lives() ? QStringLiteral("lifeFull") : QStringLiteral("lifeEmpty"));
         header->addWidget(picture);
     }
     header->addSpacing(8);
@@ -386,11 +386,10 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     _stakeField->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _stakeField));
     _stakeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    _stakeField->setText(_offer.typedStake());
+    _stakeField->setText(_state->offer().typedStake());
     connect(_stakeField, &QLineEdit::textEdited, this, [this](const QString& text) {
         guarded(QStringLiteral("stake field"), [&] {
-            _offer.typeStake(text);
-            refresh();
+            _state->typeStake(text);
         });
     });
     _typedBox = new StakeBox([this] { focusTypedStake(); }, _stakeField);
@@ -414,7 +413,7 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
                        "Se você perder volta para o início."));
     level->addWidget(info);
     level->addSpacing(8);
-    auto* tiers = new TierLine(_offer.tier());
+    auto* tiers = new TierLine(_state->offer().tier());
     tiers->setObjectName(QStringLiteral("tiers"));
     level->addWidget(tiers, 1);
     column->addLayout(level);
@@ -424,8 +423,8 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 4, 0);
     rows->setSpacing(8);
-    for (int i = 0; i < int(_offer.missions().size()); ++i) {
-        auto* row = new MissionRow(_offer.missions()[std::size_t(i)], [this, i] { chooseMission(i); });
+    for (int i = 0; i < int(_state->offer().missions().size()); ++i) {
+        auto* row = new MissionRow(_state->offer().missions()[std::size_t(i)], [this, i] { chooseMission(i); });
         row->setObjectName(QStringLiteral("mission%1").arg(i));
         _rows.append(row);
         rows->addWidget(row);
@@ -485,20 +484,21 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
 void ExtraMissionPopup::refresh() {
     if (!_panel)
         return;
-    _time->setText(offerTimeText(_remainingSeconds));
-    _stakeError->setText(_offer.stakeError().value_or(QString()));
-    _stakeError->setVisible(_offer.stakeError().has_value());
-    if (_stakeField->text() != _offer.typedStake())
-        _stakeField->setText(_offer.typedStake());
+    const ExtraMissionOffer& offer = _state->offer();
+    _time->setText(offerTimeText(_state->remainingSeconds()));
+    _stakeError->setText(offer.stakeError().value_or(QString()));
+    _stakeError->setVisible(offer.stakeError().has_value());
+    if (_stakeField->text() != offer.typedStake())
+        _stakeField->setText(offer.typedStake());
     bool ok = false;
-    const qint64 typed = _offer.typedStake().toLongLong(&ok);
-    _typedBox->set(ok ? typed : 0, !_offer.selectedStakeIndex().has_value());
-    const auto presets = _offer.presets();
+    const qint64 typed = offer.typedStake().toLongLong(&ok);
+    _typedBox->set(ok ? typed : 0, !offer.selectedStakeIndex().has_value());
+    const auto presets = offer.presets();
     for (int i = 0; i < 3; ++i)
-        _presetBoxes[i]->set(presets[std::size_t(i)], _offer.selectedStakeIndex() == i);
+        _presetBoxes[i]->set(presets[std::size_t(i)], offer.selectedStakeIndex() == i);
     for (int i = 0; i < _rows.size(); ++i)
-        _rows[i]->set(_offer.rowReward(_offer.missions()[std::size_t(i)]), _offer.selectedMission() == i);
-    if (const auto reward = _offer.footerReward()) {
+        _rows[i]->set(offer.rowReward(offer.missions()[std::size_t(i)]), offer.selectedMission() == i);
+    if (const auto reward = offer.footerReward()) {
         _footerGems->setText(reward->gems < 1 ? QStringLiteral("-") : QString::number(reward->gems));
         _footerMoney->setText(coinMoneyText(reward->coins));
     } else {
@@ -506,8 +506,8 @@ void ExtraMissionPopup::refresh() {
         _footerMoney->setText(coinMoneyText(0));
     }
     // Nothing outside the offer's limits can be sent.
-    _accept->setEnabled(_offer.canAccept() && !_isAccepting);
-    _acceptSlot->setCurrentIndex(_isAccepting ? 1 : 0);
+    _accept->setEnabled(offer.canAccept() && !_state->isAccepting());
+    _acceptSlot->setCurrentIndex(_state->isAccepting() ? 1 : 0);
     Q_EMIT changed();
 }
 
