@@ -52,11 +52,17 @@ private:
         QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
         QTRY_VERIFY(sent().contains(clientFrames::getActiveMatches()));
     }
-    // Every frame sent before has been read: frames arrive in order.
+    // Every frame sent before has been read: frames arrive in order, and a listener added after the
+    // state's hears each one after it. (A frame the state acts on would not do: the back end's own
+    // answer to the link's first frames may still be on its way.)
     void settle() {
-        QSignalSpy matches(_state.get(), &LobbyState::matchesChanged);
-        backend().sendFrame(frameOf({{"event", "activeMatches"}, {"matches", Json::array()}}));
-        QTRY_COMPARE(matches.count(), 1);
+        QObject receiver;
+        bool seen = false;
+        services().webSocket.listen(&receiver, [&seen](const QString& frame) {
+            seen = seen || frame.contains(QStringLiteral("testSentinel"));
+        });
+        backend().sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
+        QTRY_VERIFY(seen);
     }
 
 private Q_SLOTS:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/api/custom_api_error.h"
-#include "core/log.h"
 #include "core/decode_error.h"
+#include "core/log.h"
 
 #include <QString>
 
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -143,6 +144,19 @@ QCoro::Task<std::optional<T>> settled(QCoro::Task<T> call, std::exception_ptr& f
             first = std::current_exception();
     }
     co_return value;
+}
+
+// Awaits `load`, whose start and end a page shows: `notify` runs once it has started and again
+// when it throws (a fault of ours, which passes on), so that the page does not wait for good; any
+// other end is the caller's to tell. False when a later load overtook it.
+inline QCoro::Task<bool> noticedLoad(QCoro::Task<bool> load, std::function<void()> notify) {
+    notify();
+    try {
+        co_return co_await std::move(load);
+    } catch (...) {
+        notify();
+        throw;
+    }
 }
 
 // Awaits `call` for a value a page can do without: a back-end or decoding failure gives none and

@@ -72,16 +72,8 @@ QObject* BattleResultState::context() {
 QCoro::Task<> BattleResultState::fetchBattle() {
     if (const UserSession* user = _services.user())
         _account = user->account();
-    QCoro::Task<bool> load = _battle.load(_repository.retrieve(_publicId));
-    Q_EMIT battleChanged();
-    bool taken = false;
-    try {
-        taken = co_await std::move(load);
-    } catch (...) {
-        // A fault of ours: the dialog shows the read as over before it is reported.
-        Q_EMIT battleChanged();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT battleChanged(); };
+    const bool taken = co_await noticedLoad(_battle.load(_repository.retrieve(_publicId)), notify);
     if (!taken)
         co_return;
     logFailure(QStringLiteral("Battle result not read"), _battle);

@@ -14,16 +14,8 @@ QString DocumentState::document() const {
 }
 
 QCoro::Task<> DocumentState::load() {
-    QCoro::Task<bool> pending = _document.load((_repository.*_fetch)());
-    Q_EMIT documentChanged();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        // A fault of ours, reported by whoever ran the load; the page stops waiting all the same.
-        Q_EMIT documentChanged();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT documentChanged(); };
+    const bool taken = co_await noticedLoad(_document.load((_repository.*_fetch)()), notify);
     if (!taken)
         co_return;
     logFailure(QStringLiteral("document"), _document);

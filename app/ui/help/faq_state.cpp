@@ -10,16 +10,8 @@ FaqState::FaqState(AppServices& services, QObject* parent)
     : QObject(parent), _repository(services.api, QPointer<QObject>(parent != nullptr ? parent : this)) {}
 
 QCoro::Task<> FaqState::load() {
-    QCoro::Task<bool> pending = _questions.load(_repository.listFaq());
-    Q_EMIT questionsChanged();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        // A fault of ours, reported by whoever ran the load; the page stops waiting all the same.
-        Q_EMIT questionsChanged();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT questionsChanged(); };
+    const bool taken = co_await noticedLoad(_questions.load(_repository.listFaq()), notify);
     if (!taken)
         co_return;
     logFailure(QStringLiteral("faq"), _questions);

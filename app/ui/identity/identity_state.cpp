@@ -53,15 +53,8 @@ bool TrustedUserState::isEligible() const {
 }
 
 QCoro::Task<> TrustedUserState::fetch() {
-    QCoro::Task<bool> pending = _data.load(_repository.getTrustedUserData());
-    Q_EMIT changed();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        Q_EMIT changed();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT changed(); };
+    const bool taken = co_await noticedLoad(_data.load(_repository.getTrustedUserData()), notify);
     if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _data.failure())
@@ -130,15 +123,8 @@ QCoro::Task<> KycState::start() {
         Q_EMIT changed();
         co_return;
     }
-    QCoro::Task<bool> pending = _start.load(_repository.startKycVerification(*_account.id()));
-    Q_EMIT changed();
-    bool taken = false;
-    try {
-        taken = co_await std::move(pending);
-    } catch (...) {
-        Q_EMIT changed();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT changed(); };
+    const bool taken = co_await noticedLoad(_start.load(_repository.startKycVerification(*_account.id())), notify);
     if (!taken || _stopped)
         co_return;
     if (const std::optional<Failure>& failure = _start.failure()) {

@@ -83,18 +83,10 @@ QCoro::Task<> ExtraMissionState::accept() {
     const PlayerMission& mission = _offer.missions()[std::size_t(*_offer.selectedMission())];
     if (!mission.id())
         co_return;
-    QCoro::Task<bool> load = _acceptance.load(
-        missionTaken(_missionRepository.acceptMission(_battleId, *mission.id(), *_offer.selectedStake())));
-    Q_EMIT changed();
-    bool taken = false;
-    try {
-        taken = co_await std::move(load);
-    } catch (...) {
-        // A fault of ours, reported by the caller: the choice may be sent again. A load that
-        // throws was not overtaken, so the state is still there.
-        Q_EMIT changed();
-        throw;
-    }
+    const std::function<void()> notify = [this] { Q_EMIT changed(); };
+    QCoro::Task<bool> call =
+        missionTaken(_missionRepository.acceptMission(_battleId, *mission.id(), *_offer.selectedStake()));
+    const bool taken = co_await noticedLoad(_acceptance.load(std::move(call)), notify);
     // Not taken: the offer ended meanwhile, or the dialog went with its state.
     if (!taken)
         co_return;
