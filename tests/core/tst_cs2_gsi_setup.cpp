@@ -37,11 +37,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// A port nobody holds now.
+// A port nobody holds now, and no other program is handed meanwhile.
 int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return portOutsideTheAnyPortRange();
 }
 
 SteamPathReader steamAt(const QString& path) {

@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,11 +163,9 @@ void BattlePageHarness::flushLink() {
 }
 
 int BattlePageHarness::useFreeGameStatePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
+    const int port = portOutsideTheAnyPortRange();
+    if (port == 0)
         return 0;
-    const int port = probe.serverPort();
-    probe.close();
     services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kPortKey), Json(port));
     services().preferences.setValue(QString::fromLatin1(CS2GsiManager::kTokenKey), Json("tok-e2e"));
     return port;

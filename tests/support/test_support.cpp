@@ -14,7 +14,10 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QFile>
 #include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextDocument>
 #include <QWidget>
@@ -177,6 +180,29 @@ QString buildDir() {
 
 QString sourceDir() {
     return QStringLiteral(KESTROVA_SOURCE_DIR);
+}
+
+int portOutsideTheAnyPortRange() {
+    int lowest = 32768;  // the usual start of the range
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const int read = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
+        if (read > 0)
+            lowest = read;
+    }
+    const int first = 10000;
+    if (lowest <= first + 1)
+        return 0;
+    // A random start: test programs running at once seldom probe the same port.
+    const int span = lowest - first;
+    const int start = int(QRandomGenerator::global()->bounded(span));
+    for (int i = 0; i < span; ++i) {
+        const int port = first + (start + i) % span;
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return port;
+    }
+    return 0;
 }
 
 }  // namespace kestrova::testing

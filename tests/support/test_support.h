@@ -115,6 +115,11 @@ void startBackendForApi(FakeBackend& backend);
 // The in-memory credential store of services from makeServices.
 InMemoryCredentialStore& credentialsOf(const AppServices& services);
 
+// A loopback port free now that the system never hands out to a program asking for any port, for
+// a test that names a port the app binds later: a port freed after a probe may go to the next test
+// program's server meanwhile. Below the system's range for such ports; 0 when none is free.
+int portOutsideTheAnyPortRange();
+
 // Where the test programs and the built tools are.
 QString buildDir();
 QString sourceDir();
