@@ -53,6 +53,8 @@ private:
     BattleListScreen* openHistory() {
         _world.signIn();
         _world.showApp();
+        // The first navigation ends first: ending later, it would take the dashboard back to the lobby.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(services().router.activeChild() != nullptr, 30000); }();
         testing::waitFor(services().router.navigate(AppRouter::dashboardPath(BattleListRoute::kName)));
         auto* page = _world.app()->findChild<BattleListScreen*>();
         [&] {

@@ -440,6 +440,8 @@ private Q_SLOTS:
             backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/:id/publish/"),
                              {{"detail", "Esta liga não pode ser publicada."}}, 400);
         _world.showApp();
+        // The first navigation ends first: ending later, it would take the dashboard back to the lobby.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(services().router.activeChild() != nullptr, 30000); }();
         testing::waitFor(services().router.navigate(AppRouter::dashboardPath(LeagueListRoute::kName)));
         LeagueListScreen* list = nullptr;
         QTRY_VERIFY((list = _world.app()->findChild<LeagueListScreen*>()) != nullptr);

@@ -87,6 +87,8 @@ private:
         _world.signIn();
         services().settings.currentGame = game;
         _world.showApp();
+        // The first navigation ends first: ending later, it would take the dashboard back to the lobby.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(services().router.activeChild() != nullptr, 30000); }();
         testing::waitFor(services().router.navigate(AppRouter::dashboardPath(RankingRoute::kName)));
         auto* page = _world.app()->findChild<RankingScreen*>();
         [&] {
