@@ -14,7 +14,6 @@
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -690,10 +689,7 @@ private Q_SLOTS:
 
     void guardWithoutAConnectionKeepsTheSession() {
         storeSession(7);
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const int port = portOutsideTheAnyPortRange();
         point(QStringLiteral("http://127.0.0.1:%1").arg(port));
         AppRouter router(*_services);
         testing::waitFor(router.navigate(QStringLiteral("/")));

@@ -403,10 +403,7 @@ private Q_SLOTS:
     }
 
     void nothingListening() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const int port = portOutsideTheAnyPortRange();
         AppConfig config = AppConfig::current();
         config.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
         AppConfig::override(config);

@@ -120,11 +120,7 @@ private Q_SLOTS:
     }
 
     void noGameRunning() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const QString closed = QStringLiteral("https://127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
-        api().setLiveClientTrust({closed, {TestAuthority().root()}});
+        api().setLiveClientTrust(FakeLiveClient::noGameRunning());
         QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Erro de conexão"));
     }
 

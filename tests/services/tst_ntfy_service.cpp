@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -502,10 +501,7 @@ private Q_SLOTS:
     }
 
     void anUnreachableServerIsTriedAgainNextTime() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const int port = portOutsideTheAnyPortRange();
         AppConfig config = AppConfig::current();
         config.pushUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
         AppConfig::override(config);

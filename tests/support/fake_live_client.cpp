@@ -20,6 +20,10 @@ ApiClientFactory::LiveClientTrust FakeLiveClient::trust() const {
     return {_server.baseUrl(), {_authority.root()}};
 }
 
+ApiClientFactory::LiveClientTrust FakeLiveClient::noGameRunning() {
+    return {QStringLiteral("https://127.0.0.1:%1").arg(portOutsideTheAnyPortRange()), {TestAuthority().root()}};
+}
+
 void FakeLiveClient::setDocument(const Json& document) {
     _server.setReplyBody(QByteArray::fromStdString(document.dump()));
 }

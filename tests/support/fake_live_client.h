@@ -22,6 +22,8 @@ public:
     QString baseUrl() const { return _server.baseUrl(); }
     const QSslCertificate& root() const { return _authority.root(); }
     ApiClientFactory::LiveClientTrust trust() const;
+    // An address where no game client listens, and none will while the test runs.
+    static ApiClientFactory::LiveClientTrust noGameRunning();
 
     void setDocument(const Json& document);
     void setStatus(int status) { _server.setReplyStatus(status); }

@@ -13,7 +13,6 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -24,15 +23,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objectives-2288s.json");
-
-// An address where no game client listens.
-ApiClientFactory::LiveClientTrust noGameRunning() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QString closed = QStringLiteral("https://127.0.0.1:%1").arg(probe.serverPort());
-    probe.close();
-    return {closed, {TestAuthority().root()}};
-}
 
 }  // namespace
 
@@ -102,7 +92,7 @@ private Q_SLOTS:
         FakeLiveClient client(document);
         if (game == QLatin1String("unreadable"))
             client.server().setReplyBody(R"({"activePlayer": 3})");
-        services().api.setLiveClientTrust(game == QLatin1String("none") ? noGameRunning() : client.trust());
+        services().api.setLiveClientTrust(game == QLatin1String("none") ? FakeLiveClient::noGameRunning() : client.trust());
         LolLinkState& state = link();
         QSignalSpy told(&state, &LolLinkState::gamerNameChanged);
         state.startReading();

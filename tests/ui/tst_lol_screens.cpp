@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -34,15 +33,6 @@ const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objec
 // The pages' own pace, quickened: the order of events is what the tests follow, not the time.
 const LinkLolAccountScreen::Timings kQuick{
     .firstStep = 10ms, .secondStep = 20ms, .animation = 10ms, .readInterval = 30ms};
-
-// An address where no game client listens.
-ApiClientFactory::LiveClientTrust noGameRunning() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QString closed = QStringLiteral("https://127.0.0.1:%1").arg(probe.serverPort());
-    probe.close();
-    return {closed, {TestAuthority().root()}};
-}
 
 }  // namespace
 
@@ -101,7 +91,7 @@ private Q_SLOTS:
     // --- the live-match page ---
 
     void withoutAGameThePageSaysSo() {
-        services().api.setLiveClientTrust(noGameRunning());
+        services().api.setLiveClientTrust(FakeLiveClient::noGameRunning());
         InGameScreen* screen = openInGame();
         QCOMPARE(screen->readTimer()->interval(), 1000);
         QVERIFY(screen->readTimer()->isActive());
@@ -220,7 +210,7 @@ private Q_SLOTS:
     // While no game runs the page keeps asking, and closing it gives no name.
     void withoutAGameItKeepsAsking() {
         LogCapture log;
-        services().api.setLiveClientTrust(noGameRunning());
+        services().api.setLiveClientTrust(FakeLiveClient::noGameRunning());
         QCoro::Task<std::optional<QVariant>> result;
         LinkLolAccountScreen* screen = openLink(&result);
         QTRY_VERIFY(screen->isReading());

@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "steam_records.h"
 #include "test_support.h"
 #include "ui/steam/steam_link_state.h"
 #include "wait.h"
@@ -16,24 +17,6 @@
 
 using namespace kestrova;
 using namespace kestrova::testing;
-
-namespace {
-
-Json steamRecord(Json gamerName, Json authCode, Json matchId) {
-    return {{"id", 31},
-            {"created_at", "2026-02-01T10:00:00.000000Z"},
-            {"updated_at", "2026-02-01T10:00:00.000000Z"},
-            {"provider_id", "76561190000000001"},
-            {"gamer_name", std::move(gamerName)},
-            {"type", "STEAM"},
-            {"counter_strike_additional_data", {{"auth_code", std::move(authCode)}, {"match_id", std::move(matchId)}}}};
-}
-
-const QString kSteamPath = QStringLiteral("/api/v1/accounts/1/steam_gamer_name/");
-const QString kSavePath = QStringLiteral("/api/v1/accounts/1/steam_additional_data/");
-const QString kValidatePath = QStringLiteral("/api/v1/accounts/1/last_counter_strike_match_id/");
-
-}  // namespace
 
 class SteamLinkStateTest : public QObject {
     Q_OBJECT

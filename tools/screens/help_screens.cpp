@@ -4,6 +4,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
+#include "steam_records.h"
 #include "ui/help/faq_screen.h"
 #include "ui/steam/link_steam_account_screen.h"
 #include "wait.h"
@@ -11,6 +12,8 @@
 namespace kestrova::screens {
 
 namespace {
+
+using testing::steamRecord;
 
 void dashboardPage(Renderer& renderer, const QString& name, const QString& path,
                    const std::function<void(App&)>& then = {}) {
@@ -38,16 +41,6 @@ void inbox(Renderer& renderer, const QString& name, bool empty) {
                 Renderer::settleUntilRows(app, QStringLiteral("messageList"));
         },
         1200);
-}
-
-Json steamRecord(Json gamerName, Json authCode, Json matchId) {
-    return {{"id", 31},
-            {"created_at", "2026-02-01T10:00:00.000000Z"},
-            {"updated_at", "2026-02-01T10:00:00.000000Z"},
-            {"provider_id", "76561190000000001"},
-            {"gamer_name", std::move(gamerName)},
-            {"type", "STEAM"},
-            {"counter_strike_additional_data", {{"auth_code", std::move(authCode)}, {"match_id", std::move(matchId)}}}};
 }
 
 // The Steam link of the demo player with `record`; `validation` answers the last-match check.
