@@ -182,6 +182,16 @@ QString sourceDir() {
     return QStringLiteral(KESTROVA_SOURCE_DIR);
 }
 
+void awaitFramesHeard(AppServices& services, FakeBackend& backend) {
+    QObject receiver;
+    bool heard = false;
+    services.webSocket.listen(&receiver, [&heard](const QString& frame) {
+        heard = heard || frame.contains(QStringLiteral("testSentinel"));
+    });
+    backend.sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
+    QTRY_VERIFY_WITH_TIMEOUT(heard, kBackstopMs);
+}
+
 int portOutsideTheAnyPortRange() {
     int lowest = 32768;  // the usual start of the range
     QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));

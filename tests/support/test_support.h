@@ -110,6 +110,9 @@ void settleRequests(AppServices& services);
 // holds `pathPart` when given. A tick or a press starts its request before it returns (the token is
 // held once signed in), so right after one this tells whether it asked anything.
 int requestsUnderWay(const QString& pathPart = {});
+// Every frame `backend` sent so far has reached the real-time link's listeners: frames keep their
+// order, and a listener added now hears a sentinel frame after the others heard every earlier one.
+void awaitFramesHeard(AppServices& services, FakeBackend& backend);
 // Starts `backend` and sends the API's calls to it from now on.
 void startBackendForApi(FakeBackend& backend);
 // The in-memory credential store of services from makeServices.

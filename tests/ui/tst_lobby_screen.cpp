@@ -158,17 +158,10 @@ private:
         }
     }
 
-    // Every frame sent so far has been handled by the lobby: a listener added after the lobby's
-    // gets each frame after it, so once it has the sentinel the lobby has had everything before.
-    // While the link is up, every frame the lobby wrote has reached the back end too.
+    // Every frame sent so far has been handled by the lobby; while the link is up, every frame the
+    // lobby wrote has reached the back end too.
     void settleFrames() {
-        QObject receiver;
-        bool seen = false;
-        services().webSocket.listen(&receiver, [&seen](const QString& frame) {
-            seen = seen || frame.contains(QStringLiteral("testSentinel"));
-        });
-        backend().sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
-        QTRY_VERIFY(seen);
+        awaitFramesHeard(services(), backend());
         QCoreApplication::processEvents();
         // The other way: frames keep their order, so once this marker is in, so is all the lobby wrote.
         if (services().webSocket.status() != ConnectionStatus::connected)

@@ -52,18 +52,9 @@ private:
         QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
         QTRY_VERIFY(sent().contains(clientFrames::getActiveMatches()));
     }
-    // Every frame sent before has been read: frames arrive in order, and a listener added after the
-    // state's hears each one after it. (A frame the state acts on would not do: the back end's own
-    // answer to the link's first frames may still be on its way.)
-    void settle() {
-        QObject receiver;
-        bool seen = false;
-        services().webSocket.listen(&receiver, [&seen](const QString& frame) {
-            seen = seen || frame.contains(QStringLiteral("testSentinel"));
-        });
-        backend().sendFrame(QStringLiteral(R"({"event":"testSentinel"})"));
-        QTRY_VERIFY(seen);
-    }
+    // Every frame sent before has been read. (A frame the state acts on would not do: the back
+    // end's own answer to the link's first frames may still be on its way.)
+    void settle() { awaitFramesHeard(services(), backend()); }
 
 private Q_SLOTS:
     void init() {
