@@ -13,12 +13,6 @@ namespace {
 constexpr std::int64_t kMicrosPerHour = 3'600'000'000;
 constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
-// A request without a value, as a value a Loadable can hold.
-QCoro::Task<bool> seenMarkSent(QCoro::Task<> call) {
-    co_await std::move(call);
-    co_return true;
-}
-
 }  // namespace
 
 InboxState::InboxState(AppServices& services, QObject* parent)
@@ -75,9 +69,8 @@ QCoro::Task<> InboxState::loadMessages() {
     const bool taken = co_await std::move(pending);
     if (!taken)
         co_return;
-    if (const std::optional<Failure>& failure = _messages.failure())
-        logLine(QStringLiteral("Mensagens não lidas: ") + failure->text);
-    else if (!_messages.value()->empty())
+    logFailure(QStringLiteral("Mensagens não lidas"), _messages);
+    if (!_messages.failure() && !_messages.value()->empty())
         _current = _messages.value()->front();
     Q_EMIT messagesChanged();
 }
@@ -88,7 +81,7 @@ void InboxState::setCurrentMessage(const Message& message) {
 }
 
 QCoro::Task<> InboxState::markSeen() {
-    const bool taken = co_await _seen.load(seenMarkSent(_accountRepository.updateLastMessageSeenAt()));
+    const bool taken = co_await _seen.load(doneAsValue(_accountRepository.updateLastMessageSeenAt()));
     if (!taken)
         co_return;
     if (_seen.failure())

@@ -17,12 +17,6 @@ ExtraMissionOffer readOffer(const Json& offer) {
     }
 }
 
-// The acceptance has no value of its own; taken is all a Loadable needs to hold.
-QCoro::Task<bool> missionTaken(QCoro::Task<> call) {
-    co_await std::move(call);
-    co_return true;
-}
-
 }  // namespace
 
 ExtraMissionState::ExtraMissionState(ApiClientFactory& api, QString battleId, const Json& offer, Clock& clock,
@@ -85,7 +79,7 @@ QCoro::Task<> ExtraMissionState::accept() {
         co_return;
     const std::function<void()> notify = [this] { Q_EMIT changed(); };
     QCoro::Task<bool> call =
-        missionTaken(_missionRepository.acceptMission(_battleId, *mission.id(), *_offer.selectedStake()));
+        doneAsValue(_missionRepository.acceptMission(_battleId, *mission.id(), *_offer.selectedStake()));
     const bool taken = co_await noticedLoad(_acceptance.load(std::move(call)), notify);
     // Not taken: the offer ended meanwhile, or the dialog went with its state.
     if (!taken)

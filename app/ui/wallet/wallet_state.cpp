@@ -10,16 +10,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// A request without a value, as a value a Loadable can hold.
-QCoro::Task<bool> walletRequestDone(QCoro::Task<> call) {
-    co_await std::move(call);
-    co_return true;
-}
-
-}  // namespace
-
 WalletState::WalletState(AppServices& services, Clock* clock, QObject* parent)
     : QObject(parent),
       _services(services),
@@ -157,7 +147,7 @@ QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
     // Held by this call, not by the state: the answer counts even when the page has gone.
     Loadable<bool> request;
     try {
-        co_await request.load(walletRequestDone(_shoppingCartRepository.withdraw(std::move(cashOut))));
+        co_await request.load(doneAsValue(_shoppingCartRepository.withdraw(std::move(cashOut))));
     } catch (...) {
         // A fault of ours: reported by the caller, the state ready again.
         if (alive)
