@@ -209,20 +209,11 @@ private Q_SLOTS:
         testing::waitFor(services().session.setUser(_player));
         _feeds = std::make_shared<FakeBattleFeeds>();
         _world.router().setPageBuilder(LobbyRoute::kName, [this](const RouteData& data) {
+            // The app's match-found dialog; no tour, announcements or game set-up in the way.
             LobbyScreen::Options options;
             options.clock = &_clock;
-            AppServices& app = *data.services;
-            ManualClock* clock = &_clock;
-            options.seams.matchDialog = [&app, clock](const Account& player, const Account& opponent,
-                                                      std::function<void()> onAccept,
-                                                      std::function<void()> onCancel) -> QWidget* {
-                return new MatchDialog(app.heroes, {.playerAccount = player,
-                                                    .opponentAccount = opponent,
-                                                    .onAccept = std::move(onAccept),
-                                                    .onCancel = std::move(onCancel),
-                                                    .clock = clock});
-            };
-            return new LobbyScreen(app, *data.router, std::move(options));
+            options.seams.matchDialog = appLobbySeams(*data.services, &_clock).matchDialog;
+            return new LobbyScreen(*data.services, *data.router, std::move(options));
         });
         _world.router().setPageBuilder(BattleRoute::kName, [this](const RouteData& data) {
             BattleScreen::Options options;
