@@ -11,13 +11,22 @@
 #include "ui/battle/battle_view.h"
 #include "ui/battle_history/battle_result_screen.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -51,6 +60,101 @@ QString scrollToRow(QWidget* window, const QString& className, int row) {
         return {};
     }
     return QStringLiteral("no visible scroll area holds a ") + className;
+}
+
+// What a widget shows, as a player reads it: a button's text, a label's, or the name a control that
+// draws its own text gives itself.
+QString shownText(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
+        return label->text();
+    return widget->accessibleName();
+}
+
+// The visible widgets of the visible windows, each with its box in its window.
+struct InSight {
+    QWidget* widget;
+    QWidget* window;
+    QRect box;
+};
+std::vector<InSight> widgetsInSight() {
+    std::vector<InSight> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+                continue;
+            const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            if (box.intersects(window->rect()))
+                found.push_back({widget, window, box});
+        }
+    }
+    return found;
+}
+
+QString click(const QString& text) {
+    QStringList covered;
+    for (const InSight& seen : widgetsInSight()) {
+        if (shownText(seen.widget) != text)
+            continue;
+        // A press at its middle reaches it, a child of it, or the control it is drawn on; else
+        // something lies over it.
+        QWidget* hit = seen.window->childAt(seen.box.center());
+        if (hit != seen.widget && !seen.widget->isAncestorOf(hit) && !(hit != nullptr && hit->isAncestorOf(seen.widget))) {
+            covered.append(hit != nullptr ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"));
+            continue;
+        }
+        if (!seen.widget->isEnabled())
+            return QStringLiteral("\"%1\" is disabled").arg(text);
+        // Through the window, as the system delivers a press: to whatever is under the pointer.
+        QTest::mouseClick(seen.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, seen.box.center());
+        return {};
+    }
+    if (!covered.isEmpty())
+        return QStringLiteral("\"%1\" is covered by %2").arg(text, covered.join(QStringLiteral(", ")));
+    return QStringLiteral("nothing in sight shows \"%1\"").arg(text);
+}
+
+QString type(const QString& hint, const QString& text) {
+    for (const InSight& seen : widgetsInSight()) {
+        auto* field = qobject_cast<QLineEdit*>(seen.widget);
+        if (field == nullptr || field->placeholderText() != hint)
+            continue;
+        if (!field->isEnabled())
+            return QStringLiteral("the field \"%1\" is disabled").arg(hint);
+        QTest::mouseClick(seen.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, seen.box.center());
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        return {};
+    }
+    return QStringLiteral("no field in sight has the hint \"%1\"").arg(hint);
+}
+
+// Every text a player can read: the widgets', and those of the list rows in sight (a row is drawn
+// from its model's named roles, not made of widgets).
+QStringList textsInSight() {
+    QStringList texts;
+    for (const InSight& seen : widgetsInSight()) {
+        texts.append(shownText(seen.widget));
+        const auto* list = qobject_cast<const QAbstractItemView*>(seen.widget);
+        if (list == nullptr || list->model() == nullptr)
+            continue;
+        const QAbstractItemModel& model = *list->model();
+        const QList<int> roles = model.roleNames().keys();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            if (!list->visualRect(index).intersects(list->viewport()->rect()))
+                continue;
+            for (const int role : roles)
+                if (const QVariant value = model.data(index, role); value.typeId() == QMetaType::QString)
+                    texts.append(value.toString());
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
 }
 
 }  // namespace
@@ -91,6 +195,24 @@ void BenchDriver::answer(const QString& command, const QString& failure) {
     else
         std::printf("driver failed %s: %s\n", qPrintable(command), qPrintable(failure));
     std::fflush(stdout);
+}
+
+void BenchDriver::waitForText(const QString& text, qint64 deadlineMs) {
+    const QStringList texts = textsInSight();
+    if (std::any_of(texts.begin(), texts.end(), [&text](const QString& shown) { return shown.contains(text); })) {
+        answer(QStringLiteral("wait"));
+    } else if (QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        QStringList seen;
+        for (const QString& shown : texts)
+            if (!seen.contains(shown.simplified().left(60)))
+                seen.append(shown.simplified().left(60));
+        answer(QStringLiteral("wait"),
+               QStringLiteral("\"%1\" never showed; in sight: %2").arg(text, seen.join(QStringLiteral(" | "))));
+    } else {
+        QTimer::singleShot(100, this, [this, text, deadlineMs] {
+            guarded(QStringLiteral("bench driver"), [&] { waitForText(text, deadlineMs); });
+        });
+    }
 }
 
 void BenchDriver::run(const QString& line) {
@@ -164,6 +286,27 @@ void BenchDriver::run(const QString& line) {
         _gsi = std::make_unique<GsiLocalServer>(words[1].toInt(), words[2], QStringLiteral("bench"),
                                                 services->webSocket);
         answer(command, _gsi->start() ? QString() : QStringLiteral("cannot listen on that port"));
+    } else if (command == QLatin1String("click") && words.size() >= 2) {
+        answer(command, click(line.section(QLatin1Char(' '), 1).trimmed()));
+    } else if (command == QLatin1String("type") && line.contains(QLatin1Char('|'))) {
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        answer(command, type(rest.section(QLatin1Char('|'), 0, 0).trimmed(), rest.section(QLatin1Char('|'), 1)));
+    } else if (command == QLatin1String("wait") && words.size() >= 3) {
+        const qint64 seconds = words[1].toLongLong();
+        waitForText(line.section(QLatin1Char(' '), 2).trimmed(), QDateTime::currentMSecsSinceEpoch() + seconds * 1000);
+    } else if (command == QLatin1String("page") && words.size() == 1) {
+        answer(QStringLiteral("page ") + services->router.currentPath());
+    } else if (command == QLatin1String("quit") && words.size() == 1) {
+        // The tray menu's "Sair", as a player ends the program; the answer comes before the end.
+        QMenu* menu = services->tray.menu();
+        QAction* leave = nullptr;
+        if (menu != nullptr)
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Sair"))
+                    leave = action;
+        answer(command, leave != nullptr ? QString() : QStringLiteral("the tray menu has no \"Sair\""));
+        if (leave != nullptr)
+            QTimer::singleShot(0, leave, &QAction::trigger);
     } else if (command == QLatin1String("close")) {
         window->close();
         answer(command);

@@ -24,6 +24,16 @@ class WindowEngine;
 //   gsi <port> <token>           starts a game-state server on the port, as a battle does, whose
 //                                frames leave through the window's real-time link
 //   close | show                 the window's close button (to the tray) and the tray's "open"
+// and, as a player would, on what the window shows (a widget's text: a button's or a label's, or
+// the name a drawn control gives itself):
+//   click <text>                 a press and release at the middle of the topmost visible widget
+//                                showing exactly <text>; fails when it is disabled or covered
+//   type <hint>|<text>           focuses the visible field whose placeholder is <hint>, empties it
+//                                and types <text> key by key
+//   wait <seconds> <text>        answers once a visible widget shows a text that holds <text>;
+//                                fails after <seconds>, naming the texts in sight
+//   page                         answers "driver ok page <path>" with the router's current path
+//   quit                         the tray menu's "Sair"
 class BenchDriver : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +46,7 @@ private:
     void readCommands();
     void run(const QString& line);
     void answer(const QString& command, const QString& failure = {});
+    void waitForText(const QString& text, qint64 deadlineMs);
 
     WindowEngine& _engine;
     QSocketNotifier* _input;
