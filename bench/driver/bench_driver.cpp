@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -36,6 +37,8 @@ namespace {
 
 // Where a scrolled row's top comes to rest: just below the header.
 constexpr int kBelowHeader = 110;
+// How long a press waits for its widget to come into sight, as a player waits for a page.
+constexpr qint64 kClickPatienceMs = 10000;
 
 AppServices* servicesOf(WindowEngine& engine) {
     auto* app = qobject_cast<App*>(engine.rootView());
@@ -72,7 +75,22 @@ QString shownText(const QWidget* widget) {
     return widget->accessibleName();
 }
 
-// The visible widgets of the visible windows, each with its box in its window.
+// Whether `widget` is the one a command names: by what it shows, or "#name" by its object name (a
+// control that shows only a glyph).
+bool isNamed(const QWidget* widget, const QString& text) {
+    return text.startsWith(QLatin1Char('#')) ? widget->objectName() == QStringView(text).mid(1)
+                                             : shownText(widget) == text;
+}
+
+// The part of `widget` a player sees in its window: its box less what its ancestors clip away.
+QRect seenBox(QWidget* widget, QWidget* window) {
+    QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* outer = widget->parentWidget(); outer != nullptr && outer != window; outer = outer->parentWidget())
+        box &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
+    return box & window->rect();
+}
+
+// The visible widgets of the visible windows, each with the part of it in sight.
 struct InSight {
     QWidget* widget;
     QWidget* window;
@@ -84,20 +102,42 @@ std::vector<InSight> widgetsInSight() {
         if (!window->isVisible())
             continue;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+            if (!widget->isVisible())
                 continue;
-            const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
-            if (box.intersects(window->rect()))
+            const QRect box = seenBox(widget, window);
+            if (!box.isEmpty())
                 found.push_back({widget, window, box});
         }
     }
     return found;
 }
 
-QString click(const QString& text) {
+// Scrolls what holds the first widget showing `text` until the player sees it whole, as a player
+// scrolls to a button below the fold.
+void scrollToText(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !isNamed(widget, text))
+                continue;
+            for (QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(outer)) {
+                    area->ensureWidgetVisible(widget, 0, 24);
+                    return;
+                }
+        }
+    }
+}
+
+// Presses the widget showing `text`; what went wrong, else nothing. `retry` tells whether waiting
+// may mend it (not in sight yet, or something still over it).
+QString click(const QString& text, bool& retry) {
+    retry = false;
+    scrollToText(text);
     QStringList covered;
     for (const InSight& seen : widgetsInSight()) {
-        if (shownText(seen.widget) != text)
+        if (!isNamed(seen.widget, text))
             continue;
         // A press at its middle reaches it, a child of it, or the control it is drawn on; else
         // something lies over it.
@@ -112,6 +152,7 @@ QString click(const QString& text) {
         QTest::mouseClick(seen.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, seen.box.center());
         return {};
     }
+    retry = true;
     if (!covered.isEmpty())
         return QStringLiteral("\"%1\" is covered by %2").arg(text, covered.join(QStringLiteral(", ")));
     return QStringLiteral("nothing in sight shows \"%1\"").arg(text);
@@ -125,12 +166,27 @@ QString type(const QString& hint, const QString& text) {
         if (!field->isEnabled())
             return QStringLiteral("the field \"%1\" is disabled").arg(hint);
         QTest::mouseClick(seen.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, seen.box.center());
+        if (field->isReadOnly())
+            return QStringLiteral("the field \"%1\" takes no typing").arg(hint);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
         return {};
     }
     return QStringLiteral("no field in sight has the hint \"%1\"").arg(hint);
+}
+
+// A key pressed and let go in the active window, as the system delivers it to the focused widget.
+QString pressKey(const QString& name) {
+    bool known = false;
+    const int key = QMetaEnum::fromType<Qt::Key>().keyToValue(("Key_" + name).toLatin1().constData(), &known);
+    QWidget* window = QApplication::activeWindow();
+    if (!known)
+        return QStringLiteral("no key is named %1").arg(name);
+    if (window == nullptr || window->windowHandle() == nullptr)
+        return QStringLiteral("no window is active");
+    QTest::keyClick(window->windowHandle(), Qt::Key(key));
+    return {};
 }
 
 // Every text a player can read: the widgets', and those of the list rows in sight (a row is drawn
@@ -215,6 +271,18 @@ void BenchDriver::waitForText(const QString& text, qint64 deadlineMs) {
     }
 }
 
+void BenchDriver::clickWhenInSight(const QString& text, qint64 deadlineMs) {
+    bool retry = false;
+    const QString failure = click(text, retry);
+    if (!retry || QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+        answer(QStringLiteral("click"), failure);
+        return;
+    }
+    QTimer::singleShot(100, this, [this, text, deadlineMs] {
+        guarded(QStringLiteral("bench driver"), [&] { clickWhenInSight(text, deadlineMs); });
+    });
+}
+
 void BenchDriver::run(const QString& line) {
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString& command = words.first();
@@ -287,7 +355,9 @@ void BenchDriver::run(const QString& line) {
                                                 services->webSocket);
         answer(command, _gsi->start() ? QString() : QStringLiteral("cannot listen on that port"));
     } else if (command == QLatin1String("click") && words.size() >= 2) {
-        answer(command, click(line.section(QLatin1Char(' '), 1).trimmed()));
+        clickWhenInSight(line.section(QLatin1Char(' '), 1).trimmed(), QDateTime::currentMSecsSinceEpoch() + kClickPatienceMs);
+    } else if (command == QLatin1String("key") && words.size() == 2) {
+        answer(command, pressKey(words[1]));
     } else if (command == QLatin1String("type") && line.contains(QLatin1Char('|'))) {
         const QString rest = line.section(QLatin1Char(' '), 1);
         answer(command, type(rest.section(QLatin1Char('|'), 0, 0).trimmed(), rest.section(QLatin1Char('|'), 1)));

@@ -27,7 +27,11 @@ class WindowEngine;
 // and, as a player would, on what the window shows (a widget's text: a button's or a label's, or
 // the name a drawn control gives itself):
 //   click <text>                 a press and release at the middle of the topmost visible widget
-//                                showing exactly <text>; fails when it is disabled or covered
+//                                showing exactly <text> (scrolled into sight first); waits up to
+//                                10 s for it to show uncovered; fails when it is disabled;
+//                                "#name" names a control that shows only a glyph by its object name
+//   key <name>                   a key of Qt's names without "Key_" (Escape, Return) pressed in
+//                                the active window
 //   type <hint>|<text>           focuses the visible field whose placeholder is <hint>, empties it
 //                                and types <text> key by key
 //   wait <seconds> <text>        answers once a visible widget shows a text that holds <text>;
@@ -47,6 +51,7 @@ private:
     void run(const QString& line);
     void answer(const QString& command, const QString& failure = {});
     void waitForText(const QString& text, qint64 deadlineMs);
+    void clickWhenInSight(const QString& text, qint64 deadlineMs);
 
     WindowEngine& _engine;
     QSocketNotifier* _input;
