@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <map>
 
@@ -112,14 +113,14 @@ std::vector<InSight> widgetsInSight() {
     return found;
 }
 
-// Scrolls what holds the first widget showing `text` until the player sees it whole, as a player
-// scrolls to a button below the fold.
-void scrollToText(const QString& text) {
+// Scrolls what holds the first visible widget that `matches` until the player sees it whole, as a
+// player scrolls to a button or a field below the fold.
+void scrollIntoSight(const std::function<bool(const QWidget*)>& matches) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisible() || !isNamed(widget, text))
+            if (!widget->isVisible() || !matches(widget))
                 continue;
             for (QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget())
                 if (auto* area = qobject_cast<QScrollArea*>(outer)) {
@@ -134,7 +135,7 @@ void scrollToText(const QString& text) {
 // may mend it (not in sight yet, or something still over it).
 QString click(const QString& text, bool& retry) {
     retry = false;
-    scrollToText(text);
+    scrollIntoSight([&text](const QWidget* widget) { return isNamed(widget, text); });
     QStringList covered;
     for (const InSight& seen : widgetsInSight()) {
         if (!isNamed(seen.widget, text))
@@ -159,6 +160,10 @@ QString click(const QString& text, bool& retry) {
 }
 
 QString type(const QString& hint, const QString& text) {
+    scrollIntoSight([&hint](const QWidget* widget) {
+        const auto* field = qobject_cast<const QLineEdit*>(widget);
+        return field != nullptr && field->placeholderText() == hint;
+    });
     for (const InSight& seen : widgetsInSight()) {
         auto* field = qobject_cast<QLineEdit*>(seen.widget);
         if (field == nullptr || field->placeholderText() != hint)
