@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 namespace bench {
@@ -232,20 +233,44 @@ Session startSession(const std::string& dataHome) {
     if (!address)
         fail("dbus-daemon did not start: " + session.bus.text);
     session.address = "unix:" + *address;
+    // A control folder of its own: told of another session's keyring (a desktop's, a test run's),
+    // the daemon would join that one silently instead of starting.
+    const std::string control = session.keyringControl = makeTempDir(runtimeParent(), "kestrova-keyring.XXXXXX");
     session.keyring = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
-                            {{"DBUS_SESSION_BUS_ADDRESS", session.address}, {"XDG_DATA_HOME", dataHome}}, true, true);
+                            {{"DBUS_SESSION_BUS_ADDRESS", session.address},
+                             {"XDG_DATA_HOME", dataHome},
+                             {"XDG_RUNTIME_DIR", control},
+                             {"GNOME_KEYRING_CONTROL", control + "/keyring"}},
+                            true, true);
     // The password of a keyring made for this run only.
     send(session.keyring, "kestrova-bench");
     close(session.keyring.input);
     session.keyring.input = -1;
-    if (!waitForLine(session.keyring, "GNOME_KEYRING_CONTROL=", Clock::now() + std::chrono::seconds(10)))
-        fail("gnome-keyring-daemon did not start: " + session.keyring.text);
+    // Ready once it serves secrets on the bus (it prints where its control socket is only when that is
+    // not the runtime folder's usual place).
+    for (const auto until = Clock::now() + std::chrono::seconds(30);;) {
+        Child ask = spawn({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                           "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+                          {{"DBUS_SESSION_BUS_ADDRESS", session.address}});
+        while (drain(ask, Clock::now() + std::chrono::seconds(5))) {
+        }
+        waitpid(ask.pid, nullptr, 0);
+        close(ask.output);
+        if (ask.text.find("boolean true") != std::string::npos)
+            break;
+        if (Clock::now() > until || waitpid(session.keyring.pid, nullptr, WNOHANG) != 0) {
+            drain(session.keyring, Clock::now());
+            fail("gnome-keyring-daemon did not start: " + session.keyring.text);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return session;
 }
 
 void stopSession(Session& session) {
     stop(session.keyring);
     stop(session.bus);
+    std::filesystem::remove_all(session.keyringControl);
 }
 
 Backend startBackend(const std::string& program) {

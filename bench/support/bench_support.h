@@ -66,6 +66,7 @@ struct Session {
     Child keyring;
     std::string address;
     std::string dataHome;
+    std::string keyringControl;  // the keyring's own runtime folder
 };
 // A private D-Bus session with an unlocked throw-away keyring in `dataHome`.
 Session startSession(const std::string& dataHome);

@@ -41,6 +41,7 @@ private:
     bench::Backend _backend;
     bench::Child _client;
     std::string _profile;
+    std::string _runtime;
     int _steps = 0;
 
     // The fault the client reported, from its first line on, and how the client ended if it has.
@@ -111,9 +112,9 @@ private Q_SLOTS:
         // signed in.
         bench::writeFile(_profile + "/config/kestrova/preferences.json",
                          R"({"hasShownTour": true, "currentGame": "COUNTER_STRIKE"})");
-        bench::Environment environment = bench::clientEnvironment(
-            _backend, _display.name, _profile, bench::makeTempDir(bench::runtimeParent(), "kestrova-run.XXXXXX"),
-            _profile + "/cache");
+        _runtime = bench::makeTempDir(bench::runtimeParent(), "kestrova-run.XXXXXX");
+        bench::Environment environment =
+            bench::clientEnvironment(_backend, _display.name, _profile, _runtime, _profile + "/cache");
         environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", _session.address);
         _client = bench::spawn({buildPath("bench/kestrova_app_driven")}, environment, true, true);
         QVERIFY2(bench::waitForLine(_client, "driver ready", bench::Clock::now() + kStepPatience),
@@ -129,8 +130,9 @@ private Q_SLOTS:
             bench::stopSession(_session);
         if (_display.server.pid > 0)
             bench::stopDisplay(_display);
-        if (!_profile.empty())
-            QDir(QString::fromStdString(_profile)).removeRecursively();
+        for (const std::string& folder : {_profile, _runtime})
+            if (!folder.empty())
+                QDir(QString::fromStdString(folder)).removeRecursively();
     }
 
     void aPlayerWalksFromSignInToSignOut() {
