@@ -137,7 +137,7 @@ WindowRole windowRoleFor(const QStringList& arguments) {
 }
 
 QCoro::Task<> appMain(WindowEngine& engine) {
-    co_await appMainWith(engine, WindowStart());
+    return appMainWith(engine, WindowStart());
 }
 
 QCoro::Task<> appMainWith(WindowEngine& engine, WindowStart start) {

@@ -1,14 +1,18 @@
 # Shared by scripts/run and scripts/test. Sourced, not run.
 
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev qt6-svg-dev
+# One compiler builds everything that runs the app's code: the program, the benches and the tests
+# (CONTRIBUTING.md says why). Named on every configure, so that a tree made with another compiler
+# is made again with this one.
+COMPILER=clang++-14
+BUILD_PACKAGES=(clang-14 cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev qt6-svg-dev
   qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libssl-dev libgl-dev
   libxkbcommon-dev mold libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 RUNTIME_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core dbus-daemon dbus-bin gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good libsecret-1-0 gnome-keyring trayer qt6-qpa-plugins)
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
-# clang with libFuzzer and the sanitizers' runtimes, and the symbolizer: the fuzz targets, and the
-# sanitized test tree (scripts/test), which builds with clang.
-FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+# The sanitizers' runtimes with libFuzzer, and the symbolizer: the sanitized test tree and the fuzz
+# targets (scripts/test).
+FUZZ_PACKAGES=(libclang-rt-14-dev llvm-14)
 
 # Installs only what is missing, so a ready machine skips apt entirely.
 ensure_packages() {

@@ -233,6 +233,7 @@ LoopbackConnection::Step LoopbackConnection::next(qint64 unsentBytes) {
             return refuse(413);
         _consumed += end + kHeadEnd.size();
         _head = std::move(head);
+        _sentAHead = true;
     }
     if (bufferedBytes() < _head->bodyLength) {
         setPhase(Phase::request);
@@ -277,6 +278,7 @@ struct LoopbackHttpServer::Connection {
     std::int64_t armedUntil = 0;  // when the running timer fires
     quint64 turn = ~quint64(0);   // the exchange's turn the deadline was set for
     quint64 since = 0;            // orders connections by when their current phase began
+    quint64 opened = 0;           // orders connections by when they were accepted
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
@@ -330,20 +332,50 @@ qint64 LoopbackHttpServer::unsentBytes() const {
     return total;
 }
 
-LoopbackHttpServer::Connection* LoopbackHttpServer::longestWaiting() const {
-    const auto oldest = std::min_element(_connections.begin(), _connections.end(),
-                                         [](const Connection* a, const Connection* b) { return a->since < b->since; });
-    return oldest == _connections.end() ? nullptr : *oldest;
+LoopbackHttpServer::Connection* LoopbackHttpServer::firstToGo() const {
+    // A key that sorts first for the connection to drop: one that never sent a head before any
+    // that did, then the longest open, or the longest waiting.
+    const auto key = [](const Connection* connection) {
+        return connection->exchange.sentAHead() ? std::pair(1, connection->since) : std::pair(0, connection->opened);
+    };
+    const auto first = std::min_element(_connections.begin(), _connections.end(),
+                                        [&](const Connection* a, const Connection* b) { return key(a) < key(b); });
+    return first == _connections.end() ? nullptr : *first;
+}
+
+void LoopbackHttpServer::makeRoom() {
+    // What the system already holds for a connection may be a whole request that no read has
+    // taken yet: each one about to go is read and served once before it is dropped.
+    QList<Connection*> looked;
+    while (_connections.size() >= _limits.maxConnections) {
+        Connection* connection = firstToGo();
+        if (!connection)
+            return;
+        if (looked.contains(connection) || connection->exchange.phase() == LoopbackConnection::Phase::stalled ||
+            connection->exchange.phase() == LoopbackConnection::Phase::closing) {
+            drop(connection);
+            continue;
+        }
+        looked.append(connection);
+        // Reads what is there without waiting; its bytes reach serve() through readyRead.
+        connection->socket->waitForReadyRead(0);
+        if (_connections.contains(connection))
+            serve(connection);
+    }
 }
 
 void LoopbackHttpServer::accept() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
-        if (_connections.size() >= _limits.maxConnections) {
-            if (Connection* oldest = longestWaiting())
-                drop(oldest);
+        makeRoom();
+        // A handler served while making room may have closed the server.
+        if (!_server->isListening()) {
+            socket->abort();
+            socket->deleteLater();
+            return;
         }
         auto* connection = new Connection(_limits);
         connection->socket = socket;
+        connection->opened = ++_opened;
         // Qt reads no further ahead than this: a peer that sends faster than it is served waits.
         socket->setReadBufferSize(std::max<qint64>(_limits.maxUnsentBytes, 4096));
         _connections.append(connection);

@@ -100,6 +100,9 @@ public:
     // to start again.
     quint64 turn() const { return _turn; }
     qsizetype bufferedBytes() const { return _buffer.size() - _consumed; }
+    // Whether the peer has ever sent a whole request line and headers: one that has not may be
+    // a connection opened only to hold a place.
+    bool sentAHead() const { return _sentAHead; }
 
     // The bytes of a reply.
     static QByteArray replyBytes(const LoopbackHttpResponse& response, bool keepOpen);
@@ -114,6 +117,7 @@ private:
     std::optional<Head> _head;  // of the request whose body is awaited
     Phase _phase = Phase::idle;
     quint64 _turn = 0;
+    bool _sentAHead = false;
 };
 
 // A small HTTP/1.1 server for programs on this machine: it binds 127.0.0.1 only, reads bodies
@@ -159,14 +163,16 @@ private:
     void followDeadline(Connection* connection);
     void onDeadline(Connection* connection);
     void drop(Connection* connection);
-    Connection* longestWaiting() const;
+    void makeRoom();
+    Connection* firstToGo() const;
 
     Handler _handler;
     Limits _limits;
     Clock& _clock;
     QTcpServer* _server;
     QList<Connection*> _connections;
-    quint64 _turns = 0;  // orders the connections' phases by when they began
+    quint64 _turns = 0;   // orders the connections' phases by when they began
+    quint64 _opened = 0;  // orders the connections by when they were accepted
 };
 
 }  // namespace kestrova

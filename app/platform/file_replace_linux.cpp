@@ -28,7 +28,8 @@ std::string replaceFile(const std::string& folder, const std::string& name, cons
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(random()));
         temporary = target + suffix;
-        file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // Its owner's alone: the file may hold a secret, and other users share the machine.
+        file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0 && errno != EEXIST)
             return failure("cannot create", temporary);
     }

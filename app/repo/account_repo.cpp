@@ -118,9 +118,10 @@ Json AccountRepository::_cleanedAccountJson(const Account& account) {
 }
 
 QCoro::Task<Account> AccountRepository::login(Account account) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors,
-                             sendRequest("POST", QStringLiteral("/accounts/login/"), _cleanedAccountJson(account)));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors,
+                    sendRequest("POST", QStringLiteral("/accounts/login/"), _cleanedAccountJson(account)));
+    const HttpResponse reply = co_await std::move(call);
     co_return Account::fromJson(replyObject(reply));
 }
 
@@ -132,8 +133,9 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
     const bool withInterceptors = _withInterceptors;
     const Json body = _cleanedAccountJson(account);
 
-    HttpResponse reply =
-        co_await callBackEnd(api, context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
+    QCoro::Task<HttpResponse> registering =
+        callBackEnd(api, context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
+    HttpResponse reply = co_await std::move(registering);
     logLine(QStringLiteral("Primeira chamada:\n") + loggable(reply));
 
     if (reply.status == 202) {
@@ -153,11 +155,13 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
                 throw CustomApiError(QStringLiteral("Requisição cancelada"));
         };
         for (;;) {
-            co_await ClockDelay(clock, poll.interval);
+            ClockDelay pause(clock, poll.interval);
+            co_await pause;
             stopIfGone();
             HttpRequest check = getRequest(QStringLiteral("/accounts/session_verification/"),
                                            queryParam(QStringLiteral("provider_session_id"), providerSessionId));
-            const HttpResponse checked = co_await callBackEnd(api, context, withInterceptors, std::move(check));
+            QCoro::Task<HttpResponse> checking = callBackEnd(api, context, withInterceptors, std::move(check));
+            const HttpResponse checked = co_await std::move(checking);
             logLine(QStringLiteral("Chamada de checagem:\n") + loggableStatus(checked.isJson ? checked.data : Json()));
             if (checked.status == 200)
                 break;
@@ -170,47 +174,55 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
                 throw CustomApiError(message);
             }
         }
-        reply = co_await callBackEnd(api, context, withInterceptors,
-                                     sendRequest("POST", QStringLiteral("/accounts/"), _cleanedAccountJson(account)));
+        QCoro::Task<HttpResponse> confirming =
+            callBackEnd(api, context, withInterceptors,
+                        sendRequest("POST", QStringLiteral("/accounts/"), _cleanedAccountJson(account)));
+        reply = co_await std::move(confirming);
     }
     logLine(QStringLiteral("Segunda chamada:\n") + loggable(reply));
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<> AccountRepository::recoveryPassword(Account account) {
-    co_await callBackEnd(
-        _api, _context, _withInterceptors,
-        sendRequest("PATCH", QStringLiteral("/accounts/reset_password/"), _cleanedAccountJson(account)));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors,
+                    sendRequest("PATCH", QStringLiteral("/accounts/reset_password/"), _cleanedAccountJson(account)));
+    co_await std::move(call);
 }
 
 QCoro::Task<Account> AccountRepository::getAccount(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, getRequest(accountPath(id)));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, getRequest(accountPath(id)));
+    const HttpResponse reply = co_await std::move(call);
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<Account> AccountRepository::updateAccount(Account account) {
     HttpRequest request = sendRequest("PATCH", accountPath(idOf(account)), _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<> AccountRepository::setNewPassword(Account account) {
     HttpRequest request =
         sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("password/")), _cleanedAccountJson(account));
-    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    co_await std::move(call);
 }
 
 QCoro::Task<Account> AccountRepository::selectAvatarAndSetUsername(Account account) {
     HttpRequest request = sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("avatar_and_username/")),
                                       _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return Account::fromJson(replyObject(reply));
 }
 
 QCoro::Task<Account> AccountRepository::updateGamerName(Account account) {
     HttpRequest request =
         sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("gamer_name/")), _cleanedAccountJson(account));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return Account::fromJson(replyObject(reply));
 }
 
@@ -218,7 +230,8 @@ QCoro::Task<bool> AccountRepository::validateUsername(std::optional<QString> use
     HttpRequest request =
         getRequest(QStringLiteral("/accounts/validate_username/"),
                    queryParam(QStringLiteral("username"), _cleanString(username).value_or(QString())));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     const Json& object = replyObject(reply);
     if (object.empty())
         throw std::out_of_range("No element");
@@ -229,8 +242,9 @@ QCoro::Task<bool> AccountRepository::validateUsername(std::optional<QString> use
 }
 
 QCoro::Task<SteamGamerName> AccountRepository::getSteamGamerName(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("steam_gamer_name/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("steam_gamer_name/"))));
+    const HttpResponse reply = co_await std::move(call);
     co_return SteamGamerName::fromJson(replyObject(reply));
 }
 
@@ -239,14 +253,16 @@ QCoro::Task<CounterStrikeAdditionalData> AccountRepository::updateCounterStrikeA
     const CounterStrikeAdditionalData data({.authCode = authCode, .matchId = matchId});
     HttpRequest request =
         sendRequest("PATCH", accountPath(id, QStringLiteral("steam_additional_data/")), data.toJson());
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return CounterStrikeAdditionalData::fromJson(replyObject(reply));
 }
 
 QCoro::Task<std::optional<int>> AccountRepository::getLastCounterStrikeMatchId(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors,
-                             getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors,
+                    getRequest(accountPath(id, QStringLiteral("last_counter_strike_match_id/"))));
+    const HttpResponse reply = co_await std::move(call);
     co_return std::optional<int>(reply.status);
 }
 
@@ -285,50 +301,59 @@ QCoro::Task<Json> AccountRepository::startKycVerification(qint64 id) {
 }
 
 QCoro::Task<Json> AccountRepository::getKycStatus(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors,
-                                                    getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(accountPath(id, QStringLiteral("kyc_status/"))));
+    const HttpResponse reply = co_await std::move(call);
     Json object = replyObject(reply);
     logLine(loggableStatus(object));
     co_return object;
 }
 
 QCoro::Task<TrustedUserData> AccountRepository::getTrustedUserData() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/trusted/user-data/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/trusted/user-data/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return TrustedUserData::fromJson(replyObject(reply));
 }
 
 QCoro::Task<> AccountRepository::enrollTrustedUser() {
     const Json body = {{"accepted_terms", true}};
-    co_await callBackEnd(_api, _context, _withInterceptors,
-                         sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, sendRequest("POST", QStringLiteral("/trusted/enroll/"), body));
+    co_await std::move(call);
 }
 
 QCoro::Task<> AccountRepository::deactivateAccount(Account account) {
     // The password goes as typed, like every other password.
     const std::optional<QString>& password = account.password();
     const Json body = {{"password", password && !password->isEmpty() ? Json(password->toStdString()) : Json(nullptr)}};
-    co_await callBackEnd(_api, _context, _withInterceptors,
-                         sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("deactivate/")), body));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors,
+                    sendRequest("PATCH", accountPath(idOf(account), QStringLiteral("deactivate/")), body));
+    co_await std::move(call);
 }
 
 QCoro::Task<> AccountRepository::updateLastAppVersion(QString version) {
     const Json body = {{"app_version", version.toStdString()}};
-    co_await callBackEnd(_api, _context, _withInterceptors,
-                         sendRequest("POST", QStringLiteral("/accounts/set_app_version/"), body));
+    QCoro::Task<HttpResponse> call = callBackEnd(
+        _api, _context, _withInterceptors, sendRequest("POST", QStringLiteral("/accounts/set_app_version/"), body));
+    co_await std::move(call);
 }
 
 QCoro::Task<> AccountRepository::updateLastMessageSeenAt() {
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/accounts/update_message_seen/");
-    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    co_await std::move(call);
 }
 
 QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply = co_await callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("is_in_game/"))));
+        QCoro::Task<HttpResponse> call =
+            callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("is_in_game/"))));
+        reply = co_await std::move(call);
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;
@@ -343,8 +368,9 @@ QCoro::Task<bool> AccountRepository::isInGame(qint64 id) {
 QCoro::Task<CashOut> AccountRepository::getLastTransferData(qint64 id) {
     std::optional<HttpResponse> reply;
     try {
-        reply = co_await callBackEnd(_api, _context, false,
-                                     getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
+        QCoro::Task<HttpResponse> call =
+            callBackEnd(_api, _context, false, getRequest(accountPath(id, QStringLiteral("pix_transfer_data/"))));
+        reply = co_await std::move(call);
     } catch (const CustomApiError& error) {
         logLine(error.message);
         throw;

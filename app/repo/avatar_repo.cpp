@@ -6,7 +6,8 @@
 namespace kestrova {
 
 QCoro::Task<std::vector<Avatar>> AvatarRepository::getAvatars() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/avatars/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/avatars/")));
+    const HttpResponse reply = co_await std::move(call);
     // A reply that is not JSON at all is not a list either.
     std::vector<Avatar> avatars = recordsFromJson<Avatar>(reply.isJson ? reply.data : Json());
     co_return avatars;

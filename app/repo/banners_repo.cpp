@@ -7,8 +7,9 @@
 namespace kestrova {
 
 QCoro::Task<std::vector<Banner>> BannersRepository::getAllBanners() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/banners/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/banners/")));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_object() || !reply.data.contains("results"))
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The banners reply has no \"results\""));
     co_return recordsFromJson<Banner>(reply.data["results"]);

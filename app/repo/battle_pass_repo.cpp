@@ -13,33 +13,38 @@ BattlePassRepository::BattlePassRepository(ApiClientFactory& api, QPointer<QObje
     : _api(api), _context(std::move(context)), _showErrors(showErrors) {}
 
 QCoro::Task<BattlePass> BattlePassRepository::getCurrentBattlePass() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/seasons/current/pass/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/seasons/current/pass/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<BattlePass>(reply);
 }
 
 QCoro::Task<std::vector<BattlePassReward>> BattlePassRepository::getBattlePassRewards() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/seasons/current/pass/rewards/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/seasons/current/pass/rewards/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<BattlePassReward>(reply);
 }
 
 QCoro::Task<std::vector<BattlePassMission>> BattlePassRepository::getBattlePassMissions() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _showErrors,
-                                                    getRequest(QStringLiteral("/seasons/current/pass/missions/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/seasons/current/pass/missions/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<BattlePassMission>(reply);
 }
 
 QCoro::Task<> BattlePassRepository::claimReward(qint64 rewardId) {
     HttpRequest request = economy_reply::bodiless(
         "POST", QStringLiteral("/seasons/current/pass/rewards/") + pathSegment(rewardId) + QStringLiteral("/claim/"));
-    co_await callBackEnd(_api, _context, _showErrors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _showErrors, std::move(request));
+    co_await std::move(call);
 }
 
 QCoro::Task<> BattlePassRepository::buyBattlePass(QString currency) {
     const Json body = {{"currency", currency.toStdString()}};
-    co_await callBackEnd(_api, _context, _showErrors,
-                         sendRequest("POST", QStringLiteral("/seasons/current/pass/buy/"), body));
+    QCoro::Task<HttpResponse> call = callBackEnd(
+        _api, _context, _showErrors, sendRequest("POST", QStringLiteral("/seasons/current/pass/buy/"), body));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

@@ -16,7 +16,8 @@ QCoro::Task<Battle> BattleRepository::retrieve(QString publicId) {
     if (publicId.isEmpty())
         throw std::invalid_argument("A battle is read by its public id, and this one is empty");
     HttpRequest request = getRequest(QStringLiteral("/battles/") + pathSegment(publicId) + QLatin1Char('/'));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battle is not a JSON object"));
     co_return Battle::fromJson(reply.data);
@@ -26,7 +27,8 @@ QCoro::Task<std::vector<Battle>> BattleRepository::list() {
     HttpRequest request = getRequest(QStringLiteral("/battles/"));
     // Read as one tree, then as records, a long page held its text, its tree and its records at once.
     request.options.insert(QStringLiteral("jsonAsText"));
-    HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    HttpResponse reply = co_await std::move(call);
     const bool large = reply.body.size() >= kParseOnWorkerBytes;
     auto read = [body = std::move(reply.body)] {
         RecordPage<Battle> page = recordsInPage<Battle>(body, "results");
@@ -42,8 +44,8 @@ QCoro::Task<std::vector<Battle>> BattleRepository::list() {
 }
 
 QCoro::Task<BattleSummary> BattleRepository::getSummary() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/summary/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/battles/summary/")));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_object())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The battle summary is not a JSON object"));
     co_return BattleSummary::fromJson(reply.data);

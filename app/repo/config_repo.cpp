@@ -21,17 +21,19 @@ std::optional<QString> documentText(const HttpResponse& reply) {
 }  // namespace
 
 QCoro::Task<HttpResponse> ConfigRepository::getAppVersion() {
-    co_return co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/minimum_version/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/minimum_version/")));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<std::optional<QString>> ConfigRepository::getUseTerms() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/use_terms/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/use_terms/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return documentText(reply);
 }
 
 QCoro::Task<std::optional<QString>> ConfigRepository::getPrivacyPolicy() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/privacy_policy/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/privacy_policy/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return documentText(reply);
 }
 

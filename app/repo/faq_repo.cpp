@@ -7,7 +7,8 @@
 namespace kestrova {
 
 QCoro::Task<std::vector<Faq>> FaqRepository::listFaq() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/faq/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/faq/")));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_array())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The FAQ reply is not a list"));
     co_return recordsFromJson<Faq>(reply.data);

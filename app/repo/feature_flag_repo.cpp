@@ -9,7 +9,9 @@ namespace kestrova {
 QCoro::Task<bool> FeatureFlagRepository::isFeatureActive() {
     HttpResponse reply;
     try {
-        reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/feature-flags/")));
+        QCoro::Task<HttpResponse> call =
+            callBackEnd(_api, _context, true, getRequest(QStringLiteral("/feature-flags/")));
+        reply = co_await std::move(call);
     } catch (const CustomApiError& error) {
         logLine(QStringLiteral("Erro ao buscar feature flags: ") + error.message);
         co_return false;

@@ -35,7 +35,8 @@ FriendshipRepository::FriendshipRepository(ApiClientFactory& api, QPointer<QObje
     : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
 QCoro::Task<std::vector<Friendship>> FriendshipRepository::getFriends() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, false, getRequest(QStringLiteral("/friends/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, getRequest(QStringLiteral("/friends/")));
+    const HttpResponse reply = co_await std::move(call);
     const Json& page = objectOf(reply, "The friends page");
     const auto results = page.find("results");
     if (results == page.end() || !results->is_array())
@@ -47,14 +48,16 @@ QCoro::Task<> FriendshipRepository::removeFriend(QString username) {
     HttpRequest request;
     request.method = "DELETE";
     request.path = friendPath(username);
-    co_await callBackEnd(_api, _context, false, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, std::move(request));
+    co_await std::move(call);
 }
 
 QCoro::Task<std::vector<FriendshipRequest>> FriendshipRepository::getRequests(bool sent) {
     HttpRequest request =
         getRequest(QStringLiteral("/friend-request/"),
                    queryParam(QStringLiteral("type"), sent ? QStringLiteral("sent") : QStringLiteral("received")));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return recordsFromJson<FriendshipRequest>(reply.isJson ? reply.data : Json());
 }
 
@@ -62,7 +65,8 @@ QCoro::Task<FriendshipRequest> FriendshipRepository::sendRequest(QString usernam
     Json body = Json::object();
     body["to"] = username.toStdString();
     HttpRequest request = kestrova::sendRequest("POST", QStringLiteral("/friend-request/"), body);
-    const HttpResponse reply = co_await callBackEnd(_api, _context, false, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return FriendshipRequest::fromJson(objectOf(reply, "The friend request"));
 }
 
@@ -70,7 +74,8 @@ QCoro::Task<FriendshipRequest> FriendshipRepository::respondRequest(qint64 id, b
     Json body = Json::object();
     body["accepted"] = accepted;
     HttpRequest request = kestrova::sendRequest("PATCH", requestPath(id), body);
-    const HttpResponse reply = co_await callBackEnd(_api, _context, false, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return FriendshipRequest::fromJson(objectOf(reply, "The friend request"));
 }
 
@@ -78,7 +83,8 @@ QCoro::Task<> FriendshipRepository::cancelRequest(qint64 id) {
     HttpRequest request;
     request.method = "DELETE";
     request.path = requestPath(id);
-    co_await callBackEnd(_api, _context, false, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, std::move(request));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

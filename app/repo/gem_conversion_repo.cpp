@@ -11,8 +11,9 @@ GemConversionRepository::GemConversionRepository(ApiClientFactory& api, QPointer
 
 QCoro::Task<Account> GemConversionRepository::convert(qint64 gems) {
     const Json body = {{"gems", gems}};
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, sendRequest("POST", QStringLiteral("/gem_converter/"), body));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, sendRequest("POST", QStringLiteral("/gem_converter/"), body));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<Account>(reply);
 }
 

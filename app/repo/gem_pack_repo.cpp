@@ -10,7 +10,8 @@ GemPackRepository::GemPackRepository(ApiClientFactory& api, QPointer<QObject> co
     : _api(api), _context(std::move(context)) {}
 
 QCoro::Task<std::vector<GemPack>> GemPackRepository::getGemPacks() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/gem_packs/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/gem_packs/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::results<GemPack>(reply);
 }
 

@@ -12,14 +12,16 @@ HeroRepository::HeroRepository(ApiClientFactory& api, QPointer<QObject> context,
     : _api(api), _context(std::move(context)), _showErrors(showErrors) {}
 
 QCoro::Task<std::vector<Hero>> HeroRepository::getStoreHeroes() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/store/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/store/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<Hero>(reply);
 }
 
 QCoro::Task<std::vector<AccountHero>> HeroRepository::getInventory() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/inventory/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _showErrors, getRequest(QStringLiteral("/heroes/inventory/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<AccountHero>(reply);
 }
 
@@ -27,13 +29,15 @@ QCoro::Task<> HeroRepository::buyHero(QString currency, qint64 heroId) {
     const Json body = {{"currency", currency.toStdString()}};
     HttpRequest request =
         sendRequest("POST", QStringLiteral("/heroes/") + pathSegment(heroId) + QStringLiteral("/buy/"), body);
-    co_await callBackEnd(_api, _context, _showErrors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _showErrors, std::move(request));
+    co_await std::move(call);
 }
 
 QCoro::Task<> HeroRepository::equipHero(qint64 entryId) {
     HttpRequest request = economy_reply::bodiless(
         "POST", QStringLiteral("/inventory/") + pathSegment(entryId) + QStringLiteral("/equip/"));
-    co_await callBackEnd(_api, _context, _showErrors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _showErrors, std::move(request));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

@@ -10,7 +10,8 @@ LeagueFaqRepository::LeagueFaqRepository(ApiClientFactory& api, QPointer<QObject
     : _api(api), _context(std::move(context)) {}
 
 QCoro::Task<std::vector<Faq>> LeagueFaqRepository::listFaq() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/leaguefaq/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/leaguefaq/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<Faq>(reply);
 }
 

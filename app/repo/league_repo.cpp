@@ -44,8 +44,8 @@ QCoro::Task<LeagueResponse> LeagueRepository::list(QString typeFilter, QString s
     query.addQueryItem(QStringLiteral("league_type"), filterValue(typeFilter));
     query.addQueryItem(QStringLiteral("page"), QStringLiteral("1"));
     query.addQueryItem(QStringLiteral("search"), userValue(search));
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/leagues/"), query));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/leagues/"), query));
+    const HttpResponse reply = co_await std::move(call);
     const Json& page = economy_reply::object(reply);
     LeagueResponse response;
     response.results = economy_reply::results<League>(reply);
@@ -55,13 +55,15 @@ QCoro::Task<LeagueResponse> LeagueRepository::list(QString typeFilter, QString s
 }
 
 QCoro::Task<League> LeagueRepository::get(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(leaguePath(id)));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(leaguePath(id)));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<League>(reply);
 }
 
 QCoro::Task<League> LeagueRepository::create(League league) {
     HttpRequest request = sendRequest("POST", QStringLiteral("/leagues/"), league.toJson());
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<League>(reply);
 }
 
@@ -69,23 +71,27 @@ QCoro::Task<League> LeagueRepository::update(League league) {
     if (!league.id())
         throw std::invalid_argument("A league is updated by its id, and this one has none");
     HttpRequest request = sendRequest("PUT", leaguePath(*league.id()), league.toJson());
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<League>(reply);
 }
 
 QCoro::Task<> LeagueRepository::publish(qint64 id) {
-    co_await callBackEnd(_api, _context, true,
-                         economy_reply::bodiless("POST", leaguePath(id, QStringLiteral("publish/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, economy_reply::bodiless("POST", leaguePath(id, QStringLiteral("publish/"))));
+    co_await std::move(call);
 }
 
 QCoro::Task<> LeagueRepository::join(qint64 id) {
-    co_await callBackEnd(_api, _context, true,
-                         economy_reply::bodiless("POST", leaguePath(id, QStringLiteral("participants/"))));
+    QCoro::Task<HttpResponse> call = callBackEnd(
+        _api, _context, true, economy_reply::bodiless("POST", leaguePath(id, QStringLiteral("participants/"))));
+    co_await std::move(call);
 }
 
 QCoro::Task<std::vector<LeagueRound>> LeagueRepository::listRounds(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("rounds/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("rounds/"))));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<LeagueRound>(reply);
 }
 
@@ -93,15 +99,17 @@ QCoro::Task<std::vector<LeaguePlayer>> LeagueRepository::ranking(qint64 id) {
     // The back end wants the key even with nothing to look for.
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("username"), QStringLiteral(""));
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("rankings/")), query));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("rankings/")), query));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<LeaguePlayer>(reply);
 }
 
 QCoro::Task<std::vector<LeagueRoundScore>> LeagueRepository::getBattles(qint64 id, QString username) {
     const QUrlQuery query = username.isEmpty() ? QUrlQuery() : queryParam(QStringLiteral("username"), username);
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("get_battles/")), query));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(leaguePath(id, QStringLiteral("get_battles/")), query));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<LeagueRoundScore>(reply);
 }
 

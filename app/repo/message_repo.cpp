@@ -7,16 +7,18 @@
 namespace kestrova {
 
 QCoro::Task<std::vector<Message>> MessageRepository::listMessages() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/messages/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/messages/")));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_object() || !reply.data.contains("results"))
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The messages reply has no \"results\""));
     co_return recordsFromJson<Message>(reply.data["results"]);
 }
 
 QCoro::Task<std::optional<DateTime>> MessageRepository::getLastMessageDateTime() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors,
-                                                    getRequest(QStringLiteral("/messages/last_message_time/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/messages/last_message_time/")));
+    const HttpResponse reply = co_await std::move(call);
     if (!reply.isJson || !reply.data.is_object())
         co_return std::nullopt;
     const auto found = reply.data.find("last_message_time");

@@ -14,7 +14,8 @@ QCoro::Task<ExtraMission> MissionRepository::getMissions(QString battleId) {
     if (battleId.isEmpty())
         throw std::invalid_argument("The extra missions are read by the battle's id, and this one is empty");
     HttpRequest request = getRequest(QStringLiteral("/battles/") + pathSegment(battleId) + QStringLiteral("/mission/"));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     if (reply.body.trimmed().isEmpty())
         co_return ExtraMission();
     if (!reply.isJson || !reply.data.is_object())
@@ -30,7 +31,8 @@ QCoro::Task<> MissionRepository::acceptMission(QString battleId, qint64 missionI
     const Json body = {{"mission", missionId}, {"stake_coins", stake}};
     HttpRequest request =
         sendRequest("POST", QStringLiteral("/battles/") + pathSegment(battleId) + QStringLiteral("/mission/"), body);
-    co_await callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, _withInterceptors, std::move(request));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

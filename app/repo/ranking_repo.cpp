@@ -11,8 +11,9 @@ RankingRepository::RankingRepository(ApiClientFactory& api, QPointer<QObject> co
     : _api(api), _context(std::move(context)), _withInterceptors(withInterceptors) {}
 
 QCoro::Task<Season> RankingRepository::getCurrentSeason() {
-    HttpResponse reply =
-        co_await callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/seasons/current/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, _withInterceptors, getRequest(QStringLiteral("/seasons/current/")));
+    HttpResponse reply = co_await std::move(call);
     if (reply.body.size() < kParseOnWorkerBytes)
         co_return economy_reply::record<Season>(reply);
     // A season with a long ranking: its records are made on a worker, where the tree then goes.

@@ -27,8 +27,8 @@ ShoppingCartRepository::ShoppingCartRepository(ApiClientFactory& api, QPointer<Q
     : _api(api), _context(std::move(context)) {}
 
 QCoro::Task<ShoppingCart> ShoppingCartRepository::retrieveShoppingCart() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/shopping_cart/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/shopping_cart/")));
+    const HttpResponse reply = co_await std::move(call);
     const bool emptyText = reply.isJson && reply.data.is_string() && reply.data.get_ref<const std::string&>().empty();
     if (economy_reply::isEmpty(reply) || emptyText)
         co_return ShoppingCart();
@@ -38,16 +38,18 @@ QCoro::Task<ShoppingCart> ShoppingCartRepository::retrieveShoppingCart() {
 QCoro::Task<ShoppingCart> ShoppingCartRepository::addItem(GemPack pack) {
     if (!pack.id())
         throw std::invalid_argument("The pack has no id");
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("PATCH", cartItemPath(*pack.id())));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, economy_reply::bodiless("PATCH", cartItemPath(*pack.id())));
+    const HttpResponse reply = co_await std::move(call);
     if (economy_reply::isEmpty(reply))
         co_return ShoppingCart();
     co_return economy_reply::record<ShoppingCart>(reply);
 }
 
 QCoro::Task<ShoppingCart> ShoppingCartRepository::removeItem(qint64 packId) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("DELETE", cartItemPath(packId)));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, economy_reply::bodiless("DELETE", cartItemPath(packId)));
+    const HttpResponse reply = co_await std::move(call);
     if (economy_reply::isEmpty(reply) || economy_reply::isText(reply))
         co_return ShoppingCart();
     co_return economy_reply::record<ShoppingCart>(reply);
@@ -55,37 +57,43 @@ QCoro::Task<ShoppingCart> ShoppingCartRepository::removeItem(qint64 packId) {
 
 QCoro::Task<ShoppingCart> ShoppingCartRepository::applyCoupon(QString code) {
     const Coupon coupon({.name = code});
-    const HttpResponse reply = co_await callBackEnd(
+    QCoro::Task<HttpResponse> call = callBackEnd(
         _api, _context, false, sendRequest("PATCH", QStringLiteral("/shopping_cart/coupon/"), coupon.toJson()));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<ShoppingCart>(reply);
 }
 
 QCoro::Task<Order> ShoppingCartRepository::createOrder() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, economy_reply::bodiless("POST", QStringLiteral("/orders/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, economy_reply::bodiless("POST", QStringLiteral("/orders/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<Order>(reply);
 }
 
 QCoro::Task<Order> ShoppingCartRepository::getOrder(QString publicId) {
     HttpRequest request = getRequest(QStringLiteral("/orders/") + pathSegment(publicId) + QLatin1Char('/'));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<Order>(reply);
 }
 
 QCoro::Task<std::vector<Transaction>> ShoppingCartRepository::listTransactions() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/transactions/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/transactions/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::results<Transaction>(reply);
 }
 
 QCoro::Task<std::vector<Bank>> ShoppingCartRepository::listBanks() {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(QStringLiteral("/bank_records/")));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(QStringLiteral("/bank_records/")));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<Bank>(reply);
 }
 
 QCoro::Task<Money> ShoppingCartRepository::calculateGems(qint64 gemAmount) {
     HttpRequest request = getRequest(QStringLiteral("/gems_value/"),
                                      queryParam(QStringLiteral("gem_amount"), QString::number(gemAmount)));
-    const HttpResponse reply = co_await callBackEnd(_api, _context, false, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, false, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     const Json& object = economy_reply::object(reply);
     const auto found = object.find("gems_value");
     if (found == object.end() || found->is_null())
@@ -97,7 +105,9 @@ QCoro::Task<Money> ShoppingCartRepository::calculateGems(qint64 gemAmount) {
 }
 
 QCoro::Task<> ShoppingCartRepository::withdraw(CashOut cashOut) {
-    co_await callBackEnd(_api, _context, false, sendRequest("POST", QStringLiteral("/cash_out/"), cashOut.toJson()));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, false, sendRequest("POST", QStringLiteral("/cash_out/"), cashOut.toJson()));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

@@ -19,8 +19,9 @@ SocialLinkRepository::SocialLinkRepository(ApiClientFactory& api, QPointer<QObje
     : _api(api), _context(std::move(context)), _prefix(std::move(prefix)) {}
 
 QCoro::Task<QString> SocialLinkRepository::connect() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(_prefix + QStringLiteral("connect/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(_prefix + QStringLiteral("connect/")));
+    const HttpResponse reply = co_await std::move(call);
     const Json& object = socialReplyObject(reply);
     const auto url = object.find("url");
     if (url == object.end() || !url->is_string())
@@ -29,8 +30,9 @@ QCoro::Task<QString> SocialLinkRepository::connect() {
 }
 
 QCoro::Task<Json> SocialLinkRepository::checkStatus() {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(_prefix + QStringLiteral("check_status/")));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(_prefix + QStringLiteral("check_status/")));
+    const HttpResponse reply = co_await std::move(call);
     Json object = socialReplyObject(reply);
     co_return object;
 }
@@ -39,7 +41,8 @@ QCoro::Task<QString> SocialLinkRepository::disconnect() {
     HttpRequest request;
     request.method = "POST";
     request.path = _prefix + QStringLiteral("disconnect/");
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, std::move(request));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, std::move(request));
+    const HttpResponse reply = co_await std::move(call);
     // A text: a JSON string, or a body that is not JSON at all.
     if (reply.isJson) {
         if (!reply.data.is_string())

@@ -20,19 +20,22 @@ TournamentRepository::TournamentRepository(ApiClientFactory& api, QPointer<QObje
     : _api(api), _context(std::move(context)) {}
 
 QCoro::Task<Tournament> TournamentRepository::get(qint64 id) {
-    const HttpResponse reply = co_await callBackEnd(_api, _context, true, getRequest(tournamentPath(id)));
+    QCoro::Task<HttpResponse> call = callBackEnd(_api, _context, true, getRequest(tournamentPath(id)));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::record<Tournament>(reply);
 }
 
 QCoro::Task<std::vector<TournamentPlayer>> TournamentRepository::ranking(qint64 id) {
-    const HttpResponse reply =
-        co_await callBackEnd(_api, _context, true, getRequest(tournamentPath(id, QStringLiteral("ranking/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, getRequest(tournamentPath(id, QStringLiteral("ranking/"))));
+    const HttpResponse reply = co_await std::move(call);
     co_return economy_reply::list<TournamentPlayer>(reply);
 }
 
 QCoro::Task<> TournamentRepository::join(qint64 id) {
-    co_await callBackEnd(_api, _context, true,
-                         economy_reply::bodiless("POST", tournamentPath(id, QStringLiteral("join/"))));
+    QCoro::Task<HttpResponse> call =
+        callBackEnd(_api, _context, true, economy_reply::bodiless("POST", tournamentPath(id, QStringLiteral("join/"))));
+    co_await std::move(call);
 }
 
 }  // namespace kestrova

@@ -41,7 +41,9 @@ QCoro::Task<Found> findSession(AppServices& services, QPointer<StackRouter> aliv
     if (!accountId || !token)
         co_return Found::noSession;
     try {
-        co_await client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
+        QCoro::Task<HttpResponse> reading =
+            client->get(QStringLiteral("/accounts/") + pathSegment(*accountId) + QStringLiteral("/"));
+        co_await std::move(reading);
     } catch (const TransportError&) {
         // A 401 has already ended the session; anything else keeps it for the next try.
         co_return Found::uncheckedSession;
@@ -82,7 +84,8 @@ QCoro::Task<bool> AuthGuard::canNavigate(StackRouter& router) {
     } else {
         services->webSocket.disconnect();
     }
-    co_await router.root().replace(LoginRoute());
+    QCoro::Task<> toSignIn = router.root().replace(LoginRoute());
+    co_await std::move(toSignIn);
     co_return false;
 }
 

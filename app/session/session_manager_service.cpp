@@ -100,7 +100,8 @@ QCoro::Task<> SessionManagerService::updateEquippedHero(AccountHero hero) {
         co_return;
     AccountFields fields = stored->fields();
     fields.equippedHero = hero;
-    co_await setUser(Account(fields));
+    QCoro::Task<> keeping = setUser(Account(fields));
+    co_await std::move(keeping);
 }
 
 QCoro::Task<std::optional<QString>> SessionManagerService::getToken() {

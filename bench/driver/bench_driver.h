@@ -24,6 +24,20 @@ class WindowEngine;
 //   gsi <port> <token>           starts a game-state server on the port, as a battle does, whose
 //                                frames leave through the window's real-time link
 //   close | show                 the window's close button (to the tray) and the tray's "open"
+// and, as a player would, on what the window shows (a widget's text: a button's or a label's, or
+// the name a drawn control gives itself):
+//   click <text>                 a press and release at the middle of the topmost visible widget
+//                                showing exactly <text> (scrolled into sight first); waits up to
+//                                10 s for it to show uncovered; fails when it is disabled;
+//                                "#name" names a control that shows only a glyph by its object name
+//   key <name>                   a key of Qt's names without "Key_" (Escape, Return) pressed in
+//                                the active window
+//   type <hint>|<text>           focuses the visible field whose placeholder is <hint>, empties it
+//                                and types <text> key by key
+//   wait <seconds> <text>        answers once a visible widget shows a text that holds <text>;
+//                                fails after <seconds>, naming the texts in sight
+//   page                         answers "driver ok page <path>" with the router's current path
+//   quit                         the tray menu's "Sair"
 class BenchDriver : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +50,8 @@ private:
     void readCommands();
     void run(const QString& line);
     void answer(const QString& command, const QString& failure = {});
+    void waitForText(const QString& text, qint64 deadlineMs);
+    void clickWhenInSight(const QString& text, qint64 deadlineMs);
 
     WindowEngine& _engine;
     QSocketNotifier* _input;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 
@@ -101,6 +103,20 @@ private Q_SLOTS:
         testing::waitFor(CS2GsiInjector::injectConfig(_cfg, 31234, token));
         QCOMPARE(readAll(_cfg + QLatin1Char('/') + kFileName), golden);
         QCOMPARE(QDir(_cfg).entryList(QDir::Files), QStringList{kFileName});
+    }
+
+    // The file holds the token: other users of the machine may not read it, whatever the mask of
+    // new files, and an earlier file readable by all is replaced.
+    void theFileIsReadableByItsOwnerOnly() {
+        const QString path = _cfg + QLatin1Char('/') + kFileName;
+        writeFile(path, "old");
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther | QFile::ReadGroup));
+        const mode_t mask = ::umask(0);
+        testing::waitFor(CS2GsiInjector::injectConfig(_cfg, 31234, QStringLiteral("secret")));
+        ::umask(mask);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, mode_t(0600));
     }
 
     // Another program puts a link at the file's name, to have the token written where it points:

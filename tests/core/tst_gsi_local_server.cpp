@@ -18,8 +18,11 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <thread>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -362,6 +365,47 @@ private Q_SLOTS:
         clock.advance(10 * GsiLocalServer::kFrameInterval);
         QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst + 1);
         _server.reset();
+    }
+
+    // Another program opening connections as fast as it can, silent or with heads that never
+    // end, while the game posts: every post is answered and scored, whether the game opens a
+    // connection for each or keeps one.
+    void aFloodOfConnectionsLosesNoPost_data() {
+        QTest::addColumn<QByteArray>("floodSends");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("silent, a connection a post") << QByteArray() << false;
+        QTest::newRow("endless heads, one kept connection") << QByteArray("POST /gsi HTTP/1.1\r\n") << true;
+    }
+    void aFloodOfConnectionsLosesNoPost() {
+        QFETCH(QByteArray, floodSends);
+        QFETCH(bool, kept);
+        const auto port = quint16(_server->port());
+        ConnectionFlood flood(port, 64, floodSends);
+        QTRY_VERIFY(flood.opened() > 100);
+        constexpr int kPosts = 40;
+        const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
+        QList<QByteArray> posts;
+        for (int kills = 1; kills <= kPosts; ++kills)
+            posts.append(rawPost("/gsi", QByteArray::fromStdString(withKills(live, kills).dump())));
+        QList<int> statuses;
+        std::atomic<bool> done = false;
+        std::thread game([&] {
+            std::optional<BlockingHttpPeer> keptPeer;
+            for (const QByteArray& post : posts) {
+                if (!kept || !keptPeer)
+                    keptPeer.emplace(port);
+                statuses.append(keptPeer->exchange(post).status);
+            }
+            done = true;
+        });
+        const int openedBefore = flood.opened();
+        const bool finished = QTest::qWaitFor([&] { return done.load(); }, kBackstopMs);
+        game.join();
+        QVERIFY(finished);
+        QCOMPARE(statuses, QList<int>(kPosts, 200));
+        QCOMPARE(_server->score(), 5 * kPosts);
+        // The flood went on all along: more newcomers than places.
+        QVERIFY(flood.opened() - openedBefore > 16);
     }
 
     // The game may close its side once the post is out; it still gets its answer, and the post

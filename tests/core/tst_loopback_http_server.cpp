@@ -181,28 +181,53 @@ private Q_SLOTS:
         QCOMPARE(_server->connectionCount(), 16);
     }
 
-    // When full, a newcomer takes the place of the connection that has waited longest, idle or in
-    // the middle of a request; one that was just answered waits least.
-    void aNewcomerTakesThePlaceOfTheLongestWaiting() {
-        std::vector<std::unique_ptr<RawClient>> clients;
-        for (int i = 0; i < 16; ++i) {
-            clients.push_back(std::make_unique<RawClient>(_server->port()));
-            QTRY_COMPARE(_server->connectionCount(), i + 1);
-        }
-        clients[0]->write(post("/", "answered"));
-        QCOMPARE(clients[0]->read().body, QByteArray("answered"));
+    // When full, a newcomer takes the place of a connection that has never sent a whole head, the
+    // longest open first, and only then of the one that has waited longest, idle or in the middle
+    // of a request.
+    void aNewcomerTakesThePlaceOfOneThatNeverSentAHead() {
+        startServer({.maxConnections = 4});
+        RawClient answered(_server->port());
+        answered.write(post("/", "answered"));
+        QCOMPARE(answered.read().body, QByteArray("answered"));
+        RawClient halfway(_server->port());
+        halfway.write("POST / HTTP/1.1\r\nContent-Length: 13\r\n\r\nhalf");
+        QTRY_COMPARE(_server->connectionsIn(LoopbackConnection::Phase::request), 1);
+        RawClient silent1(_server->port());
+        RawClient silent2(_server->port());
+        QTRY_COMPARE(_server->connectionCount(), 4);
 
         RawClient newcomer(_server->port());
         newcomer.write(post("/", "in"));
         QCOMPARE(newcomer.read().body, QByteArray("in"));
-        QVERIFY(clients[1]->waitClosed());
+        QVERIFY(silent1.waitClosed());
         RawClient another(_server->port());
         another.write(post("/", "in too"));
         QCOMPARE(another.read().body, QByteArray("in too"));
-        QVERIFY(clients[2]->waitClosed());
-        QCOMPARE(_server->connectionCount(), 16);
-        clients[0]->write(post("/", "still served"));
-        QCOMPARE(clients[0]->read().body, QByteArray("still served"));
+        QVERIFY(silent2.waitClosed());
+        // Every place now holds a peer that sent a head: the longest waiting goes.
+        RawClient third(_server->port());
+        third.write(post("/", "third"));
+        QCOMPARE(third.read().body, QByteArray("third"));
+        QVERIFY(answered.waitClosed());
+        QCOMPARE(_server->connectionCount(), 4);
+        halfway.write("-and-done");
+        QCOMPARE(halfway.read().body, QByteArray("half-and-done"));
+    }
+
+    // A request that the system already holds whole for the connection about to make room is read
+    // and answered, and another connection goes.
+    void aWholeRequestWaitingUnreadIsAnsweredNotDropped() {
+        startServer({.maxConnections = 2});
+        RawClient first(_server->port());
+        RawClient second(_server->port());
+        QTRY_COMPARE(_server->connectionCount(), 2);
+        first.writeNow(post("/", "waiting"));
+        // Connected by the system alone: the server meets the newcomer and the waiting request in
+        // the same turn.
+        kestrova::testing::BlockingHttpPeer newcomer(_server->port());
+        QCOMPARE(first.read().body, QByteArray("waiting"));
+        QVERIFY(second.waitClosed());
+        QCOMPARE(_server->connectionCount(), 2);
     }
 
     // The deadline runs from a request's first byte: bytes that keep trickling in do not put it

@@ -5,11 +5,61 @@
 #include <QCryptographicHash>
 #include <QTest>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <deque>
 #include <stdexcept>
 
 namespace kestrova::testing {
+
+namespace {
+
+// Takes the first whole reply off the front of `buffer`.
+bool takeReply(QByteArray& buffer, RawReply& reply) {
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray head = buffer.left(end);
+    qsizetype length = 0;
+    for (const QByteArray& line : head.split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    }
+    if (buffer.size() < end + 4 + length)
+        return false;
+    reply.head = head;
+    reply.status = head.mid(9, 3).toInt();
+    reply.body = buffer.mid(end + 4, length);
+    buffer.remove(0, end + 4 + length);
+    return true;
+}
+
+sockaddr_in loopback(quint16 port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A blocking socket connected to the port, or -1.
+int connectedSocket(quint16 port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval wait{kBackstopMs / 1000, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const sockaddr_in address = loopback(port);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+}  // namespace
 
 RawHttpPeer::RawHttpPeer(quint16 port, int receiveBuffer) {
     if (receiveBuffer > 0)
@@ -26,6 +76,11 @@ RawHttpPeer::RawHttpPeer(quint16 port, int receiveBuffer) {
 
 void RawHttpPeer::write(const QByteArray& bytes) {
     _socket.write(bytes);
+}
+
+void RawHttpPeer::writeNow(const QByteArray& bytes) {
+    _socket.write(bytes);
+    _socket.flush();
 }
 
 bool RawHttpPeer::flush() {
@@ -69,22 +124,66 @@ bool RawHttpPeer::waitClosed() {
 }
 
 bool RawHttpPeer::take(RawReply& reply) {
-    const qsizetype end = _buffer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
-    const QByteArray head = _buffer.left(end);
-    qsizetype length = 0;
-    for (const QByteArray& line : head.split('\n')) {
-        if (line.toLower().startsWith("content-length:"))
-            length = line.mid(15).trimmed().toLongLong();
+    return takeReply(_buffer, reply);
+}
+
+BlockingHttpPeer::BlockingHttpPeer(quint16 port) : _socket(connectedSocket(port)) {}
+
+BlockingHttpPeer::~BlockingHttpPeer() {
+    if (_socket >= 0)
+        ::close(_socket);
+}
+
+RawReply BlockingHttpPeer::exchange(const QByteArray& request) {
+    RawReply reply;
+    if (_socket < 0)
+        return reply;
+    for (qsizetype at = 0; at < request.size();) {
+        const ssize_t sent = ::send(_socket, request.constData() + at, size_t(request.size() - at), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return reply;
+        at += sent;
     }
-    if (_buffer.size() < end + 4 + length)
-        return false;
-    reply.head = head;
-    reply.status = head.mid(9, 3).toInt();
-    reply.body = _buffer.mid(end + 4, length);
-    _buffer.remove(0, end + 4 + length);
-    return true;
+    char block[4096];
+    while (!takeReply(_buffer, reply)) {
+        const ssize_t got = ::recv(_socket, block, sizeof block, 0);
+        if (got <= 0)
+            return reply;
+        _buffer.append(block, got);
+    }
+    return reply;
+}
+
+ConnectionFlood::ConnectionFlood(quint16 port, int held, QByteArray firstBytes)
+    : _thread([this, port, held, firstBytes] {
+          std::deque<int> open;
+          const sockaddr_in address = loopback(port);
+          while (!_stop) {
+              // Not blocking, so that a full queue of the server's holds the flood only briefly.
+              const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+              ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+              pollfd ready{socket, POLLOUT, 0};
+              int failure = 1;
+              socklen_t size = sizeof failure;
+              if (::poll(&ready, 1, 100) == 1 && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 &&
+                  failure == 0) {
+                  ++_opened;
+                  if (!firstBytes.isEmpty())
+                      (void)::send(socket, firstBytes.constData(), size_t(firstBytes.size()), MSG_NOSIGNAL);
+              }
+              open.push_back(socket);
+              if (int(open.size()) > held) {
+                  ::close(open.front());
+                  open.pop_front();
+              }
+          }
+          for (const int socket : open)
+              ::close(socket);
+      }) {}
+
+ConnectionFlood::~ConnectionFlood() {
+    _stop = true;
+    _thread.join();
 }
 
 QByteArray rawPost(const QByteArray& path, const QByteArray& body, const QByteArray& extraHeaders) {

@@ -7,6 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <atomic>
+#include <thread>
+
 namespace kestrova::testing {
 
 // One HTTP reply as a raw peer read it.
@@ -27,6 +30,8 @@ public:
 
     bool connected() const { return _connected; }
     void write(const QByteArray& bytes);
+    // Hands the bytes to the system at once, without a turn of the event loop.
+    void writeNow(const QByteArray& bytes);
     // Waits until the system has taken everything written.
     bool flush();
     // Ends the sending side (a half-close): the server sees the end of the request stream, and
@@ -47,6 +52,40 @@ private:
     QByteArray _buffer;
     bool _connected = false;
     bool _smallBuffer = false;
+};
+
+// A client on a blocking socket of its own, usable from any thread: the game posting while the
+// thread of the server under test runs its event loop.
+class BlockingHttpPeer {
+public:
+    explicit BlockingHttpPeer(quint16 port);
+    ~BlockingHttpPeer();
+    BlockingHttpPeer(const BlockingHttpPeer&) = delete;
+    BlockingHttpPeer& operator=(const BlockingHttpPeer&) = delete;
+
+    // Writes the request and reads its reply: status 0 when the server closed or reset the
+    // connection first.
+    RawReply exchange(const QByteArray& request);
+
+private:
+    int _socket = -1;
+    QByteArray _buffer;
+};
+
+// Another program on this machine opening connections to `port` as fast as the system lets it, on
+// a thread of its own, each one sending `firstBytes` (nothing, or a head that never ends) and
+// holding its place; it keeps its last `held` open. Stops when destroyed.
+class ConnectionFlood {
+public:
+    ConnectionFlood(quint16 port, int held, QByteArray firstBytes = {});
+    ~ConnectionFlood();
+
+    int opened() const { return _opened; }
+
+private:
+    std::atomic<bool> _stop = false;
+    std::atomic<int> _opened = 0;
+    std::thread _thread;
 };
 
 // A request line, headers and body as one POST.

@@ -34,8 +34,9 @@ QCoro::Task<> OpponentLook::read(std::vector<BattlePlayer> players, std::optiona
     if (opponent.accountId()) {
         AccountRepository accounts(_api, _context, true);
         QCoro::Task<Account> reading = accounts.getAccount(*opponent.accountId());
-        const std::optional<Account> account =
-            co_await valueOrNone(std::move(reading), QStringLiteral("Não foi possível carregar o oponente"));
+        QCoro::Task<std::optional<Account>> optional =
+            valueOrNone(std::move(reading), QStringLiteral("Não foi possível carregar o oponente"));
+        const std::optional<Account> account = co_await std::move(optional);
         if (!alive)
             co_return;
         if (account) {

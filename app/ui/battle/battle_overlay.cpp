@@ -71,7 +71,8 @@ QCoro::Task<> BattleOverlay::openOverlay() {
     if (!_settings.isGameOverlayActive)
         co_return;
     if (const std::optional<WindowController> window = getOverlayWindow()) {
-        co_await window->invokeMethod(QStringLiteral("window_focus"));
+        QCoro::Task<Json> focusing = window->invokeMethod(QStringLiteral("window_focus"));
+        co_await std::move(focusing);
         co_return;
     }
     if (auto* windows = _engine ? _engine->service<MultiWindowService>() : nullptr)

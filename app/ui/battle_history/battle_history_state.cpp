@@ -50,7 +50,8 @@ QCoro::Task<> BattleHistoryState::fetchAccount() {
         co_return;
     _account.set(user->account());
     Q_EMIT accountChanged();
-    const bool taken = co_await _account.load(user->refresh(QPointer<QObject>(context())));
+    const QPointer<QObject> errorContext = context();
+    const bool taken = co_await _account.load(user->refresh(errorContext));
     if (!taken)
         co_return;
     if (_account.failure())

@@ -109,7 +109,9 @@ QCoro::Task<> BattlePassState::fetchAccount() {
     if (user == nullptr)
         co_return;
     // The header follows the session; a failed read leaves it as it was and the page goes on.
-    co_await valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
+    QCoro::Task<std::optional<Account>> rereading =
+        valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
+    co_await std::move(rereading);
 }
 
 QCoro::Task<> BattlePassState::fetchSeason() {
@@ -141,8 +143,9 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
         if (const QPointer<UserSession> user = services.user())
             co_await user->refresh(errorContext);
     };
-    const std::optional<Failure> failure = co_await endOf(
-        claimThenReread(_battlePassRepository, rewardId, services, errorContext), QStringLiteral("reward claim"));
+    QCoro::Task<std::optional<Failure>> claiming =
+        endOf(claimThenReread(_battlePassRepository, rewardId, services, errorContext), QStringLiteral("reward claim"));
+    const std::optional<Failure> failure = co_await std::move(claiming);
     if (!alive)
         co_return;
     _claiming.remove(rewardId);
@@ -168,7 +171,8 @@ QCoro::Task<> BattlePassState::buy(QString currency, QPointer<QWidget> window) {
     // The word of the purchase and the header's new balances do not wait for this page.
     QCoro::Task<> call =
         paidThenTold(_battlePassRepository.buyBattlePass(currency), _services, window, QString::fromUtf8(kPassBought));
-    const std::optional<Failure> failure = co_await endOf(std::move(call), QStringLiteral("battle pass purchase"));
+    QCoro::Task<std::optional<Failure>> buying = endOf(std::move(call), QStringLiteral("battle pass purchase"));
+    const std::optional<Failure> failure = co_await std::move(buying);
     if (!alive)
         co_return;
     if (failure) {

@@ -133,8 +133,8 @@ void KycVerificationDialog::goToProfile() {
             runDetached(
                 target,
                 [](StackRouter& router) -> QCoro::Task<> {
-                    std::optional<QVariant> ignored = co_await router.push(ProfileRoute());
-                    Q_UNUSED(ignored);
+                    QCoro::Task<std::optional<QVariant>> toProfile = router.push(ProfileRoute());
+                    co_await std::move(toProfile);
                 }(*target),
                 QStringLiteral("profile"));
     });

@@ -384,7 +384,9 @@ QCoro::Task<> SocialLinksSection::readAccount() {
         co_return;
     const Liveness alive = _life.liveness();
     // The interceptor has told a failure; the cards keep what they show.
-    std::optional<Account> account = co_await valueOrNone(user->refresh(this), QStringLiteral("Conta não relida"));
+    QCoro::Task<std::optional<Account>> rereading =
+        valueOrNone(user->refresh(this), QStringLiteral("Conta não relida"));
+    std::optional<Account> account = co_await std::move(rereading);
     if (!alive || !account)
         co_return;
     setAccount(std::move(account));

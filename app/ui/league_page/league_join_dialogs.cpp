@@ -171,7 +171,8 @@ QCoro::Task<> LeagueScreen::recharge(QPointer<QWidget> dialog) {
     const Liveness alive = _life.liveness();
     closeDialog(dialog);
     // Until the player leaves the store; then the new balance counts for the next attempt.
-    co_await _router.push(StoreRoute());
+    QCoro::Task<std::optional<QVariant>> toStore = _router.push(StoreRoute());
+    co_await std::move(toStore);
     if (!alive)
         co_return;
     co_await fetchAccount(true);

@@ -155,8 +155,9 @@ QCoro::Task<> LeagueFaqScreen::fetchFaq() {
     _isLoading = true;
     _states->setCurrentIndex(0);
     // Without the questions the page shows its placeholder; the client's snack bar has told why.
-    std::optional<std::vector<Faq>> faqs =
-        co_await valueOrNone(_faqRepository.listFaq(), QStringLiteral("League FAQ not read"));
+    QCoro::Task<std::optional<std::vector<Faq>>> reading =
+        valueOrNone(_faqRepository.listFaq(), QStringLiteral("League FAQ not read"));
+    std::optional<std::vector<Faq>> faqs = co_await std::move(reading);
     if (!alive)
         co_return;
     if (faqs) {

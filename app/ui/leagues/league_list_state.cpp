@@ -46,8 +46,9 @@ QCoro::Task<> LeagueListState::loadAccount(QPointer<UserSession> user) {
     if (user) {
         _currentUser = user->account();
         // The list does not depend on the account; the client's snack bar has told a failure.
-        std::optional<Account> fresh =
-            co_await valueOrNone(user->refresh(_context), QStringLiteral("Account not read"));
+        QCoro::Task<std::optional<Account>> rereading =
+            valueOrNone(user->refresh(_context), QStringLiteral("Account not read"));
+        std::optional<Account> fresh = co_await std::move(rereading);
         if (!alive)
             co_return;
         if (fresh)

@@ -229,7 +229,8 @@ QCoro::Task<> LobbyState::connectToWebSocket() {
             if (!alive)
                 co_return;
             if (!_sessionOver && link.status() == ConnectionStatus::disconnected && !link.isReconnectPending()) {
-                co_await link.connect(token.value_or(QString()));
+                QCoro::Task<> connecting = link.connect(token.value_or(QString()));
+                co_await std::move(connecting);
                 if (!alive)
                     co_return;
                 if (link.status() == ConnectionStatus::disconnected && !_sessionOver)
@@ -461,8 +462,9 @@ QCoro::Task<> LobbyState::onUserConnected(Json frame) {
     const BattlePlayer opponentSide = *sides.opponent;
     // The offer stands without the opponent's account.
     QCoro::Task<Account> read = _accountRepository.getAccount(*opponentSide.accountId());
-    const std::optional<Account> opponent =
-        co_await valueOrNone(std::move(read), QStringLiteral("Opponent account not read"));
+    QCoro::Task<std::optional<Account>> optional =
+        valueOrNone(std::move(read), QStringLiteral("Opponent account not read"));
+    const std::optional<Account> opponent = co_await std::move(optional);
     if (!alive)
         co_return;
     // The match may have started, or another offer come, while the account was read: an offer
@@ -512,7 +514,9 @@ QCoro::Task<> LobbyState::onUserInvited(Json frame) {
     for (const std::int64_t id : lobby::challengerIds(battle, account ? account->id() : std::nullopt)) {
         // The challenge stands without the account: the next player, else the placeholder.
         QCoro::Task<Account> read = _accountRepository.getAccount(id);
-        challenger = co_await valueOrNone(std::move(read), QStringLiteral("Challenger account not read"));
+        QCoro::Task<std::optional<Account>> optional =
+            valueOrNone(std::move(read), QStringLiteral("Challenger account not read"));
+        challenger = co_await std::move(optional);
         if (!alive)
             co_return;
         if (challenger)

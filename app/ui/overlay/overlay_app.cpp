@@ -35,7 +35,8 @@ QString textAt(const Json& data, const char* key) {
 
 QCoro::Task<> tellMainWindow(WindowChannel channel) {
     try {
-        co_await channel.invokeMethod(QStringLiteral("overlayReady"));
+        QCoro::Task<Json> telling = channel.invokeMethod(QStringLiteral("overlayReady"));
+        co_await std::move(telling);
     } catch (const MethodCallError& error) {
         // No battle is listening: nothing to show until one is.
         logLine(QStringLiteral("overlayReady not delivered: ") + QString::fromUtf8(error.what()));

@@ -245,10 +245,11 @@ QCoro::Task<> ProfileScreen::verifyIdentity() {
     const std::optional<Account>& account = _state->account().value();
     if (!account || account->isKycApproved().value_or(false) || !_seams.verifyIdentity)
         co_return;
-    const bool approved = co_await _seams.verifyIdentity(
+    QCoro::Task<bool> verifying = _seams.verifyIdentity(
         this, *account, QStringLiteral("VERIFICAÇÃO DE IDENTIDADE"),
         QStringLiteral("Aponte a câmera do seu celular para o QRCode para iniciar o processo de verificação de "
                        "identidade."));
+    const bool approved = co_await std::move(verifying);
     if (!alive || !approved)
         co_return;
     runDetached(this, fetchAccount(), QStringLiteral("profile reload"));
@@ -257,7 +258,8 @@ QCoro::Task<> ProfileScreen::verifyIdentity() {
 
 QCoro::Task<> ProfileScreen::goToAccountConnection() {
     const Liveness alive = _lifeline.liveness();
-    co_await _router.push(LinkLolAccountRoute());
+    QCoro::Task<std::optional<QVariant>> linking = _router.push(LinkLolAccountRoute());
+    co_await std::move(linking);
     if (alive)
         co_await _state->fetchAccount();
 }
@@ -271,7 +273,8 @@ QCoro::Task<> ProfileScreen::openSteamConnectionModal() {
                          std::nullopt, true);
         co_return;
     }
-    const std::optional<QVariant> result = co_await _router.push(LinkSteamAccountRoute(int(*account->id())));
+    QCoro::Task<std::optional<QVariant>> linking = _router.push(LinkSteamAccountRoute(int(*account->id())));
+    const std::optional<QVariant> result = co_await std::move(linking);
     if (!alive)
         co_return;
     if (!_options.redirectToSteam)

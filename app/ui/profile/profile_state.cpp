@@ -230,23 +230,24 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
     const Liveness alive = _lifeline.liveness();
     setSaving(true);
     std::optional<CustomApiError> refused;
-    std::optional<Account> named =
-        co_await send(_repository.selectAvatarAndSetUsername(_account.value()->copyWith({.username = form.username})),
-                      refused);
+    const Account withName = _account.value()->copyWith({.username = form.username});
+    QCoro::Task<std::optional<Account>> naming = send(_repository.selectAvatarAndSetUsername(withName), refused);
+    std::optional<Account> named = co_await std::move(naming);
     if (!named)
         co_return alive && refused ? SaveEnd::usernameRefused : SaveEnd::ignored;
     _account.set(*named);
 
-    std::optional<Account> saved = co_await send(_repository.updateAccount(named->copyWith({
-                                                     .email = form.email,
-                                                     .firstName = form.firstName,
-                                                     .lastName = form.lastName,
-                                                     .documentNumber = form.documentNumber,
-                                                     .countryCode = form.countryCode,
-                                                     .phoneNumber = form.phoneNumber,
-                                                     .birthdate = birthdate,
-                                                 })),
-                                                 refused);
+    const Account edited = named->copyWith({
+        .email = form.email,
+        .firstName = form.firstName,
+        .lastName = form.lastName,
+        .documentNumber = form.documentNumber,
+        .countryCode = form.countryCode,
+        .phoneNumber = form.phoneNumber,
+        .birthdate = birthdate,
+    });
+    QCoro::Task<std::optional<Account>> saving = send(_repository.updateAccount(edited), refused);
+    std::optional<Account> saved = co_await std::move(saving);
     if (!saved) {
         if (!alive || !refused)
             co_return SaveEnd::ignored;

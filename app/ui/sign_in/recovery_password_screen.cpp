@@ -110,7 +110,8 @@ QCoro::Task<> RecoveryPasswordScreen::submit() {
                   QStringLiteral("Caso seu e-mail esteja cadastrado em nossa base de dados, enviamos um link para "
                                  "recuperação de senha."),
                   feedback_colors::success, palette::white);
-    co_await _router.replace(LoginRoute());
+    QCoro::Task<> toSignIn = _router.replace(LoginRoute());
+    co_await std::move(toSignIn);
 }
 
 }  // namespace kestrova

@@ -288,7 +288,8 @@ QCoro::Task<> RegisterScreen::registerAccount() {
     throwSnackBar(this, QStringLiteral("Agora é só fazer login na sua conta da ks."), feedback_colors::success,
                   palette::white);
     _action->setBusy(false);
-    co_await _router.replace(LoginRoute());
+    QCoro::Task<> toSignIn = _router.replace(LoginRoute());
+    co_await std::move(toSignIn);
 }
 
 }  // namespace kestrova

@@ -225,7 +225,9 @@ QCoro::Task<> CoinOrderState::rereadAccount() {
     const QPointer<UserSession> user = _services.user();
     if (user == nullptr)
         co_return;
-    co_await valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
+    QCoro::Task<std::optional<Account>> rereading =
+        valueOrNone(user->refresh(context()), QStringLiteral("A conta não pôde ser relida"));
+    co_await std::move(rereading);
 }
 
 }  // namespace kestrova

@@ -208,7 +208,11 @@ void CoinPurchaseScreen::changeCart(const GemPack& pack, bool add) {
 
 void CoinPurchaseScreen::goToShoppingCart() {
     runDetached(
-        this, [](StackRouter& router) -> QCoro::Task<> { co_await router.push(ShoppingCartRoute()); }(_router),
+        this,
+        [](StackRouter& router) -> QCoro::Task<> {
+            QCoro::Task<std::optional<QVariant>> toCart = router.push(ShoppingCartRoute());
+            co_await std::move(toCart);
+        }(_router),
         QStringLiteral("cart page"));
 }
 

@@ -318,7 +318,8 @@ QCoro::Task<> TransactionsScreen::goToCheckout(Transaction transaction) {
         co_return;
     const Liveness alive = _life.liveness();
     StackRouter& router = _router;
-    co_await router.push(CheckoutRoute(*transaction.orderPublicId()));
+    QCoro::Task<std::optional<QVariant>> paying = router.push(CheckoutRoute(*transaction.orderPublicId()));
+    co_await std::move(paying);
     if (alive)
         reload();
 }

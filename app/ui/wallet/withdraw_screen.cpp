@@ -260,8 +260,11 @@ QCoro::Task<> WithdrawScreen::submit() {
         co_await showSentDialog(services.router);
         if (!servicesAlive)
             co_return;
-        if (UserSession* user = services.user())
-            co_await valueOrNone(user->refresh(), QStringLiteral("A conta não pôde ser relida"));
+        if (UserSession* user = services.user()) {
+            QCoro::Task<std::optional<Account>> rereading =
+                valueOrNone(user->refresh(), QStringLiteral("A conta não pôde ser relida"));
+            co_await std::move(rereading);
+        }
         co_return;
     }
     co_await showSentDialog(_router.root());

@@ -90,6 +90,8 @@ void SnackBarMessenger::_showNext() {
     else
         _slide->animateTo(1);
     _timer->start(_queue.front().duration);
+    // The bar draws its words: its name says them to whoever does not read pixels.
+    setAccessibleName(_queue.front().text);
     emit snackBarShown(_queue.front().text);
     update();
 }
@@ -120,6 +122,7 @@ void SnackBarMessenger::_finishHide() {
     _queue.pop_front();
     _showing = false;
     _hiding = false;
+    setAccessibleName(QString());
     emit snackBarHidden(text);
     // Let the window settle between two snack bars.
     QTimer::singleShot(0, this, [this] {

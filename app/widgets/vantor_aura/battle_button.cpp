@@ -139,6 +139,8 @@ void VantorAuraBattleButton::setParams(Params params) {
         stopTimer();
     _queueFace->animateTo(inQueue ? 1 : 0);
     _cancel->setVisible(inQueue);
+    // The face draws its words: its name says them to whoever does not read pixels.
+    setAccessibleName(inQueue ? QStringLiteral("PROCURANDO OPONENTE") : _params.label);
     updateWeapons();
     update();
 }
