@@ -1,5 +1,6 @@
 #include "session/session_manager_service.h"
 
+#include "core/async.h"
 #include "core/log.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
@@ -19,7 +20,14 @@ namespace kestrova {
 
 SessionManagerService::SessionManagerService(PreferencesStore& preferences, CredentialStore& credentials,
                                              WebSocketManager& link, NtfyService& push, QObject* parent)
-    : QObject(parent), _preferences(preferences), _credentials(credentials), _link(link), _push(push) {}
+    : QObject(parent), _preferences(preferences), _credentials(credentials), _link(link), _push(push) {
+    // The link refused the token as REST refuses it with a 401: the session is over by the back
+    // end's word.
+    connect(&link, &WebSocketManager::sessionRefused, this, [this] {
+        if (!_ended)
+            runDetached(this, logout(EndCause::rejected), QStringLiteral("session refused on the link"));
+    });
+}
 
 SessionManagerService::~SessionManagerService() = default;
 

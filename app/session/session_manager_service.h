@@ -28,7 +28,8 @@ class SessionManagerService : public QObject {
     Q_OBJECT
 public:
     // Why a session ended: the player or the app ended it (sign-out, deletion, no session found),
-    // or the back end refused its token (a 401 to a request that carried it).
+    // or the back end refused its token (a 401 to a request that carried it, or the real-time
+    // link closed for it).
     enum class EndCause { ended, rejected };
     Q_ENUM(EndCause)
 
@@ -62,8 +63,8 @@ public:
     // None when no token is stored. A token left in the preferences by older versions moves
     // into the credential store at the first read. Concurrent first calls share one read.
     QCoro::Task<std::optional<QString>> getToken();
-    // Ends the session, whatever ends it (the account menu's sign-out, a 401, the guard finding
-    // no session): removes the account copy and the token (settings and other keys stay), stops
+    // Ends the session, whatever ends it (the account menu's sign-out, a 401 or the link's refusal,
+    // the guard finding no session): removes the account copy and the token (settings and other keys stay), stops
     // the real-time link and the push stream, clears the error reports' user and emits
     // sessionEnded. All of it happens even when a store fails; that failure is thrown afterwards.
     // What each trigger does next (navigation, its log line) stays with the trigger, except after

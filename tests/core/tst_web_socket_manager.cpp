@@ -446,6 +446,46 @@ private Q_SLOTS:
         QTRY_COMPARE(_backend->receivedFrames(), QStringList{clientFrames::getActiveMatches()});
     }
 
+    // A token the back end no longer knows (a stored one, or the back end restarted under an open
+    // link): the closing code ends the link's session at once. Nothing tries that token again,
+    // what was queued for it goes, and only the next session's token opens the link.
+    void aRefusedTokenEndsTheLinksSession_data() {
+        QTest::addColumn<bool>("wasUp");
+        QTest::newRow("refused at the first opening") << false;
+        QTest::newRow("refused on reconnection") << true;
+    }
+    void aRefusedTokenEndsTheLinksSession() {
+        QFETCH(bool, wasUp);
+        QSignalSpy refused(_link.get(), &WebSocketManager::sessionRefused);
+        if (wasUp)
+            connectLink(QStringLiteral("tok-a"));
+        _backend->admitLinks([](const QByteArray& authorization) { return authorization == "Token tok-b"; });
+        if (wasUp) {
+            _backend->dropClients();
+            QVERIFY(nextAttemptWaits());
+            QCOMPARE(secondsUntilNextAttempt(), 1);
+        } else {
+            connectLink(QStringLiteral("tok-a"));
+        }
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(_link->status(), ConnectionStatus::disconnected);
+        QVERIFY(!_link->isReconnectPending());
+        QCOMPARE(_clock->activeTimers(), 0);
+        _link->sendMessage(clientFrames::exitQueue());
+        QCOMPARE(_link->pendingCount(), 0);
+
+        const qsizetype handshakes = _backend->webSocketHandshakes().size();
+        connectLink(QString());
+        _clock->advance(60s);
+        QCOMPARE(_backend->webSocketHandshakes().size(), handshakes);
+        connectLink(QStringLiteral("tok-b"));
+        QCOMPARE(_link->status(), ConnectionStatus::connected);
+        _link->sendMessage(clientFrames::getActiveMatches());
+        QTRY_VERIFY(_backend->receivedFrames().contains(clientFrames::getActiveMatches()));
+        QVERIFY(!_backend->receivedFrames().contains(clientFrames::exitQueue()));
+        QCOMPARE(refused.size(), 1);
+    }
+
     void connectWhileConnectedOnlyKeepsTheToken() {
         connectLink(QStringLiteral("tok-a"));
         connectLink(QStringLiteral("tok-b"));

@@ -159,10 +159,11 @@ private Q_SLOTS:
                    "wait 60 Passe de batalha adquirido com sucesso!", "wait 60 Premium Adquirido"}))
             return;
 
-        // A battle against the bot: the warnings before the queue, the stake, the game.
+        // A battle against the bot: the warnings before the queue, the match accepted (the bot
+        // confirms it too), the stake, the game.
         if (!walk({"open /dashboard/lobby", "click COMPETIR", "wait 60 REINICIE O SEU CS2", "click ENTENDI",
-                   "wait 60 Você deve iniciar a batalha", "click ENTENDI", "wait 120 DESEJA SUGERIR", "click ENVIAR",
-                   "wait 120 INICIE SUA PARTIDA", "click ENTENDI"}))
+                   "wait 60 Você deve iniciar a batalha", "click ENTENDI", "wait 60 ACEITAR", "click ACEITAR",
+                   "wait 120 DESEJA SUGERIR", "click ENVIAR", "wait 120 INICIE SUA PARTIDA", "click ENTENDI"}))
             return;
         // The game posts what it records, as Counter-Strike 2 does, to the port and with the token the
         // client set up for it.

@@ -132,6 +132,10 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
                    return state->accounts->byAuthorization(request) != nullptr ? FakeReply::json(Json::object())
                                                                                : FakeReply::unauthorized();
                });
+    // The real-time link knows the sessions REST knows: an earlier run's token is refused there too.
+    backend.admitLinks([accounts = state->accounts](const QByteArray& authorization) {
+        return accounts->byAuthorizationHeader(authorization) != nullptr;
+    });
     // The real-time link as the lobby first sees it: the platform's figures on arrival and no
     // battle under way.
     backend.greetWith({QStringLiteral(R"({"event":"onUpdatePlatform","online_users":128,"queue_time":42})")});

@@ -1,5 +1,7 @@
 #include "fake_backend.h"
 
+#include "core/services/web_socket_manager.h"
+
 #include <QAbstractHttpServer>
 #include <QBuffer>
 #include <QHttpServerRequest>
@@ -240,8 +242,15 @@ FakeBackend::FakeBackend(QObject* parent)
             for (const QByteArray& name : request.rawHeaderList())
                 headers.append({name, request.rawHeader(name)});
             _handshakes.append(headers);
-            _clients.append(socket);
             const QByteArray authorization = request.rawHeader("Authorization");
+            if (_admits && !_admits(authorization)) {
+                // A token this back end does not know: the link ends the session as REST's 401 does.
+                connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+                socket->close(QWebSocketProtocol::CloseCode(WebSocketManager::kSessionRefusedCode),
+                              QStringLiteral("Sessão inválida"));
+                continue;
+            }
+            _clients.append(socket);
             connect(socket, &QWebSocket::textMessageReceived, this, [this, socket, authorization](const QString& text) {
                 _frames.append(text);
                 Q_EMIT frameReceived(text);

@@ -145,6 +145,9 @@ public:
     void onFrame(FrameHandler handler) { _frameHandlers.append(std::move(handler)); }
     // Frames sent to each client as soon as it has connected.
     void greetWith(QStringList frames) { _greeting = std::move(frames); }
+    // Who may keep a real-time link, by the "Authorization" it opened with: a link `admits` refuses
+    // is closed at once with the code the client ends its session on. Everybody when unset.
+    void admitLinks(std::function<bool(const QByteArray& authorization)> admits) { _admits = std::move(admits); }
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest& request);
@@ -180,6 +183,7 @@ private:
     bool _answerPings = true;
     QList<FrameHandler> _frameHandlers;
     QStringList _greeting;
+    std::function<bool(const QByteArray&)> _admits;
     std::vector<std::unique_ptr<Stalled>> _stalled;
 };
 

@@ -16,6 +16,9 @@ std::string text(const QString& value) {
     return value.toStdString();
 }
 
+const QString kCounterStrike = QStringLiteral("COUNTER_STRIKE");
+const QString kLeagueOfLegends = QStringLiteral("LEAGUE_OF_LEGENDS");
+
 QString frame(const Json& object) {
     return QString::fromStdString(object.dump());
 }
@@ -199,7 +202,17 @@ Json* BotOpponent::playerAccount() {
 
 bool BotOpponent::isThisMatch(const Json& frame) const {
     const auto id = frame.find("match_id");
-    return _inMatch && id != frame.end() && id->is_string() && jsonText(*id) == _script->matchId;
+    return _phase != Phase::none && id != frame.end() && id->is_string() && jsonText(*id) == _script->matchId;
+}
+
+bool BotOpponent::isLeague() const {
+    return _script->game == kLeagueOfLegends;
+}
+
+QString BotOpponent::matchAsItStands() const {
+    if (_phase == Phase::confirming)
+        return _script->userConnected();
+    return _phase == Phase::staking ? _script->matchStarted() : _script->gameStarted();
 }
 
 void BotOpponent::onFrame(const QString& text, const QByteArray& authorization) {
@@ -208,48 +221,60 @@ void BotOpponent::onFrame(const QString& text, const QByteArray& authorization) 
         return;
     const std::string action = (*frame)["action"].get<std::string>();
     MatchScript& s = *_script;
-    if (action == "matchmake" && _inMatch) {
-        // The battle page's own "matchmake" as it opens, after the lobby's: the match as it stands.
-        later(_options.stepMs / 4,
-              [this] { _backend.sendFrame(_gameStarted ? _script->gameStarted() : _script->matchStarted()); });
+    if (action == "matchmake" && _phase != Phase::none) {
+        // The battle page's own "matchmake" as it opens, or the lobby's again after a lost link.
+        later(_options.stepMs / 4, [this] { _backend.sendFrame(matchAsItStands()); });
     } else if (action == "matchmake" && !frame->contains("match_id")) {
-        newMatch(authorization);
-    } else if (action == "setVantorStake" && _inMatch && !_gameStarted) {
+        const Json game = frame->value("game", Json());
+        newMatch(authorization, game.is_string() ? jsonText(game) : QString());
+    } else if (action == "confirmMatch" && isThisMatch(*frame) && _phase == Phase::confirming) {
+        s.me.confirmed = true;
+        if (s.opponent.confirmed)
+            bothConfirmed();
+    } else if (action == "setVantorStake" && isThisMatch(*frame) && _phase == Phase::staking) {
         const Json value = frame->value("value", Json());
         startGame(value.is_number_integer() ? std::max(value.get<std::int64_t>(), kEntryCoins) : kEntryCoins);
-    } else if (action == "sendScore" && isThisMatch(*frame)) {
+    } else if (action == "sendScore" && isThisMatch(*frame) && _phase == Phase::playing) {
         // The back end takes the player's score and tells both sides.
         const Json score = frame->value("score", Json());
         if (score.is_number())
             s.me.score = score.get<double>();
         else if (score.is_string())
             s.me.score = QString::fromStdString(score.get<std::string>()).toDouble();
-        _backend.sendFrame(s.scoreChanged());
-    } else if (action == "surrender" && isThisMatch(*frame)) {
-        later(_options.stepMs / 4, [this] { endMatch(true); });
-    } else if ((action == "exitQueue" || action == "endMatch") && _inMatch) {
-        if (_gameStarted) {
-            // Leaving a game under way gives it up.
-            endMatch(true);
-            return;
+        // A League of Legends game is under way once its first score comes.
+        if (isLeague() && !s.me.started) {
+            s.me.started = true;
+            s.me.lolStartedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
         }
-        _inMatch = false;
-        ++_steps;
-        later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->userDisconnected()); });
+        _backend.sendFrame(s.scoreChanged());
+    } else if (action == "checkGameStatus" && _phase == Phase::playing && s.me.finished) {
+        later(_options.stepMs / 4, [this] { endMatch(false); });
+    } else if (action == "surrender" && isThisMatch(*frame) && _phase == Phase::playing) {
+        later(_options.stepMs / 4, [this] { endMatch(true); });
+    } else if ((action == "exitQueue" || action == "endMatch") && _phase != Phase::none) {
+        // Leaving a game under way gives it up; leaving before it calls the match off.
+        if (_phase == Phase::playing)
+            endMatch(true);
+        else
+            callOff();
     }
 }
 
-void BotOpponent::newMatch(const QByteArray& authorization) {
+void BotOpponent::newMatch(const QByteArray& authorization, const QString& game) {
     MatchScript& s = *_script;
     _player = authorization;
+    const auto refuse = [this](const char* why) {
+        _backend.sendFrame(QString::fromStdString(Json({{"event", "onMatchmakeError"}, {"detail", why}}).dump()));
+    };
+    if (game != kCounterStrike && game != kLeagueOfLegends) {
+        refuse("Escolha um jogo antes de entrar na fila.");
+        return;
+    }
     std::int64_t accountId = s.me.accountId;
     QString username = s.me.username;
     if (_options.accounts) {
         const Json* account = playerAccount();
-        const auto refuse = [this](const char* why) {
-            _backend.sendFrame(QString::fromStdString(Json({{"event", "onMatchmakeError"}, {"detail", why}}).dump()));
-        };
-        // A token of an earlier run of this back end, say.
+        // An account deactivated since its link opened, say.
         if (account == nullptr) {
             refuse("Sessão inválida. Entre novamente.");
             return;
@@ -263,49 +288,85 @@ void BotOpponent::newMatch(const QByteArray& authorization) {
         const Json name = account->value("username", Json());
         username = name.is_string() ? jsonText(name) : QString();
     }
-    _inMatch = true;
-    _gameStarted = false;
-    // A new match each time, both sides confirmed as the lobby's dialog would have done.
+    _phase = Phase::confirming;
+    // A new match each time, in the game asked for, that neither side has confirmed yet.
     ++_matches;
     s.matchId = QStringLiteral("bot-%1").arg(_matches);
     s.publicId = QStringLiteral("bot-battle-%1").arg(_matches);
+    s.game = game;
     s.botBattle = true;
     s.surrendered = false;
-    s.me = {.accountId = accountId, .username = username, .confirmed = true};
-    s.opponent = {.accountId = s.opponent.accountId, .username = s.opponent.username, .confirmed = true};
-    later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->userConnected()); });
-    later(_options.stepMs / 2, [this] { _backend.sendFrame(_script->matchStarted()); });
+    s.me = {.accountId = accountId, .username = username};
+    s.opponent = {.accountId = s.opponent.accountId, .username = s.opponent.username};
+    // In the queue, then paired.
+    later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->waitingForOpponent()); });
+    const int offered = _options.stepMs / 2;
+    later(offered, [this] { _backend.sendFrame(_script->userConnected()); });
+    // The bot confirms a moment after the offer; a match nobody confirmed in time is called off.
+    later(offered + _options.stepMs / 2, [this] {
+        if (_phase != Phase::confirming)
+            return;
+        _script->opponent.confirmed = true;
+        if (_script->me.confirmed)
+            bothConfirmed();
+    });
+    later(offered + _options.confirmMs, [this] {
+        if (_phase == Phase::confirming)
+            callOff();
+    });
+}
+
+void BotOpponent::bothConfirmed() {
+    _phase = Phase::staking;
+    later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->matchStarted()); });
+}
+
+void BotOpponent::callOff() {
+    _phase = Phase::none;
+    ++_steps;
+    later(_options.stepMs / 4, [this] { _backend.sendFrame(_script->userDisconnected()); });
 }
 
 void BotOpponent::startGame(std::int64_t stake) {
     MatchScript& s = *_script;
-    _gameStarted = true;
+    _phase = Phase::playing;
     // The bot takes the player's stake, which the player pays as the game starts.
     s.me.stake = s.opponent.stake = stake;
     if (Json* account = playerAccount())
         (*account)["coin_amount"] = amountOf(*account, "coin_amount") - stake;
     later(_options.stepMs / 4, [this] {
-        _script->me.started = _script->opponent.started = true;
+        // Counter-Strike 2's match is both sides' from the start; a League of Legends game starts
+        // with its first score.
+        if (!isLeague())
+            _script->me.started = _script->opponent.started = true;
         _backend.sendFrame(_script->gameStarted());
     });
-    // The bot's own score through the game, then the game's end and the match's.
+    // The bot's own score through the game, then the game's end.
     const int start = _options.stepMs / 4;
     for (int i = 0; i < 2; ++i)
         later(start + _options.gameMs * (i + 1) / 3, [this, i] {
-            _script->opponent.score = kBotScores[i];
-            _backend.sendFrame(_script->scoreChanged());
+            MatchScript& script = *_script;
+            script.opponent.score = isLeague() ? kBotLeagueScores[i] : kBotCounterStrikeScores[i];
+            if (!script.opponent.started) {
+                script.opponent.started = true;
+                script.opponent.lolStartedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+            }
+            _backend.sendFrame(script.scoreChanged());
         });
-    later(start + _options.gameMs, [this] {
-        _script->me.finished = _script->opponent.finished = true;
-        _backend.sendFrame(_script->gameEnded());
-    });
-    later(start + _options.gameMs + _options.stepMs / 2, [this] { endMatch(false); });
+    later(start + _options.gameMs, [this] { endGame(); });
+}
+
+void BotOpponent::endGame() {
+    _script->me.finished = _script->opponent.finished = true;
+    _backend.sendFrame(_script->gameEnded());
+    // The battle is settled when the person's client, its own game over, asks for the result; one
+    // that does not ask is settled a moment later all the same.
+    later(_options.stepMs, [this] { endMatch(false); });
 }
 
 void BotOpponent::endMatch(bool surrendered) {
     MatchScript& s = *_script;
-    _inMatch = false;
-    _gameStarted = false;
+    _phase = Phase::none;
     ++_steps;
     s.surrendered = surrendered;
     s.me.finished = s.opponent.finished = true;

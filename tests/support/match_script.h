@@ -71,16 +71,24 @@ void installMatchRoutes(FakeBackend& backend, std::shared_ptr<MatchScript> scrip
 class DemoAccounts;
 
 // A bot opponent that plays whole matches against the person at the client, as the back end
-// would: it answers "matchmake" with a match where both have confirmed, opens the stakes, starts
-// the game once the person has sent a stake (taking it from the person's coins), echoes every
-// score the person's client sends, plays a fixed score of its own through the game, and at the
-// end settles the battle (the prize to the winner) and keeps it in the history (DemoBattles).
+// would: it answers "matchmake" in the game asked for with the queue's acknowledgement and then a
+// match offer, confirms the match itself a moment later and starts it once the person has
+// confirmed too ("confirmMatch", the match-found dialog's ACEITAR); a refusal or a time-out calls
+// the match off and nobody pays. It opens the stakes, starts the game once the person has sent a
+// stake (taking it from the person's coins), echoes every score the person's client sends, plays
+// a score of its own through the game, and at the end settles the battle (the prize to the
+// winner) and keeps it in the history (DemoBattles) once the person's client, its game over, asks
+// for the result ("checkGameStatus"). A League of Legends game is each side's own: it counts as
+// started with that side's first score.
 class BotOpponent : public QObject {
     Q_OBJECT
 public:
     struct Options {
         int stepMs = 4000;   // between the steps before the game
         int gameMs = 60000;  // the game, from its start to its end
+        // How long an offer waits for the person's confirmation before the back end calls it off:
+        // longer than the match-found dialog's 30 s, whose own cancel comes first.
+        int confirmMs = 35000;
         // The run's accounts: the person is whoever's connection asks, and pays and wins for
         // real. None: the script's own player, with no balance.
         std::shared_ptr<DemoAccounts> accounts;
@@ -88,14 +96,26 @@ public:
     BotOpponent(FakeBackend& backend, std::shared_ptr<MatchScript> script, Options options);
 
     static constexpr std::int64_t kEntryCoins = 100;
-    static constexpr double kBotScores[] = {42.0, 87.5};
+    // The bot's score at a third and at two thirds of its game, by game.
+    static constexpr double kBotCounterStrikeScores[] = {42.0, 87.0};
+    static constexpr double kBotLeagueScores[] = {163.375, 318.5};
 
 private:
+    enum class Phase { none, confirming, staking, playing };
+
     void onFrame(const QString& text, const QByteArray& authorization);
-    void newMatch(const QByteArray& authorization);
+    void newMatch(const QByteArray& authorization, const QString& game);
+    // Both sides confirmed: the stakes open.
+    void bothConfirmed();
+    // A match ended before its game: the other side hears that its opponent left, nobody pays.
+    void callOff();
     void startGame(std::int64_t stake);
+    void endGame();
     void endMatch(bool surrendered);
     bool isThisMatch(const Json& frame) const;
+    bool isLeague() const;
+    // The match as it stands, for a "matchmake" of a side already in it.
+    QString matchAsItStands() const;
     // `step` in `ms`, unless the match has ended by then.
     void later(int ms, std::function<void()> step);
     Json* playerAccount();
@@ -103,8 +123,7 @@ private:
     FakeBackend& _backend;
     std::shared_ptr<MatchScript> _script;
     Options _options;
-    bool _inMatch = false;  // from its "matchmake" answer to the match's end or the queue's exit
-    bool _gameStarted = false;
+    Phase _phase = Phase::none;
     int _matches = 0;
     quint64 _steps = 0;  // changes when a match ends: its pending steps lapse
     QByteArray _player;  // the person's "Authorization", kept for the settlement

@@ -1,7 +1,9 @@
 // The fake back end is the peer of most tests; its stalls and records must behave as promised.
 #include "backstop.h"
 #include "core/json.h"
+#include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
+#include "match_script.h"
 #include "test_support.h"
 
 #include <QNetworkAccessManager>
@@ -229,15 +231,33 @@ private Q_SLOTS:
         QVERIFY(connected);
     }
 
-    // What the lobby first sees of the development back end's link, and its answer to "ping".
+    // What the lobby first sees of the development back end's link, and its answer to "ping"; a
+    // token the run does not know (an earlier run's) gets the link closed with the code that ends
+    // the client's session.
+    void theDemoLinkGreetsAnswersPingAndTheActiveMatches_data() {
+        QTest::addColumn<bool>("known");
+        QTest::newRow("the run's token") << true;
+        QTest::newRow("an earlier run's token") << false;
+    }
     void theDemoLinkGreetsAnswersPingAndTheActiveMatches() {
+        QFETCH(bool, known);
         FakeBackend backend;
-        installDemoRoutes(backend);
+        const DemoSession demo = installDemoRoutes(backend);
         backend.start();
         QWebSocket socket;
         QStringList received;
         connect(&socket, &QWebSocket::textMessageReceived, this, [&received](const QString& t) { received.append(t); });
-        socket.open(QUrl(backend.webSocketUrl()));
+        QSignalSpy closed(&socket, &QWebSocket::disconnected);
+        QNetworkRequest request{QUrl(backend.webSocketUrl())};
+        request.setRawHeader("Authorization", "Token " + (known ? demo.token.toLatin1() : QByteArray("earlier-run")));
+        socket.open(request);
+        if (!known) {
+            QTRY_COMPARE(closed.size(), 1);
+            QCOMPARE(int(socket.closeCode()), int(WebSocketManager::kSessionRefusedCode));
+            QVERIFY(received.isEmpty());
+            QCOMPARE(backend.connectedClients(), 0);
+            return;
+        }
         QTRY_COMPARE(received.size(), 1);
         const std::optional<Json> greeting = parseJson(received.first());
         QVERIFY(greeting && greeting->value("event", std::string()) == "onUpdatePlatform");
@@ -246,6 +266,34 @@ private Q_SLOTS:
         QTRY_COMPARE(received.size(), 3);
         QCOMPARE(received.at(1), QStringLiteral("\"pong\""));
         QCOMPARE(received.at(2), QStringLiteral(R"({"event":"activeMatches","matches":[]})"));
+    }
+    // The bot's offer waits for confirmations for so long only: one the person never answers (a
+    // client gone) is called off as the person's refusal would be, and nothing starts.
+    void theBotCallsOffAnOfferNobodyConfirms() {
+        FakeBackend backend;
+        auto script = std::make_shared<MatchScript>();
+        new BotOpponent(backend, script, {.stepMs = 40, .confirmMs = 300});
+        backend.start();
+        QWebSocket socket;
+        QStringList events;
+        connect(&socket, &QWebSocket::textMessageReceived, this, [&events](const QString& text) {
+            const std::optional<Json> frame = parseJson(text);
+            events.append(frame && frame->is_object() ? QString::fromStdString(frame->value("event", std::string()))
+                                                      : text);
+        });
+        socket.open(QUrl(backend.webSocketUrl()));
+        QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        socket.sendTextMessage(QStringLiteral(R"({"action":"matchmake","game":"LEAGUE_OF_LEGENDS"})"));
+        QTRY_COMPARE(events.size(), 3);
+        QCOMPARE(events, QStringList({QStringLiteral("onUserConnected"), QStringLiteral("onUserConnected"),
+                                      QStringLiteral("onUserDisconnected")}));
+        QCOMPARE(script->game, QStringLiteral("LEAGUE_OF_LEGENDS"));
+        // Confirming now is too late: by the answer to the "ping" after it, the bot has let it pass.
+        socket.sendTextMessage(QStringLiteral(R"({"action":"confirmMatch","match_id":"bot-1"})"));
+        socket.sendTextMessage(QStringLiteral("ping"));
+        QTRY_COMPARE(events.size(), 4);
+        QCOMPARE(events.last(), QStringLiteral("\"pong\""));
+        QVERIFY(!script->me.confirmed);
     }
     // An account registered on the demo back end is kept for the run: it signs in, and its session
     // reads its own data back.

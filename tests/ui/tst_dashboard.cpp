@@ -8,6 +8,7 @@
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
 #include "core/services/web_socket_manager.h"
+#include "demo_accounts.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "providers/header_provider.h"
@@ -224,15 +225,16 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/faq"));
     }
 
-    // Sign-out, a 401 and the guard finding no session end it the same way, the header's account
-    // included; only what each does next differs: what is logged, and after a 401, which nobody on
-    // screen asked for, the sign-in page with the reason.
+    // Sign-out, a 401, the real-time link refused and the guard finding no session end it the same
+    // way, the header's account included; only what each does next differs: what is logged, and
+    // after a refusal, which nobody on screen asked for, the sign-in page with the reason.
     void everyEndOfASessionIsTheSame_data() {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<bool>("goToLoginLogged");
         QTest::addColumn<bool>("told");
         QTest::newRow("sign-out from the account menu") << "sign-out" << false << false;
         QTest::newRow("401 reply") << "401" << true << true;
+        QTest::newRow("link refused after the back end restarted") << "link" << false << true;
         QTest::newRow("guard finding no session") << "guard" << false << false;
     }
 
@@ -258,6 +260,7 @@ private Q_SLOTS:
         const auto& credentials = credentialsOf(services());
         QVERIFY(credentials.entries().count(QStringLiteral("token")) == 1);
         QSignalSpy ended(&services().session, &SessionManagerService::sessionEnded);
+        QSignalSpy linkRefused(&services().webSocket, &WebSocketManager::sessionRefused);
         LogCapture log;
 
         if (trigger == QLatin1String("sign-out")) {
@@ -269,6 +272,18 @@ private Q_SLOTS:
                                     {{"detail", "Token inválido."}}, 401);
             QVERIFY_THROWS_EXCEPTION(CustomApiError,
                                      testing::waitFor(ConfigRepository(services().api, header()).getAppVersion()));
+        } else if (trigger == QLatin1String("link")) {
+            // A new run of the back end knows nothing of this session: the link, which it drops,
+            // comes back with a token it refuses. The lobby's entry is over by then: no request
+            // of the session is under way to be refused first.
+            QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
+            QTRY_VERIFY(!_world.backend()
+                             .requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/set_app_version/"))
+                             .isEmpty());
+            QTRY_COMPARE(requestsUnderWay(QStringLiteral("/api/v1/")), 0);
+            _world.demo().accounts->byEmail(jsonText(_world.demo().account["email"]))->token =
+                QStringLiteral("token-of-the-new-run");
+            _world.backend().dropClients();
         } else {
             // The account copy went unreadable while the token is still stored and held.
             LocalStorageService(services().preferences)
@@ -291,6 +306,7 @@ private Q_SLOTS:
         QVERIFY(!reportedUser());
         QCOMPARE(ended.count(), 1);
         QCOMPARE(log.contains(QStringLiteral("go to login, modafoca")), goToLoginLogged);
+        QCOMPARE(linkRefused.count(), trigger == QLatin1String("link") ? 1 : 0);
     }
 
     // The lobby's own first call refused with the session's token: the end is told once, by the

@@ -997,9 +997,10 @@ private Q_SLOTS:
         QVERIFY(!services().ntfy.isListening());
     }
 
-    // The development back end's bot: the lobby's "matchmake" gets a match both have confirmed,
-    // then its start; the battle page's own "matchmake" as it opens gets the start again, which the
-    // lobby, no longer queueing, leaves alone.
+    // The development back end's bot: the lobby's "matchmake" gets a match offer, and once the
+    // player has accepted it (the bot confirms by itself) its start; the battle page's own
+    // "matchmake" as it opens gets the start again, which the lobby, no longer queueing, leaves
+    // alone.
     void theBotOpponentLeadsToOneBattlePage() {
         auto script = std::make_shared<MatchScript>();
         installMatchRoutes(backend(), script);
@@ -1019,6 +1020,9 @@ private Q_SLOTS:
         });
         lobby()->pressBattleButton();
         understand(QStringLiteral("gameWarning"));
+        QTRY_COMPARE(_log->dialogsBuilt, 1);
+        QCOMPARE(starts, 0);
+        _log->accept();
         QTRY_COMPARE(topPage(), QString(BattleRoute::kName));
         QTRY_VERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
         // The page's "matchmake" and the bot's answer to it.
@@ -1026,8 +1030,7 @@ private Q_SLOTS:
         QTRY_COMPARE(starts, 2);
         settleFrames();
         QCOMPARE(dashboard().describeStack(), QStringLiteral("LobbyRoute,BattleRoute"));
-        // The offer's dialog, if its opponent was read before the start, is gone with it.
-        QVERIFY(_log->dialogsBuilt <= 1);
+        QCOMPARE(_log->dialogsBuilt, 1);
         QVERIFY(_log->dialog.isNull() || !_log->dialog->isVisible());
         QVERIFY(!lobby()->isInQueue());
         QCOMPARE(lobby()->battleStatus(), BattleStatus::none);

@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("file"));
     const QCommandLineOption botGameOption(
         QStringLiteral("bot-game-seconds"),
-        QStringLiteral("How long the bot's game lasts, from its start to its end (a recorded match is posted by hand "
-                       "meanwhile)."),
+        QStringLiteral("How long the bot's game lasts, from its start to its end (the player's score comes from the "
+                       "live client's stand-in, or from a recorded match posted by hand meanwhile)."),
         QStringLiteral("seconds"), QStringLiteral("60"));
     parser.addOption(botGameOption);
     parser.addOption(liveClientOption);
@@ -52,8 +52,9 @@ int main(int argc, char* argv[]) {
 
     kestrova::testing::FakeBackend backend;
     const kestrova::testing::DemoSession demo = kestrova::testing::installDemoRoutes(backend);
-    // Battles against a bot that accepts any stake, echoes the player's score and plays its own,
-    // for whoever is signed in; each battle is settled and kept in the history.
+    // Battles against a bot in the game the player queues for: it confirms the match, accepts any
+    // stake, echoes the player's score and plays its own, for whoever is signed in; each battle is
+    // settled and kept in the history.
     bool gameSecondsRead = false;
     const int gameSeconds = parser.value(botGameOption).toInt(&gameSecondsRead);
     if (!gameSecondsRead || gameSeconds < 1 || gameSeconds > 24 * 3600) {

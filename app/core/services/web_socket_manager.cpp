@@ -62,6 +62,10 @@ QCoro::Task<> WebSocketManager::connect(QString newToken) {
     }
     if (_status != ConnectionStatus::disconnected)
         co_return;
+    // An ended session's link opens again only with the next session's token: without one the
+    // back end would only refuse it.
+    if (_sessionEnded)
+        co_return;
     _shouldReconnect = true;
     setStatus(ConnectionStatus::connecting);
     open();
@@ -157,6 +161,10 @@ void WebSocketManager::onError(QWebSocket* socket, const QString& error) {
 void WebSocketManager::onClosed(QWebSocket* socket) {
     if (socket != _channel)
         return;
+    if (int(socket->closeCode()) == kSessionRefusedCode) {
+        onRefused();
+        return;
+    }
     if (_status == ConnectionStatus::connecting) {
         failAttempt(socket->errorString());
         return;
@@ -169,6 +177,14 @@ void WebSocketManager::onClosed(QWebSocket* socket) {
     if (_shouldReconnect)
         startReconnect();
     setStatus(ConnectionStatus::disconnected);
+}
+
+void WebSocketManager::onRefused() {
+    logLine(QStringLiteral("WebSocket session refused by the back end"));
+    // Trying again with the same token would only be refused again, and what was queued for the
+    // session belongs to nobody now.
+    endSession();
+    Q_EMIT sessionRefused();
 }
 
 void WebSocketManager::failAttempt(const QString& error) {

@@ -52,8 +52,9 @@ public:
     ConnectionStatus status() const { return _status; }
 
     // Opens the link with the kept token, replaced first by a non-empty `newToken`; nothing more
-    // while connecting or connected. Completes when the attempt is over. A token other than the
-    // kept one starts another session: frames queued for the previous one are dropped.
+    // while connecting or connected, nor after endSession until a token comes. Completes when the
+    // attempt is over. A token other than the kept one starts another session: frames queued for
+    // the previous one are dropped.
     QCoro::Task<> connect(QString newToken = {});
 
     // Writes one text frame now, or queues it until the next connection. A frame queued with
@@ -77,6 +78,9 @@ public:
 
     // Every catalogue frame is a few kilobytes at most.
     static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
+    // The closing code with which the back end ends a link whose token it does not know, as its
+    // REST side answers 401.
+    static constexpr quint16 kSessionRefusedCode = 4401;
     static constexpr std::chrono::seconds kStableAfter{10};
 
     // Where in each back-off wait the attempt falls: a value in [0, 1) takes that fraction of half
@@ -98,6 +102,9 @@ Q_SIGNALS:
     void frameArrived(const QString& text);
     // Internal: an opening attempt ended, either way.
     void attemptOver();
+    // The back end closed the link because it does not know its token: the link has ended its
+    // session (endSession) and waits for another one.
+    void sessionRefused();
 
 private:
     void open();
@@ -106,6 +113,7 @@ private:
     void deliverArrived();
     void onError(QWebSocket* socket, const QString& error);
     void onClosed(QWebSocket* socket);
+    void onRefused();
     void failAttempt(const QString& error);
     void retireChannel();
     void setStatus(ConnectionStatus status);

@@ -28,15 +28,15 @@ std::function<void()> popper(StackRouter& root, const std::shared_ptr<QPointer<Q
 
 }  // namespace
 
-LobbySeams appLobbySeams(AppServices& services) {
+LobbySeams appLobbySeams(AppServices& services, Clock* clock) {
     LobbySeams seams;
-    seams.matchDialog = [&services](const Account& player, const Account& opponent, std::function<void()> onAccept,
-                                    std::function<void()> onCancel) -> QWidget* {
+    seams.matchDialog = [&services, clock](const Account& player, const Account& opponent,
+                                           std::function<void()> onAccept, std::function<void()> onCancel) -> QWidget* {
         return new MatchDialog(services.heroes, {.playerAccount = player,
                                                  .opponentAccount = opponent,
                                                  .onAccept = std::move(onAccept),
                                                  .onCancel = std::move(onCancel),
-                                                 .clock = nullptr});
+                                                 .clock = clock});
     };
     seams.ensureCs2Setup = [&services] {
         runDetached(&services.router, CS2GsiManager::ensureSetup(services.preferences),

@@ -36,7 +36,10 @@ struct LobbySeams {
     std::function<void(QWidget* window)> bringToFront;
 };
 
-// The parts as the app has them today.
-LobbySeams appLobbySeams(AppServices& services);
+class Clock;
+
+// The parts as the app has them today; the match-found dialog counts down on `clock` (the
+// system's when none).
+LobbySeams appLobbySeams(AppServices& services, Clock* clock = nullptr);
 
 }  // namespace kestrova
