@@ -172,11 +172,16 @@ void RouterView::entryAdded(StackRouter::Entry& entry, bool animate) {
     if (animate && entry.page && entry.def->type != RouteType::NoEffect && isVisible())
         startTransition(entry.page, entry.def->type, true, nullptr);
     arrange();
-    // A dialog takes the keyboard from the page beneath, so that Escape reaches the dialog.
+    // A dialog takes the keyboard from the page beneath, so that Escape reaches the dialog; from
+    // another window of the program too (the overlay opens as a battle's game starts), but never
+    // from another program.
     if (entry.def->type == RouteType::Dialog && entry.page && entry.page->isVisible()) {
         const QWidget* focused = QApplication::focusWidget();
         if (focused == nullptr || !entry.page->isAncestorOf(focused))
             entry.page->setFocus(Qt::OtherFocusReason);
+        QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active != entry.page->window())
+            entry.page->window()->activateWindow();
     }
 }
 

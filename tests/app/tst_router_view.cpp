@@ -182,6 +182,24 @@ private Q_SLOTS:
         QCOMPARE(testing::waitFor(std::move(result)), std::optional<QVariant>(QVariant(7)));
     }
 
+    // A dialog that opens takes the keyboard, also from another window of the program that held
+    // it a moment before (the overlay): Escape reaches the dialog without a click into it first.
+    void aDialogTakesTheKeyboardFromAnotherWindowOfOurs() {
+        QWidget other;
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.setFocus();
+        QCOMPARE(QApplication::focusWidget(), &other);
+        auto* dialog = clearPage();
+        dialog->setFocusPolicy(Qt::StrongFocus);
+        auto result = _router->pushDialog(dialog);
+        QTRY_COMPARE(QApplication::activeWindow(), _window.get());
+        QCOMPARE(QApplication::focusWidget(), dialog);
+        QVERIFY(_router->pop());
+    }
+
     void poppingBringsThePageBackLive() {
         QWidget* red = _router->top()->page;
         auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
         QTRY_COMPARE(notice->text(), QStringLiteral("Conexão com o servidor restabelecida."));
         QVERIFY(notice->isVisible());
-        _clock.advance(std::chrono::seconds(BattleSession::kLinkBackSeconds));
+        _clock.advance(std::chrono::seconds(LinkWatch::kBackSeconds));
         QVERIFY(!notice->isVisible());
         QCOMPARE(_screen->view()->state().link, BattleViewState::Link::up);
     }

@@ -405,6 +405,41 @@ private Q_SLOTS:
         QVERIFY(dialog->tooltip()->geometry().bottom() < 0);
     }
 
+    // Long names are cut to their thirds of the table: the three heads keep their columns and
+    // "Métricas" shows whole between them.
+    void longNamesKeepTheThreeHeads() {
+        const std::int64_t me = _world.demo().account["id"].get<std::int64_t>();
+        const Json battle = {
+            {"result", "WON"},
+            {"score_order", Json::array({{{"label", "Abates"}, {"attribute", "kills"}}})},
+            {"scores",
+             Json::array(
+                 {{{"account_id", me}, {"account__username", kLongName.toStdString()}, {"score", 10}, {"kills", 6}},
+                  {{"account_id", me + 1},
+                   {"account__username", kLongName.toStdString()},
+                   {"score", 5},
+                   {"kills", 5}}})}};
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/:publicId/"), battle);
+        BattleResultScreen* dialog = openResult(QStringLiteral("nomes-longos"));
+        const auto head = [dialog](const char* name) { return dialog->findChild<QLabel*>(QLatin1String(name)); };
+        QLabel* mine = head("myNameHead");
+        QLabel* metrics = head("metricsHead");
+        QLabel* theirs = head("opponentNameHead");
+        QVERIFY(mine && metrics && theirs);
+        QTRY_VERIFY(metrics->width() > 0);
+        QCOMPARE(mine->text(), kLongName);
+        // Side by side, as wide as one another, inside the dialog's table.
+        QVERIFY(mine->geometry().right() < metrics->geometry().left());
+        QVERIFY(metrics->geometry().right() < theirs->geometry().left());
+        QVERIFY(std::abs(mine->width() - theirs->width()) <= 1);
+        QVERIFY(std::abs(mine->width() - metrics->width()) <= 1);
+        QVERIFY(theirs->mapTo(dialog, QPoint(theirs->width(), 0)).x() <= dialog->width());
+        QVERIFY(metrics->fontMetrics().horizontalAdvance(metrics->text()) <= metrics->contentsRect().width());
+        QVERIFY(mine->fontMetrics().horizontalAdvance(kLongName) > mine->contentsRect().width());
+        QCOMPARE(text(dialog, QStringLiteral("mine:Abates")), QStringLiteral("6"));
+        QCOMPARE(text(dialog, QStringLiteral("theirs:Abates")), QStringLiteral("5"));
+    }
+
     void rewardFigures_data() {
         QTest::addColumn<QByteArray>("battle");
         QTest::addColumn<QStringList>("amounts");

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace kestrova;
 using namespace kestrova::testing;
 
@@ -240,6 +242,38 @@ private Q_SLOTS:
         QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
         QTRY_COMPARE(surrendered, 1);
         QTRY_VERIFY(dialog("surrenderDialog") == nullptr || !shown(dialog("surrenderDialog")));
+    }
+
+    // The battle dialogs' buttons stand in the middle of their frames.
+    void theDialogsCentreTheirButtons_data() {
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("surrender") << "surrenderDialog" << QStringList{"confirmSurrender", "cancelSurrender"};
+        QTest::newRow("remake") << "remakeDialog" << QStringList{"restart", "remakeAbandon"};
+        QTest::newRow("game start") << "gameStartDialog" << QStringList{"understood"};
+    }
+    void theDialogsCentreTheirButtons() {
+        QFETCH(QString, dialogName);
+        QFETCH(QStringList, buttons);
+        _world.newWindow();
+        _world.showApp();
+        StackRouter& root = _world.router().root();
+        if (dialogName == QLatin1String("surrenderDialog"))
+            openSurrenderModal(root, {});
+        else if (dialogName == QLatin1String("remakeDialog"))
+            openRemakeModal(root, {});
+        else
+            showGameStartDialog(root, QStringLiteral("COUNTER_STRIKE"));
+        const QByteArray name = dialogName.toUtf8();
+        QTRY_VERIFY(shown(dialog(name.constData())));
+        QWidget* frame = dialog(name.constData())->frame();
+        for (const QString& button : buttons) {
+            QWidget* widget = frame->findChild<QWidget*>(button);
+            QVERIFY2(widget != nullptr, qPrintable(button));
+            const int middle = widget->mapTo(frame, QPoint(widget->width() / 2, 0)).x();
+            QVERIFY2(std::abs(middle - frame->width() / 2) <= 1,
+                     qPrintable(QStringLiteral("%1 at %2 of %3").arg(button).arg(middle).arg(frame->width())));
+        }
     }
 
     void theGameStartDialogClosesWithATapOutside() {

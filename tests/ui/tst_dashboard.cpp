@@ -7,8 +7,6 @@
 #include "core/services/client_frames.h"
 #include "core/services/credential_store.h"
 #include "core/services/local_storage_service.h"
-#include "session/session_manager_service.h"
-#include "session/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "demo_accounts.h"
 #include "demo_world.h"
@@ -18,10 +16,13 @@
 #include "router/router_view.h"
 #include "services/error_reporter.h"
 #include "services/ntfy_service.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "shell/session_end.h"
 #include "shell/tray_service.h"
 #include "shell/window_manager.h"
 #include "test_support.h"
+#include "theme/vantor_aura/theme.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "ui/dashboard/dashboard_header.h"
 #include "ui/dashboard/header_menu.h"
@@ -159,6 +160,29 @@ private Q_SLOTS:
         QCOMPARE(bar->usernameView()->text(), QStringLiteral("-"));
         QCOMPARE(DashboardHeader::pulseAlpha(1.0), 255);
         QCOMPARE(DashboardHeader::pulseAlpha(0.5), 128);
+    }
+
+    // A long name takes the room to its left, up to the balances, before it fades; it ends where
+    // its place in the column ends, beside the avatar.
+    void aLongNameTakesTheRoomBesideIt() {
+        signIn();
+        startApp();
+        waitForDashboard();
+        DashboardHeader* bar = header();
+        bar->setAccount(accountWith({{"username", "jogador_novo"}}));
+        FadingText* name = bar->usernameView();
+        QCOMPARE(name->text(), QStringLiteral("jogador_novo"));
+        const auto boxOf = [bar](const char* objectName) {
+            const QWidget* widget = bar->findChild<QWidget*>(QLatin1String(objectName));
+            return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size());
+        };
+        QTRY_VERIFY(name->geometry().left() > boxOf("balances").right());
+        QVERIFY(name->geometry().left() < boxOf("usernameSlot").left() - 20);
+        QVERIFY(name->width() > 90);
+        // "jogador_no" shows whole; the rest fades.
+        QVERIFY(QFontMetricsF(vantorAura().displayMedium.withSize(24).font())
+                    .horizontalAdvance(QStringLiteral("jogador_no")) <= name->width());
+        QCOMPARE(name->geometry().right(), boxOf("usernameSlot").right());
     }
 
     void tabsReplaceTheDashboardStack() {

@@ -599,7 +599,8 @@ private Q_SLOTS:
         QTRY_VERIFY(_backend->receivedMessages().contains(invite));
     }
 
-    // The layer puts the panel along the window's right edge; a click beside it closes both.
+    // The layer raises the panel from the bottom edge at the left, its handle on top; a click
+    // beside it closes both.
     void theLayerClosesOnItsBarrier() {
         _window = std::make_unique<QWidget>();
         _window->resize(1280, 768);
@@ -611,10 +612,15 @@ private Q_SLOTS:
         layer->setGeometry(_window->rect());
         layer->show();
         QTRY_VERIFY(!_drawer->isLoading());
-        QCOMPARE(_drawer->geometry(), QRect(1280 - 420, 0, 420, 768));
-        QTest::mouseClick(_drawer, Qt::LeftButton, {}, QPoint(200, 700));
+        QCOMPARE(_drawer->geometry(), QRect(32, 768 - 620, 420, 620));
+        auto* handle = new QWidget;
+        handle->setFixedSize(180, 40);
+        layer->setHandle(handle);
+        QCOMPARE(handle->geometry(), QRect(32, 768 - 620 - 40, 180, 40));
+        QTest::mouseClick(_drawer, Qt::LeftButton, {}, QPoint(200, 500));
+        QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!layer.isNull());
-        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(900, 300));
         QTRY_VERIFY(layer.isNull());
     }
 

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -132,6 +133,27 @@ private Q_SLOTS:
 
     // Every hero of the catalogue in its order; owned ones read "COMPRADO" and cannot be pressed; a
     // missing price reads as a dash, never as a number.
+    // The scroll reaches the last row from the moment the cards are made, before their first
+    // paint: the page never shows its last row cut off below an old bottom.
+    void theLastRowIsInsideFromTheStart() {
+        _world.signIn();
+        _world.showApp();
+        auto inside = std::make_shared<std::optional<bool>>();
+        router().setPageBuilder(StoreRoute::kName, [inside](const RouteData& data) {
+            auto* screen = new StoreScreen(*data.services, *data.router);
+            QObject::connect(screen, &StoreScreen::heroesLoaded, screen, [screen, inside] {
+                const auto* scroll = screen->findChild<QScrollArea*>();
+                const HeroStoreCard* last = screen->card(int(screen->heroes().size()) - 1);
+                *inside = last->mapTo(scroll->widget(), QPoint(0, last->height())).y() <= scroll->widget()->height();
+            });
+            return screen;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000);
+        testing::waitFor(router().navigate(AppRouter::dashboardPath(StoreRoute::kName)));
+        QTRY_VERIFY_WITH_TIMEOUT(inside->has_value(), 30000);
+        QVERIFY(**inside);
+    }
+
     void cardsFollowTheCatalogue() {
         StoreScreen* screen = openStore();
         QCOMPARE(int(screen->heroes().size()), 6);

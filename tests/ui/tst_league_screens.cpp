@@ -266,7 +266,8 @@ private Q_SLOTS:
             return FakeReply::json({{"results", "nada"}});
         });
         testing::waitFor(list->fetchLeagues());
-        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Não foi possível concluir a operação. Tente novamente.")});
+        QCOMPARE(_world.snackTexts(),
+                 QStringList{QStringLiteral("Não foi possível concluir a operação. Tente novamente.")});
         QVERIFY(!list->isLoadingLeagues());
         QCOMPARE(list->leagues().size(), std::size_t(10));
     }
@@ -392,6 +393,38 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(listRequests().isEmpty());
         QCOMPARE(list->otherLeagues().size(), std::size_t(8));
+    }
+
+    // The first box of each group is ticked and filled green; the others are an outline on the
+    // panel; the toggle is its glyph alone, lit by nothing under the pointer.
+    void filterBoxesShowTheirStates() {
+        LeagueListScreen* list = openList();
+        QWidget* toggle = list->findChild<QWidget*>(QStringLiteral("filterToggle"));
+        click(toggle);
+        list->filterOpening()->finish();
+        auto* panel = list->findChild<QWidget*>(QStringLiteral("filterPanel"));
+        QStringList ticked;
+        const int side = league_list_style::kFilterBox;
+        for (QCheckBox* box : panel->findChildren<QCheckBox*>()) {
+            QVERIFY(box->width() >= box->sizeHint().width());
+            const QImage image = box->grab().toImage();
+            const int middle = image.height() / 2;
+            const QColor inside = image.pixelColor(int(side * 0.3), middle - int(side * 0.25));
+            if (box->isChecked()) {
+                ticked.append(box->text());
+                QCOMPARE(inside, league_list_style::ticked);
+            } else {
+                const QColor edge = image.pixelColor(1, middle);
+                QVERIFY2(edge.lightness() > inside.lightness() + 60, qPrintable(box->text()));
+                QVERIFY(inside != league_list_style::ticked);
+            }
+        }
+        QCOMPARE(ticked, (QStringList{"Em andamento", "League of Legends", "Daily", "Kestrova"}));
+        const QImage resting = toggle->grab().toImage();
+        QTest::mouseMove(toggle);
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), toggle->mapToGlobal(QPointF(4, 4)));
+        QCoreApplication::sendEvent(toggle, &enter);
+        QCOMPARE(toggle->grab().toImage().pixelColor(2, 2), resting.pixelColor(2, 2));
     }
 
     // --- the FAQ -------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ui/lobby/lobby_views.h"
 #include "wait.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/link_notice.h"
 #include "widgets/vantor_aura/battle_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/icon_button.h"
@@ -391,6 +392,41 @@ private Q_SLOTS:
         _clock->advance(30s);
         QTRY_COMPARE(services().webSocket.status(), ConnectionStatus::connected);
         QTRY_COMPARE(sent(), QStringList{clientFrames::getActiveMatches()});
+    }
+
+    // A link that is down shows under the header, at rest too, until it is back; the battle
+    // button stays as it is (a "matchmake" waits in the link, as the cases above show).
+    void aLostLinkShowsUnderTheHeader_data() {
+        QTest::addColumn<bool>("upFirst");
+        QTest::newRow("dropped") << true;
+        QTest::newRow("never up") << false;
+    }
+    void aLostLinkShowsUnderTheHeader() {
+        QFETCH(bool, upFirst);
+        if (!upFirst)
+            backend().refuseConnections(true);
+        startLobby(QStringLiteral("COUNTER_STRIKE"), upFirst);
+        LinkNotice* notice = lobby()->linkNotice();
+        if (upFirst) {
+            QVERIFY(!notice->isVisible());
+            backend().refuseConnections(true);
+            backend().dropClients();
+        }
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Sem conexão com o servidor. Reconectando..."));
+        QCOMPARE(notice->geometry().top(), lobby_style::kLinkNoticeTop);
+        QCOMPARE(notice->geometry().center().x(), lobby()->rect().center().x());
+        QVERIFY(lobby()->battleButton()->isEnabled());
+
+        backend().refuseConnections(false);
+        for (int i = 0; i < 40 && services().webSocket.status() != ConnectionStatus::connected; ++i) {
+            _clock->advance(1s);
+            QTRY_VERIFY(services().webSocket.status() != ConnectionStatus::connecting);
+        }
+        QTRY_COMPARE(notice->text(), QStringLiteral("Conexão com o servidor restabelecida."));
+        QVERIFY(notice->isVisible());
+        _clock->advance(std::chrono::seconds(LinkWatch::kBackSeconds));
+        QVERIFY(!notice->isVisible());
     }
 
     void matchmakeWaitsFiveSecondsForItsAcknowledgement() {
@@ -1050,12 +1086,21 @@ private Q_SLOTS:
         QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("COMPETIR"));
     }
 
+    // The panel rises under "Social" at the left, which stays on top of it and closes it.
     void socialOpensAndClosesTheFriendsPanel() {
         startLobby();
         lobby()->openFriendsMenu();
-        QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() != nullptr);
+        FriendListLayer* layer = nullptr;
+        QTRY_VERIFY((layer = _world.window()->findChild<FriendListLayer*>()) != nullptr);
         QVERIFY(lobby()->isFriendsMenuOpen());
-        lobby()->openFriendsMenu();
+        QTRY_VERIFY(layer->isVisible());
+        const QRect panel = layer->drawer()->geometry();
+        QCOMPARE(panel.left(), 32);
+        QCOMPARE(panel.bottom(), layer->height() - 1);
+        QCOMPARE(panel.size(), QSize(420, std::min(620, layer->height() - layer->handle()->height())));
+        QCOMPARE(layer->handle()->geometry().bottom() + 1, panel.top());
+        QCOMPARE(layer->handle()->x(), 32);
+        click(layer->handle());
         QTRY_VERIFY(!lobby()->isFriendsMenuOpen());
         QTRY_VERIFY(_world.window()->findChild<FriendListLayer*>() == nullptr);
     }

@@ -7,7 +7,6 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/json.h"
-#include "session/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "demo_identity.h"
 #include "demo_world.h"
@@ -15,6 +14,7 @@
 #include "manual_clock.h"
 #include "repo/account_repo.h"
 #include "router/placeholder_page.h"
+#include "session/session_manager_service.h"
 #include "settings/global_settings.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
@@ -31,6 +31,7 @@
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -171,6 +173,22 @@ private Q_SLOTS:
     }
 
     // --- the load ---
+
+    // Both columns scroll in boxes that start below the title's band, clear of its lower divider:
+    // nothing that scrolls shows between the title's dividers.
+    void theColumnsScrollBelowTheTitle() {
+        ProfileScreen* screen = openProfile();
+        auto* frame = screen->findChild<SlicedCornerContainer*>();
+        QVERIFY(frame != nullptr);
+        const QWidget* band = frame->titleHeader();
+        const int bandBottom = band->mapTo(screen, QPoint(0, band->height())).y();
+        const QList<QScrollArea*> columns = screen->findChildren<QScrollArea*>();
+        QVERIFY(columns.size() >= 2);
+        for (const QScrollArea* column : columns) {
+            const int top = column->viewport()->mapTo(screen, QPoint()).y();
+            QVERIFY2(top >= bandBottom, qPrintable(QStringLiteral("%1 < %2").arg(top).arg(bandBottom)));
+        }
+    }
 
     void theLoadFillsTheForm() {
         completeDemoAccount();
@@ -713,8 +731,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::newRow("username") << true << "ana_01"
                                   << "kestrova.gg/criar-conta/ana_01";
+        // The name is one segment of the link: whatever it holds reaches the site as written.
         QTest::newRow("spaces and accents") << true << "Ana Lú"
-                                            << "kestrova.gg/criar-conta/Ana Lú";
+                                            << "kestrova.gg/criar-conta/Ana%20L%C3%BA";
+        QTest::newRow("markup, slash, emoji") << true << "<b>a/b</b>🎮"
+                                              << "kestrova.gg/criar-conta/%3Cb%3Ea%2Fb%3C%2Fb%3E%F0%9F%8E%AE";
+        QTest::newRow("a dot") << true << ".."
+                               << "kestrova.gg/criar-conta/seu-usuario";
         QTest::newRow("no username") << true << ""
                                      << "kestrova.gg/criar-conta/seu-usuario";
         QTest::newRow("no account") << false << ""

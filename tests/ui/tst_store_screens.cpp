@@ -31,6 +31,8 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -325,6 +327,22 @@ private Q_SLOTS:
         QVERIFY(!card->showsPlaceholder());
         QCOMPARE(pictureReads(), reads);
         QTRY_VERIFY(card->findChild<QWidget*>(QStringLiteral("add")) != nullptr);
+    }
+
+    // In the program's window the four packs stand in one row inside the page: no sideways bar.
+    void packsFitTheWindow() {
+        CoinPurchaseScreen* screen = openPacks();
+        screen->window()->resize(1280, 768);
+        auto* scroll = screen->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QTRY_COMPARE(screen->width(), 1280);
+        QCoreApplication::processEvents();
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        for (int i = 0; i < 4; ++i) {
+            const QRect card(screen->packCard(i)->mapTo(scroll->viewport(), QPoint(0, 0)), screen->packCard(i)->size());
+            QCOMPARE(card.top(), screen->packCard(0)->mapTo(scroll->viewport(), QPoint(0, 0)).y());
+            QVERIFY2(card.left() >= 0 && card.right() < scroll->viewport()->width(), qPrintable(QString::number(i)));
+        }
     }
 
     // The thin slanted rule between the countdown's words and its clock.

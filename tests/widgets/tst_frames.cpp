@@ -220,8 +220,8 @@ private Q_SLOTS:
                      QColor(int(beneath.red() * keep), int(beneath.green() * keep), int(beneath.blue() * keep)), 3));
     }
 
-    // One close mark on every dialog: white on the dark frame. Without an action of its own it
-    // does what a press beside the dialog does, if anything.
+    // One close mark on every dialog: white on the dark frame, in a band of its own above the
+    // title. Without an action of its own it does what a press beside the dialog does, if anything.
     void closeMarkIsAlwaysTheVisibleOne_data() {
         QTest::addColumn<bool>("closesFromOutside");
         QTest::newRow("closes from outside") << true;
@@ -241,7 +241,12 @@ private Q_SLOTS:
         StandardIconButton* close = dialog.closeButton();
         QVERIFY(close);
         QCOMPARE(close->iconColor(), QColor(palette::white));
-        QCOMPARE(close->pos(), QPoint(24 + 16, 30 + 16));
+        QCOMPARE(close->pos(), QPoint(24 + 16, 16));
+        QCoreApplication::processEvents();
+        const QRect title = geometryIn(dialog.rows()->layout()->itemAt(0)->widget(), dialog.frame());
+        const int glyphBottom = close->y() + (close->height() + int(StandardIconButton::kIconSize)) / 2;
+        QCOMPARE(title.top(), DefaultAlertDialog::kCloseBand);
+        QVERIFY(title.top() >= glyphBottom + 8);
         QTest::mouseClick(close, Qt::LeftButton);
         QTRY_COMPARE(outside, closesFromOutside ? 1 : 0);
     }

@@ -8,6 +8,7 @@
 #include "models/api/account.h"
 #include "router/stack_router.h"
 #include "ui/friends/friend_list_drawer.h"
+#include "ui/lobby/lobby_screen.h"
 #include "wait.h"
 
 namespace kestrova::screens {
@@ -50,17 +51,13 @@ std::unique_ptr<testing::FakeBackend> otherBackend() {
 
 std::vector<Screen> friendsScreens() {
     return {
-        // Over the dashboard as the lobby opens it. This window's link is not the demo's, so the
-        // friends wait for their statuses.
+        // Over the dashboard as the lobby's "Social" opens it. This window's link is not the demo's,
+        // so the friends wait for their statuses.
         {QStringLiteral("friends/drawer_layer"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("friends/drawer_layer"), true, [](App& app) {
-                 AppServices& services = app.services();
-                 StackRouter* dashboard = services.router.activeChild();
-                 if (dashboard == nullptr)
-                     return;
-                 runDetached(&app, services.router.pushDialog(new FriendListLayer(services, *dashboard)),
-                             [](const std::optional<QVariant>&) {});
+                 if (auto* lobby = app.findChild<LobbyScreen*>())
+                     lobby->openFriendsMenu();
              });
          }},
         {QStringLiteral("friends/drawer_full"),

@@ -144,6 +144,17 @@ void announcements(Renderer& renderer, const QString& name, int count, int page,
 std::vector<Screen> lobbyScreens() {
     return {
         {QStringLiteral("lobby/idle"), [](Renderer& r) { lobbyPage(r, QStringLiteral("lobby/idle"), QString()); }},
+        // The back end gone: the lost link shows under the header.
+        {QStringLiteral("lobby/link_lost"),
+         [](Renderer& r) {
+             lobbyPage(r, QStringLiteral("lobby/link_lost"), QStringLiteral("COUNTER_STRIKE"),
+                       [&r](App&, LobbyScreen&) {
+                           r.backend().refuseConnections(true);
+                           r.backend().dropClients();
+                           Renderer::settle(1500);
+                       });
+             r.backend().refuseConnections(false);
+         }},
         {QStringLiteral("lobby/matchmaking"),
          [](Renderer& r) {
              lobbyPage(r, QStringLiteral("lobby/matchmaking"), QStringLiteral("COUNTER_STRIKE"),

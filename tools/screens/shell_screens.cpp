@@ -5,8 +5,9 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "session/session_manager_service.h"
 #include "models/api/account.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "ui/dashboard/dashboard_header.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 
@@ -103,14 +104,21 @@ std::vector<Screen> shellScreens() {
                  {QStringLiteral("multi_window"), QStringLiteral("1"), QStringLiteral(R"({"type":"overlay"})")});
          }},
         {QStringLiteral("shell/dashboard"), [](Renderer& r) { renderApp(r, QStringLiteral("shell/dashboard"), true); }},
+        // A name longer than its place in the header takes the room beside it before it fades.
+        {QStringLiteral("shell/header_long_name"),
+         [](Renderer& r) {
+             renderApp(r, QStringLiteral("shell/header_long_name"), true, [](App& app) {
+                 if (UserSession* user = app.services().user())
+                     user->setAccount(user->account().copyWith({.username = QStringLiteral("jogador_novo")}));
+             });
+         }},
         {QStringLiteral("shell/signed_out"),
          [](Renderer& r) { renderApp(r, QStringLiteral("shell/signed_out"), false); }},
         // The back end refused the session: the sign-in page, told why.
         {QStringLiteral("shell/session_rejected"),
          [](Renderer& r) {
              renderApp(r, QStringLiteral("shell/session_rejected"), true, [](App& app) {
-                 kestrova::testing::waitFor(
-                     app.services().session.logout(SessionManagerService::EndCause::rejected));
+                 kestrova::testing::waitFor(app.services().session.logout(SessionManagerService::EndCause::rejected));
              });
          }},
         {QStringLiteral("shell/header_menu"),

@@ -89,6 +89,8 @@ public:
 
     // Whether an attempt waits on the back-off.
     bool isReconnectPending() const;
+    // Whether the link is wanted up: from `connect` until the manual stop.
+    bool isWanted() const { return _shouldReconnect; }
     // An opening that failed arms nothing by itself: this arms the next attempt after the back-off
     // delay, unless one is waiting already, the link is up or nobody asked for it (`connect`).
     void reconnectLater();

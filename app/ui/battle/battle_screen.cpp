@@ -75,17 +75,7 @@ BattleViewState BattleScreen::viewStateOf(const BattleSession& session) {
     state.stakeValue = session.stakeValue();
     state.isWinner = session.isWinner();
     state.isLoser = session.isLoser();
-    switch (session.link()) {
-        case BattleSession::Link::up:
-            state.link = BattleViewState::Link::up;
-            break;
-        case BattleSession::Link::lost:
-            state.link = BattleViewState::Link::lost;
-            break;
-        case BattleSession::Link::back:
-            state.link = BattleViewState::Link::back;
-            break;
-    }
+    state.link = session.link();
     return state;
 }
 

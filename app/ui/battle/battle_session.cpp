@@ -147,26 +147,11 @@ void BattleSession::connectToWebsocket() {
         setStatus(Status::connected);
     logLine(QStringLiteral("onReceiveMessage$: null"));
     _services.webSocket.listen(this, [this](const QString& frame) { digestMessage(frame); });
-    connect(&_services.webSocket, &WebSocketManager::changed, this,
-            [this] { guarded(QStringLiteral("battle link"), [this] { onLinkChanged(); }); });
-    onLinkChanged();
-    matchmake();
-}
-
-void BattleSession::onLinkChanged() {
-    const bool up = _services.webSocket.status() == ConnectionStatus::connected;
-    if (!up && _link != Link::lost) {
-        _link = Link::lost;
-        _linkBackTimer.reset();
-        notify();
-    } else if (up && _link == Link::lost) {
-        _link = Link::back;
-        _linkBackTimer = _clock.singleShot(std::chrono::seconds(kLinkBackSeconds), [this] {
-            _link = Link::up;
-            notify();
-        });
-        notify();
+    if (_linkWatch == nullptr) {
+        _linkWatch = new LinkWatch(_services.webSocket, _clock, this);
+        connect(_linkWatch, &LinkWatch::changed, this, [this] { notify(); });
     }
+    matchmake();
 }
 
 void BattleSession::send(const QString& frame) {

@@ -5,6 +5,7 @@
 #include "core/date_time.h"
 #include "core/json.h"
 #include "core/lifeline.h"
+#include "core/services/link_watch.h"
 #include "models/api/account.h"
 #include "models/battle/battle_player.h"
 #include "models/battle/in_battle.h"
@@ -73,7 +74,7 @@ public:
     };
 
     // The real-time link as the page shows it: up, lost (reconnecting), or back a moment ago.
-    enum class Link { up, lost, back };
+    using Link = LinkWatch::Link;
 
     struct Params {
         bool privateBattle = false;
@@ -92,8 +93,6 @@ public:
     static constexpr int kMatchSeconds = 3600;
     // How long a surrender waits for its match's end before the page leaves for the lobby.
     static constexpr int kSurrenderWaitSeconds = 10;
-    // How long "back" shows once the link is up again.
-    static constexpr int kLinkBackSeconds = 3;
 
     static inline const QString kSuggestHeader = QStringLiteral("DESEJA SUGERIR UM NOVO VALOR PARA A COMPETIÇÃO?");
     static inline const QString kWaitingHeader = QStringLiteral("AGUARDANDO OPONENTE");
@@ -123,7 +122,7 @@ public:
     void onWindowClose();
 
     Status status() const { return _status; }
-    Link link() const { return _link; }
+    Link link() const { return _linkWatch ? _linkWatch->link() : Link::up; }
     bool raising() const;
     const QString& game() const { return _game; }
     const QString& matchId() const { return _matchId; }
@@ -195,7 +194,6 @@ private:
     void stopGameFeeds();
     // A surrender the back end will not settle: back to the lobby.
     void leaveUnsettled();
-    void onLinkChanged();
     void setStatus(Status status);
     void notify();
     // Sends the shown names and scores to the overlay when they changed, or `always`.
@@ -224,8 +222,8 @@ private:
     bool _isWinner = false;
     bool _isLoser = false;
     bool _windowClosing = false;
-    Link _link = Link::up;
-    std::unique_ptr<ClockTimer> _linkBackTimer;
+    // From the moment the battle joins the link.
+    LinkWatch* _linkWatch = nullptr;
     std::unique_ptr<ClockTimer> _surrenderTimer;
     OverlayScores _overlayTold;
     OpponentLook _opponentLook;

@@ -13,6 +13,7 @@
 #include "ui/battle/battle_view_style.h"
 #include "widgets/animated_value.h"
 #include "widgets/in_sight_ticker.h"
+#include "widgets/link_notice.h"
 #include "widgets/remote_picture.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/text_label.h"
@@ -59,7 +60,7 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
         this);
     _veil = buildVeil();
     _metricsDrawer = new BattleMetricsDrawer([this] { setShowMetrics(!_showMetrics); }, this);
-    _linkNotice = buildLinkNotice();
+    _linkNotice = new LinkNotice(this);
 
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
@@ -138,16 +139,6 @@ QWidget* BattleView::buildVeil() {
     return veil;
 }
 
-QLabel* BattleView::buildLinkNotice() {
-    auto* notice =
-        textLabel(QString(), style::text(14, 600), {.alignment = Qt::AlignCenter, .format = Qt::PlainText}, this);
-    notice->setObjectName(QStringLiteral("linkNotice"));
-    notice->setAutoFillBackground(true);
-    notice->setContentsMargins(style::kLinkNoticePadding);
-    notice->hide();
-    return notice;
-}
-
 // --- the state -------------------------------------------------------------------------------------
 
 void BattleView::setState(BattleViewState state) {
@@ -192,23 +183,9 @@ void BattleView::rebuild() {
     _abandon->setVisible(!raising);
     _overlayButton->setVisible(!raising && _services.settings.isGameOverlayActive);
     _metricsDrawer->setGame(_state.game);
-    showLinkNotice();
+    _linkNotice->setLink(_state.link);
     rebuildHeroes();
     arrange();
-}
-
-void BattleView::showLinkNotice() {
-    const QString notice = battle_view::linkNotice(_state);
-    if (!notice.isEmpty()) {
-        const bool lost = _state.link == BattleViewState::Link::lost;
-        _linkNotice->setText(notice);
-        applyTextStyle(_linkNotice, style::text(14, 600, lost ? style::linkLostText : style::linkBackText),
-                       {.alignment = Qt::AlignCenter, .format = Qt::PlainText});
-        QPalette fill = _linkNotice->palette();
-        fill.setColor(QPalette::Window, lost ? style::linkLostFill : style::linkBackFill);
-        _linkNotice->setPalette(fill);
-    }
-    _linkNotice->setVisible(!notice.isEmpty());
 }
 
 void BattleView::rebuildHeroes() {

@@ -17,6 +17,7 @@ namespace kestrova {
 
 class AnimatedValue;
 class InSightTicker;
+class LinkNotice;
 class AppServices;
 class BattleCentrePanel;
 class BattleMetricsDrawer;
@@ -60,10 +61,8 @@ private:
     void buildBottomBar();
     QWidget* buildOverlayButton();
     QWidget* buildVeil();
-    QLabel* buildLinkNotice();
 
     void rebuild();
-    void showLinkNotice();
     void rebuildHeroes();
     QWidget* makeHero(const QString& name, bool animated, bool mirrored);
 
@@ -103,7 +102,7 @@ private:
     QPointer<QWidget> _stakePanel;
     QWidget* _veil = nullptr;
     BattleMetricsDrawer* _metricsDrawer = nullptr;
-    QLabel* _linkNotice = nullptr;
+    LinkNotice* _linkNotice = nullptr;
 };
 
 }  // namespace kestrova

@@ -39,8 +39,7 @@ namespace {
 QWidget* dialogTitle(const QString& text) {
     auto* title = new QWidget;
     auto* column = new QVBoxLayout(title);
-    // Room above for the frame's close mark, which would otherwise sit on the title.
-    column->setContentsMargins(0, 40, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new VantorAuraDivider(withAlpha(palette::white, 50)));
     column->addWidget(textLabel(text, style::text(20, 600), {.alignment = Qt::AlignCenter}));
@@ -72,6 +71,8 @@ DefaultAlertDialog* battleDialog(qreal width, const QString& title, const QStrin
         params.onClose = [onClose] { QTimer::singleShot(0, onClose); };
     params.padding = QMargins(24, 8, 24, 32);
     params.title = dialogTitle(title);
+    // Its dividers span the dialog, whatever the title's length.
+    params.title->setFixedWidth(int(width) - params.padding.left() - params.padding.right());
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +82,7 @@ DefaultAlertDialog* battleDialog(qreal width, const QString& title, const QStrin
                                     {.wordWrap = true, .alignment = Qt::AlignCenter, .format = Qt::PlainText}));
     column->addSpacing(24);
     for (QWidget* action : actions)
-        column->addWidget(action);
+        column->addWidget(action, 0, Qt::AlignHCenter);
     params.content = content;
     return new DefaultAlertDialog(params);
 }
@@ -97,7 +98,7 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
     buttons->setSpacing(12);
     // One above the other across the dialog's width: side by side, half of it is too narrow for
     // the glyph and the label at their size.
-    const QSize half(322 - 48, 44);
+    const QSize wide(322 - 48, 44);
     auto* confirm = darkButton(
         QStringLiteral("ABANDONAR"), 20, VantorAuraIcons::leave,
         [surrender = std::move(surrender), close] {
@@ -105,9 +106,9 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
                 surrender();
             close();
         },
-        feedback_colors::deepError, half);
+        feedback_colors::deepError, wide);
     confirm->setObjectName(QStringLiteral("confirmSurrender"));
-    auto* cancel = darkButton(QStringLiteral("CANCELAR"), 20, std::nullopt, close, style::darkButton, half);
+    auto* cancel = darkButton(QStringLiteral("CANCELAR"), 20, std::nullopt, close, style::darkButton, wide);
     cancel->setObjectName(QStringLiteral("cancelSurrender"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);

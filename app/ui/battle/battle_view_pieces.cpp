@@ -23,6 +23,8 @@ VantorAuraElevatedButton* darkButton(const QString& label, qreal fontSize, std::
                                      std::function<void()> onPressed, QColor colour, std::optional<QSize> size) {
     VantorAuraElevatedButton::Params params;
     params.size = size;
+    // A size asked for holds: the theme's cap is for buttons that size themselves.
+    params.maximumSize = size;
     params.onPressed = std::move(onPressed);
     params.color = colour;
     params.contrastColor = palette::white;

@@ -90,18 +90,6 @@ QString messageAreaContent(const BattleViewState& state) {
     return QStringLiteral("Inicie uma partida no jogo.");
 }
 
-QString linkNotice(const BattleViewState& state) {
-    switch (state.link) {
-        case BattleViewState::Link::up:
-            return QString();
-        case BattleViewState::Link::lost:
-            return QStringLiteral("Sem conexão com o servidor. Reconectando...");
-        case BattleViewState::Link::back:
-            return QStringLiteral("Conexão com o servidor restabelecida.");
-    }
-    return QString();
-}
-
 bool canCompete(const BattleViewState& state) {
     return finished(state.myPlayer);
 }

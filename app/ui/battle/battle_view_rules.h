@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/link_watch.h"
 #include "models/api/account.h"
 #include "models/battle/battle_player.h"
 #include "theme/gradient.h"
@@ -24,7 +25,7 @@ struct BattleViewState {
     // `waiting`: none, connecting, matchmaking; `raising`: the stake negotiation; `playing`: the rest.
     enum class Stage { waiting, raising, playing };
     // The real-time link: up, lost and reconnecting, or back a moment ago.
-    enum class Link { up, lost, back };
+    using Link = LinkWatch::Link;
 
     Stage stage = Stage::waiting;
     QString game = QStringLiteral("COUNTER_STRIKE");
@@ -46,8 +47,6 @@ namespace battle_view {
 std::pair<int, int> getVantorSizes(const BattleViewState& state);
 QString messageTitle(const BattleViewState& state);
 QString messageAreaContent(const BattleViewState& state);
-// The notice of a lost or restored link; empty while it is up.
-QString linkNotice(const BattleViewState& state);
 // Whether "Competir" shows: the player's own game is over.
 bool canCompete(const BattleViewState& state);
 // The prize of a stake, in gems.

@@ -91,11 +91,6 @@ inline QColor veil() {
 
 // The link's notice, under the top bar.
 inline constexpr int kLinkNoticeTop = kTopBarHeight + 8;
-inline constexpr QMargins kLinkNoticePadding(16, 6, 16, 6);
-inline constexpr QColor linkLostFill = feedback_colors::warning;
-inline constexpr QColor linkLostText = feedback_colors::warningText;
-inline constexpr QColor linkBackFill = feedback_colors::success;
-inline constexpr QColor linkBackText = palette::white;
 
 // Header.
 inline constexpr int kHeaderSide = 32;

@@ -9,6 +9,7 @@
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_history/battle_result_style.h"
+#include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/kept_picture.h"
 #include "widgets/text_label.h"
@@ -35,6 +36,16 @@ namespace kestrova {
 namespace {
 
 namespace style = battle_result_style;
+
+// One cell of the metrics table, cut to its column: the three columns share the width alike,
+// whatever their texts (a long name would take the others' room).
+QLabel* tableCell(const QString& text, const TextStyle& textStyle, const QString& name) {
+    auto* cell = new ElidedLabel(text);
+    applyTextStyle(cell, textStyle, {.alignment = Qt::AlignCenter});
+    cell->setObjectName(name);
+    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return cell;
+}
 
 // One player's score in its plate, the number as large as the plate lets it be.
 class ScorePlate : public QWidget {
@@ -206,27 +217,24 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
     grid->setContentsMargins(0, 0, 8, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
-    const LabelOptions centred{.alignment = Qt::AlignCenter, .format = Qt::PlainText};
-    grid->addWidget(
-        textLabel(battle_texts::sideText(sides.mine, "account__username"), style::nameHead(style::myName), centred), 0,
-        0);
-    grid->addWidget(textLabel(QStringLiteral("Métricas"), style::metricHead(), centred), 0, 1);
-    grid->addWidget(textLabel(battle_texts::sideText(sides.theirs, "account__username"),
-                              style::nameHead(style::opponentName), centred),
+    grid->addWidget(tableCell(battle_texts::sideText(sides.mine, "account__username"), style::nameHead(style::myName),
+                              QStringLiteral("myNameHead")),
+                    0, 0);
+    grid->addWidget(tableCell(QStringLiteral("Métricas"), style::metricHead(), QStringLiteral("metricsHead")), 0, 1);
+    grid->addWidget(tableCell(battle_texts::sideText(sides.theirs, "account__username"),
+                              style::nameHead(style::opponentName), QStringLiteral("opponentNameHead")),
                     0, 2);
     const std::vector<battle_texts::MetricRow> metricRows =
         battle() ? battle_texts::metricRows(*battle(), sides) : std::vector<battle_texts::MetricRow>{};
     int rowIndex = 1;
     for (const battle_texts::MetricRow& metric : metricRows) {
-        auto* mine = textLabel(metric.mine, style::cell(palette::white), centred);
-        mine->setObjectName(QStringLiteral("mine:") + metric.label);
-        auto* label = textLabel(metric.label, style::cell(style::metricLabel), centred);
-        label->setObjectName(QStringLiteral("label:") + metric.label);
-        auto* theirs = textLabel(metric.theirs, style::cell(palette::white), centred);
-        theirs->setObjectName(QStringLiteral("theirs:") + metric.label);
-        grid->addWidget(mine, rowIndex, 0);
-        grid->addWidget(label, rowIndex, 1);
-        grid->addWidget(theirs, rowIndex, 2);
+        grid->addWidget(tableCell(metric.mine, style::cell(palette::white), QStringLiteral("mine:") + metric.label),
+                        rowIndex, 0);
+        grid->addWidget(
+            tableCell(metric.label, style::cell(style::metricLabel), QStringLiteral("label:") + metric.label), rowIndex,
+            1);
+        grid->addWidget(tableCell(metric.theirs, style::cell(palette::white), QStringLiteral("theirs:") + metric.label),
+                        rowIndex, 2);
         ++rowIndex;
     }
     grid->setRowStretch(rowIndex, 1);

@@ -29,6 +29,7 @@
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,6 +37,7 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -242,8 +244,14 @@ DashboardHeader::DashboardHeader(AppServices& services, StackRouter& dashboard, 
     _tabRow->setSpacing(24);
     bar->addWidget(tabs, 0, Qt::AlignVCenter);
     bar->addStretch(1);
-    bar->addWidget(buildBalances(), 0, Qt::AlignVCenter);
-    bar->addWidget(buildIdentity(), 0, Qt::AlignVCenter);
+    _balances = buildBalances();
+    _balances->setObjectName(QStringLiteral("balances"));
+    bar->addWidget(_balances, 0, Qt::AlignVCenter);
+    _identity = buildIdentity();
+    bar->addWidget(_identity, 0, Qt::AlignVCenter);
+    // The name follows its place and the balances wherever the row puts them.
+    for (QWidget* watched : {_balances, _identity, _usernameSlot})
+        watched->installEventFilter(this);
     auto* menu = new VantorAuraShiningIconButton({.iconSize = 32,
                                                   .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
                                                   .color = palette::lightIcon,
@@ -356,9 +364,12 @@ QWidget* DashboardHeader::buildIdentity() {
     column->addLayout(firstLine);
     column->addStretch(1);
 
-    _username = new FadingText(displayMedium(24), kActiveGlyph, 90, identity);
+    _username = new FadingText(displayMedium(24), kActiveGlyph, 90, this);
     _username->setObjectName(QStringLiteral("username"));
-    column->addWidget(_username, 0, Qt::AlignRight);
+    _usernameSlot = new QWidget(identity);
+    _usernameSlot->setObjectName(QStringLiteral("usernameSlot"));
+    _usernameSlot->setFixedSize(90, _username->height());
+    column->addWidget(_usernameSlot, 0, Qt::AlignRight);
     column->addStretch(1);
 
     _avatar = new AvatarProfile(
@@ -367,6 +378,24 @@ QWidget* DashboardHeader::buildIdentity() {
     _avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     return identity;
+}
+
+bool DashboardHeader::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == _balances || watched == _identity || watched == _usernameSlot) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeUsername();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The name ends where its place in the identity column ends, and may take the empty stretch to
+// the left of it, short of the balances: a longer name shows whole before it starts to fade.
+void DashboardHeader::placeUsername() {
+    constexpr int kClearOfBalances = 6;
+    const QRect slot(_usernameSlot->mapTo(this, QPoint(0, 0)), _usernameSlot->size());
+    const int left = std::min(slot.left(), _balances->geometry().right() + 1 + kClearOfBalances);
+    _username->setFixedWidth(slot.right() + 1 - left);
+    _username->move(left, slot.top());
+    _username->raise();
 }
 
 void DashboardHeader::setAccount(std::optional<Account> account) {

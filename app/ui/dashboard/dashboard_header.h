@@ -64,6 +64,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TabSpec;
@@ -71,6 +72,7 @@ private:
     void refreshSelection();
     QWidget* buildBalances();
     QWidget* buildIdentity();
+    void placeUsername();
     StackRouter& root() const;
     void paintBar(QPainter& painter) const;
 
@@ -87,6 +89,9 @@ private:
     QWidget* _trustedGlyph = nullptr;
     QWidget* _trophy = nullptr;
     QLabel* _ranking = nullptr;
+    QWidget* _balances = nullptr;
+    QWidget* _identity = nullptr;
+    QWidget* _usernameSlot = nullptr;  // the name's place in the identity column
     FadingText* _username = nullptr;
     AvatarProfile* _avatar = nullptr;
     QPixmap _backdrop;

@@ -89,8 +89,9 @@ private:
     ListView* _list = nullptr;
 };
 
-// The drawer as the lobby opens it, over the whole window: the panel along the right edge, over
-// a dimmed barrier that closes it when clicked.
+// The drawer as the lobby opens it, over the whole window: the panel rises from the bottom edge
+// at the left, under the control that opened it (its handle), over a dimmed barrier that closes
+// it when clicked.
 //     services.router.pushDialog(new FriendListLayer(services, dashboardRouter));
 class FriendListLayer : public QWidget {
     Q_OBJECT
@@ -98,6 +99,10 @@ public:
     FriendListLayer(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
 
     FriendListDrawer* drawer() const { return _drawer; }
+    // The control shown on the panel's top edge, above the barrier (the lobby's "Social", open);
+    // the layer takes it.
+    void setHandle(QWidget* handle);
+    QWidget* handle() const { return _handle; }
     // Takes the layer off the router.
     void close();
 
@@ -108,8 +113,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void arrange();
+
     AppServices& _services;
     FriendListDrawer* _drawer;
+    QWidget* _handle = nullptr;
 };
 
 }  // namespace kestrova

@@ -17,6 +17,14 @@ FriendListLayer::FriendListLayer(AppServices& services, StackRouter& router, QWi
     setObjectName(QStringLiteral("friendListLayer"));
 }
 
+void FriendListLayer::setHandle(QWidget* handle) {
+    delete _handle;
+    _handle = handle;
+    if (_handle)
+        _handle->setParent(this);
+    arrange();
+}
+
 void FriendListLayer::close() {
     _services.router.popPage(this);
 }
@@ -28,7 +36,18 @@ void FriendListLayer::paintEvent(QPaintEvent*) {
 
 void FriendListLayer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _drawer->setGeometry(width() - friend_list_style::kWidth, 0, friend_list_style::kWidth, height());
+    arrange();
+}
+
+void FriendListLayer::arrange() {
+    namespace style = friend_list_style;
+    const QSize handle = _handle ? _handle->sizeHint().expandedTo(_handle->minimumSize()) : QSize(0, 0);
+    const int panelHeight = qMax(0, qMin(style::kHeight, height() - handle.height()));
+    _drawer->setGeometry(style::kLeft, height() - panelHeight, style::kWidth, panelHeight);
+    if (_handle) {
+        _handle->setGeometry(style::kLeft, _drawer->y() - handle.height(), handle.width(), handle.height());
+        _handle->show();
+    }
 }
 
 void FriendListLayer::mousePressEvent(QMouseEvent* event) {

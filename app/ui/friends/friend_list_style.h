@@ -11,6 +11,8 @@
 namespace kestrova::friend_list_style {
 
 inline constexpr int kWidth = 420;
+inline constexpr int kHeight = 620;
+inline constexpr int kLeft = 32;  // the panel's left edge, the lobby's "Social" above it
 inline constexpr QMargins kPadding(20, 24, 20, 24);
 inline constexpr int kRowHeight = 56;
 inline constexpr int kBusySpinner = 48;

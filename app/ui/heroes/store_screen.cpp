@@ -15,6 +15,8 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -137,6 +139,7 @@ StoreScreen::StoreScreen(AppServices& services, StackRouter& router, QWidget* pa
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
+    _scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -298,6 +301,11 @@ void StoreScreen::rebuild() {
 void StoreScreen::layoutCards() {
     static_cast<CardGrid*>(_grid)->arrange();
     _grid->updateGeometry();
+    // The scroll area would learn of the new height two posted events later, after the new cards'
+    // first paint (their artwork's, which may take long): until then the last rows lie cut off
+    // below the content's old bottom. It sizes the content now.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(_scroll, &request);
 }
 
 }  // namespace kestrova

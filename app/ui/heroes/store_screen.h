@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
+
 #include <optional>
 #include <vector>
 
@@ -66,6 +68,7 @@ private:
     AppServices& _services;
     StackRouter& _router;
     HeroStoreState* _state;
+    QScrollArea* _scroll = nullptr;
     QWidget* _grid = nullptr;
     QList<HeroStoreCard*> _cards;
     VantorAuraElevatedButton* _bannerButton = nullptr;

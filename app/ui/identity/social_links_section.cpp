@@ -67,10 +67,10 @@ std::optional<QString> usernameOf(const Account& account, SocialNetwork network)
 
 // A title between two dividers, as the small dialogs of this section show it; `top` keeps it
 // clear of the frame's close icon.
-QWidget* dividedTitle(const QString& text, int top = 0) {
+QWidget* dividedTitle(const QString& text) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, top, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new VantorAuraDivider(style::accent));
     column->addWidget(textLabel(text, style::dialogTitle(), {.alignment = Qt::AlignCenter}));
@@ -355,7 +355,7 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
     params.showCloseButton = true;
     params.onClose = closeDialog;
     params.padding = QMargins(16, 16, 16, 24);
-    params.title = dividedTitle(QStringLiteral("DESEJA CONFIRMAR"), 36);
+    params.title = dividedTitle(QStringLiteral("DESEJA CONFIRMAR"));
     params.content = content;
     params.actions = {actions};
     auto* dialog = new DefaultAlertDialog(params);

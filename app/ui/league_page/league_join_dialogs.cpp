@@ -27,8 +27,8 @@ using league_page_parts::label;
 
 constexpr char kJoined[] = "Inscrição na liga realizada com sucesso!";
 
-// The frame both join dialogs share: the title clear of the close mark at the frame's top left,
-// the text, the actions; a click beside the frame closes it, as its close mark does.
+// The frame both join dialogs share: the title under the close mark, the text centred under it,
+// the actions; a click beside the frame closes it, as its close mark does.
 DefaultAlertDialog* joinDialog(QSizeF size, const QString& title, const QString& text, QWidget* actions,
                                const std::function<void()>& close) {
     DefaultAlertDialog::Params params;
@@ -37,8 +37,8 @@ DefaultAlertDialog* joinDialog(QSizeF size, const QString& title, const QString&
     params.onClose = [close] { QTimer::singleShot(0, close); };
     params.padding = QMargins(24, 32, 24, 24);
     params.title = label(title, style::dialogTitle(), QStringLiteral("dialogTitle"), Qt::AlignCenter);
-    params.title->setContentsMargins(40, 16, 40, 8);
-    auto* body = label(text, style::dialogText(), QStringLiteral("dialogText"));
+    params.title->setContentsMargins(0, 0, 0, 8);
+    auto* body = label(text, style::dialogText(), QStringLiteral("dialogText"), Qt::AlignCenter);
     body->setWordWrap(true);
     params.content = body;
     params.actions = {actions};

@@ -17,6 +17,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
+#include "widgets/vantor_aura/buttons/icon_button.h"
 #include "widgets/vantor_aura/page_panel.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
 
@@ -24,11 +25,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -50,22 +52,62 @@ QWidget* filterHeading(const QString& title, char32_t glyph) {
     return row;
 }
 
+// A filter's tick box in the page's own look: an outlined box, filled green with a dark tick
+// when ticked, and its label beside it.
+class FilterBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return QSize(style::kFilterBox + style::kFilterBoxGap + metrics.horizontalAdvance(text()),
+                     std::max(style::kFilterBox, metrics.height()) + 4);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = style::kFilterBox;
+        const QRectF box(1, (height() - side) / 2 + 1, side - 2, side - 2);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(style::ticked);
+            painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 2, 2);
+            QPen tick(style::tickMark, 2);
+            tick.setCapStyle(Qt::RoundCap);
+            tick.setJoinStyle(Qt::RoundJoin);
+            painter.setPen(tick);
+            QPainterPath mark;
+            mark.moveTo(box.left() + side * 0.22, box.top() + side * 0.5);
+            mark.lineTo(box.left() + side * 0.42, box.top() + side * 0.7);
+            mark.lineTo(box.left() + side * 0.76, box.top() + side * 0.3);
+            painter.drawPath(mark);
+        } else {
+            painter.setPen(QPen(style::untickedOutline(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box, 2, 2);
+        }
+        painter.setPen(palette::white);
+        painter.setFont(font());
+        painter.drawText(QRectF(side + style::kFilterBoxGap, 0, width() - side - style::kFilterBoxGap, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
 // A tick box that shows its first state and keeps it: the filters are not wired to the list yet.
 QCheckBox* inertBox(const QString& text, bool ticked) {
-    auto* box = new QCheckBox(text);
+    auto* box = new FilterBox(text);
+    box->setObjectName(QStringLiteral("filterBox"));
     box->setChecked(ticked);
     box->setFont(style::filterOption().font());
+    box->setCursor(Qt::PointingHandCursor);
     QObject::connect(box, &QCheckBox::toggled, box, [box, ticked](bool) {
         const QSignalBlocker block(box);
         box->setChecked(ticked);
     });
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::WindowText, palette::white);
-    colours.setColor(QPalette::ButtonText, palette::white);
-    colours.setColor(QPalette::Text, style::ticked);
-    colours.setColor(QPalette::Highlight, style::ticked);
-    colours.setColor(QPalette::Base, palette::background);
-    box->setPalette(colours);
     return box;
 }
 
@@ -161,19 +203,13 @@ QWidget* LeagueListScreen::buildOthersHeader() {
     _filterLabel->hide();
     toggleLine->addWidget(_filterLabel);
     toggleLine->addStretch(1);
-    auto* toggle = new QToolButton;
+    // The glyph alone: nothing lights up behind it.
+    auto* toggle = new VantorAuraIconButton({.icon = ButtonIcon::of(VantorAuraIcons::filter, 24), .onPressed = [this] {
+                                                 guarded(QStringLiteral("league filters"), [this] { toggleFilters(); });
+                                             }});
     toggle->setObjectName(QStringLiteral("filterToggle"));
     toggle->setToolTip(QStringLiteral("Filtrar"));
-    toggle->setAutoRaise(true);
-    toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setFixedSize(48, 48);
-    auto* toggleGlyph = new QHBoxLayout(toggle);
-    toggleGlyph->setContentsMargins(0, 0, 0, 0);
-    auto* glyph = new GlyphView(VantorAuraIcons::filter, 24, palette::white);
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toggleGlyph->addWidget(glyph, 0, Qt::AlignCenter);
-    connect(toggle, &QToolButton::clicked, this,
-            [this] { guarded(QStringLiteral("league filters"), [this] { toggleFilters(); }); });
+    toggle->setFixedSize(style::kToggleClosed, style::kToggleClosed);
     toggleLine->addWidget(toggle);
     header->addWidget(_toggleArea);
     return _othersHeader;

@@ -40,6 +40,12 @@ inline constexpr QColor cardFill = league_colors::cardFill;
 inline constexpr QColor cardStroke = palette::slate;
 inline constexpr QColor badgeBox = league_colors::badgeBox;
 inline constexpr QColor ticked = league_colors::ticked;
+inline constexpr QColor tickMark = palette::deepPurple;
+inline QColor untickedOutline() {
+    return withAlpha(palette::white, 160);
+}
+inline constexpr int kFilterBox = 18;
+inline constexpr int kFilterBoxGap = 10;
 
 inline TextStyle heading() {
     return TextStyle{font_families::teko, 32, 600, palette::white};

@@ -24,11 +24,8 @@ QWidget* warningTitle(bool restart) {
     titleColumn->setSpacing(8);
     titleColumn->addWidget(new VantorAuraDivider(style::warningDivider()));
     const TextStyle titleStyle = style::plain(20, 600).withColor(restart ? style::restartTitle : style::text);
-    QLabel* titleText = textLabel(restart ? QStringLiteral("REINICIE O SEU CS2") : QStringLiteral("ATENÇÃO!"),
-                                  titleStyle, {.alignment = Qt::AlignCenter});
-    // Clear of the close mark at the frame's top left.
-    titleText->setContentsMargins(style::kWarningTitleInset, 0, style::kWarningTitleInset, 0);
-    titleColumn->addWidget(titleText);
+    titleColumn->addWidget(textLabel(restart ? QStringLiteral("REINICIE O SEU CS2") : QStringLiteral("ATENÇÃO!"),
+                                     titleStyle, {.alignment = Qt::AlignCenter}));
     titleColumn->addWidget(new VantorAuraDivider(style::warningDivider()));
     return title;
 }

@@ -13,6 +13,7 @@
 #include "ui/lobby/lobby_views.h"
 #include "widgets/clickable_label.h"
 #include "widgets/glyph_view.h"
+#include "widgets/link_notice.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/battle_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -46,6 +47,20 @@ QWidget* numberLine(qreal glyphSize, QLabel*& label, QWidget* parent) {
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch();
     return line;
+}
+
+VantorAuraShelfButton::Params gamesShelf(std::function<void()> onPressed, bool open) {
+    return {.onPressed = std::move(onPressed),
+            .icon = ButtonIcon::of(VantorAuraIcons::games),
+            .label = QStringLiteral("Jogos"),
+            .open = open};
+}
+
+VantorAuraShelfButton::Params socialShelf(std::function<void()> onPressed, bool open) {
+    return {.onPressed = std::move(onPressed),
+            .icon = ButtonIcon::of(VantorAuraIcons::social),
+            .label = QStringLiteral("Social"),
+            .open = open};
 }
 
 }  // namespace
@@ -130,6 +145,11 @@ void LobbyScreen::buildControls() {
 
     _status = textLabel(QString(), style::plain(12), {.alignment = Qt::AlignCenter}, this);
     _status->setObjectName(QStringLiteral("connectionStatus"));
+    // A lost link shows where the player looks, not only in the status line at the bottom.
+    auto* watch = new LinkWatch(_services.webSocket, _clock, this);
+    _linkNotice = new LinkNotice(this);
+    _linkNotice->follow(*watch);
+    connect(watch, &LinkWatch::changed, this, &LobbyScreen::placeLinkNotice);
 
     _support = new VantorAuraSquaredIconButton({.icon = ButtonIcon::of(VantorAuraIcons::supportServer),
                                                 .hoverColor = std::nullopt,
@@ -150,17 +170,9 @@ void LobbyScreen::buildShelves() {
     auto* chooserLayout = new QVBoxLayout(_chooser);
     chooserLayout->setContentsMargins(0, 0, 0, 0);
 
-    _gamesShelf = new VantorAuraShelfButton({.onPressed = [this] { openGameTab(); },
-                                             .icon = ButtonIcon::of(VantorAuraIcons::games),
-                                             .label = QStringLiteral("Jogos"),
-                                             .open = false},
-                                            this);
+    _gamesShelf = new VantorAuraShelfButton(gamesShelf([this] { openGameTab(); }, false), this);
     _gamesShelf->setObjectName(QStringLiteral("gamesShelf"));
-    _socialShelf = new VantorAuraShelfButton({.onPressed = [this] { openFriendsMenu(); },
-                                              .icon = ButtonIcon::of(VantorAuraIcons::social),
-                                              .label = QStringLiteral("Social"),
-                                              .open = false},
-                                             this);
+    _socialShelf = new VantorAuraShelfButton(socialShelf([this] { openFriendsMenu(); }, false), this);
     _socialShelf->setObjectName(QStringLiteral("socialShelf"));
 }
 
@@ -229,6 +241,10 @@ void LobbyScreen::openFriendsMenu() {
     // challenge from it can close it before the battle page opens.
     auto* layer = new FriendListLayer(_services, _router);
     layer->setObjectName(QStringLiteral("friendsLayer"));
+    // "Social" stands on the panel's top edge while it is open, and closes it.
+    auto* handle = new VantorAuraShelfButton(socialShelf([this] { openFriendsMenu(); }, true));
+    handle->setObjectName(QStringLiteral("socialShelfOpen"));
+    layer->setHandle(handle);
     _friendsLayer = layer;
     _isFriendsMenuOpen = true;
     refresh();
@@ -266,14 +282,8 @@ void LobbyScreen::refresh() {
     params.status = _state->battleStatus();
     params.label = _state->battleButtonText();
     _battleButton->setParams(std::move(params));
-    _gamesShelf->setParams({.onPressed = [this] { openGameTab(); },
-                            .icon = ButtonIcon::of(VantorAuraIcons::games),
-                            .label = QStringLiteral("Jogos"),
-                            .open = _isGameListOpen});
-    _socialShelf->setParams({.onPressed = [this] { openFriendsMenu(); },
-                             .icon = ButtonIcon::of(VantorAuraIcons::social),
-                             .label = QStringLiteral("Social"),
-                             .open = _isFriendsMenuOpen});
+    _gamesShelf->setParams(gamesShelf([this] { openGameTab(); }, _isGameListOpen));
+    _socialShelf->setParams(socialShelf([this] { openFriendsMenu(); }, _isFriendsMenuOpen));
     // The chooser holds its drawer only while it is open.
     if (_isGameListOpen && _gameList == nullptr) {
         GlobalSettings& settings = _services.settings;
@@ -343,6 +353,13 @@ void LobbyScreen::relayout(bool animate) {
     _gamesShelf->raise();
     _socialShelf->raise();
     _status->raise();
+    placeLinkNotice();
+}
+
+void LobbyScreen::placeLinkNotice() {
+    const QSize notice = _linkNotice->sizeHint();
+    _linkNotice->setGeometry((width() - notice.width()) / 2, style::kLinkNoticeTop, notice.width(), notice.height());
+    _linkNotice->raise();
 }
 
 // The game block and the battles under way on the left, the banners on the right.
@@ -411,7 +428,6 @@ void LobbyScreen::placeBottomParts(bool animate) {
                 games.width(), games.height()),
           animate);
     place(_socialShelf, QRect(style::kSocialShelfLeft, h - social.height(), social.width(), social.height()), animate);
-
 }
 
 void LobbyScreen::finishAnimations() {

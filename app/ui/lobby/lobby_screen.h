@@ -30,6 +30,7 @@ class BannerCarousel;
 class Clock;
 class FriendListLayer;
 class GameListDrawer;
+class LinkNotice;
 class ToastItem;
 class VantorAuraBattleButton;
 class VantorAuraElevatedButton;
@@ -78,6 +79,7 @@ public:
     BannerCarousel* bannerCarousel() const { return _banners; }
     GameListDrawer* gameListDrawer() const { return _gameList; }
     QLabel* statusLabel() const { return _status; }
+    LinkNotice* linkNotice() const { return _linkNotice; }
     // Ends the moves and fades under way (pictures).
     void finishAnimations();
 
@@ -139,6 +141,7 @@ private:
     void relayout(bool animate);
     void placeSideParts(bool animate);
     void placeBottomParts(bool animate);
+    void placeLinkNotice();
     void place(QWidget* widget, QRect target, bool animate);
     void fade(QWidget* widget, bool hidden, bool animate);
     void rebuildOngoing();
@@ -176,6 +179,7 @@ private:
     QWidget* _entryFee = nullptr;
     VantorAuraBattleButton* _battleButton = nullptr;
     QLabel* _status = nullptr;
+    LinkNotice* _linkNotice = nullptr;
     VantorAuraSquaredIconButton* _support = nullptr;
     VantorAuraShelfButton* _gamesShelf = nullptr;
     VantorAuraShelfButton* _socialShelf = nullptr;

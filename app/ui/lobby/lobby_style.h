@@ -11,9 +11,6 @@
 // The look of the lobby page, its game chooser, ongoing-battle boxes and warnings.
 namespace kestrova::lobby_style {
 
-// The warnings' titles keep clear of the close mark at the frame's top left.
-inline constexpr int kWarningTitleInset = 40;
-
 inline constexpr int kSlideMs = 300;  // hiding for the match offer, and every move of the page's parts
 inline constexpr int kPanelMs = 300;  // the fold-out panels
 
@@ -29,6 +26,7 @@ inline constexpr int kOngoingMaxHeight = 300;
 inline constexpr int kOngoingGap = 10;
 inline constexpr int kOngoingAboveGame = 12;  // the list's least gap above the game block
 inline constexpr int kOngoingTop = 112;       // and its highest top, below the header
+inline constexpr int kLinkNoticeTop = 112;    // the lost link's notice, below the header
 inline constexpr int kBannersRight = 32;
 inline constexpr int kBannersHiddenRight = -220;
 inline constexpr int kBannersBottom = 460;

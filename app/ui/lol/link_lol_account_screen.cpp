@@ -260,7 +260,6 @@ void LinkLolAccountScreen::showErrorDialog(const QString& text) {
     params.padding = QMargins(24, 24, 24, 40);
     // The back end's text: shown as it is, never read as markup.
     const LabelOptions plain{.wordWrap = true, .format = Qt::PlainText};
-    // The close mark sits in the title's row, beside it.
     QLabel* title = textLabel(QStringLiteral("ERRO"), dialogTitle(), {.alignment = Qt::AlignCenter});
     title->setMinimumHeight(kDialogTitleHeight);
     params.title = title;

@@ -70,7 +70,6 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
 
     auto* columns = new QWidget;
     auto* split = new QHBoxLayout(columns);
-    split->setContentsMargins(style::kPanelPadding);
     split->setSpacing(0);
     const auto scrolled = [](QWidget* content) {
         QScrollArea* area = transparentScrollArea();
@@ -95,7 +94,10 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SlicedCornerContainer(pagePanelParams(QStringLiteral("Gerenciar conta"), columns, style::kPanel)));
+    auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("Gerenciar conta"), columns, style::kPanel));
+    // The columns scroll in boxes that start below the title's band, never under it.
+    split->setContentsMargins(0, frame->titleReach() + style::kBelowTitle, 0, 0);
+    layout->addWidget(frame);
 
     connectState();
     applyStreamerMode();
@@ -112,7 +114,8 @@ void ProfileScreen::connectState() {
     });
     connect(_state, &ProfileState::kycChanged, this, &ProfileScreen::rebuildKycRow);
     connect(_state, &ProfileState::kycUnread, this, [this](const Failure& failure) {
-        tellFailure(this, failure, {.text = QStringLiteral("Erro ao verificar"), .background = feedback_colors::deepError});
+        tellFailure(this, failure,
+                    {.text = QStringLiteral("Erro ao verificar"), .background = feedback_colors::deepError});
     });
     connect(_state, &ProfileState::usernameStateChanged, this, &ProfileScreen::refreshAvailability);
     connect(_state, &ProfileState::usernameCheckDue, this, &ProfileScreen::checkUsername);
@@ -136,7 +139,8 @@ void ProfileScreen::setSocialRemoving(const QString& network, bool removing) {
 
 void ProfileScreen::refreshView() {
     const std::optional<Account>& account = _state->account().value();
-    _idLine->setText(QStringLiteral("ID: #") + (account && account->id() ? QString::number(*account->id()) : QString()) +
+    _idLine->setText(QStringLiteral("ID: #") +
+                     (account && account->id() ? QString::number(*account->id()) : QString()) +
                      QStringLiteral(" - esse é seu ID na plataforma"));
     rebuildLeftColumn();
     rebuildKycRow();

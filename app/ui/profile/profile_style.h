@@ -16,6 +16,8 @@ namespace kestrova::profile_style {
 inline constexpr PagePanelStyle kPanel{.padding = {}, .fill = palette::background};
 // Room under the panel's title band, which reaches into the panel.
 inline constexpr QMargins kPanelPadding(0, 36, 0, 0);
+// Below the band's lower rule, clear of its diamond: what scrolls never touches the title.
+inline constexpr int kBelowTitle = 8;
 inline constexpr QMargins kColumnPadding(32, 24, 32, 24);
 inline constexpr int kLeftColumnWidth = 360;
 inline constexpr int kRowGap = 16;

@@ -2,6 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
+#include "core/api/path.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/error_sink.h"
@@ -201,7 +202,8 @@ ReferralScreen::ReferralScreen(AppServices& services, StackRouter& router, QWidg
 
     QScrollArea* scroll = transparentScrollArea();
     setTransparentWidget(scroll, content);
-    SlicedCornerContainer::Params frame = pagePanelParams(QStringLiteral("Indique e Ganhe"), scroll, style::kReferralPanel);
+    SlicedCornerContainer::Params frame =
+        pagePanelParams(QStringLiteral("Indique e Ganhe"), scroll, style::kReferralPanel);
     frame.outlinePoints = {{0, 0}, {0.9453, 0}, {1, 0.1014}, {1, 1}, {0.06, 1}, {0, 0.8889}};
 
     auto* layout = new QVBoxLayout(this);
@@ -230,14 +232,23 @@ void ReferralScreen::resizeEvent(QResizeEvent*) {
     const QSize high = _coinTopRight->size();
     const int panelLeft = (width() - int(style::kReferralPanel.width)) / 2;
     const int panelRight = panelLeft + int(style::kReferralPanel.width);
-    _coinBottomLeft->move(panelLeft - low.width() / 2, height() - style::kReferralPanel.margin.bottom() - low.height() - 40);
+    _coinBottomLeft->move(panelLeft - low.width() / 2,
+                          height() - style::kReferralPanel.margin.bottom() - low.height() - 40);
     _coinTopRight->move(panelRight - high.width() / 2, style::kReferralPanel.margin.top() + 24);
 }
 
 QString ReferralScreen::referralLink() const {
-    const QString domain = QUrl(AppConfig::current().websiteUrl).host();
+    const QString start = QUrl(AppConfig::current().websiteUrl).host() + QStringLiteral("/criar-conta/");
     const std::optional<QString> username = _account ? _account->username() : std::nullopt;
-    return domain + QStringLiteral("/criar-conta/") + username.value_or(QStringLiteral("seu-usuario"));
+    if (username && !username->isEmpty()) {
+        // The name is one segment of the friend's link, whatever it holds (a blank, "/", "<").
+        try {
+            return start + pathSegment(*username);
+        } catch (const std::invalid_argument&) {
+            // "." or ".." would name no segment at all.
+        }
+    }
+    return start + QStringLiteral("seu-usuario");
 }
 
 void ReferralScreen::copyLink() {

@@ -18,7 +18,7 @@ class VantorAuraElevatedButton;
 
 // The refer-a-friend page: the offer in three steps, the player's sign-up link and a button that
 // copies it. It asks the back end nothing: the link is the site's domain, "/criar-conta/" and the
-// stored account's username as it is (no scheme, no encoding), "seu-usuario" without one.
+// stored account's username as one percent-encoded path segment (no scheme), "seu-usuario" without one.
 class ReferralScreen : public QWidget {
     Q_OBJECT
 public:

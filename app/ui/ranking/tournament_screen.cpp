@@ -316,8 +316,6 @@ QCoro::Task<> TournamentScreen::askToJoin() {
     params.padding = QMargins(32, 40, 32, 32);
     QLabel* title = textLabel(QStringLiteral("Deseja participar dessa torneio?"), style::dialogTitle(),
                               {.wordWrap = true, .alignment = Qt::AlignCenter});
-    // Clear of the close mark, which shares the title's row.
-    title->setContentsMargins(36, 0, 36, 0);
     params.title = title;
     params.content = textLabel(QStringLiteral("Taxa de participação: gratuita."), style::dialogText(),
                                {.wordWrap = true, .alignment = Qt::AlignCenter});

@@ -149,15 +149,12 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
     setObjectName(QStringLiteral("CoinPurchaseRoute"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    QScrollArea* scroll = transparentScrollArea();
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(style::kPageMargin);
+    column->setContentsMargins(style::kPacksMargin);
     column->setSpacing(24);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new VantorAuraDivider(style::divider), 1);
@@ -178,7 +175,7 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
     _continue->setObjectName(QStringLiteral("continue"));
     column->addWidget(_continue, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scroll->setWidget(content);
+    setTransparentWidget(scroll, content);
     rebuild();
 
     connect(_state, &CoinOrderState::packsChanged, this, &CoinPurchaseScreen::rebuild);

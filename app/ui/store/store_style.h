@@ -15,6 +15,8 @@
 namespace kestrova::store_style {
 
 inline constexpr QMargins kPageMargin(40, 120, 40, 16);
+// The coin packs' page: four cards and their gaps fit across beside the scroll bar.
+inline constexpr QMargins kPacksMargin(28, 120, 28, 16);
 inline constexpr QSize kPackCard(286, 340);
 inline constexpr int kPackSpacing = 24;
 inline constexpr int kPackCut = 42;

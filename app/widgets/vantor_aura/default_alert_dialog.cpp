@@ -19,6 +19,10 @@ namespace kestrova {
 namespace {
 
 constexpr qreal kSurfaceRadius = 4;
+// The mark's glyph is centred in its button.
+static_assert(DefaultAlertDialog::kCloseBand ==
+              DefaultAlertDialog::kCloseButtonInset +
+                  (StandardIconButton::kSize + int(StandardIconButton::kIconSize)) / 2 + 8);
 
 // The dialog's surface under the frame: a rounded panel in the dialog's background colour.
 class DialogSurface : public QWidget {
@@ -97,8 +101,9 @@ DefaultAlertDialog::DefaultAlertDialog(Params params, QWidget* parent) : QWidget
         _closeButton = new StandardIconButton(StandardIcon::closeRounded, palette::white, onClose, _frame);
         _closeButton->setObjectName(QStringLiteral("dialogCloseButton"));
         _closeButton->resize(_closeButton->sizeHint());
-        _closeButton->move(_params.padding.left() + kCloseButtonInset, _params.padding.top() + kCloseButtonInset);
+        _closeButton->move(_params.padding.left() + kCloseButtonInset, kCloseButtonInset);
         _closeButton->raise();
+        column->setContentsMargins(0, qMax(0, kCloseBand - _params.padding.top()), 0, 0);
     }
     arrange();
 }

@@ -18,8 +18,10 @@ class StandardIconButton;
 // The standard dialog frame, made to be shown as a dialog layer of the router: it covers its
 // parent with the modal barrier and centres the dialog on it. The frame is the dialog outline
 // (cut corners, mint line) around a column of the title, the content and, when there are any,
-// the actions 32 px below the content. A dialog that a press beside its frame closes also closes
-// with Escape (`onOutside`); any other closes only by its own controls.
+// the actions 32 px below the content. The close mark, when shown, stands in a band of its own
+// across the frame's top: the rows start below it, so a title never meets it. A dialog that a press
+// beside its frame closes also closes with Escape (`onOutside`); any other closes only by its own
+// controls.
 class DefaultAlertDialog : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +46,9 @@ public:
     static constexpr QColor kFrameFill = palette::dialogFill;
     static constexpr QColor kFrameSide = palette::mint;
     static constexpr int kActionsGap = 32;
-    static constexpr int kCloseButtonInset = 16;
+    static constexpr int kCloseButtonInset = 16;  // from the frame's top, and from the padding's left
+    // Where the rows start below the frame's top when the close mark shows: under its glyph, 8 px on.
+    static constexpr int kCloseBand = 60;
     // The room the dialog keeps from the edges of what it covers.
     static constexpr QMargins kInsets = QMargins(40, 24, 40, 24);
 
