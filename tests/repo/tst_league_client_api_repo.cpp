@@ -124,6 +124,22 @@ private Q_SLOTS:
         QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Erro de conexão"));
     }
 
+    // The battle's poll: nobody at the game client's address is no game, not a failure; a game
+    // client that answers gives its document; one that fails otherwise still fails.
+    void theRunningGameIsNoneWhileNobodyListens() {
+        api().setLiveClientTrust(FakeLiveClient::noGameRunning());
+        QVERIFY(!testing::waitFor(repository().runningGame()));
+
+        FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
+        api().setLiveClientTrust(game.trust());
+        const std::optional<LOLGameData> data = testing::waitFor(repository().runningGame());
+        QVERIFY(data);
+        QCOMPARE(data->activePlayer().summonerName(), QStringLiteral("LugnutsK"));
+
+        game.setStatus(503);
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(repository().runningGame()));
+    }
+
     // A game client that takes the request and never answers.
     void timeOut() {
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
