@@ -391,22 +391,22 @@ private Q_SLOTS:
             posts.append(rawPost("/gsi", QByteArray::fromStdString(withKills(live, kills).dump())));
         QList<int> statuses;
         std::atomic<bool> done = false;
+        const int openedBefore = flood.opened();
         std::thread game([&] {
             std::optional<BlockingHttpPeer> keptPeer;
-            for (const QByteArray& post : posts) {
-                // Each post meets a newcomer of the flood: it goes on all along, however fast the
-                // server answers.
-                const int seen = flood.opened();
+            for (qsizetype i = 0; i < posts.size(); ++i) {
+                // The last post waits for more newcomers than places: the flood goes on all along,
+                // however fast the server answers the posts before it.
                 const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBackstopMs);
-                while (flood.opened() == seen && std::chrono::steady_clock::now() < until)
-                    std::this_thread::yield();
+                while (i + 1 == posts.size() && flood.opened() - openedBefore <= 16 &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (!kept || !keptPeer)
                     keptPeer.emplace(port);
-                statuses.append(keptPeer->exchange(post).status);
+                statuses.append(keptPeer->exchange(posts[i]).status);
             }
             done = true;
         });
-        const int openedBefore = flood.opened();
         const bool finished = QTest::qWaitFor([&] { return done.load(); }, kBackstopMs);
         game.join();
         QVERIFY(finished);
