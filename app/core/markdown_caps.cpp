@@ -15,7 +15,7 @@ QStringView head(QStringView text, qsizetype length) {
 
 // A table row keeps its first kMaxTableColumns cells: the line ends at the pipe that closes them.
 // Escaped pipes are text, not borders.
-QStringView withinColumns(QStringView line) {
+QStringView withinColumns(QStringView line, bool& border) {
     int pipes = 0;
     qsizetype closing = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -25,6 +25,7 @@ QStringView withinColumns(QStringView line) {
         }
         if (line[i] != QLatin1Char('|'))
             continue;
+        border = true;
         if (++pipes > kMaxTableColumns + 1)
             return line.left(closing + 1);
         closing = i;
@@ -32,11 +33,28 @@ QStringView withinColumns(QStringView line) {
     return line;
 }
 
+// The document's running counts against its whole-document caps.
+struct Budget {
+    int lines = 0;
+    int rows = 0;
+    int codeMarks = 0;
+};
+
+// Where `line` must end so that the document keeps within kMaxCodeMarks; its size when it fits.
+qsizetype codeMarksEnd(QStringView line, Budget& budget) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('`') || (i > 0 && line[i - 1] == QLatin1Char('`')))
+            continue;
+        if (++budget.codeMarks > kMaxCodeMarks)
+            return i;
+    }
+    return line.size();
+}
+
 // Appends `line` within the caps; true when it ends with a cut's mark.
-bool appendLine(QString& out, QStringView line) {
-    const QStringView columns = withinColumns(line);
-    const bool lineCut = columns.size() > kMaxLineLength;
-    const QStringView kept = lineCut ? head(columns, kMaxLineLength) : columns;
+bool appendLine(QString& out, QStringView line, qsizetype end) {
+    const bool lineCut = line.size() > end;
+    const QStringView kept = lineCut ? head(line, end) : line;
     qsizetype word = 0;  // length of the run without blanks so far
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const QChar c = kept[i];
@@ -61,24 +79,40 @@ bool appendLine(QString& out, QStringView line) {
 
 }  // namespace
 
-QString capped(const QString& text) {
-    const bool cut = text.size() > kMaxLength;
-    const QStringView kept = cut ? head(text, kMaxLength) : QStringView(text);
-    QString out;
+Capped cap(const QString& text) {
+    Capped result;
+    result.cutShort = text.size() > kMaxLength;
+    const QStringView kept = result.cutShort ? head(text, kMaxLength) : QStringView(text);
+    QString& out = result.text;
     out.reserve(kept.size() + 2);
+    Budget budget;
     qsizetype start = 0;
     bool marked = false;
     for (;;) {
         const qsizetype end = kept.indexOf(QLatin1Char('\n'), start);
-        marked = appendLine(out, kept.mid(start, end < 0 ? kept.size() - start : end - start));
+        const QStringView whole = kept.mid(start, end < 0 ? kept.size() - start : end - start);
+        bool border = false;
+        const QStringView line = withinColumns(whole, border);
+        if (++budget.lines > kMaxLines || (border && ++budget.rows > kMaxTableRows)) {
+            // The line before keeps its break: what is cut starts on a line of its own.
+            result.cutShort = true;
+            marked = false;
+            break;
+        }
+        const qsizetype marks = codeMarksEnd(line, budget);
+        marked = appendLine(out, line, std::min(kMaxLineLength, marks));
+        if (marks < line.size()) {
+            result.cutShort = true;
+            return result;
+        }
         if (end < 0)
             break;
         out += QLatin1Char('\n');
         start = end + 1;
     }
-    if (cut && !marked)
+    if (result.cutShort && !marked)
         out += kEllipsis;
-    return out;
+    return result;
 }
 
 }  // namespace kestrova::markdown
