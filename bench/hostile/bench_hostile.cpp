@@ -149,7 +149,7 @@ void linkRows(int rounds) {
         quiet.push_back(measured([] {
             HostileRealtimeServer server(HostileRealtimeServer::Behaviour::stay);
             WebSocketManager link(server.url());
-            waitFor(link.connect(QStringLiteral("tok")));
+            testing::waitFor(link.connect(QStringLiteral("tok")));
             QTest::qWait(1500);
             link.disconnect();
         }));
@@ -158,8 +158,8 @@ void linkRows(int rounds) {
             WebSocketManager link(server.url());
             QElapsedTimer timer;
             timer.start();
-            waitFor(link.connect(QStringLiteral("tok")));
-            QTest::qWaitFor([&] { return link.status() == ConnectionStatus::disconnected; }, 60'000);
+            testing::waitFor(link.connect(QStringLiteral("tok")));
+            (void)QTest::qWaitFor([&] { return link.status() == ConnectionStatus::disconnected; }, 60'000);
             abortMs.push_back(double(timer.nsecsElapsed()) / 1e6);
             QTest::qWait(1500 - int(std::min<qint64>(1500, timer.elapsed())));
             link.disconnect();
@@ -175,9 +175,9 @@ void downloadRows(AppServices& services, int rounds) {
         ZeroServer server(bytes, declared);
         UpdateDownloadService download(services.api, nullptr);
         download.setKnownBuildUrl(server.url());
-        waitFor(download.resolveLatestBuildUrl());
-        waitFor(download.press());
-        QTest::qWaitFor([&] { return !download.isDownloading(); }, 600'000);
+        testing::waitFor(download.resolveLatestBuildUrl());
+        testing::waitFor(download.press());
+        (void)QTest::qWaitFor([&] { return !download.isDownloading(); }, 600'000);
         sent = server.sent();
         kept = download.localPath() && QFile::exists(*download.localPath());
         if (download.localPath())
@@ -219,7 +219,7 @@ void pictureRows(int rounds) {
         for (int i = 0; i < 8; ++i)
             images.push_back(std::make_unique<RemoteImage>(backend.baseUrl() + name));
         for (auto& image : images) {
-            QTest::qWaitFor([&] { return image->state() != RemoteImage::State::loading; }, 30'000);
+            (void)QTest::qWaitFor([&] { return image->state() != RemoteImage::State::loading; }, 30'000);
             const PictureCut cut = picture_cut::top(image->sourceSize(), 315, 340.0 / 286);
             kept.push_back(image->decoded(cut.size, cut.clip));
         }
@@ -228,7 +228,7 @@ void pictureRows(int rounds) {
         RemotePicture* banner = RemotePicture::covering(backend.baseUrl() + name, &view);
         banner->resize(view.size());
         view.show();
-        QTest::qWaitFor([&] { return banner->state() != RemotePicture::State::loading; }, 30'000);
+        (void)QTest::qWaitFor([&] { return banner->state() != RemotePicture::State::loading; }, 30'000);
         banner->repaint();
         QTest::qWait(100);
     };

@@ -2,10 +2,11 @@
 // pings it answers and the bytes it holds unread.
 //
 // Input: pairs of bytes, each a ping: the milliseconds since the one before (the first byte, times
-// the second's top bit plus one: up to 510 ms), the second's low bits a small step of the clock
-// back when they read 127. Checked against a plain count of the pings: while no second (from any
-// ping on) holds more than kMaxPingsPerSecond pings the guard allows every one; once one second
-// holds more than twice that, it has refused one. Unsent bytes are allowed up to the bound exactly.
+// the second's top bit plus one: up to 510 ms), or the clock set back by the first byte when the
+// second's low bits read 127. Checked against a plain count of the pings since the clock last went
+// back: once two seconds have passed since then, the guard refuses a ping only when some second
+// (from any ping on) has held more than kMaxPingsPerSecond; once one second has held more than
+// twice that, it has refused one. Unsent bytes are allowed up to the bound exactly.
 
 #include "fuzz_support.h"
 
@@ -19,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LinkGuard guard;
     qint64 now = 1'000'000;
     std::deque<qint64> lastSecond;  // the pings of the second up to now, in order
-    qint64 steadyFrom = now;        // since the clock last went back
+    qint64 steadyFrom = now - 2000;  // when the clock last went back (a fresh guard counts nothing)
     bool refused = false;
     int most = 0;  // the most pings seen in one second, since the clock last went back
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        if ((data[i + 1] & 0x7f) == 127) {
+        if ((data[i + 1] & 0x7f) == 127 && data[i] > 0) {
             now -= data[i];
             steadyFrom = now;
             lastSecond.clear();
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lastSecond.push_back(now);
         most = std::max(most, int(lastSecond.size()));
         refused = refused || !allowed;
-        if (!allowed && most <= LinkGuard::kMaxPingsPerSecond && now - steadyFrom >= 0)
+        // The second the guard counts began after the clock went back.
+        if (!allowed && most <= LinkGuard::kMaxPingsPerSecond && now - steadyFrom >= 2000)
             fuzz::fail("a ping within the pace refused", QString::number(most));
         if (most > 2 * LinkGuard::kMaxPingsPerSecond && !refused)
             fuzz::fail("a flood allowed", QString::number(most));

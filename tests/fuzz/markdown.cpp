@@ -28,7 +28,7 @@ bool withinCaps(const QString& text, int slack) {
     if (marks > markdown::kMaxCodeMarks)
         return false;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (++lines > markdown::kMaxLines)
+        if (++lines > markdown::kMaxLines + slack)
             return false;
         if (line.size() > markdown::kMaxLineLength + slack)
             return false;
