@@ -94,9 +94,10 @@ Capped cap(const QString& text) {
         bool border = false;
         const QStringView line = withinColumns(whole, border);
         if (++budget.lines > kMaxLines || (border && ++budget.rows > kMaxTableRows)) {
-            // The line before keeps its break: what is cut starts on a line of its own.
+            // Whole lines go: the note under the document says so; a mark on a line of its own would
+            // only be read as one more row.
             result.cutShort = true;
-            marked = false;
+            marked = true;
             break;
         }
         const qsizetype marks = codeMarksEnd(line, budget);

@@ -7,7 +7,7 @@ namespace kestrova::markdown {
 // Laying out text grows faster than its size: one long word, one long line, a table with
 // thousands of columns or rows, a long list or thousands of unmatched code marks hold the window
 // for seconds or for ever. Markdown from the back end is cut to these before it is set, each cut
-// in a line marked with "…"; a document cut short of its end says so (`kCutNote`).
+// in a line marked with "…"; a document cut short of its end says so under it (`kCutNote`).
 inline constexpr qsizetype kMaxLength = 64 * 1024;  // characters of a whole document
 inline constexpr qsizetype kMaxLineLength = 8 * 1024;
 inline constexpr qsizetype kMaxWordLength = 512;  // a run without blanks (a long link fits)

@@ -50,11 +50,10 @@ private slots:
         const QString lines = repeated(QStringLiteral("- item\n"), markdown::kMaxLines - 1) + "fim";
         QTest::newRow("lines at the cap") << lines << lines;
         QTest::newRow("more lines end the document")
-            << lines + "\nmais\noutra"
-            << repeated(QStringLiteral("- item\n"), markdown::kMaxLines - 1) + "fim\n" + kEllipsis;
+            << lines + "\nmais\noutra" << repeated(QStringLiteral("- item\n"), markdown::kMaxLines - 1) + "fim\n";
         const QString rows = repeated(QStringLiteral("| a |\n"), markdown::kMaxTableRows);
         QTest::newRow("table rows at the cap") << rows + "fim" << rows + "fim";
-        QTest::newRow("more rows end the document") << rows + "| b |\nfim" << rows + kEllipsis;
+        QTest::newRow("more rows end the document") << rows + "| b |\nfim" << rows;
         const QString marks = repeated(QStringLiteral("`a "), markdown::kMaxCodeMarks);
         QTest::newRow("code marks at the cap") << marks + "fim" << marks + "fim";
         QTest::newRow("more code marks end the document") << marks + "b ``c`` d\nfim" << marks + "b " + kEllipsis;
@@ -113,7 +112,7 @@ private slots:
         QVERIFY(shown.endsWith(markdown::kCutNote) == markdown::cap(markdown).cutShort);
         if (columns == 0) {
             QVERIFY(shown.startsWith(start));
-            QVERIFY(shown.contains(kEllipsis));
+            QVERIFY(shown.contains(kEllipsis) || shown.endsWith(markdown::kCutNote));
             return;
         }
         const QList<QTextFrame*> frames = view.document()->rootFrame()->childFrames();
