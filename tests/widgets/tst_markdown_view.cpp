@@ -68,7 +68,9 @@ private slots:
     }
 
     void aHugeDocumentIsCut() {
-        const QString lines = repeated(QStringLiteral("Uma linha de texto.\n"), markdown::kMaxLength / 10);
+        const QString lines = repeated(
+            QStringLiteral("Uma linha de texto, longa o bastante para que o tamanho corte antes das linhas.\n"),
+            markdown::kMaxLength / 40);
         const QString shown = markdown::capped(lines);
         QVERIFY(shown.size() <= markdown::kMaxLength + 1);
         QVERIFY(shown.endsWith(kEllipsis));
