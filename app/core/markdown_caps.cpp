@@ -14,9 +14,8 @@ QStringView head(QStringView text, qsizetype length) {
 }
 
 // A table row keeps its first kMaxTableColumns cells: the line ends at the pipe that closes them.
-// Escaped pipes are text, not borders.
-QStringView withinColumns(QStringView line, bool& border) {
-    int pipes = 0;
+// Escaped pipes are text, not borders; `pipes` counts the borders kept.
+QStringView withinColumns(QStringView line, int& pipes) {
     qsizetype closing = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] == QLatin1Char('\\')) {
@@ -25,9 +24,9 @@ QStringView withinColumns(QStringView line, bool& border) {
         }
         if (line[i] != QLatin1Char('|'))
             continue;
-        border = true;
-        if (++pipes > kMaxTableColumns + 1)
+        if (pipes == kMaxTableColumns + 1)
             return line.left(closing + 1);
+        ++pipes;
         closing = i;
     }
     return line;
@@ -37,6 +36,8 @@ QStringView withinColumns(QStringView line, bool& border) {
 struct Budget {
     int lines = 0;
     int rows = 0;
+    int cells = 0;
+    qsizetype tableCharacters = 0;
     int codeMarks = 0;
 };
 
@@ -91,9 +92,16 @@ Capped cap(const QString& text) {
     for (;;) {
         const qsizetype end = kept.indexOf(QLatin1Char('\n'), start);
         const QStringView whole = kept.mid(start, end < 0 ? kept.size() - start : end - start);
-        bool border = false;
-        const QStringView line = withinColumns(whole, border);
-        if (++budget.lines > kMaxLines || (border && ++budget.rows > kMaxTableRows)) {
+        int pipes = 0;
+        const QStringView line = withinColumns(whole, pipes);
+        const bool border = pipes > 0;
+        if (border) {
+            ++budget.rows;
+            budget.cells += pipes + 1;
+            budget.tableCharacters += line.size();
+        }
+        if (++budget.lines > kMaxLines || budget.rows > kMaxTableRows || budget.cells > kMaxTableCells ||
+            budget.tableCharacters > kMaxTableCharacters) {
             // Whole lines go: the note under the document says so; a mark on a line of its own would
             // only be read as one more row.
             result.cutShort = true;

@@ -13,9 +13,11 @@ inline constexpr qsizetype kMaxLineLength = 8 * 1024;
 inline constexpr qsizetype kMaxWordLength = 512;  // a run without blanks (a long link fits)
 inline constexpr int kMaxTableColumns = 16;
 // Over the whole document: the document ends where one is passed.
-inline constexpr int kMaxLines = 2000;
-inline constexpr int kMaxTableRows = 200;  // lines with a cell border, in tables or not
-inline constexpr int kMaxCodeMarks = 256;  // runs of backticks, matched or not
+inline constexpr int kMaxLines = 1000;
+inline constexpr int kMaxTableRows = 200;                    // lines with a cell border, in tables or not
+inline constexpr int kMaxTableCells = 800;                   // borders of those lines, plus one a line
+inline constexpr qsizetype kMaxTableCharacters = 16 * 1024;  // of those lines
+inline constexpr int kMaxCodeMarks = 256;                    // runs of backticks, matched or not
 
 // Shown under a document that was cut short of its end.
 inline constexpr QStringView kCutNote = u"Este texto é longo demais e foi cortado aqui.";

@@ -3,8 +3,8 @@
 // Input: the document's text. The cut text stays within the length cap (and its mark), no line
 // passes the line cap, no run without blanks passes the word cap, no line holds more table borders
 // than the column cap allows; the document holds no more lines, lines with a border or runs of
-// backticks than their caps; what is kept is the text's start, said to be cut short when its end is
-// missing; and a text already within the caps comes back as it is, not cut short.
+// backticks, table cells or table characters than their caps; what is kept is the text's start, said to be cut short
+// when its end is missing; and a text already within the caps comes back as it is, not cut short.
 
 #include "fuzz_support.h"
 
@@ -22,6 +22,8 @@ bool withinCaps(const QString& text, int slack) {
         return false;
     int lines = 0;
     int rows = 0;
+    int cells = 0;
+    qsizetype tableCharacters = 0;
     int marks = 0;
     for (qsizetype i = 0; i < text.size(); ++i)
         marks += text[i] == QLatin1Char('`') && (i == 0 || text[i - 1] != QLatin1Char('`'));
@@ -45,8 +47,13 @@ bool withinCaps(const QString& text, int slack) {
         }
         if (pipes > markdown::kMaxTableColumns + 1)
             return false;
-        if (pipes > 0 && ++rows > markdown::kMaxTableRows)
-            return false;
+        if (pipes > 0) {
+            cells += pipes + 1;
+            tableCharacters += line.size();
+            if (++rows > markdown::kMaxTableRows || cells > markdown::kMaxTableCells ||
+                tableCharacters > markdown::kMaxTableCharacters + slack)
+                return false;
+        }
     }
     return true;
 }
