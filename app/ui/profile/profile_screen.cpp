@@ -65,7 +65,7 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
       _cpfMask(std::make_shared<MaskTextInputFormatter>(kCpfMask)),
       _phoneMask(std::make_shared<MaskTextInputFormatter>(kPhoneMask)) {
     setObjectName(ProfileRoute::kName);
-    _saveAction = new ScreenAction(this);
+    _saveAction = new ScreenAction(this, &_state->saveAction());
     _countryCode = new TextEditingController(QStringLiteral("+55"), this);
 
     auto* columns = new QWidget;
@@ -119,7 +119,6 @@ void ProfileScreen::connectState() {
     });
     connect(_state, &ProfileState::usernameStateChanged, this, &ProfileScreen::refreshAvailability);
     connect(_state, &ProfileState::usernameCheckDue, this, &ProfileScreen::checkUsername);
-    connect(_state, &ProfileState::savingChanged, _saveAction, &ScreenAction::setBusy);
     connect(_state, &ProfileState::unexpectedFailure, _saveAction, &ScreenAction::showUnexpectedFailure);
     connect(_state, &ProfileState::socialRemovingChanged, this, &ProfileScreen::rebuildLeftColumn);
     connect(_state, &ProfileState::streamerModeChanged, this, &ProfileScreen::applyStreamerMode);

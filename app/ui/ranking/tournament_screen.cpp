@@ -343,7 +343,9 @@ QCoro::Task<> TournamentScreen::joinTournament() {
     };
     try {
         // A refusal has been shown by the client's snack bar and needs nothing more here.
-        co_await _action->run(_state->join());
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
+            _action->run([this] { return _state->join(); });
+        co_await std::move(joining);
     } catch (...) {
         // A fault of ours, reported by whoever started the join once the page has read again.
         readAgain();

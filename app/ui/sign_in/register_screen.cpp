@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"

@@ -165,7 +165,8 @@ void ShoppingCartScreen::applyCoupon() {
 
 QCoro::Task<> ShoppingCartScreen::createOrder() {
     // An order without its id is a fault: the action shows the unexpected failure and passes it on.
-    const std::optional<ApiOutcome<QString>> outcome = co_await _payAction->run(_state->placeOrder());
+    QCoro::Task<std::optional<ActionEnd<QString>>> placing = _payAction->run([this] { return _state->placeOrder(); });
+    const std::optional<ActionEnd<QString>> outcome = co_await std::move(placing);
     if (!outcome || !outcome->value)
         co_return;
     const QString orderId = *outcome->value;
