@@ -1,6 +1,6 @@
 #include "ui/identity/identity_state.h"
 
-#include "app_services.h"
+#include "session/api_client_factory.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
@@ -32,8 +32,8 @@ void logUnreadableStart() {
 
 // --- trusted user --------------------------------------------------------------------------------
 
-TrustedUserState::TrustedUserState(AppServices& services, QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _repository(services.api, std::move(context), true) {}
+TrustedUserState::TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent)
+    : QObject(parent), _repository(api, std::move(context), true) {}
 
 Money TrustedUserState::purchaseValue() const {
     return _data.hasValue() ? moneyOf(_data.value()->coinPurchaseValue()) : Money();
@@ -96,11 +96,11 @@ QCoro::Task<> TrustedUserState::enroll() {
 
 // --- identity verification -----------------------------------------------------------------------
 
-KycState::KycState(AppServices& services, Account account, Clock& clock, QPointer<QObject> context, QObject* parent)
+KycState::KycState(ApiClientFactory& api, Account account, Clock& clock, QPointer<QObject> context, QObject* parent)
     : QObject(parent),
       _account(std::move(account)),
       _clock(clock),
-      _repository(services.api, std::move(context), true) {}
+      _repository(api, std::move(context), true) {}
 
 KycState::~KycState() = default;
 
@@ -217,12 +217,12 @@ struct SocialLinksState::LinkFlow {
     std::unique_ptr<ClockTimer> checkTimer;
 };
 
-SocialLinksState::SocialLinksState(AppServices& services, Clock& clock, QPointer<QObject> context, QObject* parent)
+SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent)
     : QObject(parent),
       _clock(clock),
-      _discordRepository(services.api, context),
-      _twitchRepository(services.api, context),
-      _xRepository(services.api, context) {}
+      _discordRepository(api, context),
+      _twitchRepository(api, context),
+      _xRepository(api, context) {}
 
 SocialLinksState::~SocialLinksState() = default;
 

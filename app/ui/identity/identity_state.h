@@ -23,7 +23,7 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
 class Clock;
 class ClockTimer;
 
@@ -37,7 +37,7 @@ public:
     static constexpr int kBattleTarget = 20;
     static constexpr int kCashOutTarget = 3;
 
-    TrustedUserState(AppServices& services, QPointer<QObject> context, QObject* parent = nullptr);
+    TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent = nullptr);
 
     const Loadable<TrustedUserData>& data() const { return _data; }
     bool isEnrolling() const { return _enrolling; }
@@ -73,7 +73,7 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{5000};
     static inline const QString kLackInfo = QStringLiteral("LACK_INFO");
 
-    KycState(AppServices& services, Account account, Clock& clock, QPointer<QObject> context,
+    KycState(ApiClientFactory& api, Account account, Clock& clock, QPointer<QObject> context,
              QObject* parent = nullptr);
     ~KycState() override;
 
@@ -124,7 +124,7 @@ public:
     // How a link flow's checks ended.
     enum class LinkEnd { linked, timedOut, failed, cancelled };
 
-    SocialLinksState(AppServices& services, Clock& clock, QPointer<QObject> context, QObject* parent = nullptr);
+    SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent = nullptr);
     ~SocialLinksState() override;
 
     // From `link` until its checks have ended and no reply is awaited.

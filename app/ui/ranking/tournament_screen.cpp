@@ -149,7 +149,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     : QWidget(parent),
       _services(services),
       _router(router),
-      _state(new TournamentState(services, tournamentId, this)),
+      _state(new TournamentState(services.api, tournamentId, this)),
       _action(new ScreenAction(this)) {
     setObjectName(TournamentRoute::kName);
     _views = new QStackedLayout(this);

@@ -52,7 +52,7 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       // First of the children: it goes before the widgets it tells about.
-      _state(new CoinOrderState(services, Clock::system(), this)) {
+      _state(new CoinOrderState(services.api, services.session, Clock::system(), this)) {
     setObjectName(QStringLiteral("ShoppingCartRoute"));
     QVBoxLayout* column = cartFrame(this, QStringLiteral("Resumo da compra"), [this] { _router.pop(); });
 

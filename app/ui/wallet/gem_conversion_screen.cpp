@@ -45,7 +45,7 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     : QWidget(parent),
       _services(services),
       _router(router),
-      _state(new WalletState(services, nullptr, this)),
+      _state(new WalletState(services.api, services.session, nullptr, this)),
       _gems(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("GemConversionRoute"));
     // A page of its own over the dashboard: nothing of it shows through.

@@ -45,7 +45,7 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
       _services(services),
       _router(router),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _state(new WalletState(services, &_clock, this)),
+      _state(new WalletState(services.api, services.session, &_clock, this)),
       _amount(new TextEditingController(QString(), this)),
       _fullName(new TextEditingController(QString(), this)),
       _bank(new TextEditingController(QString(), this)),
