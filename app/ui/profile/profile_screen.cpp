@@ -61,7 +61,7 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
       _router(router),
       _seams(std::move(seams)),
       _options(options),
-      _state(new ProfileState(services, options.clock != nullptr ? *options.clock : Clock::system(), this)),
+      _state(new ProfileState(services.api, services.session, services.settings, options.clock != nullptr ? *options.clock : Clock::system(), this)),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(kCpfMask)),
       _phoneMask(std::make_shared<MaskTextInputFormatter>(kPhoneMask)) {
     setObjectName(ProfileRoute::kName);

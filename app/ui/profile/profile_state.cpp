@@ -1,6 +1,9 @@
 #include "ui/profile/profile_state.h"
 
-#include "app_services.h"
+#include "session/api_client_factory.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
+#include "settings/global_settings.h"
 #include "core/error_sink.h"
 #include "core/json.h"
 
@@ -41,11 +44,13 @@ QString dateText(const DateTime& date) {
 
 }  // namespace
 
-ProfileState::ProfileState(AppServices& services, Clock& clock, QObject* parent)
+ProfileState::ProfileState(ApiClientFactory& api, SessionManagerService& session, GlobalSettings& settings,
+                           Clock& clock, QObject* parent)
     : QObject(parent),
-      _services(services),
+      _session(session),
+      _settings(settings),
       _clock(clock),
-      _repository(services.api, this, true),
+      _repository(api, this, true),
       _save(new Action(this)) {
     connect(_save, &Action::runningChanged, this, &ProfileState::savingChanged);
 }
@@ -84,7 +89,7 @@ void ProfileState::setSocialRemoving(const QString& network, bool removing) {
 // --- reading -------------------------------------------------------------------------------------
 
 QCoro::Task<> ProfileState::start() {
-    if (const UserSession* user = _services.user())
+    if (const UserSession* user = _session.user())
         _account.set(user->account());
     else
         _account.reset();
@@ -118,7 +123,7 @@ void ProfileState::markLoaded() {
 
 QCoro::Task<bool> ProfileState::fetchAccount() {
     const std::optional<Account>& known = _account.value();
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (!known || !known->id() || user == nullptr) {
         Q_EMIT accountUnread(Failure{});
         co_return false;
@@ -192,7 +197,7 @@ QCoro::Task<std::optional<Account>> ProfileState::send(std::function<QCoro::Task
                                                       std::optional<CustomApiError>& refused) {
     const Liveness alive = _lifeline.liveness();
     // A reply that comes after the session ended is kept by nobody.
-    const QPointer<UserSession> user = _services.user();
+    const QPointer<UserSession> user = _session.user();
     // The save's two writes are one action: the second follows the first.
     QCoro::Task<std::optional<ActionEnd<Account>>> sending =
         _save->isRunning() ? _save->next(std::move(start), Action::AfterValue::stayRunning)
@@ -274,21 +279,21 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
 // --- streamer mode -------------------------------------------------------------------------------
 
 bool ProfileState::isStreamerModeActive() const {
-    return _services.settings.isStreamerModeActive;
+    return _settings.isStreamerModeActive;
 }
 
 void ProfileState::setStreamerMode(bool active) {
-    _services.settings.isStreamerModeActive = active;
+    _settings.isStreamerModeActive = active;
     Q_EMIT streamerModeChanged();
     try {
-        _services.settings.saveSettings();
+        _settings.saveSettings();
     } catch (...) {
         reportException(std::current_exception(), QStringLiteral("streamer mode"));
     }
 }
 
 void ProfileState::revealForThisRun() {
-    _services.settings.isStreamerModeActive = false;
+    _settings.isStreamerModeActive = false;
     Q_EMIT streamerModeChanged();
 }
 

@@ -23,7 +23,9 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class GlobalSettings;
+class SessionManagerService;
 class ClockTimer;
 
 // The account form's values as the back end words them: no masks, the country code on its own.
@@ -56,7 +58,8 @@ public:
 
     static constexpr std::chrono::milliseconds kUsernameCheckDelay{500};
 
-    ProfileState(AppServices& services, Clock& clock, QObject* parent = nullptr);
+    ProfileState(ApiClientFactory& api, SessionManagerService& session, GlobalSettings& settings, Clock& clock,
+                 QObject* parent = nullptr);
     ~ProfileState() override;
 
     // The account stored at sign-in until the back end's copy arrives; kept through a failed read.
@@ -136,7 +139,8 @@ private:
     QCoro::Task<std::optional<Account>> send(std::function<QCoro::Task<Account>()> start,
                                              std::optional<CustomApiError>& refused);
 
-    AppServices& _services;
+    SessionManagerService& _session;
+    GlobalSettings& _settings;
     Clock& _clock;
     AccountRepository _repository;
 
