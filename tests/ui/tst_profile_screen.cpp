@@ -27,7 +27,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/flag_text.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"

@@ -10,7 +10,7 @@
 #include "ui/sign_in/registration_form.h"
 #include "ui/sign_in/sign_out.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"

@@ -11,7 +11,7 @@
 #include "ui/sign_in/auth_card_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"

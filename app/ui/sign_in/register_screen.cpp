@@ -19,7 +19,7 @@
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/obscure_toggle_button.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
 #include "widgets/svg_button.h"

@@ -11,7 +11,7 @@
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 

@@ -11,7 +11,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"

@@ -14,7 +14,7 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/decorated_text_field.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
