@@ -298,7 +298,8 @@ private Q_SLOTS:
         QVERIFY(!page->state().league().value());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("pageLoading"))->isVisible());
         // The client's snack bar with the back end's word, then the page's own with the client's
-        // text, once each: the parts of a league that could not be read are not asked for.
+        // text, once each, as this page alone is meant to tell a failure: the parts of a league that
+        // could not be read are not asked for.
         QCOMPARE(_world.snackTexts(), (QStringList{"Liga não encontrada.", "Não encontrado"}));
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rankings/")).isEmpty());
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rounds/")).isEmpty());

@@ -32,8 +32,9 @@ void logUnreadableStart() {
 
 // --- trusted user --------------------------------------------------------------------------------
 
+// The page tells a failure once: the client shows nothing of its own.
 TrustedUserState::TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _repository(api, std::move(context), true) {}
+    : QObject(parent), _repository(api, std::move(context), false) {}
 
 Money TrustedUserState::purchaseValue() const {
     return _data.hasValue() ? moneyOf(_data.value()->coinPurchaseValue()) : Money();
@@ -220,9 +221,10 @@ struct SocialLinksState::LinkFlow {
 SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent)
     : QObject(parent),
       _clock(clock),
-      _discordRepository(api, context),
-      _twitchRepository(api, context),
-      _xRepository(api, context) {}
+      // The section tells a failed link once, in its own words: the client shows nothing of its own.
+      _discordRepository(api, nullptr),
+      _twitchRepository(api, nullptr),
+      _xRepository(api, nullptr) {}
 
 SocialLinksState::~SocialLinksState() = default;
 
