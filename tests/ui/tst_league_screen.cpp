@@ -323,7 +323,14 @@ private Q_SLOTS:
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
     }
 
+    void joinWithConfirmation_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // Both clicks of a double click on "Sim" before the event loop turns: one join.
+        QTest::newRow("a double click") << true;
+    }
     void joinWithConfirmation() {
+        QFETCH(bool, doubleClick);
         LeagueScreen* page = open(kOpen);
         const QString leaguePath = QStringLiteral("/api/v1/leagues/%1/").arg(kOpen);
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 1);
@@ -347,6 +354,8 @@ private Q_SLOTS:
         });
         QSignalSpy joined(page, &LeagueScreen::joinFinished);
         click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        if (doubleClick)
+            click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
         QVERIFY(joined.wait());
         QCOMPARE(labelDuringJoin, QStringLiteral("CARREGANDO"));
         QVERIFY(!enabledDuringJoin);
