@@ -45,7 +45,7 @@ Money TrustedUserState::purchaseTarget() const {
 }
 
 bool TrustedUserState::isEligible() const {
-    if (!_data.hasValue() || _enrolling)
+    if (!_data.hasValue() || _enroll->isRunning())
         return false;
     const TrustedUserData& data = *_data.value();
     const Money target = purchaseTarget();
@@ -68,29 +68,31 @@ QCoro::Task<> TrustedUserState::enroll() {
     if (!isEligible())
         co_return;
     const Liveness alive = _life.liveness();
-    _enrolling = true;
+    AccountRepository& repository = _repository;
+    // Busy through the progress read again after it.
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> enrolling =
+        _enroll->run([&repository] { return repository.enrollTrustedUser(); }, Action::AfterValue::stayRunning);
     Q_EMIT changed();
+    std::optional<ActionEnd<std::monostate>> end;
     try {
-        co_await _repository.enrollTrustedUser();
+        end = co_await std::move(enrolling);
+    } catch (...) {
+        if (alive)
+            Q_EMIT changed();
+        throw;
+    }
+    if (!end)
+        co_return;
+    if (end->value) {
+        Q_EMIT enrolled();
+        QCoro::Task<> reading = fetch();
+        co_await std::move(reading);
         if (!alive)
             co_return;
-        Q_EMIT enrolled();
-        co_await fetch();
-    } catch (...) {
-        const std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure) {
-            if (alive) {
-                _enrolling = false;
-                Q_EMIT changed();
-            }
-            throw;
-        }
-        if (alive)
-            Q_EMIT failed(*failure);
+        _enroll->finish();
+    } else {
+        Q_EMIT failed(*end->failure);
     }
-    if (!alive)
-        co_return;
-    _enrolling = false;
     Q_EMIT changed();
     Q_EMIT enrolmentEnded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/json.h"
 #include "core/lifeline.h"
@@ -40,7 +41,7 @@ public:
     TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent = nullptr);
 
     const Loadable<TrustedUserData>& data() const { return _data; }
-    bool isEnrolling() const { return _enrolling; }
+    bool isEnrolling() const { return _enroll->isRunning(); }
     // Whether the request to join may be sent now.
     bool isEligible() const;
     Money purchaseValue() const;
@@ -61,7 +62,7 @@ Q_SIGNALS:
 private:
     AccountRepository _repository;
     Loadable<TrustedUserData> _data;
-    bool _enrolling = false;
+    Action* _enroll = new Action(this);
     Lifeline _life{this};
 };
 
