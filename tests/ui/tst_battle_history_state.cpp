@@ -59,7 +59,7 @@ private Q_SLOTS:
     // The first page of battles, the summary and the account as the back end has them; each read
     // is told as it starts and as it ends.
     void readsTheHistory() {
-        BattleHistoryState state(_world.services());
+        BattleHistoryState state(_world.services().api, _world.services().session);
         QSignalSpy battles(&state, &BattleHistoryState::battlesChanged);
         QSignalSpy summary(&state, &BattleHistoryState::summaryChanged);
         QCOMPARE(state.battles().state(), BattlesState::idle);
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, kind);
         QFETCH(int, state);
-        BattleHistoryState history(_world.services());
+        BattleHistoryState history(_world.services().api, _world.services().session);
         startRead(history);
         const QStringList before = idsOf(history.battles().value());
         backend().on(QStringLiteral("GET"), kBattles,
@@ -116,7 +116,7 @@ private Q_SLOTS:
                 return FakeReply::streamed(held, 200, "application/json", late.size());
             return FakeReply::text(pageOf("nova"), 200, "application/json");
         });
-        BattleHistoryState state(_world.services());
+        BattleHistoryState state(_world.services().api, _world.services().session);
         QCoro::Task<> first = state.fetchBattles();
         QTRY_COMPARE_WITH_TIMEOUT(int(backend().requestsTo(QStringLiteral("GET"), kBattles).size()), 1, 30000);
         testing::waitFor(state.fetchBattles());
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, publicId);
         QFETCH(int, state);
         QFETCH(QString, failure);
-        BattleResultState result(_world.services(), publicId);
+        BattleResultState result(_world.services().api, _world.services().session, publicId);
         QSignalSpy changed(&result, &BattleResultState::battleChanged);
         bool faulted = false;
         try {

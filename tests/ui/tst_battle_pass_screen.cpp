@@ -340,6 +340,38 @@ private Q_SLOTS:
                  1);
     }
 
+    // A double click on either price buys once: one request, the word of success and no word of
+    // a refusal beside it.
+    void aDoubleClickBuysOnce_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("coins") << "buyWithCoins" << "coin";
+        QTest::newRow("gems") << "buyWithGems" << "gem";
+    }
+    void aDoubleClickBuysOnce() {
+        QFETCH(QString, button);
+        QFETCH(QString, currency);
+        BattlePassScreen* page = openLoaded();
+        QVERIFY(page != nullptr);
+        page->openPurchaseDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialogButton(page, button) != nullptr && dialogButton(page, button)->isVisible(),
+                                 kWait);
+        QSignalSpy ended(&page->state(), &BattlePassState::purchaseEnded);
+        VantorAuraElevatedButton* price = dialogButton(page, button);
+        // Both clicks before the event loop turns: the second finds the purchase running.
+        QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+        QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
+        QCOMPARE(ended.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(page->purchaseDialog() == nullptr, kWait);
+        const QList<RecordedRequest> buys =
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/seasons/current/pass/buy/"));
+        QCOMPARE(buys.size(), 1);
+        QVERIFY(buys.first().json() == Json({{"currency", currency.toStdString()}}));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Passe de batalha adquirido com sucesso!")});
+        QVERIFY(toast() == nullptr);
+    }
+
     // Bought with coins: the page reloads, the dialog closes, the premium badge replaces the
     // offer, and the header shows the balance the purchase left.
     void purchase() {

@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     // Read, a reward claimed, the pass bought with coins and read again.
     void readClaimAndBuy() {
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         QVERIFY(state.isLoading());
         QVERIFY(state.pass() == nullptr);
         QSignalSpy changed(&state, &BattlePassState::changed);
@@ -72,7 +72,7 @@ private Q_SLOTS:
 
         QSignalSpy purchasing(&state, &BattlePassState::purchasingChanged);
         QSignalSpy purchaseEnded(&state, &BattlePassState::purchaseEnded);
-        testing::waitFor(state.buy(QStringLiteral("coin"), nullptr));
+        testing::waitFor(state.buy(QStringLiteral("coin")));
         QCOMPARE(purchaseEnded.size(), 1);
         QCOMPARE(purchaseEnded.first().first().toBool(), true);
         QCOMPARE(purchasing.size(), 2);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, text);
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         testing::waitFor(state.load());
         QVERIFY(state.pass() != nullptr);
         const auto refuse = [status, body](const RecordedRequest&) {
@@ -128,7 +128,7 @@ private Q_SLOTS:
             QVERIFY(state.claimingRewardIds().isEmpty());
         } else if (action == QLatin1String("buy")) {
             backend().on(QStringLiteral("POST"), kBuy, refuse);
-            testing::waitFor(state.buy(QStringLiteral("gem"), nullptr));
+            testing::waitFor(state.buy(QStringLiteral("gem")));
             QCOMPARE(purchaseFailed.size(), 1);
             const Failure failure = purchaseFailed.first().at(0).value<Failure>();
             QCOMPARE(BattlePassState::purchaseFailureTitle(failure), QStringLiteral("Erro ao comprar o passe"));
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     // The first read's reply comes after a later read's: it is dropped, and nothing is said of it.
     void anOvertakenReadIsDropped() {
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         const FakeBackend::Handler real = backend().handlerOf(QStringLiteral("GET"), kPass);
         auto stream = std::make_shared<FakeStream>();
         auto stale = std::make_shared<QByteArray>();

@@ -41,7 +41,7 @@ private:
     }
     // An order of one 1000-coin pack, placed as the cart page places it.
     QString placedOrder() {
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         testing::waitFor(state.changeCart(GemPack({.id = 2}), true));
         return testing::waitFor(state.placeOrder());
     }
@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     // The packs, a pack put in twice and taken out once, a coupon, then the order.
     void packsCartAndOrder() {
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy packsChanged(&state, &CoinOrderState::packsChanged);
         testing::waitFor(state.loadPacks());
         QCOMPARE(packsChanged.size(), 1);
@@ -121,7 +121,7 @@ private Q_SLOTS:
         testing::waitFor(_world.services().user()->refresh());
         const std::int64_t before = coinsInHeader();
 
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy read(&state, &CoinOrderState::orderRead);
         QSignalSpy ticked(&state, &CoinOrderState::countdownTicked);
         QSignalSpy ended(&state, &CoinOrderState::ended);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         const GemPack pack({.id = 1});
         testing::waitFor(state.changeCart(pack, true));
         QCOMPARE(state.contents().quantityOf(pack), 1);
@@ -208,7 +208,7 @@ private Q_SLOTS:
     // it, and the next outage is said again. A missing order is said at once and never polled.
     void orderOutages() {
         const QString id = placedOrder();
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy read(&state, &CoinOrderState::orderRead);
         QSignalSpy unavailable(&state, &CoinOrderState::orderUnavailable);
         state.watchOrder(id);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         poll();
         QCOMPARE(unavailable.size(), 2);
 
-        CoinOrderState missing(_world.services(), *_clock);
+        CoinOrderState missing(_world.services().api, _world.services().session, *_clock);
         QSignalSpy missingRead(&missing, &CoinOrderState::orderRead);
         QSignalSpy missingUnavailable(&missing, &CoinOrderState::orderUnavailable);
         *away = false;
@@ -261,7 +261,7 @@ private Q_SLOTS:
         backend().on(QStringLiteral("GET"), kCart, [held, length = emptyCart.size()](const RecordedRequest&) {
             return FakeReply::streamed(held, 200, "application/json", length);
         });
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy changed(&state, &CoinOrderState::cartChanged);
         QSignalSpy cartRead(&state, &CoinOrderState::cartRead);
         QCoro::Task<> reading = state.loadCart();

@@ -79,7 +79,7 @@ private:
 
     FriendsState& state() {
         if (!_state) {
-            _state = std::make_unique<FriendsState>(services(), nullptr);
+            _state = std::make_unique<FriendsState>(services().api, services().webSocket, services().settings, nullptr);
             QObject::connect(_state.get(), &FriendsState::readFailed,
                              [this](FriendsState::Read read, const Failure& f) {
                                  _told.append(QStringLiteral("readFailed %1 %2").arg(nameOf(read), nameOf(f.kind)));

@@ -18,7 +18,7 @@
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"

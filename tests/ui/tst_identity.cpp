@@ -415,7 +415,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("snacks");
         QTest::addColumn<int>("opened");
         QTest::newRow("connect refused") << "connect"
-                                         << QStringList{"Conta bloqueada.", "Erro ao vincular: Conta bloqueada."} << 0;
+                                         << QStringList{"Erro ao vincular: Conta bloqueada."} << 0;
         QTest::newRow("reply without an address")
             << "no url" << QStringList{"Erro ao vincular: Não foi possível concluir a operação. Tente novamente."} << 0;
         QTest::newRow("browser refuses") << "browser"
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QTest::newRow("address not for the web")
             << "scheme" << QStringList{"Erro ao vincular: Não foi possível abrir o navegador."} << 0;
         QTest::newRow("second check fails")
-            << "status" << QStringList{"Fora do ar.", "Erro ao vincular: Fora do ar."} << 1;
+            << "status" << QStringList{"Erro ao vincular: Fora do ar."} << 1;
     }
     void linkFails() {
         QFETCH(QString, failure);
@@ -575,7 +575,7 @@ private Q_SLOTS:
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Solicitação de Trusted User enviada com sucesso.")});
     }
 
-    // A failed first read: two red snacks and the cards without data.
+    // A failed first read: one red snack, the page's, and the cards without data.
     void trustedFirstReadFails() {
         _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/trusted/user-data/"),
                                 {{"detail", "Fora do ar."}}, 503);
@@ -584,7 +584,7 @@ private Q_SLOTS:
         QSignalSpy read(screen, &TrustedUserScreen::dataRead);
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
         QCOMPARE(shownProgress(screen), (QStringList{"0 / 1", "R$ 0,00 / R$ 100,00", "0 / 20", "0 / 3"}));
-        QCOMPARE(_world.snackTexts(), (QStringList{"Fora do ar.", "Fora do ar."}));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Fora do ar.")});
         QVERIFY(!isActive(screen->requestButton()));
     }
 

@@ -298,7 +298,8 @@ private Q_SLOTS:
         QVERIFY(!page->state().league().value());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("pageLoading"))->isVisible());
         // The client's snack bar with the back end's word, then the page's own with the client's
-        // text, once each: the parts of a league that could not be read are not asked for.
+        // text, once each, as this page alone is meant to tell a failure: the parts of a league that
+        // could not be read are not asked for.
         QCOMPARE(_world.snackTexts(), (QStringList{"Liga não encontrada.", "Não encontrado"}));
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rankings/")).isEmpty());
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rounds/")).isEmpty());
@@ -322,7 +323,14 @@ private Q_SLOTS:
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
     }
 
+    void joinWithConfirmation_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // Both clicks of a double click on "Sim" before the event loop turns: one join.
+        QTest::newRow("a double click") << true;
+    }
     void joinWithConfirmation() {
+        QFETCH(bool, doubleClick);
         LeagueScreen* page = open(kOpen);
         const QString leaguePath = QStringLiteral("/api/v1/leagues/%1/").arg(kOpen);
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 1);
@@ -346,6 +354,8 @@ private Q_SLOTS:
         });
         QSignalSpy joined(page, &LeagueScreen::joinFinished);
         click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        if (doubleClick)
+            click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
         QVERIFY(joined.wait());
         QCOMPARE(labelDuringJoin, QStringLiteral("CARREGANDO"));
         QVERIFY(!enabledDuringJoin);

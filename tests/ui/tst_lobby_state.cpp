@@ -68,7 +68,8 @@ private Q_SLOTS:
                           {"username", "KestrovaBot"},
                           {"avatar_id", 2},
                           {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
-        _state = std::make_unique<LobbyState>(services(), *_clock, nullptr);
+        _state = std::make_unique<LobbyState>(services().api, services().session, services().webSocket,
+                                              services().settings, services().platformNumbers, *_clock, nullptr);
         _state->setStoredAccount(Account::fromJson(_world.demo().account));
     }
     void cleanup() {

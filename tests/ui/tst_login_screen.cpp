@@ -23,7 +23,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"

@@ -40,7 +40,7 @@ private:
     }
     qsizetype saves() const { return backend().requestsTo(QStringLiteral("PATCH"), gamerNamePath()).size(); }
     LolLinkState& link() {
-        _link = std::make_unique<LolLinkState>(services(), 20ms);
+        _link = std::make_unique<LolLinkState>(services().api, services().session, 20ms);
         return *_link;
     }
 
@@ -183,7 +183,7 @@ private Q_SLOTS:
     void theLiveMatchScore() {
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
         services().api.setLiveClientTrust(game.trust());
-        _inGame = std::make_unique<InGameState>(services());
+        _inGame = std::make_unique<InGameState>(services().api);
         InGameState& state = *_inGame;
         QSignalSpy changed(&state, &InGameState::changed);
         QVERIFY(!state.inGame());

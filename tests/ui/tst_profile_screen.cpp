@@ -27,7 +27,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/flag_text.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -706,17 +706,27 @@ private Q_SLOTS:
         QVERIFY(stored().has_value());
     }
 
+    void aDeletionSignsOutToTheSignInPage_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // Both clicks of a double click before the event loop turns: one request.
+        QTest::newRow("a double click") << true;
+    }
     void aDeletionSignsOutToTheSignInPage() {
+        QFETCH(bool, doubleClick);
         QPointer<DeleteAccountDialog> watched = openDeleteDialog();
         DeleteAccountDialog* dialog = watched;
         dialog->field(QStringLiteral("password"))->controller()->setText(_world.demo().password);
         click(dialog->button());
+        if (doubleClick && watched)
+            click(dialog->button());
         QTRY_VERIFY(watched.isNull());
         QTRY_COMPARE(router().currentPath(), AppRouter::pathTo({LoginRoute::kName}));
         QCOMPARE(router().stack().size(), std::size_t(1));
         QVERIFY(!stored().has_value());
         QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         const Json expected = {{"password", _world.demo().password.toStdString()}};
+        QCOMPARE(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).size(), 1);
         QCOMPARE(
             testing::dumped(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).last().json()),
             testing::dumped(expected));

@@ -32,7 +32,7 @@ private:
 
     // A state started as the page starts it: the stored account, then the back end's.
     ProfileState& started() {
-        _state = std::make_unique<ProfileState>(services(), *_clock);
+        _state = std::make_unique<ProfileState>(services().api, services().session, services().settings, *_clock);
         testing::waitFor(_state->start());
         return *_state;
     }

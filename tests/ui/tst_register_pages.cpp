@@ -19,7 +19,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/checkbox_form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 

@@ -26,7 +26,7 @@ private:
 
     FakeBackend& backend() const { return _world.backend(); }
     SteamLinkState& state(int accountId = 1) {
-        _state = std::make_unique<SteamLinkState>(_world.services(), accountId);
+        _state = std::make_unique<SteamLinkState>(_world.services().api, _world.services().session, accountId);
         return *_state;
     }
     // A state past its first read, and its validation when the record leads to one.

@@ -43,7 +43,7 @@ private:
     FakeBackend& backend() const { return _world.backend(); }
     std::int64_t demoGems() const { return _world.demo().account["gem_amount"].get<std::int64_t>(); }
     WalletState& state() {
-        _state = std::make_unique<WalletState>(services(), _clock.get());
+        _state = std::make_unique<WalletState>(services().api, services().session, _clock.get());
         return *_state;
     }
     std::optional<std::int64_t> storedGems() const {

@@ -19,7 +19,7 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/decorated_text_field.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 #include <QAbstractItemView>

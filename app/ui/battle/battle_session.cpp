@@ -481,6 +481,9 @@ QCoro::Task<> BattleSession::endWithoutBattle(InBattle match) {
 }
 
 void BattleSession::surrender() {
+    // Once: a second press (a double click on the dialog's button) sends nothing more.
+    if (_status == Status::surrender)
+        return;
     setStatus(Status::surrender);
     _following->stopCs2();
     send(clientFrames::surrender(_matchId));

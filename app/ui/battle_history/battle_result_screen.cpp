@@ -109,7 +109,7 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
       _services(services),
       _onClose(std::move(onClose)),
       _barrier(barrier),
-      _state(new BattleResultState(services, std::move(publicId), this)) {
+      _state(new BattleResultState(services.api, services.session, std::move(publicId), this)) {
     setObjectName(BattleResultRoute::kName);
     _panel = new DialogPanel;
     _panel->setParent(this);

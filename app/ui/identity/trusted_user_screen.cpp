@@ -63,7 +63,7 @@ protected:
 }  // namespace
 
 TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _router(router), _state(new TrustedUserState(services, this, this)) {
+    : QWidget(parent), _router(router), _state(new TrustedUserState(services.api, this, this)) {
     setObjectName(QStringLiteral("TrustedUserRoute"));
     connect(_state, &TrustedUserState::changed, this, &TrustedUserScreen::rebuild);
     connect(_state, &TrustedUserState::dataRead, this, &TrustedUserScreen::dataRead);

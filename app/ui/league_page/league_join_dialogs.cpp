@@ -179,7 +179,8 @@ QCoro::Task<> LeagueScreen::recharge(QPointer<QWidget> dialog) {
 }
 
 QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
-    if (!_state->league().hasValue())
+    // Once: the second click of a double click on "Sim" finds the join running.
+    if (!_state->league().hasValue() || _state->joinAction().isRunning())
         co_return;
     const Liveness alive = _life.liveness();
     // The fee is taken: the word of it and the new balance outlive this page.
@@ -188,21 +189,27 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
     const QPointer<LeaguePageState> state = _state;
     closeDialog(dialog);
     state->setJoining(true);
+    // A refusal has its own path: the client's red snack bar carries the back end's word and the
+    // league is read again below. Anything else is a fault of ours and passes on, after that.
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining = state->joinAction().run([state, &services, window] {
+        return paidThenTold(state->joinRequest(), services, window, QString::fromUtf8(kJoined));
+    });
+    std::optional<ActionEnd<std::monostate>> end;
     std::exception_ptr fault;
     try {
-        co_await paidThenTold(state->joinRequest(), services, window, QString::fromUtf8(kJoined));
-        if (alive) {
-            const UserSession* user = services.user();
-            state->markJoined(user != nullptr ? std::optional<Account>(user->account()) : std::nullopt);
-        }
+        end = co_await std::move(joining);
     } catch (...) {
-        // A refusal has its own path: the client's red snack bar carries the back end's word and
-        // the league is read again below. Anything else is a fault of ours and passes on.
-        if (!Failure::of(std::current_exception()))
-            fault = std::current_exception();
+        fault = std::current_exception();
     }
-    if (!alive)
+    if (!alive) {
+        if (fault)
+            std::rethrow_exception(fault);
         co_return;
+    }
+    if (end && end->value) {
+        const UserSession* user = services.user();
+        state->markJoined(user != nullptr ? std::optional<Account>(user->account()) : std::nullopt);
+    }
     state->setJoining(false);
     co_await state->loadLeague();
     if (alive)

@@ -33,7 +33,8 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
       _router(router),
       _seams(std::move(options.seams)),
       _clock(options.clock != nullptr ? *options.clock : Clock::system()),
-      _state(new LobbyState(services, _clock, this)),
+      _state(new LobbyState(services.api, services.session, services.webSocket, services.settings,
+                            services.platformNumbers, _clock, this)),
       _openMatchmakeAtStart(options.openMatchmakeAtStart) {
     setObjectName(LobbyRoute::kName);
     _state->setMayMatchmake([this] { return _router.isPathActive(AppRouter::dashboardPath(LobbyRoute::kName)); });

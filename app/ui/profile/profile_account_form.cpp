@@ -14,7 +14,7 @@
 #include "widgets/flag_text.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/input_decorator.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
 #include "widgets/screen_action.h"

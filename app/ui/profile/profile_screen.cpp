@@ -16,7 +16,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
@@ -61,11 +61,11 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
       _router(router),
       _seams(std::move(seams)),
       _options(options),
-      _state(new ProfileState(services, options.clock != nullptr ? *options.clock : Clock::system(), this)),
+      _state(new ProfileState(services.api, services.session, services.settings, options.clock != nullptr ? *options.clock : Clock::system(), this)),
       _cpfMask(std::make_shared<MaskTextInputFormatter>(kCpfMask)),
       _phoneMask(std::make_shared<MaskTextInputFormatter>(kPhoneMask)) {
     setObjectName(ProfileRoute::kName);
-    _saveAction = new ScreenAction(this);
+    _saveAction = new ScreenAction(this, &_state->saveAction());
     _countryCode = new TextEditingController(QStringLiteral("+55"), this);
 
     auto* columns = new QWidget;
@@ -119,7 +119,6 @@ void ProfileScreen::connectState() {
     });
     connect(_state, &ProfileState::usernameStateChanged, this, &ProfileScreen::refreshAvailability);
     connect(_state, &ProfileState::usernameCheckDue, this, &ProfileScreen::checkUsername);
-    connect(_state, &ProfileState::savingChanged, _saveAction, &ScreenAction::setBusy);
     connect(_state, &ProfileState::unexpectedFailure, _saveAction, &ScreenAction::showUnexpectedFailure);
     connect(_state, &ProfileState::socialRemovingChanged, this, &ProfileScreen::rebuildLeftColumn);
     connect(_state, &ProfileState::streamerModeChanged, this, &ProfileScreen::applyStreamerMode);

@@ -149,7 +149,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     : QWidget(parent),
       _services(services),
       _router(router),
-      _state(new TournamentState(services, tournamentId, this)),
+      _state(new TournamentState(services.api, tournamentId, this)),
       _action(new ScreenAction(this)) {
     setObjectName(TournamentRoute::kName);
     _views = new QStackedLayout(this);
@@ -343,7 +343,9 @@ QCoro::Task<> TournamentScreen::joinTournament() {
     };
     try {
         // A refusal has been shown by the client's snack bar and needs nothing more here.
-        co_await _action->run(_state->join());
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
+            _action->run([this] { return _state->join(); });
+        co_await std::move(joining);
     } catch (...) {
         // A fault of ours, reported by whoever started the join once the page has read again.
         readAgain();

@@ -174,7 +174,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       _seams(std::move(seams)),
-      _state(new WalletState(services, nullptr, this)) {
+      _state(new WalletState(services.api, services.session, nullptr, this)) {
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -14,7 +14,7 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/decorated_text_field.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -45,7 +45,7 @@ WithdrawScreen::WithdrawScreen(AppServices& services, StackRouter& router, Clock
       _services(services),
       _router(router),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _state(new WalletState(services, &_clock, this)),
+      _state(new WalletState(services.api, services.session, &_clock, this)),
       _amount(new TextEditingController(QString(), this)),
       _fullName(new TextEditingController(QString(), this)),
       _bank(new TextEditingController(QString(), this)),
