@@ -1,7 +1,7 @@
 #include "repo/account_repo.h"
 
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/clock.h"

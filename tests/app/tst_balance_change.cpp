@@ -47,7 +47,7 @@ private Q_SLOTS:
         Gate gate;
         bool over = false;
         AppServices& services = _world.services();
-        QCoro::Task<> run = tracked(paidThenTold(heldPayment(gate), services, nullptr, QStringLiteral("Pago")), over);
+        QCoro::Task<> run = tracked(paidThenTold(heldPayment(gate), services.session, nullptr, QStringLiteral("Pago")), over);
         QVERIFY(!services.header.account());
         Q_EMIT gate.opened();
         QTRY_VERIFY(over);
@@ -61,7 +61,7 @@ private Q_SLOTS:
         Gate gate;
         bool over = false;
         QCoro::Task<> run =
-            tracked(paidThenTold(heldPayment(gate), _world.services(), nullptr, QStringLiteral("Pago")), over);
+            tracked(paidThenTold(heldPayment(gate), _world.services().session, nullptr, QStringLiteral("Pago")), over);
         const FakeBackend& backend = _world.backend();
         const qsizetype requests = backend.requests().size();
         _world.restart();

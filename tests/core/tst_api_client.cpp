@@ -2,8 +2,8 @@
 // time-outs, the 401 path and the pinned root of the game client's local API.
 #include "app_services.h"
 #include "backstop.h"
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/app_config.h"

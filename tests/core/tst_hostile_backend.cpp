@@ -2,8 +2,8 @@
 // origin, deep nesting, floods and drips end in the client's usual errors, never in a leak or a
 // crash.
 #include "app_services.h"
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"

@@ -2,7 +2,7 @@
 // account body, the registration with its identity-session wait, and the replies that mean
 // something special.
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"

@@ -2,7 +2,7 @@
 // the document decoded, the pinned root trusted for its address alone, no token ever sent, and
 // each way a read fails.
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
