@@ -38,8 +38,7 @@ class BalanceChangeTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

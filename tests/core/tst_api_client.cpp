@@ -36,15 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-CustomApiError failureOf(QCoro::Task<HttpResponse> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the request did not fail");
-}
-
 // A keyring that fails to delete, as a locked or gone system keyring does.
 class UndeletableCredentialStore : public InMemoryCredentialStore {
 public:

@@ -34,16 +34,6 @@ Json accountReply(std::int64_t id) {
     return {{"id", id}, {"email", "ana@kestrova.gg"}, {"username", nullptr}, {"token", "t0k3n"}};
 }
 
-template <typename T>
-CustomApiError failureOf(QCoro::Task<T> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the call did not fail");
-}
-
 }  // namespace
 
 class AccountRepoTest : public QObject {

@@ -25,15 +25,6 @@ namespace {
 
 const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objectives-2288s.json");
 
-CustomApiError failureOf(QCoro::Task<LOLGameData> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the read did not fail with CustomApiError");
-}
-
 }  // namespace
 
 class LeagueClientApiRepoTest : public QObject {

@@ -12,6 +12,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/kept_picture.h"
+#include "widgets/painted_box.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -138,16 +139,14 @@ private:
 };
 
 // The details box of a reward.
-class TooltipBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* tooltipBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(style::tooltipFrame, 1));
         painter.setBrush(style::tooltipFill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    });
+}
 
 // "+ 40" and the gem.
 QWidget* gemAmount(qint64 amount) {
@@ -341,7 +340,7 @@ QWidget* resultRewards(const std::optional<Battle>& battle, const RewardHover& o
 }
 
 QWidget* resultTooltip(const std::optional<Battle>& battle, std::optional<int> hovered, QWidget* parent) {
-    auto* box = new TooltipBox;
+    auto* box = tooltipBox();
     box->setParent(parent);
     box->setObjectName(QStringLiteral("rewardTooltip"));
     box->setFixedSize(style::kTooltip);

@@ -2,6 +2,8 @@
 
 #include "app_router.h"
 #include "app_services.h"
+#include "core/api/api_outcome.h"
+#include "core/api/loadable.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
@@ -112,19 +114,16 @@ QCoro::Task<> LeagueScreen::fetchAccount(bool fromApi) {
     if (user != nullptr)
         _state->setCurrentUser(user->account());
     if (fromApi && user != nullptr && user->account().id()) {
-        std::optional<Failure> failure;
-        try {
-            // The session keeps it; for the page, the balance counts for the next attempt to join.
-            Account fresh = co_await user->refresh(this);
-            if (alive)
-                _state->setCurrentUser(std::move(fresh));
-        } catch (...) {
-            failure = Failure::of(std::current_exception());
-            if (!failure || !failure->error)
-                throw;
-        }
-        if (failure && alive)
-            tellFailure(this, *failure, {.text = failure->error->message, .background = feedback_colors::formError});
+        // The session keeps it; for the page, the balance counts for the next attempt to join. A
+        // failure the client could not make a CustomApiError of is a fault of ours and passes on.
+        const std::function<void()> nothingToUndo = [] {};
+        QCoro::Task<ApiOutcome<Account>> reading = outcomeOf(user->refresh(this), nothingToUndo);
+        ApiOutcome<Account> read = co_await std::move(reading);
+        if (read.value && alive)
+            _state->setCurrentUser(std::move(*read.value));
+        if (read.refused && alive)
+            tellFailure(this, Failure::of(*read.refused),
+                        {.text = read.refused->message, .background = feedback_colors::formError});
     }
     if (alive)
         Q_EMIT accountRead();
@@ -428,16 +427,19 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
     state->setJoining(true);
     std::exception_ptr fault;
     try {
-        co_await paidThenTold(state->joinRequest(), services.session, window, QString::fromUtf8(kJoined));
-        if (alive) {
+        // A refusal (or an answer it could not read) has its own path: the client's red snack bar
+        // carries the back end's word and the league is read again below.
+        QCoro::Task<std::optional<bool>> joining = valueOrNone(
+            doneAsValue(paidThenTold(state->joinRequest(), services.session, window, QString::fromUtf8(kJoined))),
+            QStringLiteral("Inscrição na liga"));
+        const std::optional<bool> joined = co_await std::move(joining);
+        if (joined && alive) {
             const UserSession* user = services.user();
             state->markJoined(user != nullptr ? std::optional<Account>(user->account()) : std::nullopt);
         }
     } catch (...) {
-        // A refusal has its own path: the client's red snack bar carries the back end's word and
-        // the league is read again below. Anything else is a fault of ours and passes on.
-        if (!Failure::of(std::current_exception()))
-            fault = std::current_exception();
+        // Anything else is a fault of ours: it passes on once the league has been read again.
+        fault = std::current_exception();
     }
     if (!alive)
         co_return;
