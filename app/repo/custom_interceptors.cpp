@@ -35,7 +35,8 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
             // since: only a refusal of the token held now ends it.
             QCoro::Task<std::optional<QString>> read = _session.token();
             const std::optional<QString> held = co_await std::move(read);
-            if (held && sent != "Token " + held->toUtf8())
+            // The services may have gone while the token was read: there is no session to end.
+            if (!_alive || (held && sent != "Token " + held->toUtf8()))
                 co_return;
             QCoro::Task<> end = _session.refused(rejected);
             co_await std::move(end);

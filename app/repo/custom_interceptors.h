@@ -24,7 +24,7 @@ struct SessionTokens {
 // is used only while `alive` holds (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(const SessionTokens& session, Liveness alive) : _session(session), _alive(std::move(alive)) {}
+    CustomInterceptors(SessionTokens session, Liveness alive) : _session(std::move(session)), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
@@ -34,7 +34,7 @@ public:
     static bool mayCarryToken(const QUrl& url);
 
 private:
-    const SessionTokens& _session;
+    SessionTokens _session;
     Liveness _alive;
 };
 
