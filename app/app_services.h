@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_router.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/lifeline.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"

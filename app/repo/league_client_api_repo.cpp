@@ -1,6 +1,6 @@
 #include "repo/league_client_api_repo.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/decode_error.h"
 #include "models/lol_game_data.h"

@@ -2,7 +2,7 @@
 // the document decoded, the pinned root trusted for its address alone, no token ever sent, and
 // each way a read fails.
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
@@ -24,15 +24,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objectives-2288s.json");
-
-CustomApiError failureOf(QCoro::Task<LOLGameData> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the read did not fail with CustomApiError");
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/battle_history/battle_history_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,12 +35,10 @@ QByteArray pageOf(const char* publicId) {
 
 }  // namespace
 
-class BattleHistoryStateTest : public QObject {
+class BattleHistoryStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
     // The state once its three reads have ended.
     void startRead(BattleHistoryState& state) {
@@ -51,8 +50,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -20,6 +20,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,13 +50,10 @@ BattlePassReward reward(std::int64_t id, std::int64_t level, const char* categor
 
 }  // namespace
 
-class BattlePassScreenTest : public QObject {
+class BattlePassScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     std::int64_t headerBalance(bool coins) const {
         const auto& account = _world.services().header.account();
         if (!account)

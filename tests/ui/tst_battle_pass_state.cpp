@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/battle_pass/battle_pass_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,20 +27,17 @@ QString statusOf(const BattlePassState& state, qint64 id) {
 
 }  // namespace
 
-class BattlePassStateTest : public QObject {
+class BattlePassStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
     }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

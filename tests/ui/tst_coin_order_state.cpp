@@ -2,6 +2,7 @@
 // and its coupon, the order placed and read on a stepped clock until it ends however it ends; the
 // cart's refusals; an outage of the order's reads; and a cart read that a later change overtook.
 #include "ui/store/coin_order_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_store.h"
@@ -24,13 +25,11 @@ const QString kOrders = QStringLiteral("/api/v1/orders/:id/");
 
 }  // namespace
 
-class CoinOrderStateTest : public QObject {
+class CoinOrderStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    FakeBackend& backend() const { return _world.backend(); }
     DemoStore& store() const { return *DemoStore::of(backend()); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
@@ -48,8 +47,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>(
             *DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, false));
     }

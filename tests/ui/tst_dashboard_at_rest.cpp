@@ -25,6 +25,7 @@
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
+#include "world_test.h"
 
 #include <QPaintEvent>
 #include <QPointer>
@@ -131,13 +132,10 @@ protected:
 
 }  // namespace
 
-class DashboardAtRestTest : public QObject {
+class DashboardAtRestTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
     DashboardHeader* header() const { return _world.app()->findChild<DashboardHeader*>(); }
 

@@ -10,6 +10,7 @@
 #include "ui/help/faq_state.h"
 #include "ui/help/inbox_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,13 +35,10 @@ FakeBackend::Handler answer(int status, const QByteArray& body) {
 
 }  // namespace
 
-class HelpStateTest : public QObject {
+class HelpStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), QStringLiteral("/api/v1") + path).size());
     }
@@ -58,8 +56,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -17,6 +17,7 @@
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,12 +46,10 @@ QString amountText(QWidget* price) {
 
 }  // namespace
 
-class HeroStoreTest : public QObject {
+class HeroStoreTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
 
     // The store once its first read of the catalogue has been answered, whatever the answer.
     StoreScreen* openStore() {

@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/heroes/hero_store_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,12 +30,10 @@ QStringList namesOf(const std::vector<Hero>& heroes) {
 
 }  // namespace
 
-class HeroStoreStateTest : public QObject {
+class HeroStoreStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
     }
@@ -48,8 +47,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -8,8 +8,8 @@
 #include "demo_identity.h"
 #include "demo_world.h"
 #include "manual_clock.h"
-#include "test_support.h"
 #include "models/api/account.h"
+#include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/identity/kyc_verification_dialog.h"
 #include "ui/identity/social_links_section.h"
@@ -18,6 +18,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -60,16 +61,14 @@ using KycOutcome = std::shared_ptr<std::optional<bool>>;
 
 }  // namespace
 
-class IdentityTest : public QObject {
+class IdentityTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     KycOutcome _kycResult;
     QList<QUrl> _opened;
     bool _browserWorks = true;
 
-    AppRouter& router() const { return _world.router(); }
     DemoIdentity& identity() const { return *DemoIdentity::of(_world.backend()); }
     Account demoAccount() const { return Account::fromJson(_world.demo().account); }
     qsizetype requests(const char* method, const QString& path) const {
@@ -128,8 +127,7 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
         _opened.clear();
         _browserWorks = true;

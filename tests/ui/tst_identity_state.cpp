@@ -11,6 +11,7 @@
 #include "test_support.h"
 #include "ui/identity/identity_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,15 +24,12 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(kestrova::SocialNetwork)
 
-class IdentityStateTest : public QObject {
+class IdentityStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     QList<QUrl> _opened;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     DemoIdentity& identity() const { return *DemoIdentity::of(backend()); }
     qsizetype requests(const char* method, const QString& path) const {
         return backend().requestsTo(QString::fromLatin1(method), QStringLiteral("/api/v1") + path).size();
@@ -47,8 +45,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
         _opened.clear();
         url_launcher::setHandler([this](const QUrl& url) {

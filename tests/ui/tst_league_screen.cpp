@@ -3,6 +3,7 @@
 // and a player's matches, also when two selections' replies arrive the wrong way round. The demo
 // back end's leagues are one set: every league of the list opens here, a new one too.
 #include "ui/league_page/league_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -76,15 +77,11 @@ QStringList texts(const QWidget* root, const QString& name) {
 
 }  // namespace
 
-class LeagueScreenTest : public QObject {
+class LeagueScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     // The pages under "/dashboard", whatever dialog lies above them.
     StackRouter& dashboard() const {
         for (const auto& entry : router().stack())
@@ -135,8 +132,7 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         storeAccount(QStringLiteral("Demo#BR1"), 3400);
         // The demo leagues are laid around the back end's start: the page's clock starts there too.
         _clock = std::make_unique<ManualClock>(

@@ -32,6 +32,7 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,17 +48,13 @@ using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-class ProfileScreenTest : public QObject {
+class ProfileScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     ProfileSeams _seams;
     QPointer<ProfileScreen> _screen;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     qint64 id() const { return _world.demo().account["id"].get<qint64>(); }
     QString accountPath(const QString& rest = QString()) const {
         return QStringLiteral("/api/v1/accounts/%1/").arg(id()) + rest;

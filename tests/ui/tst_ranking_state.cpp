@@ -7,6 +7,7 @@
 #include "demo_world.h"
 #include "ui/ranking/ranking_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,17 +30,14 @@ QByteArray seasonNamed(const char* name) {
 
 }  // namespace
 
-class RankingStateTest : public QObject {
+class RankingStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -28,6 +28,7 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -44,13 +45,11 @@ using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-class StoreScreensTest : public QObject {
+class StoreScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    AppRouter& router() const { return _world.router(); }
     std::int64_t coinsInHeader() const {
         const auto& account = _world.services().header.account();
         return account && account->coinAmount() ? *account->coinAmount() : -1;

@@ -1,7 +1,7 @@
 #include "ui/friends/friends_state.h"
 
 #include "core/services/web_socket_manager.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "settings/global_settings.h"
 #include "core/decode_error.h"
 #include "core/error_sink.h"

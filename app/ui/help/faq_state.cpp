@@ -1,6 +1,6 @@
 #include "ui/help/faq_state.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 
 #include <QPointer>
 

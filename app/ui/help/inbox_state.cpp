@@ -1,6 +1,6 @@
 #include "ui/help/inbox_state.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "session/session_manager_service.h"
 #include "core/log.h"
 #include "session/user_session.h"

@@ -1,7 +1,7 @@
 #include "ui/heroes/wardrobe_state.h"
 
 #include "core/api/custom_api_error.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "session/session_manager_service.h"
 #include "session/user_session.h"
 

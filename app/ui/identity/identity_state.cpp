@@ -1,6 +1,6 @@
 #include "ui/identity/identity_state.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"

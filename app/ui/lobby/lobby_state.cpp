@@ -2,7 +2,7 @@
 
 #include "core/services/web_socket_manager.h"
 #include "services/platform_numbers.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "session/session_manager_service.h"
 #include "session/user_session.h"
 #include "settings/global_settings.h"

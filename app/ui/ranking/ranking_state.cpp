@@ -1,6 +1,6 @@
 #include "ui/ranking/ranking_state.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 #include "ui/steam/steam_link_state.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "session/session_manager_service.h"
 #include "core/app_config.h"
 #include "core/async.h"
