@@ -1,9 +1,10 @@
 // The game's side of the game-state posts, in a process of its own as the game is: one kept
 // connection, each post sent once the reply to the one before has come, at the game's pace or flat
-// out. The document is made the player's own (the player is the observer the capture names) and
-// carries the installation's token; its kills rise by one with every post, so that every post changes
+// out. The document is made the player's own (the player is the observer the capture names, or the
+// Steam id given) and carries the installation's token; its kills rise by one with every post (1 to 900, then again), so that every post changes
 // the score.
 // Usage: gsi_poster <port> <token> <document.json> <posts per second, 0: flat out> <seconds> [first kill]
+//                   [the player's Steam id]
 // Prints "result <posts> <seconds> <p50 ms> <p99 ms> <max ms>" (POST written to reply read whole).
 
 #include <arpa/inet.h>
@@ -90,7 +91,7 @@ double percentile(std::vector<double> values, double p) {
 int main(int argc, char* argv[]) {
     if (argc < 6) {
         std::fprintf(stderr, "usage: %s <port> <token> <document.json> <posts per second, 0: flat out> <seconds> "
-                             "[first kill]\n", argv[0]);
+                             "[first kill] [the player's Steam id]\n", argv[0]);
         return 2;
     }
     const int port = std::atoi(argv[1]);
@@ -104,6 +105,8 @@ int main(int argc, char* argv[]) {
     nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.str(), nullptr, false);
     if (!document.is_object() || !document.contains("provider"))
         fail(std::string(argv[3]) + " is not a game document");
+    if (argc > 7)
+        document["provider"]["steamid"] = argv[7];
     document["player"]["steamid"] = document["provider"]["steamid"];
     document["auth"] = {{"token", argv[2]}};
     // The kills are written into the text once per post.
@@ -127,7 +130,8 @@ int main(int argc, char* argv[]) {
             break;
         }
         std::string post = body;
-        post.replace(at, marker.size(), std::to_string(kill++));
+        // Within what a match can count: the server reads no more than that.
+        post.replace(at, marker.size(), std::to_string(1 + (kill++ - 1) % 900));
         const std::string request = "POST /gsi HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                                     "\r\nContent-Type: application/json\r\nContent-Length: " +
                                     std::to_string(post.size()) + "\r\n\r\n" + post;

@@ -27,6 +27,9 @@ std::string ownFolder() {
 // The game document the poster sends: the ~11 KB capture with every player of the match.
 const char* const kGameDocument = KESTROVA_SOURCE_DIR "/tests/fixtures/cs2/csgogsi-test-spectator-allplayers-semisynthetic.json";
 
+// The Steam id the development back end's demo player has linked.
+const char* const kPlayerSteamId = "11111111111111111";
+
 }  // namespace
 
 std::string siblingProgram(const std::string& name) {
@@ -151,7 +154,7 @@ PostRun DrivenClient::post(const GameStatePort& to, double perSecond, double sec
     std::snprintf(pace, sizeof pace, "%g", perSecond);
     std::snprintf(span, sizeof span, "%g", seconds);
     Child poster = spawn({siblingProgram("gsi_poster"), std::to_string(to.port), to.token, kGameDocument, pace, span,
-                          std::to_string(firstKill)},
+                          std::to_string(firstKill), kPlayerSteamId},
                          {});
     std::vector<Child*> all = _watched;
     all.push_back(&poster);
