@@ -292,6 +292,12 @@ int runOne(const QString& kind, int rows, const QString& baseUrl, const QString&
     poll.start(1);
     loop.exec();
     const qint64 shown = firstPaint.shownAt;
+    // The rows painted must be the page's, inside the dashboard.
+    const QString path = services->router.currentPath();
+    if (inDashboard && !path.endsWith(kind == QLatin1String("ranking") ? QLatin1String("/ranking") : QLatin1String("/battles"))) {
+        std::printf("the dashboard shows %s\n", qPrintable(path));
+        return 1;
+    }
     settle(500);
     longest = std::max(longest, clock.nsecsElapsed() - lastBeat);
     beat.stop();
