@@ -146,11 +146,14 @@ int main(int argc, char** argv) {
     };
     const auto bareSend = [&](int i) { bare.sendTextMessage(texts[std::size_t(i) % texts.size()]); };
 
-    // Warm-up, which also tells how many frames make a round of a second or more on every side.
-    const double fastest = std::max({sendRate(linkBackend, count / 4, linkSend), sendRate(bareBackend, count / 4, bareSend),
-                                     receiveRate(linkBackend, count / 4, serverFrame, linkReceived),
-                                     receiveRate(bareBackend, count / 4, serverFrame, bareReceived)});
-    count = std::max(count, int(fastest * 1.2 / kBurst + 1) * kBurst);
+    // Warm-up, then a pass that tells how many frames make a round of a second or more on every side
+    // (with room: a warm side runs faster than it did here).
+    double fastest = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        fastest = std::max({sendRate(linkBackend, count / 2, linkSend), sendRate(bareBackend, count / 2, bareSend),
+                            receiveRate(linkBackend, count / 2, serverFrame, linkReceived),
+                            receiveRate(bareBackend, count / 2, serverFrame, bareReceived)});
+    count = std::max(count, int(fastest * 1.6 / kBurst + 1) * kBurst);
     std::vector<double> linkSends, bareSends, linkReceives, bareReceives;
     const std::vector<double> sendRatios = bench::pairedRatios(
         rounds,
