@@ -46,14 +46,15 @@ private Q_SLOTS:
         QProcess poster;
         poster.start(benchProgram("gsi_poster"), {QString::number(server.port()), kToken, gameDocument(),
                                                   QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1")});
-        // The server answers on this thread: the event loop turns while the poster posts.
+        // The event loop turns while the poster posts: the frames leave from this thread.
         QTRY_VERIFY_WITH_TIMEOUT(poster.state() == QProcess::NotRunning, 30000);
         QCOMPARE(poster.exitCode(), 0);
         const QList<double> result = resultOf(poster);
         QCOMPARE(result.size(), 5);
         QVERIFY2(result[0] >= 5, "fewer posts than the pace gives in a second");
-        // Every post one kill more than the one before, each worth 5 points.
-        QCOMPARE(server.score(), qint64(5 * result[0]));
+        // Every post one kill more than the one before, each worth 5 points (the last total may still
+        // be on its way to this thread).
+        QTRY_COMPARE(server.score(), qint64(5 * result[0]));
         QTRY_VERIFY(!frames.isEmpty());
     }
 
