@@ -7,7 +7,8 @@
 // that battle ends won (a server the driver makes as a battle makes one). The stand-in stops while
 // the bench moves between pages.
 // Prints, per page, the posts' reply p50/p99 and the stand-in's work lost against the nobody round
-// of the same rotation, min/median/max over the rounds, with the goals.
+// of the same rotation, min/median/max over the rounds; then p50/p99/max of every round's posts
+// together, on which the goal is judged.
 // Usage: bench_beside_game [rounds per page (4)] [seconds per round (5)] [stand-in processes (one per core)]
 
 #include "driven_client.h"
@@ -102,7 +103,7 @@ long gKill = 1;
 
 void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const GameStatePort& server,
                  const GameStatePort& anchor, int rounds, double seconds) {
-    std::vector<double> p50[2], p99[2], lost[2];
+    std::vector<double> p50[2], p99[2], lost[2], replies[2];
     client.idle(std::chrono::seconds(2));
     standIn.resume();
     client.idle(std::chrono::seconds(1));
@@ -117,6 +118,7 @@ void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const
             } else {
                 const PostRun run = client.post(taker == Taker::client ? server : anchor, kGamePace, seconds, gKill);
                 gKill += run.posts;
+                replies[int(taker)].insert(replies[int(taker)].end(), run.repliesMs.begin(), run.repliesMs.end());
                 p50[int(taker)].push_back(run.p50Ms);
                 p99[int(taker)].push_back(run.p99Ms);
             }
@@ -130,16 +132,18 @@ void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const
     std::printf("%s (machine load %s)\n", page, loadText().c_str());
     for (const Taker taker : {Taker::client, Taker::cServer}) {
         const int at = int(taker);
-        std::printf("  %-9s reply p50 ms %s, p99 ms %s; the stand-in's work lost %s %%\n", kTakerNames[at],
+        std::printf("  %-9s per round: reply p50 ms %s, p99 ms %s; the stand-in's work lost %s %%\n", kTakerNames[at],
                     text(spreadOf(p50[at]), 2).c_str(), text(spreadOf(p99[at]), 2).c_str(),
                     text(spreadOf(lost[at]), 2).c_str());
+        std::printf("  %-9s every round's %zu posts: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", kTakerNames[at],
+                    replies[at].size(), percentile(replies[at], 0.5), percentile(replies[at], 0.99),
+                    percentile(replies[at], 1));
     }
-    const double p99Median = spreadOf(p99[0]).median;
+    const double p99All = percentile(replies[0], 0.99);
     const double lostMedian = spreadOf(lost[0]).median;
-    std::printf("  goals: p99 <= %.0f ms: %s (median %.2f ms, worst round %.2f ms); work lost <= %.0f %%: %s (median "
-                "%.2f %%)\n",
-                kGoalP99Ms, p99Median <= kGoalP99Ms ? "met" : "NOT MET", p99Median, spreadOf(p99[0]).max,
-                kGoalLostPercent, lostMedian <= kGoalLostPercent ? "met" : "NOT MET", lostMedian);
+    std::printf("  goals: p99 <= %.0f ms: %s (%.2f ms, every round's posts); work lost <= %.0f %%: %s (median %.2f %%)\n",
+                kGoalP99Ms, p99All <= kGoalP99Ms ? "met" : "NOT MET", p99All, kGoalLostPercent,
+                lostMedian <= kGoalLostPercent ? "met" : "NOT MET", lostMedian);
     std::fflush(stdout);
 }
 

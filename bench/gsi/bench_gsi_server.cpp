@@ -9,7 +9,8 @@
 // The anchor, in the same run and in turns with the client (the order swapped every round): a tiny
 // C server on epoll (bench/gsi/c_gsi_server) that reads each post whole and answers 200.
 // Prints, per page, min/median/max over the rounds of the reply time's p50 and p99 at the game's
-// pace, the posts a second flat out, and the client over the C server per pair, with the goals.
+// pace, the posts a second flat out, and the client over the C server per pair; then p50/p99/max of
+// every round's posts at the game's pace together, on which the goal is judged.
 // Usage: bench_gsi_server [rounds (5)] [seconds at the game's pace per round (6)] [seconds flat out (2)]
 
 #include "driven_client.h"
@@ -29,6 +30,7 @@ constexpr double kGoalFlatOutRatio = 0.5;
 
 struct Side {
     std::vector<double> p50, p99, perSecond, flatP99;
+    std::vector<double> replies;  // every post's at the game's pace, every round's
 };
 
 long gKill = 1;
@@ -42,6 +44,7 @@ void measurePage(DrivenClient& client, const char* page, const GameStatePort& se
         gKill += paced.posts;
         const PostRun flat = client.post(to, 0, flatSeconds, gKill);
         gKill += flat.posts;
+        into.replies.insert(into.replies.end(), paced.repliesMs.begin(), paced.repliesMs.end());
         into.p50.push_back(paced.p50Ms);
         into.p99.push_back(paced.p99Ms);
         into.perSecond.push_back(flat.perSecond());
@@ -60,11 +63,16 @@ void measurePage(DrivenClient& client, const char* page, const GameStatePort& se
     std::printf("  flat out, reply p99 ms:     client %s, C server %s\n", text(spreadOf(ofClient.flatP99), 2).c_str(),
                 text(spreadOf(ofAnchor.flatP99), 2).c_str());
     std::printf("  flat out, client / C server per pair: %s x\n", text(spreadOf(ratios), 2).c_str());
-    const double p99 = spreadOf(ofClient.p99).median;
+    std::printf("  game's pace, every round's %zu posts: client p50 %.2f ms, p99 %.2f ms, max %.2f ms; C server p50 %.2f "
+                "ms, p99 %.2f ms, max %.2f ms\n",
+                ofClient.replies.size(), percentile(ofClient.replies, 0.5), percentile(ofClient.replies, 0.99),
+                percentile(ofClient.replies, 1), percentile(ofAnchor.replies, 0.5), percentile(ofAnchor.replies, 0.99),
+                percentile(ofAnchor.replies, 1));
+    const double p99 = percentile(ofClient.replies, 0.99);
     const double ratio = spreadOf(ratios).median;
-    std::printf("  goals: p99 <= %.0f ms at the game's pace: %s (median %.2f ms, worst round %.2f ms); flat out >= "
-                "%.1fx the C server: %s (median %.2fx)\n",
-                kGoalP99Ms, p99 <= kGoalP99Ms ? "met" : "NOT MET", p99, spreadOf(ofClient.p99).max, kGoalFlatOutRatio,
+    std::printf("  goals: p99 <= %.0f ms at the game's pace: %s (%.2f ms, every round's posts); flat out >= %.1fx the C "
+                "server: %s (median %.2fx)\n",
+                kGoalP99Ms, p99 <= kGoalP99Ms ? "met" : "NOT MET", p99, kGoalFlatOutRatio,
                 ratio >= kGoalFlatOutRatio ? "met" : "NOT MET", ratio);
     std::fflush(stdout);
 }

@@ -5,7 +5,8 @@
 // the score.
 // Usage: gsi_poster <port> <token> <document.json> <posts per second, 0: flat out> <seconds> [first kill]
 //                   [the player's Steam id]
-// Prints "result <posts> <seconds> <p50 ms> <p99 ms> <max ms>" (POST written to reply read whole).
+// Prints "result <posts> <seconds> <p50 ms> <p99 ms> <max ms>" (POST written to reply read whole),
+// and at the game's pace first "replies <ms> <ms> ...", each post's.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -152,6 +153,12 @@ int main(int argc, char* argv[]) {
         }
     }
     const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    if (perSecond > 0) {
+        std::printf("replies");
+        for (const double ms : replies)
+            std::printf(" %.3f", ms);
+        std::printf("\n");
+    }
     std::printf("result %zu %.3f %.3f %.3f %.3f\n", replies.size(), spent, percentile(replies, 0.5),
                 percentile(replies, 0.99), percentile(replies, 1.0));
     std::fflush(stdout);

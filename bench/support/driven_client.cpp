@@ -170,6 +170,12 @@ PostRun DrivenClient::post(const GameStatePort& to, double perSecond, double sec
             if (std::sscanf(poster.text.c_str() + at, "result %ld %lf %lf %lf %lf", &run.posts, &run.seconds,
                             &run.p50Ms, &run.p99Ms, &run.maxMs) != 5)
                 fail("unexpected line from the poster: " + poster.text);
+            const size_t list = poster.text.find("replies");
+            if (list != std::string::npos && list < at) {
+                std::istringstream replies(poster.text.substr(list + 7, poster.text.find('\n', list) - list - 7));
+                for (double ms; replies >> ms;)
+                    run.repliesMs.push_back(ms);
+            }
             break;
         }
         if (!allRunning || Clock::now() > deadline)

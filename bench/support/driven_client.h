@@ -30,6 +30,7 @@ struct PostRun {
     double p50Ms = 0;
     double p99Ms = 0;
     double maxMs = 0;
+    std::vector<double> repliesMs;  // each post's, at a set pace
     double perSecond() const { return seconds > 0 ? double(posts) / seconds : 0; }
 };
 
