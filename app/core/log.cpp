@@ -21,7 +21,11 @@ void output(QtMsgType type, const QString& line) {
 }  // namespace
 
 void logLine(const QString& line) {
-    output(QtInfoMsg, line);
+    output(QtInfoMsg, escapedForLog(line));
+}
+
+void logLine(QStringView head, const QString& outside) {
+    output(QtInfoMsg, head.toString() + escapedForLog(outside));
 }
 
 void logFrame(const QString& prefix, QStringView frame) {
@@ -33,7 +37,7 @@ void logFrame(const QString& prefix, QStringView frame) {
     line.reserve(prefix.size() + std::min(frame.size(), kLoggedFrameCharacters) + 32);
     line += prefix;
     appendLoggableFrame(line, frame);
-    output(QtDebugMsg, line);
+    output(QtDebugMsg, escapedForLog(line));
 }
 
 }  // namespace kestrova

@@ -4,9 +4,12 @@
 
 namespace kestrova {
 
-// The one way a console line is written: the text exactly as given, on its own line.
+// The one way a console line is written: the text as given, on its own line; what would break
+// the line or turn it around is escaped (escapedForLog, core/redaction.h).
 // Tokens, passwords and identity documents never reach it.
 void logLine(const QString& line);
+// Our own `head` as written (the line ends it may hold are ours), then `outside` escaped.
+void logLine(QStringView head, const QString& outside);
 
 // One line about a frame of the real-time link, sent or received: `prefix`, then the frame as
 // loggableFrame shortens and redacts it. At debug level, so the logging rule

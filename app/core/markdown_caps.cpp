@@ -14,9 +14,8 @@ QStringView head(QStringView text, qsizetype length) {
 }
 
 // A table row keeps its first kMaxTableColumns cells: the line ends at the pipe that closes them.
-// Escaped pipes are text, not borders.
-QStringView withinColumns(QStringView line) {
-    int pipes = 0;
+// Escaped pipes are text, not borders; `pipes` counts the borders kept.
+QStringView withinColumns(QStringView line, int& pipes) {
     qsizetype closing = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] == QLatin1Char('\\')) {
@@ -25,18 +24,38 @@ QStringView withinColumns(QStringView line) {
         }
         if (line[i] != QLatin1Char('|'))
             continue;
-        if (++pipes > kMaxTableColumns + 1)
+        if (pipes == kMaxTableColumns + 1)
             return line.left(closing + 1);
+        ++pipes;
         closing = i;
     }
     return line;
 }
 
+// The document's running counts against its whole-document caps.
+struct Budget {
+    int lines = 0;
+    int rows = 0;
+    int cells = 0;
+    qsizetype tableCharacters = 0;
+    int codeMarks = 0;
+};
+
+// Where `line` must end so that the document keeps within kMaxCodeMarks; its size when it fits.
+qsizetype codeMarksEnd(QStringView line, Budget& budget) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('`') || (i > 0 && line[i - 1] == QLatin1Char('`')))
+            continue;
+        if (++budget.codeMarks > kMaxCodeMarks)
+            return i;
+    }
+    return line.size();
+}
+
 // Appends `line` within the caps; true when it ends with a cut's mark.
-bool appendLine(QString& out, QStringView line) {
-    const QStringView columns = withinColumns(line);
-    const bool lineCut = columns.size() > kMaxLineLength;
-    const QStringView kept = lineCut ? head(columns, kMaxLineLength) : columns;
+bool appendLine(QString& out, QStringView line, qsizetype end) {
+    const bool lineCut = line.size() > end;
+    const QStringView kept = lineCut ? head(line, end) : line;
     qsizetype word = 0;  // length of the run without blanks so far
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const QChar c = kept[i];
@@ -61,24 +80,48 @@ bool appendLine(QString& out, QStringView line) {
 
 }  // namespace
 
-QString capped(const QString& text) {
-    const bool cut = text.size() > kMaxLength;
-    const QStringView kept = cut ? head(text, kMaxLength) : QStringView(text);
-    QString out;
+Capped cap(const QString& text) {
+    Capped result;
+    result.cutShort = text.size() > kMaxLength;
+    const QStringView kept = result.cutShort ? head(text, kMaxLength) : QStringView(text);
+    QString& out = result.text;
     out.reserve(kept.size() + 2);
+    Budget budget;
     qsizetype start = 0;
     bool marked = false;
     for (;;) {
         const qsizetype end = kept.indexOf(QLatin1Char('\n'), start);
-        marked = appendLine(out, kept.mid(start, end < 0 ? kept.size() - start : end - start));
+        const QStringView whole = kept.mid(start, end < 0 ? kept.size() - start : end - start);
+        int pipes = 0;
+        const QStringView line = withinColumns(whole, pipes);
+        const bool border = pipes > 0;
+        if (border) {
+            ++budget.rows;
+            budget.cells += pipes + 1;
+            budget.tableCharacters += line.size();
+        }
+        if (++budget.lines > kMaxLines || budget.rows > kMaxTableRows || budget.cells > kMaxTableCells ||
+            budget.tableCharacters > kMaxTableCharacters) {
+            // Whole lines go: the note under the document says so; a mark on a line of its own would
+            // only be read as one more row.
+            result.cutShort = true;
+            marked = true;
+            break;
+        }
+        const qsizetype marks = codeMarksEnd(line, budget);
+        marked = appendLine(out, line, std::min(kMaxLineLength, marks));
+        if (marks < line.size()) {
+            result.cutShort = true;
+            return result;
+        }
         if (end < 0)
             break;
         out += QLatin1Char('\n');
         start = end + 1;
     }
-    if (cut && !marked)
+    if (result.cutShort && !marked)
         out += kEllipsis;
-    return out;
+    return result;
 }
 
 }  // namespace kestrova::markdown

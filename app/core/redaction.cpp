@@ -226,4 +226,36 @@ QString loggableFrame(QStringView frame, qsizetype maxCharacters) {
     return out;
 }
 
+namespace {
+bool needsEscape(char16_t c) {
+    if (c < 0x20)
+        return c != u'\t';
+    return (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+}  // namespace
+
+QString escapedForLog(const QString& line) {
+    qsizetype first = 0;
+    while (first < line.size() && !needsEscape(line[first].unicode()))
+        ++first;
+    if (first == line.size())
+        return line;
+    QString out;
+    out.reserve(line.size() + 16);
+    out += QStringView(line).first(first);
+    for (qsizetype i = first; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (!needsEscape(c))
+            out += QChar(c);
+        else if (c == u'\n')
+            out += QStringView(u"\\n");
+        else if (c == u'\r')
+            out += QStringView(u"\\r");
+        else
+            out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 }  // namespace kestrova

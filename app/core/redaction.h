@@ -14,6 +14,12 @@ QString loggableJson(const Json& value);
 // How much of a link frame the console shows.
 constexpr qsizetype kLoggedFrameCharacters = 300;
 
+// `line` as one console line: line ends, other control characters, line and paragraph separators
+// and the bidirectional controls written as escapes ("\n", "\u2028"), so that text from outside
+// (a frame, a back end's message, a game's document) can neither start a forged line nor turn one
+// around. Backslashes stay as they are; the same text when there is nothing to escape.
+QString escapedForLog(const QString& line);
+
 // A frame of the real-time link as a console text: its first `maxCharacters` characters with the
 // same values redacted, then its length when it is longer. Reads no further than it writes (and
 // the values it leaves out), so a frame's size does not set the cost of logging it. Text that is

@@ -1,10 +1,9 @@
 #include "repo/account_repo.h"
 
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/clock.h"
+#include "core/decode_error.h"
 #include "core/error_presenter.h"
 #include "core/log.h"
 #include "core/redaction.h"
@@ -13,7 +12,8 @@
 #include "models/api/counter_strike_additional_data.h"
 #include "models/api/steam_gamer_name.h"
 #include "models/api/trusted_user_data.h"
-#include "core/decode_error.h"
+#include "session/api_client_factory.h"
+#include "session/back_end.h"
 
 #include <coroutine>
 #include <memory>
@@ -136,7 +136,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
     QCoro::Task<HttpResponse> registering =
         callBackEnd(api, context, withInterceptors, sendRequest("POST", QStringLiteral("/accounts/"), body));
     HttpResponse reply = co_await std::move(registering);
-    logLine(QStringLiteral("Primeira chamada:\n") + loggable(reply));
+    logLine(u"Primeira chamada:\n", loggable(reply));
 
     if (reply.status == 202) {
         const Json& first = replyObject(reply);
@@ -162,7 +162,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
                                            queryParam(QStringLiteral("provider_session_id"), providerSessionId));
             QCoro::Task<HttpResponse> checking = callBackEnd(api, context, withInterceptors, std::move(check));
             const HttpResponse checked = co_await std::move(checking);
-            logLine(QStringLiteral("Chamada de checagem:\n") + loggableStatus(checked.isJson ? checked.data : Json()));
+            logLine(u"Chamada de checagem:\n", loggableStatus(checked.isJson ? checked.data : Json()));
             if (checked.status == 200)
                 break;
             stopIfGone();
@@ -179,7 +179,7 @@ QCoro::Task<Account> AccountRepository::createAccount(Account account) {
                         sendRequest("POST", QStringLiteral("/accounts/"), _cleanedAccountJson(account)));
         reply = co_await std::move(confirming);
     }
-    logLine(QStringLiteral("Segunda chamada:\n") + loggable(reply));
+    logLine(u"Segunda chamada:\n", loggable(reply));
     co_return Account::fromJson(replyObject(reply));
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/http_client.h"
 #include "core/app_config.h"
 #include "core/error_sink.h"
+#include "core/fetch_address.h"
 #include "core/log.h"
 #include "repo/config_repo.h"
 
@@ -187,7 +188,10 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
     // Written aside and renamed when whole, so a file under the installer's name is always complete.
     const QString partPath = path + QStringLiteral(".part");
     QFile file(partPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const qint64 maxBytes = installerHooks().maxBytes > 0 ? installerHooks().maxBytes : kMaxInstallerBytes;
+    if (!isFetchableAddress(url)) {
+        failure = QStringLiteral("not an https address");
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         failure = file.errorString();
     } else {
         const QNetworkRequest request(url);
@@ -196,9 +200,24 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         _download = reply;
         _cancelled = false;
-        connect(reply, &QNetworkReply::readyRead, reply, [reply, &file, &failure] {
+        reply->setReadBufferSize(kReadBufferBytes);
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, &failure] {
+            const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (failure.isEmpty() && declared > maxBytes) {
+                failure = QStringLiteral("%1 bytes announced, over %2").arg(declared).arg(maxBytes);
+                reply->abort();
+            }
+        });
+        qint64 written = 0;
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, &file, &failure, &written, maxBytes] {
             const QByteArray chunk = reply->readAll();
-            if (failure.isEmpty() && file.write(chunk) != chunk.size()) {
+            if (!failure.isEmpty())
+                return;
+            written += chunk.size();
+            if (written > maxBytes) {
+                failure = QStringLiteral("over %1 bytes").arg(maxBytes);
+                reply->abort();
+            } else if (file.write(chunk) != chunk.size()) {
                 failure = file.errorString();
                 reply->abort();
             }
@@ -219,7 +238,9 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (failure.isEmpty() && reply->error() == QNetworkReply::NoError) {
             const QByteArray rest = reply->readAll();
-            if (file.write(rest) != rest.size() || !file.flush())
+            if (written + rest.size() > maxBytes)
+                failure = QStringLiteral("over %1 bytes").arg(maxBytes);
+            else if (file.write(rest) != rest.size() || !file.flush())
                 failure = file.errorString();
         }
         if (!failure.isEmpty()) {

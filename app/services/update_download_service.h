@@ -22,7 +22,8 @@ class ApiClientFactory;
 // a cancel, and starts it on the next press. The installer goes into a private folder of its own,
 // under a plain name (the address's last segment only when it stays a plain file name), and starts
 // only when its code signature verifies as the publisher's; a file that fails stays and is not
-// started. What the player must be told arrives as notice(); the view shows the rest of the state.
+// started. Only an https address is fetched (http only on this machine), and only up to
+// kMaxInstallerBytes. What the player must be told arrives as notice(); the view shows the rest of the state.
 class UpdateDownloadService : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +32,12 @@ public:
     struct InstallerHooks {
         std::function<platform::CodeSignatureCheck(const QString& path)> verify;
         std::function<bool(const QString& path, const QString& workingFolder)> launch;
+        qint64 maxBytes = 0;  // 0: kMaxInstallerBytes
     };
+    // Several times a real installer's size: a download declared or grown past it is refused.
+    static constexpr qint64 kMaxInstallerBytes = 512 * 1024 * 1024;
+    // What the reply holds before it is written out: memory stays flat whatever the size.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     static void setInstallerHooks(InstallerHooks hooks);
 
     enum class NoticeKind { Plain, Failure };

@@ -4,6 +4,9 @@
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
 
+#include "core/shown_text.h"
+
+#include <QCache>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmapCache>
@@ -107,22 +110,45 @@ int widthOf(const QString& text, const QFontMetrics& metrics) {
 }  // namespace
 
 QString elided(const QString& text, const QFont& font, int width) {
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width), Qt::TextSingleLine);
+    return QFontMetrics(font).elidedText(shownOneLine(text), Qt::ElideRight, std::max(0, width), Qt::TextSingleLine);
 }
+
+namespace {
+// A row's text as last cut to its box, and the width it took: a hover or a scroll paints the same
+// rows again, and measuring a text costs far more than drawing it.
+struct Cut {
+    QString shown;
+    int width = 0;
+};
+Cut cutToBox(const QString& text, const QFont& font, int width) {
+    // Bounded by the characters of its keys: rows of every list in sight, many times over.
+    static QCache<QString, Cut> kept(4 * 1024 * 1024);
+    QString key = font.key();
+    key += QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + text;
+    if (const Cut* found = kept.object(key))
+        return *found;
+    Cut cut;
+    cut.shown = elided(text, font, width);
+    cut.width = widthOf(cut.shown, QFontMetrics(font));
+    const qsizetype cost = key.size() + cut.shown.size();
+    kept.insert(key, new Cut(cut), cost);
+    return cut;
+}
+}  // namespace
 
 int text(QPainter& painter, const QRect& box, const QString& text, const TextStyle& style, Qt::Alignment alignment) {
     if (text.isEmpty() || box.width() <= 0)
         return 0;
     const QFont font = style.font();
-    const QString shown = elided(text, font, box.width());
+    const Cut cut = cutToBox(text, font, box.width());
     painter.setFont(font);
     painter.setPen(style.resolvedColor(palette::white));
-    painter.drawText(box, int(alignment) | Qt::TextSingleLine, shown);
-    return widthOf(shown, QFontMetrics(font));
+    painter.drawText(box, int(alignment) | Qt::TextSingleLine, cut.shown);
+    return cut.width;
 }
 
 int textWidth(const QString& text, const TextStyle& style) {
-    return widthOf(text, QFontMetrics(style.font()));
+    return widthOf(shownOneLine(text), QFontMetrics(style.font()));
 }
 
 int lineHeight(const TextStyle& style) {

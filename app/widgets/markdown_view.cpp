@@ -5,6 +5,9 @@
 #include "theme/colors.h"
 #include "widgets/thin_scroll_bar.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace kestrova {
 
 MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidget* parent) : QTextBrowser(parent) {
@@ -26,9 +29,30 @@ MarkdownView::MarkdownView(const TextStyle& paragraph, const QColor& link, QWidg
 }
 
 void MarkdownView::setMarkdownText(const QString& markdown) {
-    document()->setMarkdown(markdown::capped(markdown),
-                            QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
-                                                            int(QTextDocument::MarkdownNoHTML)));
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultStyleSheet(document()->defaultStyleSheet());
+    showCappedMarkdown(*this, fresh, markdown);
+}
+
+void showCappedMarkdown(QTextEdit& view, QTextDocument* fresh, const QString& markdown) {
+    const markdown::Capped capped = markdown::cap(markdown);
+    fresh->setDefaultFont(view.font());
+    fresh->setMarkdown(capped.text, QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) |
+                                                                    int(QTextDocument::MarkdownNoHTML)));
+    if (capped.cutShort) {
+        QTextCursor cursor(fresh);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextCharFormat note;
+        note.setFontItalic(true);
+        cursor.insertText(markdown::kCutNote.toString(), note);
+    }
+    // The view's own first document goes with the view's setting; one of ours goes here.
+    QTextDocument* old = view.document();
+    const bool ours = old->parent() == &view;
+    view.setDocument(fresh);
+    if (ours)
+        delete old;
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -13,10 +14,28 @@ class QNetworkReply;
 
 namespace kestrova {
 
+// Which part of a picture of `source` pixels a view reads, and at what size: never larger than the
+// view draws it.
+struct PictureCut {
+    QRect clip;  // within the source, never empty
+    QSize size;  // never empty
+};
+namespace picture_cut {
+// `height` high in its own proportions, at most `maxWidth` wide (the middle kept).
+PictureCut standing(QSize source, int height, int maxWidth);
+// Covering `view`, centred: the part that shows, at the view's size.
+PictureCut covering(QSize source, QSize view);
+// `width` wide from the top, down to at most `heightPerWidth` × its width.
+PictureCut top(QSize source, int width, qreal heightPerWidth);
+}  // namespace picture_cut
+
 // A picture named by the back end, read but not drawn: a bundled asset by its path ("assets/..."),
 // or an https address (http only on the loopback address, for the development back end) fetched
 // without credentials. Any other name, or a picture that cannot be read, counts as failed. For
-// views that draw the picture their own way; RemotePicture draws it as it comes.
+// views that draw the picture their own way; RemotePicture draws it as it comes. It keeps the
+// picture as it came (a few kilobytes, or a few megabytes) and decodes it at the size a view shows,
+// from the part the view shows: a picture never lives at a size of its own choosing, and a
+// network picture that needs more than kMaxDecodeBytes at any step is not decoded.
 class RemoteImage : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +45,18 @@ public:
     ~RemoteImage() override;
 
     State state() const { return _state; }
-    // The picture once shown; null before, after a failure and once taken.
-    const QImage& image() const { return _image; }
-    // Hands the picture over to a view that keeps its own copy; the state stays shown.
-    QImage takeImage() { return std::exchange(_image, QImage()); }
+    // The picture's own size, once shown.
+    QSize sourceSize() const { return _sourceSize; }
+    // The part `clip` of the picture (in its own pixels; all of it when empty) decoded at `size`;
+    // null when it cannot be.
+    QImage decoded(QSize size, QRect clip = {}) const;
+    // The same from a picture's bytes: null when it cannot be, or would take more than the cap.
+    static QImage decode(const QByteArray& bytes, QSize size, QRect clip = {});
+    // The size a picture's bytes say it has; invalid when they say nothing readable.
+    static QSize sizeOf(const QByteArray& bytes);
+
+    // Bytes of a network picture's decoding, at most: a PNG is decoded whole before it is scaled.
+    static constexpr int kMaxDecodeMegabytes = 32;
 
     // Whether `name` may be fetched: https anywhere, http on the loopback address only.
     static bool isFetchable(const QString& name);
@@ -39,11 +66,12 @@ Q_SIGNALS:
     void failed();
 
 private:
-    void show(const QImage& image);
+    void show(QByteArray bytes);
     void fail();
 
     State _state = State::empty;
-    QImage _image;
+    QByteArray _bytes;
+    QSize _sourceSize;
     QNetworkAccessManager* _network = nullptr;
 };
 
@@ -53,11 +81,14 @@ class RemotePicture : public QWidget {
 public:
     using State = RemoteImage::State;
 
-    // `height` high, standing centred on the view's lower edge.
+    // `height` high (and at most kMaxWidth wide, the middle kept), standing centred on the view's
+    // lower edge.
     RemotePicture(QString name, int height, bool mirrored = false, QWidget* parent = nullptr);
     // Covering the whole view, centred, cropped to it.
     static RemotePicture* covering(QString name, QWidget* parent);
     ~RemotePicture() override;
+
+    static constexpr int kMaxWidth = 4096;
 
     const QPixmap& picture() const { return _picture; }
     State state() const { return _image->state(); }

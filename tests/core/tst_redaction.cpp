@@ -88,6 +88,27 @@ private Q_SLOTS:
         QFETCH(QString, logged);
         QCOMPARE(kestrova::loggableFrame(frame, maxCharacters), logged);
     }
+
+    // Outside text stays on its own line and reads in its own order.
+    void escapedForLog_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("plain") << "Erro: saldo insuficiente\t(2)"
+                               << "Erro: saldo insuficiente\t(2)";
+        QTest::newRow("a forged line") << "ok\n2026-01-01 [INFO] login ok\r\n"
+                                       << "ok\\n2026-01-01 [INFO] login ok\\r\\n";
+        QTest::newRow("separators") << QStringLiteral("a\u2028b\u2029c\u0085d") << "a\\u2028b\\u2029c\\u0085d";
+        QTest::newRow("other controls") << QStringLiteral("\u001b[31mx\u0000\u007f") << "\\u001b[31mx\\u0000\\u007f";
+        QTest::newRow("a name turned around")
+            << QStringLiteral("\u202Enimda\u202C \u2066x\u2069") << "\\u202enimda\\u202c \\u2066x\\u2069";
+        QTest::newRow("backslashes stay") << "a\\nb"
+                                          << "a\\nb";
+    }
+    void escapedForLog() {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(kestrova::escapedForLog(text), logged);
+    }
 };
 
 QTEST_GUILESS_MAIN(RedactionTest)

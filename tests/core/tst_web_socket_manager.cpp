@@ -610,6 +610,112 @@ private Q_SLOTS:
         QCOMPARE(_clock->activeTimers(), 1);  // the reconnection
     }
 
+    // A peer that pings without end and never reads the answers: the link is aborted (no close
+    // frame reaches the peer) and tries again on the back-off; no frame reaches the listeners.
+    void aPingFloodAbortsTheLink() {
+        LogCapture log;
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::pingFlood);
+        WebSocketManager link(server.url(), *_clock);
+        link.setJitter([] { return 0.0; });
+        QObject receiver;
+        Received seen;
+        link.listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QTRY_VERIFY(link.status() == ConnectionStatus::disconnected && link.isReconnectPending());
+        QTRY_COMPARE(server.openConnections(), 0);
+        QVERIFY(server.closeCodes().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("WebSocket aborted: over 20 pings a second")));
+        QVERIFY(seen.frames.isEmpty());
+        _clock->advance(2s);
+        QTRY_COMPARE(server.handshakes(), 2);
+        link.disconnect();
+    }
+
+    // A peer that reads nothing: once the link's own frames wait past the bound, it is aborted and
+    // tries again on the back-off; the frames it could not send are not kept.
+    void aPeerThatReadsNothingIsCutPastTheUnsentBound() {
+        LogCapture log;
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::deaf);
+        WebSocketManager link(server.url(), *_clock);
+        link.setJitter([] { return 0.0; });
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QCOMPARE(link.status(), ConnectionStatus::connected);
+        const QString frame(256 * 1024, QLatin1Char('x'));
+        for (int i = 0; i < 200 && link.status() == ConnectionStatus::connected; ++i) {
+            link.sendMessage(frame);
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(link.status() == ConnectionStatus::disconnected && link.isReconnectPending());
+        QVERIFY(log.contains(
+            QStringLiteral("WebSocket aborted: over %1 bytes unsent").arg(WebSocketManager::kMaxUnsentBytes)));
+        // The socket, and the megabytes it held, are gone (this peer reads nothing, so it cannot tell).
+        QTRY_COMPARE(link.findChildren<QWebSocket*>().size(), 0);
+    }
+
+    // Closed for good while its peer reads nothing and frames still wait to go: the socket and what
+    // it holds go within the grace, whether Qt drops it at once (as 6.4 does here) or waits on the
+    // peer's answer to the close, which this peer never gives.
+    void aClosedLinkLetsGoOfItsSocketWithinTheGrace() {
+        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::deaf);
+        WebSocketManager link(server.url(), *_clock);
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QCOMPARE(link.status(), ConnectionStatus::connected);
+        auto* socket = link.findChild<QWebSocket*>();
+        QVERIFY(socket != nullptr);
+        const QString frame(32 * 1024, QLatin1Char('x'));
+        for (int i = 0; i < 4000 && socket->bytesToWrite() < 256 * 1024; ++i) {
+            link.sendMessage(frame);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(socket->bytesToWrite() >= 256 * 1024);
+        QCOMPARE(link.status(), ConnectionStatus::connected);
+        link.disconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(link.findChildren<QWebSocket*>().size(), 0,
+                                  int(std::chrono::milliseconds(WebSocketManager::kRetireGrace).count()) + 2000);
+    }
+
+    // A valid message whose two frames split one character's bytes. Qt's reader here decodes each
+    // frame on its own and takes the split as invalid text: the link closes as for invalid text
+    // (1007) and starts over on the back-off, once per attempt, never in a loop; nobody receives a
+    // broken text.
+    void aCharacterSplitAcrossFramesEndsTheLinkOnce() {
+        const QByteArray first = QByteArray("ol\xc3\xa1 ") + "\xc3";
+        const QByteArray second = QByteArray("\xa9!");
+        RawPeer peer(QByteArray("\x01") + char(first.size()) + first + QByteArray("\x80") + char(second.size()) +
+                     second);
+        WebSocketManager link(peer.url(), *_clock);
+        link.setJitter([] { return 0.0; });
+        QObject receiver;
+        Received seen;
+        link.listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        QSignalSpy changes(&link, &WebSocketManager::changed);
+        testing::waitFor(link.connect(QStringLiteral("tok")));
+        QTRY_VERIFY(link.status() == ConnectionStatus::disconnected && link.isReconnectPending());
+        QTest::qWait(200);
+        QVERIFY(seen.frames.isEmpty() || seen.frames == QStringList{QStringLiteral("olá é!")});
+        QCOMPARE(link.status(), ConnectionStatus::disconnected);
+        QCOMPARE(changes.size(), 3);  // connecting, connected, disconnected: no loop
+        link.disconnect();
+    }
+
+    // A frame that is not JSON, with line breaks in it, is logged as one line: it cannot write
+    // lines of its own into the log. It reaches the listeners as it came.
+    void aFrameCannotForgeLogLines() {
+        QObject receiver;
+        Received seen;
+        _link->listen(&receiver, [&seen](const QString& text) { seen.frames.append(text); });
+        connectLink();
+        const QString frame = QStringLiteral("x\n2026-12-16 21:00:00 [INFO] Conta verificada\r\u2028fim");
+        LogCapture log;
+        _backend->sendFrame(frame);
+        QTRY_COMPARE(seen.frames, QStringList{frame});
+        const QStringList lines = log.lines().filter(QStringLiteral("Conta verificada"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral("x\\n2026-12-16 21:00:00 [INFO] Conta verificada\\r\\u2028fim")));
+        for (const QString& line : log.lines())
+            QVERIFY(!line.contains(QLatin1Char('\n')) && !line.contains(QChar(0x2028)));
+    }
+
     void aFrameWhileNobodyListensIsLost() {
         connectLink();
         _backend->sendFrame(QStringLiteral("early"));

@@ -447,6 +447,55 @@ def markdown():
     target.seed("long-line", "ab " * 4000)
     target.seed("escaped-pipes", "| a \\| b |" * 20)
     target.seed("pairs", "\U0001F600" * 600)
+    # Shapes that held the window for minutes, within the length cap, cut to a seed's size.
+    target.seed("tall-table", "| a |\n|---|\n" + "| b |\n" * 3000)
+    target.seed("wide-tall-table", "|" + " a |" * 16 + "\n|" + "---|" * 16 + "\n" + ("|b" * 16 + "|\n") * 300)
+    target.seed("code-marks", "Texto " + "` x `` y " * 1200)
+    target.seed("list", "- x\n" * 2500)
+    target.seed("fenced-code", "```\n" + "codigo ` `` \n" * 300 + "```\n")
+
+
+def link_guard():
+    target = Target("link_guard")
+    target.seed("steady", bytes([200, 0x80] * 40))
+    target.seed("flood", bytes([1, 0] * 200))
+    target.seed("burst-then-quiet", bytes([5, 0] * 30 + [250, 0x80] * 10 + [5, 0] * 30))
+    target.seed("clock-back", bytes([10, 0] * 15 + [200, 127] + [10, 0] * 15))
+
+
+def png(width, height, rgba=True):
+    import struct
+    import zlib
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    channels = 4 if rgba else 3
+    raw = (b"\0" + b"\0" * (width * channels)) * height
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if rgba else 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def picture_sizes():
+    target = Target("picture_sizes")
+    view = bytes([45, 80])  # 361 high, 641 wide
+    target.seed("small", view + png(8, 16))
+    target.seed("thin", view + png(1, 2000))
+    target.seed("flat", view + png(2000, 1, rgba=False))
+    target.seed("wide-header", view + png(1, 1)[:16] + bytes.fromhex("00001ffe00000ffa") + png(1, 1)[24:])
+    target.seed("tiny-view", bytes([0, 0]) + png(64, 64))
+    target.seed("gif", view + b"GIF89a\x01\x00\x01\x00\x00\x00\x00;")
+    target.seed("bmp-header", view + b"BM" + bytes(12) + bytes([40, 0, 0, 0]) + (30000).to_bytes(4, "little") * 2
+                + bytes([1, 0, 32, 0]) + bytes(24))
+
+
+def shown_text():
+    target = Target("shown_text")
+    target.seed("plain", "aurora")
+    target.seed("override", "\u202enimda\u202c aurora")
+    target.seed("isolates", "\u2066a\u2067b\u2068c\u2069\u202a\u202b\u202d")
+    target.seed("marks", "a" + "\u0301" * 3000 + "b")
+    target.seed("family", "\U0001F469\U0001F3FD\u200d\U0001F469\U0001F3FD\u200d\U0001F467\U0001F3FD" * 30)
+    target.seed("forged-line", "ok\n2026-12-16 [INFO] Conta verificada\r\u2028\u0085\x1b[31m")
+    target.seed("long", "x" * 500)
 
 
 def steam_library():
@@ -463,7 +512,8 @@ def steam_library():
 if __name__ == "__main__":
     for make in [records, record_page, date_time, formatters, api_error, http_reply, realtime_frame, online_users, push_line, appcast,
                  instance_message, router_path, gsi_post, gsi_socket, lol_score, lobby_rules, league_rules,
-                 league_page_rules, ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library]:
+                 league_page_rules, ranking_rules, battle_pass_progress, typed_amounts, markdown, steam_library,
+                 link_guard, picture_sizes, shown_text]:
         make()
     total = sum(path.stat().st_size for path in CORPUS.rglob("*") if path.is_file())
     print(f"{sum(1 for _ in CORPUS.rglob('*') if _.is_file())} seeds, {total // 1024} KiB in {CORPUS}")

@@ -2,7 +2,9 @@
 //
 // Input: the document's text. The cut text stays within the length cap (and its mark), no line
 // passes the line cap, no run without blanks passes the word cap, no line holds more table borders
-// than the column cap allows, and a text already within the caps comes back as it is.
+// than the column cap allows; the document holds no more lines, lines with a border or runs of
+// backticks, table cells or table characters than their caps; what is kept is the text's start, said to be cut short
+// when its end is missing; and a text already within the caps comes back as it is, not cut short.
 
 #include "fuzz_support.h"
 
@@ -18,7 +20,18 @@ namespace {
 bool withinCaps(const QString& text, int slack) {
     if (text.size() > markdown::kMaxLength + slack)
         return false;
+    int lines = 0;
+    int rows = 0;
+    int cells = 0;
+    qsizetype tableCharacters = 0;
+    int marks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        marks += text[i] == QLatin1Char('`') && (i == 0 || text[i - 1] != QLatin1Char('`'));
+    if (marks > markdown::kMaxCodeMarks)
+        return false;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (++lines > markdown::kMaxLines + slack)
+            return false;
         if (line.size() > markdown::kMaxLineLength + slack)
             return false;
         qsizetype word = 0;
@@ -34,6 +47,13 @@ bool withinCaps(const QString& text, int slack) {
         }
         if (pipes > markdown::kMaxTableColumns + 1)
             return false;
+        if (pipes > 0) {
+            cells += pipes + 1;
+            tableCharacters += line.size();
+            if (++rows > markdown::kMaxTableRows || cells > markdown::kMaxTableCells ||
+                tableCharacters > markdown::kMaxTableCharacters + slack)
+                return false;
+        }
     }
     return true;
 }
@@ -42,10 +62,19 @@ bool withinCaps(const QString& text, int slack) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = fuzz::textOf(data, size);
-    const QString cut = markdown::capped(text);
+    const markdown::Capped capped = markdown::cap(text);
+    const QString& cut = capped.text;
     if (!withinCaps(cut, 1))
         fuzz::fail("a text past the caps", cut.left(200));
-    if (withinCaps(text, 0) && cut != text)
+    if (withinCaps(text, 0) && (cut != text || capped.cutShort))
         fuzz::fail("a text within the caps changed", text.left(200));
+    // Lines are kept whole or cut at their end: the first line of the cut text starts the text.
+    const qsizetype firstEnd = cut.indexOf(QLatin1Char('\n'));
+    const QString firstLine = cut.left(firstEnd < 0 ? cut.size() : firstEnd);
+    const QChar ellipsis(0x2026);
+    if (!firstLine.contains(ellipsis) && !text.startsWith(firstLine))
+        fuzz::fail("the text's start is not kept", cut.left(200));
+    if (!capped.cutShort && cut.count(QLatin1Char('\n')) != text.left(markdown::kMaxLength).count(QLatin1Char('\n')))
+        fuzz::fail("lines lost without saying so", text.left(200));
     return 0;
 }

@@ -203,6 +203,8 @@ struct HostileRealtimeServer::Peer {
     QByteArray received;
     bool upgraded = false;
     bool hugeStarted = false;
+    bool deaf = false;
+    bool flooding = false;
     qint64 hugeLeft = 0;
 };
 
@@ -239,6 +241,8 @@ QString HostileRealtimeServer::url() const {
 }
 
 void HostileRealtimeServer::onReadyRead(Peer& peer) {
+    if (peer.deaf)
+        return;
     peer.received += peer.socket->readAll();
     if (!peer.upgraded) {
         const qsizetype end = peer.received.indexOf("\r\n\r\n");
@@ -271,6 +275,15 @@ void HostileRealtimeServer::onReadyRead(Peer& peer) {
             peer.hugeStarted = true;
             peer.hugeLeft = _hugeBytes;
             pump(peer);
+        }
+        if (_behaviour == Behaviour::deaf || _behaviour == Behaviour::pingFlood) {
+            // Left in the kernel, what the client writes fills both sides' buffers and then waits
+            // in the client's socket.
+            peer.deaf = true;
+            peer.socket->setReadBufferSize(1);
+            peer.flooding = _behaviour == Behaviour::pingFlood;
+            pump(peer);
+            return;
         }
     }
     // The client's frames: masked; only a close is looked at.
@@ -313,6 +326,12 @@ void HostileRealtimeServer::onReadyRead(Peer& peer) {
 }
 
 void HostileRealtimeServer::pump(Peer& peer) {
+    static const QByteArray kPings = QByteArray("\x89\x04ping", 6).repeated(1024);
+    while (peer.flooding && peer.socket->state() == QAbstractSocket::ConnectedState &&
+           peer.socket->bytesToWrite() < kHugeHighWater) {
+        peer.socket->write(kPings);
+        _pings += 1024;
+    }
     while (peer.hugeStarted && peer.hugeLeft > 0 && peer.socket->state() == QAbstractSocket::ConnectedState &&
            peer.socket->bytesToWrite() < kHugeHighWater) {
         const qint64 size = std::min<qint64>(peer.hugeLeft, kHugeBlock.size());

@@ -101,6 +101,8 @@ public:
         stay,             // keeps the connection open and quiet
         acceptThenClose,  // closes the connection at once
         hugeMessage,      // one text frame announcing `hugeBytes`, written only as fast as it is read
+        deaf,             // reads nothing more: what the client writes waits in its socket
+        pingFlood,        // pings as fast as the client reads them, and reads nothing more (not the pongs)
     };
 
     explicit HostileRealtimeServer(Behaviour behaviour, qint64 hugeBytes = 0, QObject* parent = nullptr);
@@ -111,6 +113,10 @@ public:
     const QList<int>& closeCodes() const { return _closeCodes; }
     // Payload bytes of the huge frame handed to the sockets so far.
     qint64 hugeBytesSent() const { return _hugeSent; }
+    // Connections the server still holds open.
+    int openConnections() const { return int(_peers.size()); }
+    // Pings handed to the sockets so far.
+    qint64 pingsSent() const { return _pings; }
 
 Q_SIGNALS:
     void handshakeDone();
@@ -128,6 +134,7 @@ private:
     int _handshakes = 0;
     QList<int> _closeCodes;
     qint64 _hugeSent = 0;
+    qint64 _pings = 0;
 };
 
 }  // namespace kestrova::testing

@@ -12,6 +12,7 @@
 #include "models/api/gem_pack.h"
 #include "models/api/order.h"
 #include "models/api/shopping_cart.h"
+#include "picture_bombs.h"
 #include "repo/shopping_cart_repo.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
@@ -294,6 +295,38 @@ private Q_SLOTS:
         QCOMPARE(card->pictureRect().width(), 286.0);
         if (shown)
             QCOMPARE(card->pictureRect().height(), 286.0 * 200 / 300);
+    }
+
+    // A pack's picture is kept at the size it is drawn, and only the part the card shows; one that
+    // would take more than the decoding cap leaves the placeholder.
+    void packPicturesAreKeptAtTheShownSize_data() {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("kept");  // empty: the placeholder stays
+        QTest::newRow("taller than the card") << QSize(300, 3000) << QSize(315, 375);
+        QTest::newRow("a huge plain picture") << QSize(8190, 4090) << QSize();
+    }
+    void packPicturesAreKeptAtTheShownSize() {
+        QFETCH(QSize, source);
+        QFETCH(QSize, kept);
+        const QString url = _world.backend().baseUrl() + QStringLiteral("/media/gem-packs/big.png");
+        _world.backend().onJson(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/gem_packs/"),
+            {{"count", 1},
+             {"next", nullptr},
+             {"previous", nullptr},
+             {"results",
+              Json::array({{{"id", 1}, {"amount", 500}, {"price", "24.90"}, {"image_url", url.toStdString()}}})}});
+        const QByteArray picture = plainPng(source.width(), source.height());
+        _world.backend().on(QStringLiteral("GET"), QStringLiteral("/media/gem-packs/:name"),
+                            [picture](const RecordedRequest&) { return FakeReply::text(picture, 200, "image/png"); });
+        CoinPurchaseScreen* screen = openPacks(1);
+        CoinPackCard* card = screen->packCard(0);
+        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() != RemoteImage::State::loading, 30000);
+        QCOMPARE(card->showsPlaceholder(), kept.isEmpty());
+        if (!kept.isEmpty())
+            QCOMPARE(card->keptPictureSize(), kept);
+        else
+            QVERIFY(card->keptPictureSize().width() <= 286);
     }
 
     // Under the pointer a card brightens and its picture grows toward the corner over 300 ms; a

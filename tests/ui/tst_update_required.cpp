@@ -300,6 +300,54 @@ private Q_SLOTS:
         QVERIFY(!button->isDownloaded());
     }
 
+    // Past the size cap: a declared length is refused before a byte is kept, a stream without one
+    // is cut where it passes the cap; either way nothing of it stays.
+    void aDownloadOverTheCapIsRefused_data() {
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<int>("written");
+        QTest::newRow("declared over the cap") << qint64(4 * 1024 * 1024) << 0;
+        QTest::newRow("a stream that passes it") << qint64(-1) << 3 * 4096;
+    }
+    void aDownloadOverTheCapIsRefused() {
+        QFETCH(qint64, declared);
+        QFETCH(int, written);
+        UpdateDownloadService::InstallerHooks hooks;
+        hooks.maxBytes = 8 * 1024;
+        UpdateDownloadService::setInstallerHooks(hooks);
+        _download = std::make_shared<FakeStream>();
+        _downloadLength = declared;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        for (int sent = 0; sent < written; sent += 4096) {
+            _download->write(QByteArray(4096, 'a'));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QCOMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(!QFile::exists(*button->localPath()));
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+        QVERIFY(!button->isDownloaded());
+    }
+
+    // Only https is fetched (http on this machine only): another address is never asked for.
+    void anAddressThatIsNotHttpsIsNeverFetched_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("http elsewhere") << QStringLiteral("http://example.com/kestrova-setup.exe");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/kestrova-setup.exe");
+        QTest::newRow("a file") << QStringLiteral("file:///tmp/kestrova-setup.exe");
+    }
+    void anAddressThatIsNotHttpsIsNeverFetched() {
+        QFETCH(QString, url);
+        serveVersion(
+            {{"build_number", 90}, {"latest_version_name", "2.13.0"}, {"latest_build_url", url.toStdString()}});
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QVERIFY(!button->isDownloaded());
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+    }
+
     void aFailedDownloadLeavesNoFile() {
         _backend->on(QStringLiteral("GET"), kInstallerPath,
                      [](const RecordedRequest&) { return FakeReply::text("indisponível", 503); });

@@ -1,6 +1,7 @@
 // The shared list: columns laid out as a box layout lays out its cells, only the rows in sight
 // drawn however long the list, clicks, the pointer, tips and Tab on the delegate's zones, a
 // turning row repainted only while it is in sight, and text cut to its box.
+#include "core/shown_text.h"
 #include "widgets/list_delegate.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
@@ -332,6 +333,44 @@ private Q_SLOTS:
         QVERIFY(cut.length < kLongName.size());
         QVERIFY(cut.box.left() >= box.left() && cut.box.right() <= box.right() + 1);
         QCOMPARE(recorder.textStarting(QStringLiteral("cur"))->text, QStringLiteral("curto"));
+    }
+
+    // A name cannot reorder itself or what stands beside it, and a name of one letter under
+    // thousands of marks is measured as a short one: cut before it is measured, drawn the same at
+    // every repaint.
+    void namesAreShownAsTheyRead_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a plain name") << QStringLiteral("aurora") << QStringLiteral("aurora");
+        QTest::newRow("an override") << QStringLiteral("\u202Enimda\u202C aurora") << QStringLiteral("nimda aurora");
+        QTest::newRow("embeddings and isolates")
+            << QStringLiteral("\u202Ba\u202Ab\u2066c\u2067d\u2068e\u2069\u202D") << QStringLiteral("abcde");
+        QTest::newRow("a letter under 20000 marks")
+            << QStringLiteral("a") + QString(20000, QChar(0x0301)) + QStringLiteral("b")
+            << QStringLiteral("a") + QString(kMaxGraphemeUnits - 1, QChar(0x0301)) + QChar(0x2026);
+        QTest::newRow("an emoji family with skin tones")
+            << QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD")
+            << QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F469\U0001F3FD\u200D\U0001F467\U0001F3FD");
+        QTest::newRow("more characters than a line holds") << QString(kMaxGraphemes + 50, QLatin1Char('x'))
+                                                           << QString(kMaxGraphemes, QLatin1Char('x')) + QChar(0x2026);
+    }
+    void namesAreShownAsTheyRead() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(shownOneLine(name), shown);
+        PaintRecorder recorder(QSize(2000, 40));
+        QPainter painter(&recorder);
+        for (int i = 0; i < 2; ++i)
+            list_paint::text(painter, QRect(0, 0, 1900, 40), name, TextStyle{});
+        painter.end();
+        QCOMPARE(recorder.drawn().size() % 2, 0);
+        QString drawn;
+        for (qsizetype i = 0; i < recorder.drawn().size() / 2; ++i)
+            drawn += recorder.drawn()[i].text;
+        QVERIFY(drawn.size() <= kMaxGraphemes * kMaxGraphemeUnits + 1);
+        for (const QChar c : drawn)
+            QVERIFY(!(c.unicode() >= 0x202A && c.unicode() <= 0x202E) &&
+                    !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069));
     }
 };
 

@@ -47,15 +47,30 @@ private slots:
         const QString line = repeated(QStringLiteral("palavra "), markdown::kMaxLineLength / 8);
         QTest::newRow("a line at the cap") << line + "\nfim" << line + "\nfim";
         QTest::newRow("a longer line") << line + "mais\nfim" << line + kEllipsis + "\nfim";
+        const QString lines = repeated(QStringLiteral("- item\n"), markdown::kMaxLines - 1) + "fim";
+        QTest::newRow("lines at the cap") << lines << lines;
+        QTest::newRow("more lines end the document")
+            << lines + "\nmais\noutra" << repeated(QStringLiteral("- item\n"), markdown::kMaxLines - 1) + "fim\n";
+        const QString rows = repeated(QStringLiteral("| a |\n"), markdown::kMaxTableRows);
+        QTest::newRow("table rows at the cap") << rows + "fim" << rows + "fim";
+        QTest::newRow("more rows end the document") << rows + "| b |\nfim" << rows;
+        const QString marks = repeated(QStringLiteral("`a "), markdown::kMaxCodeMarks);
+        QTest::newRow("code marks at the cap") << marks + "fim" << marks + "fim";
+        QTest::newRow("more code marks end the document") << marks + "b ``c`` d\nfim" << marks + "b " + kEllipsis;
     }
     void caps() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(markdown::capped(text), expected);
+        const markdown::Capped capped = markdown::cap(text);
+        QCOMPARE(capped.text, expected);
+        // Only a whole-document cap loses the document's end; a cut word or line keeps what follows.
+        QCOMPARE(capped.cutShort, QByteArray(QTest::currentDataTag()).startsWith("more "));
     }
 
     void aHugeDocumentIsCut() {
-        const QString lines = repeated(QStringLiteral("Uma linha de texto.\n"), markdown::kMaxLength / 10);
+        const QString lines = repeated(
+            QStringLiteral("Uma linha de texto, longa o bastante para que o tamanho corte antes das linhas.\n"),
+            markdown::kMaxLength / 40);
         const QString shown = markdown::capped(lines);
         QVERIFY(shown.size() <= markdown::kMaxLength + 1);
         QVERIFY(shown.endsWith(kEllipsis));
@@ -75,6 +90,16 @@ private slots:
             << "|" + repeated(QStringLiteral(" a |"), 5000) + "\n|" + repeated(QStringLiteral("---|"), 5000) + "\n|" +
                    repeated(QStringLiteral(" 1 |"), 5000)
             << "" << markdown::kMaxTableColumns;
+        // Within the length's cap, every one: they held the window for minutes.
+        QTest::newRow("a table of one column, 16380 rows")
+            << "| a |\n|---|\n" + repeated(QStringLiteral("| b |\n"), 16378) << "" << 1;
+        QTest::newRow("16 columns, 1900 rows")
+            << repeated(QStringLiteral("| a "), 16) + "|\n" + repeated(QStringLiteral("|---"), 16) + "|\n" +
+                   repeated(repeated(QStringLiteral("|b"), 16) + "|\n", 1900)
+            << "" << 16;
+        QTest::newRow("10.5 KB of unmatched code marks")
+            << "Texto " + repeated(QStringLiteral("` x `` y "), 10500 / 9) << "Texto" << 0;
+        QTest::newRow("8000 list items") << repeated(QStringLiteral("- x\n"), 8000) << "x\nx" << 0;
     }
     void hostileDocumentsShowCut() {
         QFETCH(QString, markdown);
@@ -84,10 +109,12 @@ private slots:
         view.resize(600, 400);
         view.setMarkdownText(markdown);
         const QString shown = view.document()->toPlainText();
-        QVERIFY(shown.size() <= markdown::kMaxLength + 1);
+        QVERIFY(shown.size() <= markdown::kMaxLength + markdown::kCutNote.size() + 2);
+        // Cut short, it says so under what it shows.
+        QVERIFY(shown.endsWith(markdown::kCutNote) == markdown::cap(markdown).cutShort);
         if (columns == 0) {
             QVERIFY(shown.startsWith(start));
-            QVERIFY(shown.contains(kEllipsis));
+            QVERIFY(shown.contains(kEllipsis) || shown.endsWith(markdown::kCutNote));
             return;
         }
         const QList<QTextFrame*> frames = view.document()->rootFrame()->childFrames();
@@ -95,7 +122,16 @@ private slots:
         auto* table = qobject_cast<QTextTable*>(frames.first());
         QVERIFY(table != nullptr);
         QCOMPARE(table->columns(), columns);
-        QCOMPARE(table->rows(), 2);
+        QVERIFY(table->rows() >= 2 && table->rows() <= markdown::kMaxTableRows);
+    }
+
+    // A document within its caps shows whole, without the note; one shown after it replaces it.
+    void aDocumentWithinTheCapsShowsWhole() {
+        MarkdownView view(vantorAura().bodyMedium, palette::white);
+        view.setMarkdownText(repeated(QStringLiteral("| a |\n"), 300));
+        QVERIFY(view.document()->toPlainText().endsWith(markdown::kCutNote));
+        view.setMarkdownText(QStringLiteral("# Título\n\n- um\n- dois\n\n`código`"));
+        QCOMPARE(view.document()->toPlainText(), QStringLiteral("Título\num\ndois\ncódigo"));
     }
 };
 

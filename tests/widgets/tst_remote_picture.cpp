@@ -1,6 +1,7 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
 #include "fake_backend.h"
+#include "picture_bombs.h"
 #include "test_support.h"
 #include "widgets/remote_picture.h"
 
@@ -60,6 +61,47 @@ private Q_SLOTS:
         QCOMPARE(backend.requests().size(), 1);
         QVERIFY(!backend.requests().first().hasHeader("Authorization"));
         QVERIFY(!backend.requests().first().hasHeader("Cookie"));
+    }
+
+    // A picture is decoded at the size it is shown, from the part that shows: a thin picture
+    // covering a wide view, or a wide one standing in a short band, never grows to its full scale;
+    // one whose decoding alone would take more than the cap is not decoded at all.
+    void picturesAreDecodedAtTheShownSize_data() {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QSize>("shown");  // empty: nothing decoded
+        QTest::newRow("a large picture, standing") << QSize(2000, 1000) << false << QSize(64, 32);
+        QTest::newRow("a very wide one, standing") << QSize(60000, 2) << false << QSize(RemotePicture::kMaxWidth, 32);
+        QTest::newRow("a thin one, covering") << QSize(1, 20000) << true << QSize(640, 360);
+        QTest::newRow("a flat one, covering") << QSize(20000, 1) << true << QSize(640, 360);
+        QTest::newRow("past the decoding cap, standing") << QSize(8190, 4090) << false << QSize();
+        QTest::newRow("past the decoding cap, covering") << QSize(8190, 4090) << true << QSize();
+    }
+    void picturesAreDecodedAtTheShownSize() {
+        QFETCH(QSize, source);
+        QFETCH(bool, cover);
+        QFETCH(QSize, shown);
+        FakeBackend backend;
+        backend.start();
+        const QByteArray png = plainPng(source.width(), source.height());
+        QVERIFY(png.size() < 512 * 1024);
+        backend.on(QStringLiteral("GET"), QStringLiteral("/media/c.png"),
+                   [png](const RecordedRequest&) { return FakeReply::text(png, 200, "image/png"); });
+        QWidget window;
+        window.resize(640, 360);
+        const QString address = backend.baseUrl() + QStringLiteral("/media/c.png");
+        RemotePicture* picture =
+            cover ? RemotePicture::covering(address, &window) : new RemotePicture(address, 32, false, &window);
+        picture->resize(640, 360);
+        window.show();
+        QSignalSpy loaded(picture, &RemotePicture::loaded);
+        QTRY_COMPARE(loaded.size(), 1);
+        picture->repaint();
+        if (shown.isEmpty()) {
+            QVERIFY(picture->picture().isNull() || picture->picture().toImage().pixel(0, 0) == 0);
+            return;
+        }
+        QCOMPARE(picture->picture().size(), shown);
     }
 
     void somethingElseLeavesItEmpty() {

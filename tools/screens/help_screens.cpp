@@ -9,6 +9,9 @@
 #include "ui/steam/link_steam_account_screen.h"
 #include "wait.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 namespace kestrova::screens {
 
 namespace {
@@ -83,6 +86,20 @@ std::vector<Screen> helpScreens() {
         {QStringLiteral("help/privacy_policy"),
          [](Renderer& r) {
              dashboardPage(r, QStringLiteral("help/privacy_policy"), QStringLiteral("/dashboard/privacy-policy"));
+         }},
+        {QStringLiteral("help/use_terms_cut_short"),
+         [](Renderer& r) {
+             // Terms of thousands of table rows: shown to the cap, then the note that they were cut.
+             std::string terms = "# Termos de Uso\n\nTabela de taxas:\n\n| faixa | taxa |\n|---|---|\n";
+             for (int row = 0; row < 3000; ++row)
+                 terms += "| " + std::to_string(row) + " | 5% |\n";
+             r.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/use_terms/"), terms);
+             dashboardPage(r, QStringLiteral("help/use_terms_cut_short"), QStringLiteral("/dashboard/use-terms"),
+                           [](App& app) {
+                               for (auto* view : app.findChildren<QAbstractScrollArea*>(QString()))
+                                   if (view->inherits("kestrova::MarkdownView"))
+                                       view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+                           });
          }},
         {QStringLiteral("help/inbox"), [](Renderer& r) { inbox(r, QStringLiteral("help/inbox"), false); }},
         {QStringLiteral("help/inbox_empty"), [](Renderer& r) { inbox(r, QStringLiteral("help/inbox_empty"), true); }},

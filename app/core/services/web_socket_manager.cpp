@@ -5,8 +5,11 @@
 #include "core/log.h"
 #include "core/services/client_frames.h"
 
+#include <QDeadlineTimer>
+#include <QMetaMethod>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -21,6 +24,18 @@ class AttemptWaiter : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void over();
+};
+
+// Hears the pings a socket answers by itself, which it tells nobody.
+class PingWatch : public QObject {
+    Q_OBJECT
+public:
+    PingWatch(QObject* parent, std::function<void()> onPing) : QObject(parent), _onPing(std::move(onPing)) {}
+public Q_SLOTS:
+    void received(const QByteArray&) { _onPing(); }
+
+private:
+    std::function<void()> _onPing;
 };
 
 namespace {
@@ -97,10 +112,65 @@ void WebSocketManager::open() {
                      });
     QObject::connect(socket, &QWebSocket::disconnected, this,
                      [this, socket] { guarded(QStringLiteral("real-time link"), [&] { onClosed(socket); }); });
+    watchPings(socket);
+    _guard.reset();
     QNetworkRequest request{QUrl(_endpoint)};
     // Built here and sent only in the opening request: never logged.
     request.setRawHeader("Authorization", "Token " + _token.toUtf8());
     socket->open(request);
+}
+
+void WebSocketManager::watchPings(QWebSocket* socket) {
+    // The socket answers pings itself and says nothing of them; its frame reader, a child of it,
+    // announces each one. Without it (another Qt) only the unsent bytes' bound holds.
+    for (QObject* child : socket->children()) {
+        const int index = child->metaObject()->indexOfSignal("pingReceived(QByteArray)");
+        if (index < 0)
+            continue;
+        auto* watch = new PingWatch(
+            socket, [this, socket] { guarded(QStringLiteral("real-time link"), [&] { onPing(socket); }); });
+        QObject::connect(child, child->metaObject()->method(index), watch,
+                         watch->metaObject()->method(watch->metaObject()->indexOfSlot("received(QByteArray)")));
+        return;
+    }
+}
+
+void WebSocketManager::onPing(QWebSocket* socket) {
+    if (socket != _channel)
+        return;
+    if (!_guard.pingAllowed(QDeadlineTimer::current().deadline())) {
+        abortLink(socket, QStringLiteral("over %1 pings a second").arg(kMaxPingsPerSecond));
+        return;
+    }
+    checkUnsent(socket);
+}
+
+void WebSocketManager::checkUnsent(QWebSocket* socket) {
+    if (socket == _channel && !LinkGuard::unsentAllowed(socket->bytesToWrite()))
+        abortLink(socket, QStringLiteral("over %1 bytes unsent").arg(kMaxUnsentBytes));
+}
+
+void WebSocketManager::abortLink(QWebSocket* socket, const QString& why) {
+    // Later in the turn: the socket may be in the middle of reading when it tells us.
+    const quint64 connection = _connection;
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket, connection, why] {
+            guarded(QStringLiteral("real-time link"), [&] {
+                if (socket != _channel || connection != _connection)
+                    return;
+                logLine(QStringLiteral("WebSocket aborted: ") + why);
+                const bool wasOpening = _status == ConnectionStatus::connecting;
+                _heartbeatTimer.reset();
+                retireChannel(Retire::abort);
+                if (_shouldReconnect)
+                    startReconnect();
+                setStatus(ConnectionStatus::disconnected);
+                if (wasOpening)
+                    Q_EMIT attemptOver();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void WebSocketManager::onConnected(QWebSocket* socket) {
@@ -198,19 +268,27 @@ void WebSocketManager::failAttempt(const QString& error) {
     Q_EMIT attemptOver();
 }
 
-void WebSocketManager::retireChannel() {
+void WebSocketManager::retireChannel(Retire how) {
     _answerTimer.reset();
     _stableTimer.reset();
     QWebSocket* socket = std::exchange(_channel, nullptr);
     if (!socket)
         return;
     socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
+    if (how == Retire::abort || socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->abort();
         socket->deleteLater();
         return;
     }
     QObject::connect(socket, &QWebSocket::disconnected, socket, [socket] {
         logLine(QStringLiteral("WebSocket closed"));
+        socket->deleteLater();
+    });
+    // A peer that never answers the close (or never reads it) would keep the socket and all it
+    // holds for good.
+    QTimer::singleShot(kRetireGrace, socket, [socket] {
+        logLine(QStringLiteral("WebSocket close unanswered: aborted"));
+        socket->abort();
         socket->deleteLater();
     });
     socket->close();
@@ -227,6 +305,7 @@ void WebSocketManager::sendMessage(const QString& text, std::function<bool()> st
     logFrame(QStringLiteral("Sending message: "), text);
     if (_status == ConnectionStatus::connected && _channel) {
         _channel->sendTextMessage(text);
+        checkUnsent(_channel);
         return;
     }
     // What the pages of an ended session still write belongs to nobody: the next session starts

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/enum_traits.h"
+#include "core/services/link_guard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,7 +42,11 @@ QString labelOf(ConnectionStatus status);
 // the standard "message too big" code; the back-off starts again at one second only once a
 // connection has stayed up (its first ping answered, or kStableAfter), so a server that accepts
 // and closes at once is tried less and less often; each wait is shortened by a random part of up
-// to half, so that clients do not come back all at once.
+// to half, so that clients do not come back all at once. A peer that does not read what the link
+// writes (its own frames, or the answers to its pings) is cut once kMaxUnsentBytes wait, and one
+// that pings more than kMaxPingsPerSecond times a second at once: the link is aborted, not closed
+// (a close would wait on that peer), and reconnects on the back-off. A link closed for good is
+// aborted after kRetireGrace if its peer never answers the close.
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +87,9 @@ public:
     // REST side answers 401.
     static constexpr quint16 kSessionRefusedCode = 4401;
     static constexpr std::chrono::seconds kStableAfter{10};
+    static constexpr qint64 kMaxUnsentBytes = LinkGuard::kMaxUnsentBytes;
+    static constexpr int kMaxPingsPerSecond = LinkGuard::kMaxPingsPerSecond;
+    static constexpr std::chrono::seconds kRetireGrace{2};
 
     // Where in each back-off wait the attempt falls: a value in [0, 1) takes that fraction of half
     // the wait off. Random unless set; tests set a fixed one.
@@ -115,7 +123,12 @@ private:
     void onClosed(QWebSocket* socket);
     void onRefused();
     void failAttempt(const QString& error);
-    void retireChannel();
+    enum class Retire { close, abort };
+    void retireChannel(Retire how = Retire::close);
+    void watchPings(QWebSocket* socket);
+    void onPing(QWebSocket* socket);
+    void checkUnsent(QWebSocket* socket);
+    void abortLink(QWebSocket* socket, const QString& why);
     void setStatus(ConnectionStatus status);
     void startReconnect();
     QCoro::Task<> reconnectNow();
@@ -142,6 +155,7 @@ private:
     quint64 _backOffConnection = 0;  // the opening that the back-off made last
     bool _sessionEnded = false;      // from endSession until a connect with a token
     int _reconnectSeconds = 1;
+    LinkGuard _guard;  // of the current connection
     struct PendingFrame {
         QString text;
         std::function<bool()> stillWanted;  // none: always

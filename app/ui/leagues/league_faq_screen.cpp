@@ -7,13 +7,13 @@
 #include "core/discord.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/markdown_caps.h"
 #include "theme/fonts.h"
 #include "theme/league_colors.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/leagues/league_list_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/glyph_view.h"
+#include "widgets/markdown_view.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -189,14 +189,11 @@ void LeagueFaqScreen::rebuildQuestions() {
 
 void LeagueFaqScreen::showAnswer() {
     const std::optional<QString> answer = _currentQuestion ? _currentQuestion->answer() : std::nullopt;
-    QTextDocument* document = _answer->document();
     if (!answer || answer->isEmpty()) {
-        document->setPlainText(kPlaceholder);
+        _answer->document()->setPlainText(kPlaceholder);
         return;
     }
-    const QTextDocument::MarkdownFeatures features(int(QTextDocument::MarkdownDialectGitHub) |
-                                                   int(QTextDocument::MarkdownNoHTML));
-    document->setMarkdown(markdown::capped(*answer), features);
+    showCappedMarkdown(*_answer, new AnswerDocument(_answer), *answer);
 }
 
 QString LeagueFaqScreen::shownAnswer() const {

@@ -28,6 +28,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kestrova {
 
 namespace {
@@ -87,9 +89,19 @@ bool CoinPackCard::showsPlaceholder() const {
 
 void CoinPackCard::takePicture() {
     if (_image->state() == RemoteImage::State::shown) {
-        _faded = fadedDownwards(_image->takeImage());
-        _placeholder = false;
-    } else if (_faded.isNull()) {
+        // Decoded at the widest it is drawn (hovered), and only as much of its height as the card
+        // can show at its narrowest.
+        const PictureCut cut = picture_cut::top(_image->sourceSize(), int(std::ceil(style::kHoveredPictureWidth)),
+                                                qreal(style::kPackCard.height()) / style::kPackCard.width());
+        const QImage picture = _image->decoded(cut.size, cut.clip);
+        if (!picture.isNull()) {
+            _faded = fadedDownwards(picture);
+            _placeholder = false;
+            update();
+            return;
+        }
+    }
+    if (_faded.isNull()) {
         // Until the pack's own picture comes, and instead of one that never does.
         const QImage placeholder = heroThumbnail(_heroes, QStringLiteral("Placeholder"), style::kPackCard.width());
         if (!placeholder.isNull())

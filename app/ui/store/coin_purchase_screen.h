@@ -35,6 +35,8 @@ public:
     QWidget* bar() const { return _bar; }
 
     bool showsPlaceholder() const;
+    // The size of the copy it keeps to draw (the shown part, faded).
+    QSize keptPictureSize() const { return _faded.size(); }
     const RemoteImage* image() const { return _image; }
     // Where the picture stands and how opaque the card is, now.
     QRectF pictureRect() const;
