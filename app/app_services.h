@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_router.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/lifeline.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
@@ -9,7 +9,7 @@
 #include "session/user_session.h"
 #include "core/services/web_socket_manager.h"
 #include "providers/header_provider.h"
-#include "providers/platform_numbers.h"
+#include "services/platform_numbers.h"
 #include "services/ntfy_service.h"
 #include "settings/global_settings.h"
 #include "shell/tray_service.h"

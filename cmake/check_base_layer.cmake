@@ -5,11 +5,18 @@
 #     is told what to do by whoever builds it.
 #   LAYER core: a header of what stands on the foundations (models, repositories, services, the
 #     session, the games' rules, the platform layer, settings, enums) or of the UI.
-# Usage: cmake -DLIST=<file with one source path a line> [-DLAYER=widgets|core] -P check_base_layer.cmake
+#   LAYER states: the areas' states, which show nothing: a header of the design system, the
+#     widgets, the router, the shell, the providers, the extensions, the app's assembly (its
+#     services among them: a state takes the single services it uses) or Qt's widget modules, or
+#     a QWidget at all.
+# Usage: cmake -DLIST=<file with one source path a line> [-DLAYER=widgets|core|states] -P check_base_layer.cmake
 file(STRINGS "${LIST}" files)
 if(LAYER STREQUAL "core")
   set(above "#[ \t]*include[ \t]*[<\"]((models|repo|services|session|game|platform|settings|enums|theme|widgets|ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\")")
   set(what "core includes headers of what stands on it")
+elseif(LAYER STREQUAL "states")
+  set(above "(#[ \t]*include[ \t]*[<\"]((theme|widgets|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\"|Qt(Widgets|SvgWidgets|MultimediaWidgets)/)|(^|[^A-Za-z_])QWidget([^A-Za-z_]|$))")
+  set(what "A state includes a header of the UI or names a widget")
 elseif(LAYER STREQUAL "widgets")
   set(above "#[ \t]*include[ \t]*[<\"]((ui|router|shell|providers|extensions)/|(app|app_router|app_services|main)\\.h\")")
   set(what "The widgets include headers of the screens, router, shell or app")

@@ -4,16 +4,24 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 #include <QTimer>
 
 namespace kestrova {
 
 namespace {
 
+// The application holds the timers of the main thread; another thread's (the game-state
+// server's) are its own and go with it.
+QObject* parentHere() {
+    QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && application->thread() == QThread::currentThread() ? application : nullptr;
+}
+
 class QtClockTimer : public ClockTimer {
 public:
     QtClockTimer(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback)
-        : _timer(new QTimer(QCoreApplication::instance())) {
+        : _timer(new QTimer(parentHere())) {
         _timer->setSingleShot(!repeat);
         _timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(_timer, &QTimer::timeout, [callback = std::move(callback)] {

@@ -2,6 +2,9 @@
 
 #include "core/log.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace kestrova {
 
 namespace {
@@ -9,6 +12,17 @@ ErrorReportHandler& handlerSlot() {
     static ErrorReportHandler handler;
     return handler;
 }
+
+void reportOnMainThread(const QString& message, const QString& where) {
+    if (auto& handler = handlerSlot()) {
+        try {
+            handler(message, where);
+        } catch (...) {
+            logLine(QStringLiteral("Error reporter failed"));
+        }
+    }
+}
+
 }  // namespace
 
 QString describeException(std::exception_ptr error) {
@@ -24,13 +38,14 @@ QString describeException(std::exception_ptr error) {
 void reportException(std::exception_ptr error, const QString& where) {
     const QString message = describeException(error);
     logLine(QStringLiteral("Unhandled error in %1: %2").arg(where, message));
-    if (auto& handler = handlerSlot()) {
-        try {
-            handler(message, where);
-        } catch (...) {
-            logLine(QStringLiteral("Error reporter failed"));
-        }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() != application->thread()) {
+        // The reporter lives on the main thread: the game-state server's thread hands it over.
+        QMetaObject::invokeMethod(
+            application, [message, where] { reportOnMainThread(message, where); }, Qt::QueuedConnection);
+        return;
     }
+    reportOnMainThread(message, where);
 }
 
 void setErrorReportHandler(ErrorReportHandler handler) {

@@ -4,9 +4,13 @@
 #include "core/services/client_frames.h"
 #include "core/services/web_socket_manager.h"
 
+#include <QMutex>
 #include <QPointer>
+#include <QThread>
 
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 namespace kestrova {
 
@@ -29,6 +33,68 @@ bool isScoredPhase(const QString& phase) {
 
 }  // namespace
 
+// The server's own thread: everything of the loopback server (its sockets, its timers) is made,
+// used and destroyed on it. Only a new total leaves it, posted to the owner's thread.
+class GsiServerThread : public QThread {
+public:
+    using Rose = std::function<void(qint64 score)>;
+
+    GsiServerThread(int port, GsiLocalServer::Scorer scorer, LoopbackHttpServer::Limits limits, Rose rose)
+        : _port(port), _scorer(std::move(scorer)), _limits(limits), _rose(std::move(rose)) {
+        setObjectName(QStringLiteral("gsi-server"));
+    }
+    ~GsiServerThread() override {
+        quit();
+        wait();
+    }
+
+    // The port bound, or none; once the thread has tried.
+    std::optional<quint16> bound() { return _bound.get_future().get(); }
+
+    // The player as the linked account names it, for the posts still to come; from any thread.
+    void setSteamId(const QString& steamId) {
+        const QMutexLocker locker(&_lock);
+        _steamId = steamId;
+    }
+
+protected:
+    void run() override {
+        LoopbackHttpServer server(
+            [this](const LoopbackHttpRequest& request) {
+                if (std::optional<QString> steamId = takeSteamId())
+                    _scorer.setSteamId(*steamId);
+                std::optional<qint64> risen;
+                LoopbackHttpResponse response = _scorer.answer(request, risen);
+                // Before the answer leaves: whoever waits for the answer finds the total on its way.
+                if (risen)
+                    _rose(*risen);
+                return response;
+            },
+            _limits, Clock::system());
+        if (_port < 0 || _port > 65535 || !server.listen(quint16(_port))) {
+            _bound.set_value(std::nullopt);
+            return;
+        }
+        _bound.set_value(server.port());
+        exec();
+        server.close();
+    }
+
+private:
+    std::optional<QString> takeSteamId() {
+        const QMutexLocker locker(&_lock);
+        return std::exchange(_steamId, std::nullopt);
+    }
+
+    const int _port;
+    GsiLocalServer::Scorer _scorer;
+    QMutex _lock;
+    std::optional<QString> _steamId;  // given while the server runs, not yet taken
+    const LoopbackHttpServer::Limits _limits;
+    const Rose _rose;
+    std::promise<std::optional<quint16>> _bound;
+};
+
 GsiLocalServer::GsiLocalServer(int port, QString token, QString matchId, WebSocketManager& link, QObject* parent)
     : GsiLocalServer(
           port, std::move(token), std::move(matchId),
@@ -42,61 +108,90 @@ GsiLocalServer::GsiLocalServer(int port, QString token, QString matchId, Sender 
                                LoopbackHttpServer::Limits limits, Clock& clock)
     : QObject(parent),
       _port(port),
-      _token(token.toUtf8()),
       _matchId(std::move(matchId)),
       _send(std::move(send)),
       _limits(limits),
-      _clock(clock) {}
+      _clock(clock),
+      _scorer(token.toUtf8(), State{}) {}
 
 GsiLocalServer::~GsiLocalServer() {
     stop();
 }
 
 void GsiLocalServer::setPlayerSteamId(const QString& steamId) {
-    _state.steamId = steamId;
+    _scorer.setSteamId(steamId);
+    if (_thread)
+        _thread->setSteamId(steamId);
 }
 
 bool GsiLocalServer::start() {
     if (isListening())
         return true;
-    if (_token.isEmpty()) {
+    if (!_scorer.hasToken()) {
         logLine(QStringLiteral("GSI: nenhum token salvo; o servidor do CS2 não foi iniciado."));
         return false;
     }
-    auto server = std::make_unique<LoopbackHttpServer>(
-        [this](const LoopbackHttpRequest& request) { return handle(request); }, _limits, _clock, this);
-    if (_port < 0 || _port > 65535 || !server->listen(quint16(_port))) {
+    const quint64 generation = ++_generation;
+    auto thread = std::make_unique<GsiServerThread>(
+        _port, _scorer, _limits, [this, generation](qint64 score) {
+            // Runs on the server's thread: `this` is only named, never touched, there; stop()
+            // waits for the thread before the server goes.
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, score] {
+                    if (generation == _generation)
+                        _scoreRose(score);
+                },
+                Qt::QueuedConnection);
+        });
+    thread->start();
+    const std::optional<quint16> bound = thread->bound();
+    if (!bound) {
+        thread.reset();
         logLine(QStringLiteral("CRÍTICO: A porta %1 reservada para o GSI está ocupada por outro app!").arg(_port));
         return false;
     }
-    _server = std::move(server);
+    _boundPort = *bound;
+    _thread = std::move(thread);
     return true;
 }
 
 void GsiLocalServer::stop() {
-    // A rise still waiting for its frame goes with the server.
+    // A rise still waiting for its frame, or still on its way, goes with the server.
+    ++_generation;
     _frameRefill.reset();
     _frameOwed = false;
-    if (!_server)
-        return;
-    _server->close();
-    _server.reset();
+    _thread.reset();
 }
 
 int GsiLocalServer::port() const {
-    return isListening() ? int(_server->port()) : _port;
+    return isListening() ? _boundPort : _port;
 }
 
 bool GsiLocalServer::isListening() const {
-    return _server && _server->isListening();
+    return _thread != nullptr;
 }
 
-bool GsiLocalServer::_tokenMatches(const GsiPost& post) const {
+bool GsiLocalServer::Scorer::tokenMatches(const GsiPost& post) const {
     const GsiPost::Value& given = post[GsiField::authToken];
     return given.kind == GsiPost::Value::Kind::text && sameSecret(given.bytes, _token);
 }
 
 LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) {
+    std::optional<qint64> risen;
+    LoopbackHttpResponse response = _scorer.answer(request, risen);
+    if (risen)
+        _scoreRose(*risen);
+    return response;
+}
+
+void GsiLocalServer::_scoreRose(qint64 score) {
+    _score = score;
+    _sendScoreToBackend();
+}
+
+LoopbackHttpResponse GsiLocalServer::Scorer::answer(const LoopbackHttpRequest& request,
+                                                     std::optional<qint64>& risen) {
     if (request.path != kPath || request.method != "POST")
         return {.status = 404};
     // Browsers name the page that sent a request; the game never does.
@@ -108,13 +203,13 @@ LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) 
             throw std::runtime_error("o corpo não é JSON em UTF-8 válido");
         if (post.outcome() == GsiPost::Outcome::notObject)
             throw std::runtime_error("o corpo não é um objeto JSON");
-        if (!_tokenMatches(post))
+        if (!tokenMatches(post))
             return {};
         State next = _state;
         const bool changed = _processGameState(post, next);
         _state = next;
         if (changed)
-            _sendScoreToBackend();
+            risen = _state.score;
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Erro ao processar payload GSI: ") + QString::fromUtf8(error.what()));
     }
@@ -192,14 +287,14 @@ void GsiLocalServer::_sendScoreToBackend() {
     --_frameAllowance;
     if (!_frameRefill)
         _frameRefill = _clock.periodic(kFrameInterval, [this] { _refillFrames(); });
-    _send(clientFrames::sendScore(_state.score, _matchId));
+    _send(clientFrames::sendScore(_score, _matchId));
 }
 
 void GsiLocalServer::_refillFrames() {
     if (_frameOwed) {
         // The tick's allowance goes at once, with the running total as it is now.
         _frameOwed = false;
-        _send(clientFrames::sendScore(_state.score, _matchId));
+        _send(clientFrames::sendScore(_score, _matchId));
         return;
     }
     if (++_frameAllowance >= kFrameBurst)

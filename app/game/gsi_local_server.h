@@ -9,16 +9,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 
 class WebSocketManager;
+class GsiServerThread;
 
 // The loopback server of one Counter-Strike 2 battle: the game posts its state to
 // "http://127.0.0.1:<port>/gsi" while it is played, and each rise of the player's running score
 // leaves as one "sendScore" frame. Posts without the installation's token score nothing. Frames
 // leave no faster than the game can post: past a short burst, a rise waits for the next tenth of
 // a second and leaves with the running total then.
+//
+// The server runs on a thread of its own, so that the game never waits for the window: there it
+// reads each post, checks its token, scores it and answers; only a new total crosses to the
+// thread that made the server, which paces the frames.
 class GsiLocalServer : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +33,8 @@ public:
 
     // Frames go through `link`, which must outlive the server.
     GsiLocalServer(int port, QString token, QString matchId, WebSocketManager& link, QObject* parent = nullptr);
-    // The deadlines of the connections and the pace of the frames run on `clock`.
+    // The pace of the frames runs on `clock`; the connections' deadlines run on the machine's clock,
+    // on the server's thread.
     GsiLocalServer(int port, QString token, QString matchId, Sender send, QObject* parent = nullptr,
                    LoopbackHttpServer::Limits limits = {}, Clock& clock = Clock::system());
     ~GsiLocalServer() override;
@@ -37,16 +44,17 @@ public:
     void setPlayerSteamId(const QString& steamId);
 
     // True when listening. Without a token it never starts: an empty token would let any program
-    // on this machine score for the player.
+    // on this machine score for the player. Returns once the port is bound, or could not be.
     bool start();
-    // Closes the port at once and drops open connections; nothing when it never started.
+    // Closes the port at once and drops open connections, ending the server's thread; a total
+    // still on its way is dropped. Nothing when it never started.
     void stop();
     bool isListening() const;
 
     // The port listened on (port 0 takes a free one), or the one asked for.
     int port() const;
     const QString& matchId() const { return _matchId; }
-    qint64 score() const { return _state.score; }
+    qint64 score() const { return _score; }
 
     // The request path the game posts to.
     static constexpr const char* kPath = "/gsi";
@@ -56,7 +64,8 @@ public:
     static constexpr std::chrono::milliseconds kFrameInterval{100};
     static constexpr int kFrameBurst = 10;
 
-    // The server's answer to one request, as the loopback server hands it over.
+    // The server's answer to one request, scored on the caller's thread: for a caller that runs
+    // the exchange itself (the fuzz target), never while the server runs.
     LoopbackHttpResponse handle(const LoopbackHttpRequest& request);
 
     // The scoring state of one battle.
@@ -74,19 +83,39 @@ public:
     // half changed: the server scores on a copy, so a bad post changes nothing.
     static bool _processGameState(const GsiPost& post, State& state);
 
+    // The checks and the scoring of the posts, wherever they run.
+    class Scorer {
+    public:
+        Scorer(QByteArray token, State state) : _token(std::move(token)), _state(std::move(state)) {}
+        // The answer, and the new total when it rose.
+        LoopbackHttpResponse answer(const LoopbackHttpRequest& request, std::optional<qint64>& risen);
+        const State& state() const { return _state; }
+        void setSteamId(const QString& steamId) { _state.steamId = steamId; }
+        bool hasToken() const { return !_token.isEmpty(); }
+
+    private:
+        bool tokenMatches(const GsiPost& post) const;
+
+        QByteArray _token;
+        State _state;
+    };
+
 private:
+    void _scoreRose(qint64 score);
     void _sendScoreToBackend();
     void _refillFrames();
-    bool _tokenMatches(const GsiPost& post) const;
 
     const int _port;
-    const QByteArray _token;
     const QString _matchId;
     Sender _send;
     LoopbackHttpServer::Limits _limits;
     Clock& _clock;
-    std::unique_ptr<LoopbackHttpServer> _server;
-    State _state;
+    // Scores the posts handed to `handle`; the running server's thread keeps a copy of its own.
+    Scorer _scorer;
+    std::unique_ptr<GsiServerThread> _thread;
+    int _boundPort = 0;
+    quint64 _generation = 0;  // counts the starts and stops: a total of an earlier run is dropped
+    qint64 _score = 0;        // the last total the server handed over
     int _frameAllowance = kFrameBurst;
     bool _frameOwed = false;  // a rise that waits for the allowance
     std::unique_ptr<ClockTimer> _frameRefill;

@@ -12,8 +12,8 @@
 #include "models/api/counter_strike_additional_data.h"
 #include "models/api/steam_gamer_name.h"
 #include "models/api/trusted_user_data.h"
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 
 #include <coroutine>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "repo/announcement_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/announcement.h"
 #include "core/decode_error.h"
 

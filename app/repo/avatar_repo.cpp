@@ -1,6 +1,6 @@
 #include "repo/avatar_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/avatar.h"
 
 namespace kestrova {

@@ -1,6 +1,6 @@
 #include "repo/banners_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/banner.h"
 #include "core/decode_error.h"
 

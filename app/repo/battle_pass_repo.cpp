@@ -1,6 +1,6 @@
 #include "repo/battle_pass_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/battle_pass.h"
 #include "models/api/battle_pass_mission.h"

@@ -1,6 +1,6 @@
 #include "repo/battle_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "core/worker.h"
 #include "models/api/battle.h"

@@ -1,6 +1,6 @@
 #include "repo/config_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 #include "repo/faq_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/faq.h"
 #include "core/decode_error.h"
 

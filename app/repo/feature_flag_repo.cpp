@@ -1,6 +1,6 @@
 #include "repo/feature_flag_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/log.h"
 

@@ -1,6 +1,6 @@
 #include "repo/friendship_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/friendship.h"
 #include "models/api/friendship_request.h"

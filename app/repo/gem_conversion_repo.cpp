@@ -1,6 +1,6 @@
 #include "repo/gem_conversion_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/account.h"
 #include "repo/economy_reply.h"
 

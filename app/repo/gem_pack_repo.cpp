@@ -1,6 +1,6 @@
 #include "repo/gem_pack_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/gem_pack.h"
 #include "repo/economy_reply.h"
 

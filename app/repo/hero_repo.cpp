@@ -1,6 +1,6 @@
 #include "repo/hero_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/account_hero.h"
 #include "models/api/hero.h"

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 #include <qcoro6/qcoro/qcorotask.h>
 
 namespace kestrova {
@@ -21,6 +23,9 @@ public:
     // timed out, a status other than 2xx, an untrusted certificate) throws CustomApiError; a
     // document that does not decode throws DecodeError.
     QCoro::Task<LOLGameData> getAccount();
+    // The same document, or none when nobody listens at the game client's address (no game is
+    // running): an expected answer, found without a request; any other failure throws as above.
+    QCoro::Task<std::optional<LOLGameData>> runningGame();
 
 private:
     ApiClientFactory& _api;

@@ -1,6 +1,6 @@
 #include "repo/league_faq_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "models/api/faq.h"
 #include "repo/economy_reply.h"
 

@@ -1,6 +1,6 @@
 #include "repo/league_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/league.h"
 #include "models/api/league_player.h"

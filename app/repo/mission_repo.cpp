@@ -1,6 +1,6 @@
 #include "repo/mission_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/extra_missions.h"
 #include "core/decode_error.h"

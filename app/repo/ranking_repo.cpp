@@ -1,6 +1,6 @@
 #include "repo/ranking_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/worker.h"
 #include "models/api/season.h"
 #include "repo/economy_reply.h"

@@ -1,6 +1,6 @@
 #include "repo/shopping_cart_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/bank.h"
 #include "models/api/cash_out.h"

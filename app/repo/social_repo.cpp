@@ -1,6 +1,6 @@
 #include "repo/social_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/decode_error.h"
 
 namespace kestrova {

@@ -1,6 +1,6 @@
 #include "repo/tournament_repo.h"
 
-#include "session/back_end.h"
+#include "repo/back_end.h"
 #include "core/api/path.h"
 #include "models/api/tournament.h"
 #include "models/api/tournament_player.h"

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/path.h"
 #include "core/log.h"
 #include "models/api/account.h"

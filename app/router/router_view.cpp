@@ -1,5 +1,7 @@
 #include "router/router_view.h"
 
+#include "widgets/in_sight_ticker.h"
+
 #include "core/freed_memory.h"
 
 #include <QApplication>
@@ -167,6 +169,9 @@ void RouterView::entryAdded(StackRouter::Entry& entry, bool animate) {
     // which would otherwise show it as a window of its own.
     if (entry.page)
         adopt(entry.page);
+    // Whatever moves beneath a dialog stands still while it is open.
+    if (entry.page && entry.def->type == RouteType::Dialog)
+        InSightTicker::coverBeneath(*entry.page);
     if (_transition)
         finishTransition();
     if (animate && entry.page && entry.def->type != RouteType::NoEffect && isVisible())

@@ -264,15 +264,59 @@ struct UpdateSignatureVerifier::Key {
     }
 };
 
-UpdateSignatureVerifier::UpdateSignatureVerifier(const QByteArray& publicKeyPem) : _key(std::make_unique<Key>()) {
-    const Crypto& c = crypto();
-    BIO* bio = c.bioNewMemBuf(publicKeyPem.constData(), int(publicKeyPem.size()));
-    _key->key = bio ? c.readPublicKey(bio, nullptr, nullptr, nullptr) : nullptr;
-    c.bioFree(bio);
-    c.clearError();
-    if (_key->key == nullptr)
+namespace {
+
+// The algorithm a PEM public key names (its SubjectPublicKeyInfo's first object identifier), read
+// without the crypto library; none when the text is not such a key.
+std::optional<QByteArray> keyAlgorithm(const QByteArray& pem) {
+    const QByteArray begin = "-----BEGIN PUBLIC KEY-----";
+    const QByteArray end = "-----END PUBLIC KEY-----";
+    const qsizetype from = pem.indexOf(begin);
+    const qsizetype to = from < 0 ? -1 : pem.indexOf(end, from + begin.size());
+    if (to < 0)
+        return std::nullopt;
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        pem.mid(from + begin.size(), to - from - begin.size()).simplified().replace(' ', QByteArray()),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray& der = *decoded;
+    qsizetype at = 0;
+    // One element's tag and length; its content starts at `at`.
+    const auto enter = [&](unsigned char tag) -> std::optional<qsizetype> {
+        if (at + 2 > der.size() || static_cast<unsigned char>(der[at]) != tag)
+            return std::nullopt;
+        qsizetype length = static_cast<unsigned char>(der[at + 1]);
+        at += 2;
+        if (length & 0x80) {
+            const int bytes = int(length & 0x7f);
+            if (bytes == 0 || bytes > 3 || at + bytes > der.size())
+                return std::nullopt;
+            length = 0;
+            for (int i = 0; i < bytes; ++i)
+                length = (length << 8) | static_cast<unsigned char>(der[at++]);
+        }
+        if (at + length > der.size())
+            return std::nullopt;
+        return length;
+    };
+    const std::optional<qsizetype> whole = enter(0x30);
+    const std::optional<qsizetype> algorithm = whole ? enter(0x30) : std::nullopt;
+    const std::optional<qsizetype> identifier = algorithm ? enter(0x06) : std::nullopt;
+    if (!identifier)
+        return std::nullopt;
+    return der.mid(at, *identifier);
+}
+
+}  // namespace
+
+UpdateSignatureVerifier::UpdateSignatureVerifier(const QByteArray& publicKeyPem) : _pem(publicKeyPem) {
+    // id-dsa, 1.2.840.10040.4.1
+    static const QByteArray dsa = QByteArray::fromHex("2a8648ce380401");
+    const std::optional<QByteArray> algorithm = keyAlgorithm(publicKeyPem);
+    if (!algorithm)
         throw UpdateKeyError("Update key: not a public key in PEM form");
-    if (!c.keyIsA(_key->key, "DSA"))
+    if (*algorithm != dsa)
         throw UpdateKeyError("Update key: not a DSA key");
 }
 
@@ -281,7 +325,26 @@ UpdateSignatureVerifier::~UpdateSignatureVerifier() = default;
 bool UpdateSignatureVerifier::verify(const QByteArray& sha1Digest, const QByteArray& signature) const {
     if (signature.isEmpty())
         return false;
-    const Crypto& c = crypto();
+    const Crypto* loaded = nullptr;
+    try {
+        loaded = &crypto();
+    } catch (const UpdateKeyError& error) {
+        logLine(QString::fromUtf8(error.what()));
+        return false;
+    }
+    const Crypto& c = *loaded;
+    if (!_key) {
+        auto key = std::make_unique<Key>();
+        BIO* bio = c.bioNewMemBuf(_pem.constData(), int(_pem.size()));
+        key->key = bio ? c.readPublicKey(bio, nullptr, nullptr, nullptr) : nullptr;
+        c.bioFree(bio);
+        c.clearError();
+        // A key whose form looked right but that the library cannot read, or that is no DSA key
+        // after all, passes no signature.
+        if (key->key == nullptr || !c.keyIsA(key->key, "DSA"))
+            return false;
+        _key = std::move(key);
+    }
     EVP_MD_CTX* context = c.contextNew();
     const bool valid =
         context != nullptr && c.verifyInit(context, nullptr, c.sha1(), nullptr, _key->key) == 1 &&

@@ -48,7 +48,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Checks installer signatures against the update key (a DSA public key in PEM form).
+// Checks installer signatures against the update key (a DSA public key in PEM form). The key's
+// form is checked when it is given; the crypto library is loaded, and the key read with it, only
+// for the first signature: most runs never download an update.
 class UpdateSignatureVerifier {
 public:
     explicit UpdateSignatureVerifier(const QByteArray& publicKeyPem);  // throws UpdateKeyError
@@ -61,7 +63,8 @@ public:
 
 private:
     struct Key;
-    std::unique_ptr<Key> _key;
+    QByteArray _pem;
+    mutable std::unique_ptr<Key> _key;  // read at the first signature
 };
 
 struct AutoUpdaterOptions {

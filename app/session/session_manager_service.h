@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,7 +14,6 @@ namespace kestrova {
 
 class Account;
 class AccountHero;
-class ApiClientFactory;
 class CredentialStore;
 class NtfyService;
 class PreferencesStore;
@@ -38,10 +39,12 @@ public:
                           NtfyService& push, QObject* parent = nullptr);
     ~SessionManagerService() override;
 
-    // Where the session reads the account again (UserSession::refresh); the services set it once
-    // the factory, which needs this session, is built.
-    void useBackEnd(ApiClientFactory& api) { _api = &api; }
-    ApiClientFactory* backEnd() const { return _api; }
+    // Reads the account of an id from the back end, its failure shown while `errorContext` is
+    // there. The session stands above the repositories and names none: the services hand it the
+    // reader once the client factory, which needs this session's token, is built.
+    using AccountReader = std::function<QCoro::Task<Account>(qint64 id, QPointer<QObject> errorContext)>;
+    void useAccountReader(AccountReader read) { _readAccount = std::move(read); }
+    const AccountReader& accountReader() const { return _readAccount; }
 
     // The signed-in player's session; none while nobody is signed in. The first call after the
     // start finds an account stored by an earlier run and begins the session with it (an
@@ -105,7 +108,7 @@ private:
     bool _reading = false;
     // Ended and no session begun since: a further logout is not a second end.
     bool _ended = false;
-    ApiClientFactory* _api = nullptr;
+    AccountReader _readAccount;
     std::unique_ptr<UserSession> _user;
 };
 

@@ -1,7 +1,6 @@
 #include "session/user_session.h"
 
 #include "core/log.h"
-#include "repo/account_repo.h"
 #include "services/ntfy_service.h"
 #include "session/session_manager_service.h"
 
@@ -62,13 +61,13 @@ QCoro::Task<Account> UserSession::refresh(QPointer<QObject> errorContext) {
     const std::optional<qint64> id = _account.id();
     if (!id)
         co_return _account;
-    ApiClientFactory* api = _manager.backEnd();
-    if (api == nullptr)
+    const SessionManagerService::AccountReader& read = _manager.accountReader();
+    if (!read)
         throw std::logic_error("UserSession::refresh without a back end");
     const QPointer<UserSession> alive(this);
     const std::uint64_t mine = ++_stamp;
-    AccountRepository accounts(*api, std::move(errorContext), true);
-    Account fresh = co_await accounts.getAccount(*id);
+    QCoro::Task<Account> reading = read(*id, std::move(errorContext));
+    Account fresh = co_await std::move(reading);
     // The session ended while the account was on its way: it belongs to nobody now.
     if (!alive)
         co_return fresh;

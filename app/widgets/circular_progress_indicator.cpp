@@ -1,6 +1,10 @@
 #include "widgets/circular_progress_indicator.h"
 
+#include "widgets/in_sight_ticker.h"
+
 #include <QPainter>
+
+#include <chrono>
 
 #include <cmath>
 
@@ -10,14 +14,12 @@ CircularProgressIndicator::CircularProgressIndicator(qreal diameter, qreal strok
                                                      QWidget* parent)
     : QWidget(parent), _diameter(diameter), _strokeWidth(strokeWidth), _color(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    _animation.setStartValue(0.0);
-    _animation.setEndValue(1.0);
-    _animation.setDuration(kProgressRingCycleMs);
-    _animation.setLoopCount(-1);
-    connect(&_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        _phase = value.toReal();
-        update();
-    });
+    _clock.start();
+    _ticker = new InSightTicker(this, std::chrono::milliseconds(40), [this] { update(); });
+}
+
+bool CircularProgressIndicator::isSpinning() const {
+    return _ticker->isTicking();
 }
 
 QSize CircularProgressIndicator::sizeHint() const {
@@ -25,20 +27,11 @@ QSize CircularProgressIndicator::sizeHint() const {
     return QSize(side, side);
 }
 
-void CircularProgressIndicator::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    _animation.start();
-}
-
-void CircularProgressIndicator::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    _animation.stop();
-}
-
 void CircularProgressIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintProgressRing(painter, QRectF(rect()).center(), _diameter, _strokeWidth, _color, _phase);
+    const qreal phase = qreal(_clock.elapsed() % kProgressRingCycleMs) / kProgressRingCycleMs;
+    paintProgressRing(painter, QRectF(rect()).center(), _diameter, _strokeWidth, _color, phase);
 }
 
 void paintProgressRing(QPainter& painter, const QPointF& centre, qreal diameter, qreal strokeWidth, const QColor& color,

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointF>
-#include <QVariantAnimation>
 #include <QWidget>
 
 class QPainter;
 
 namespace kestrova {
 
+class InSightTicker;
+
 // A spinning progress ring for work of unknown length, centred in the view at its own size.
-// It turns only while shown.
+// It turns only while it can be seen (not beneath a dialog or a page over it), at 25 frames a
+// second; its phase follows the clock.
 class CircularProgressIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -19,21 +22,19 @@ public:
     qreal diameter() const { return _diameter; }
     qreal strokeWidth() const { return _strokeWidth; }
     QColor color() const { return _color; }
-    bool isSpinning() const { return _animation.state() == QAbstractAnimation::Running; }
+    bool isSpinning() const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     qreal _diameter;
     qreal _strokeWidth;
     QColor _color;
-    QVariantAnimation _animation;
-    qreal _phase = 0;
+    QElapsedTimer _clock;
+    InSightTicker* _ticker;
 };
 
 // The spinning ring at `phase` (0 to 1) of its cycle, `diameter` wide around `centre`: for views

@@ -6,12 +6,15 @@
 #include <QEvent>
 #include <QRegion>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace kestrova {
 
 namespace {
+
+constexpr const char* kCoversBeneath = "kestrovaCoversBeneath";
 
 // Whether a widget paints every pixel of its box, as the widget system counts it. One that fades
 // through an effect does not, and neither do its children.
@@ -24,10 +27,17 @@ bool paintsWhole(const QWidget& widget) {
 // Takes from `region` (window coordinates) what `above`, at `origin` in the window, and its
 // children paint over whole, each seen only inside `clip`, the box of what holds it.
 void takeHidden(const QWidget& above, const QPoint& origin, const QRect& clip, QRegion& region) {
-    if (above.isWindow() || !above.isVisible() || above.graphicsEffect() != nullptr)
+    if (above.isWindow() || !above.isVisible())
         return;
     const QRect box = QRect(origin, above.size()) & clip;
     if (!region.intersects(box))
+        return;
+    // A dialog, fading in or not: what runs beneath it waits until it goes.
+    if (above.property(kCoversBeneath).toBool()) {
+        region -= box;
+        return;
+    }
+    if (above.graphicsEffect() != nullptr)
         return;
     if (paintsWhole(above)) {
         // A mask shapes what it paints.
@@ -58,6 +68,10 @@ InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval
     });
     watch();
     follow();
+}
+
+void InSightTicker::coverBeneath(QWidget& view) {
+    view.setProperty(kCoversBeneath, true);
 }
 
 bool InSightTicker::shownOnScreen(const QWidget& widget) {

@@ -42,6 +42,9 @@ public:
     // What of `region` (in the widget's coordinates) no opaque widget stacked over the widget hides:
     // the part of a change worth repainting.
     static QRegion uncovered(const QWidget& widget, const QRegion& region);
+    // Marks a view the player turns to (a dialog over the window): what lies beneath its box
+    // counts as covered, even where its barrier lets it show through, and does not tick.
+    static void coverBeneath(QWidget& view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,15 +8,18 @@
 
 namespace kestrova {
 
-ScreenAction::ScreenAction(QWidget* view) : QObject(view), _view(view), _life(this) {}
+ScreenAction::ScreenAction(QWidget* view, Action* action)
+    : QObject(view), _view(view), _action(action != nullptr ? action : new Action(this)), _life(this) {
+    connect(_action, &Action::runningChanged, this, &ScreenAction::busyChanged);
+}
 
 ScreenAction::~ScreenAction() = default;
 
 void ScreenAction::setBusy(bool busy) {
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    Q_EMIT busyChanged(busy);
+    if (busy)
+        _action->hold();
+    else
+        _action->finish();
 }
 
 void ScreenAction::bindButton(VantorAuraElevatedButton* button, const QString& busyLabel) {
@@ -30,7 +33,7 @@ void ScreenAction::bindButton(VantorAuraElevatedButton* button, const QString& b
     };
     connect(this, &ScreenAction::busyChanged, button,
             [show](bool busy) { guarded(QStringLiteral("busy button"), [&] { show(busy); }); });
-    if (_busy)
+    if (isBusy())
         show(true);
 }
 

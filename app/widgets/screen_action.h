@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/lifeline.h"
 
 #include <QObject>
@@ -10,9 +10,7 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <exception>
-#include <functional>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -21,31 +19,35 @@ namespace kestrova {
 
 class VantorAuraElevatedButton;
 
-// How a back-end action ends on a failure that is not a refusal.
+// How a back-end action ends on a fault of ours (neither the back end's failure nor an unreadable
+// reply).
 enum class Faults {
-    // Busy flag off, the unexpected-error snack bar, and the failure passes on to whoever started
+    // Busy flag off, the unexpected-error snack bar, and the fault passes on to whoever started
     // the action (which reports it).
     unexpected,
-    // Reported here; the screen gets an outcome with neither value nor refusal and says it its own way.
+    // Reported here; the screen gets an end with neither value nor failure and says it its own way.
     screenSays,
 };
 
-// A screen's back-end actions: one busy flag for all of them, the screen's liveness across
-// awaits, and one ending for each kind of failure. A refusal (CustomApiError, which the HTTP client
-// has already shown) comes back to the screen; any other failure ends as `Faults` says.
+// An `Action` bound to its view: the buttons it disables with their busy label while it runs, and
+// the unexpected-error snack bar for a fault. The action is the view's own, or its state's.
 class ScreenAction : public QObject {
     Q_OBJECT
 public:
-    // A child of `view`, ending with it; snack bars show in its window.
-    explicit ScreenAction(QWidget* view);
+    // A child of `view`, ending with it; snack bars show in its window. Without `action` it runs
+    // an action of its own, which ends with `view`.
+    explicit ScreenAction(QWidget* view, Action* action = nullptr);
     ~ScreenAction() override;
 
+    Action& action() const { return *_action; }
     // The view's liveness across an await.
     Liveness liveness() const { return _life.liveness(); }
     // Ends it at once (see Lifeline::end).
     void end() { _life.end(); }
 
-    bool isBusy() const { return _busy; }
+    bool isBusy() const { return _action->isRunning(); }
+    // On: running without a request (work of several steps); off: the end of it, or of a run
+    // that stayed busy after its value.
     void setBusy(bool busy);
 
     // While busy, `button` reads `busyLabel` and does nothing when pressed; then its own label and
@@ -56,44 +58,59 @@ public:
     // (after the call, say).
     void showUnexpectedFailure();
 
-    // Awaits `call` with the busy flag on. None when the view has gone meanwhile (nothing of it is
-    // touched). A value leaves the flag on: the screen turns it off once done with the value (a
-    // page on its way out keeps it). A refusal turns it off.
-    template <typename T, typename Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>>
-    QCoro::Task<std::optional<ApiOutcome<Value>>> run(QCoro::Task<T> call, Faults faults = Faults::unexpected);
+    // Runs `start()`'s request through the action, unless one runs. None when nothing was sent or
+    // the view has gone meanwhile (nothing of it is touched). A value leaves the flag on: the
+    // screen turns it off once done with the value (a page on its way out keeps it). A failure
+    // turns it off and comes back to the screen, which tells it; an unreadable reply with
+    // `Faults::unexpected` is told here, with the unexpected-error snack bar.
+    template <typename F>
+    auto run(F start, Faults faults = Faults::unexpected) -> decltype(std::declval<Action&>().run(std::move(start))) {
+        return runStep(std::move(start), faults, false);
+    }
+    // The next request of a run that kept the flag on after its value (`Action::next`).
+    template <typename F>
+    auto next(F start, Faults faults = Faults::unexpected) -> decltype(std::declval<Action&>().run(std::move(start))) {
+        return runStep(std::move(start), faults, true);
+    }
 
 Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
+    template <typename F>
+    auto runStep(F start, Faults faults, bool following) -> decltype(std::declval<Action&>().run(std::move(start)));
     void reportFault(std::exception_ptr fault);
 
     QPointer<QWidget> _view;
+    Action* _action;
     Lifeline _life;
-    bool _busy = false;
 };
 
-template <typename T, typename Value>
-QCoro::Task<std::optional<ApiOutcome<Value>>> ScreenAction::run(QCoro::Task<T> call, Faults faults) {
+template <typename F>
+auto ScreenAction::runStep(F start, Faults faults, bool following)
+    -> decltype(std::declval<Action&>().run(std::move(start))) {
     const Liveness alive = liveness();
-    setBusy(true);
-    const std::function<void()> onFault = [this, alive, faults] {
-        if (alive && faults == Faults::unexpected)
-            showUnexpectedFailure();
-    };
-    ApiOutcome<Value> outcome;
+    using End = typename decltype(std::declval<Action&>().run(std::move(start)))::value_type;
+    End end;
     try {
-        outcome = co_await outcomeOf(std::move(call), onFault);
+        auto running = following ? _action->next(std::move(start), Action::AfterValue::stayRunning)
+                                 : _action->run(std::move(start), Action::AfterValue::stayRunning);
+        end = co_await std::move(running);
     } catch (...) {
-        if (faults == Faults::unexpected || !alive)
+        if (!alive)
             throw;
+        if (faults == Faults::unexpected) {
+            showUnexpectedFailure();
+            throw;
+        }
         reportFault(std::current_exception());
+        end.emplace();
     }
     if (!alive)
         co_return std::nullopt;
-    if (!outcome.value)
-        setBusy(false);
-    co_return outcome;
+    if (end && end->failure && end->failure->kind == Failure::Kind::unreadable && faults == Faults::unexpected)
+        showUnexpectedFailure();
+    co_return end;
 }
 
 }  // namespace kestrova

@@ -2,8 +2,8 @@
 // time-outs, the 401 path and the pinned root of the game client's local API.
 #include "app_services.h"
 #include "backstop.h"
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/api/path.h"
 #include "core/app_config.h"
@@ -35,15 +35,6 @@ using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-CustomApiError failureOf(QCoro::Task<HttpResponse> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the request did not fail");
-}
 
 // A keyring that fails to delete, as a locked or gone system keyring does.
 class UndeletableCredentialStore : public InMemoryCredentialStore {

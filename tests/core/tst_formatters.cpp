@@ -4,6 +4,7 @@
 #include "core/mask_text_input_formatter.h"
 #include "core/text_input_formatter.h"
 #include "core/url_launcher.h"
+#include "hostile_server.h"
 #include "test_support.h"
 #include "widgets/text_input_formatting.h"
 
@@ -149,11 +150,8 @@ private slots:
 
     void openDiscordRefusesOtherSchemes_data() {
         QTest::addColumn<QString>("link");
-        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
-        QTest::newRow("program") << QStringLiteral("C:/Windows/System32/calc.exe");
-        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
-        QTest::newRow("no host") << QStringLiteral("https:///convite");
-        QTest::newRow("custom scheme") << QStringLiteral("kestrova://dashboard/store");
+        for (const testing::HostileAddress& hostile : testing::hostileAddresses())
+            QTest::newRow(hostile.what) << hostile.address;
     }
     void openDiscordRefusesOtherSchemes() {
         QFETCH(QString, link);

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -357,8 +358,9 @@ private Q_SLOTS:
         flood.write(posts);
         for (int i = 0; i < kPosts; ++i)
             QCOMPARE(flood.read().status, 200);
+        // The totals cross from the server's thread.
+        QTRY_COMPARE(_server->score(), 5 * kPosts);
         QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst);
-        QCOMPARE(_server->score(), 5 * kPosts);
         clock.advance(GsiLocalServer::kFrameInterval);
         QCOMPARE(_frames.size(), GsiLocalServer::kFrameBurst + 1);
         QCOMPARE(_frames.last(), frame(5 * kPosts));
@@ -389,23 +391,52 @@ private Q_SLOTS:
             posts.append(rawPost("/gsi", QByteArray::fromStdString(withKills(live, kills).dump())));
         QList<int> statuses;
         std::atomic<bool> done = false;
+        const int openedBefore = flood.opened();
         std::thread game([&] {
             std::optional<BlockingHttpPeer> keptPeer;
-            for (const QByteArray& post : posts) {
+            for (qsizetype i = 0; i < posts.size(); ++i) {
+                // The last post waits for more newcomers than places: the flood goes on all along,
+                // however fast the server answers the posts before it.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBackstopMs);
+                while (i + 1 == posts.size() && flood.opened() - openedBefore <= 16 &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (!kept || !keptPeer)
                     keptPeer.emplace(port);
-                statuses.append(keptPeer->exchange(post).status);
+                statuses.append(keptPeer->exchange(posts[i]).status);
             }
             done = true;
         });
-        const int openedBefore = flood.opened();
         const bool finished = QTest::qWaitFor([&] { return done.load(); }, kBackstopMs);
         game.join();
         QVERIFY(finished);
         QCOMPARE(statuses, QList<int>(kPosts, 200));
-        QCOMPARE(_server->score(), 5 * kPosts);
+        QTRY_COMPARE(_server->score(), 5 * kPosts);
         // The flood went on all along: more newcomers than places.
         QVERIFY(flood.opened() - openedBefore > 16);
+    }
+
+    // The game never waits for the window: while the thread that made the server is busy and
+    // runs no event, a post from another thread is answered; its total reaches the window after.
+    void aPostIsAnsweredWhileTheWindowIsBusy() {
+        const auto port = quint16(_server->port());
+        const QByteArray post =
+            rawPost("/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump()));
+        std::atomic<int> status = -1;
+        std::thread game([&] {
+            BlockingHttpPeer peer(port);
+            status = peer.exchange(post).status;
+        });
+        // Busy, as a long frame would be, until the game has its answer (or the backstop).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBackstopMs);
+        while (status.load() < 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        game.join();
+        QCOMPARE(status.load(), 200);
+        QVERIFY(_frames.isEmpty());
+        QCOMPARE(_server->score(), 0);
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
+        QCOMPARE(_server->score(), 5);
     }
 
     // The game may close its side once the post is out; it still gets its answer, and the post

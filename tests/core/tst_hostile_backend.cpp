@@ -2,8 +2,8 @@
 // origin, deep nesting, floods and drips end in the client's usual errors, never in a leak or a
 // crash.
 #include "app_services.h"
-#include "session/api_client_factory.h"
-#include "session/back_end.h"
+#include "repo/api_client_factory.h"
+#include "repo/back_end.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -56,20 +56,6 @@ QString pathOf(const QString& what) {
     return what == QLatin1String("registration") ? kRegister : kVersion;
 }
 
-// The request's CustomApiError; anything else is told in the log before it ends the test.
-template <typename T>
-CustomApiError apiFailureOf(QCoro::Task<T> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    } catch (const std::exception& error) {
-        qWarning("failed otherwise: %s", error.what());
-        throw;
-    }
-    qWarning("the request did not fail");
-    throw std::runtime_error("the request did not fail");
-}
 
 }  // namespace
 
@@ -120,7 +106,7 @@ private Q_SLOTS:
         elsewhere.on(pathOf(what), HostileReply::json(kAccountReply, 201));
         _home->on(pathOf(what), HostileReply::redirect(elsewhere.url(pathOf(what)), status));
 
-        const CustomApiError error = apiFailureOf(call(api(), what));
+        const CustomApiError error = failureOf(call(api(), what));
         QCOMPARE(error.message, QStringLiteral("Ops, tivemos um erro"));
         QCOMPARE(_home->requests().size(), 1);
         QVERIFY2(elsewhere.requests().isEmpty(), "the request went to another origin");
@@ -169,7 +155,7 @@ private Q_SLOTS:
         if (status == 200) {
             QVERIFY_THROWS_EXCEPTION(DecodeError, testing::waitFor(call(api(), what)));
         } else {
-            const CustomApiError error = apiFailureOf(call(api(), what));
+            const CustomApiError error = failureOf(call(api(), what));
             QCOMPARE(error.message, QStringLiteral("Erro nos dados enviados"));
             QVERIFY(!error.detail && !error.fieldErrors);
         }
@@ -191,7 +177,7 @@ private Q_SLOTS:
         QFETCH(int, framing);
         _home->on(kVersion, HostileReply::flood(256LL * 1024 * 1024, Framing(framing)));
 
-        const CustomApiError error = apiFailureOf(call(api(), QStringLiteral("version")));
+        const CustomApiError error = failureOf(call(api(), QStringLiteral("version")));
         QCOMPARE(error.message, QStringLiteral("Erro desconhecido"));
         // What the server got rid of bounds what the client held: the cap, plus what the
         // sockets between them hold.
@@ -219,7 +205,7 @@ private Q_SLOTS:
         api().setDeadline(500ms);
         // 100 s of body at one byte every 100 ms.
         _home->on(kVersion, HostileReply::drip(QByteArray(1000, ' ') + "{}", 100ms, Framing(framing)));
-        const CustomApiError error = apiFailureOf(call(api(), QStringLiteral("version")));
+        const CustomApiError error = failureOf(call(api(), QStringLiteral("version")));
         QCOMPARE(error.message, QStringLiteral("Tempo máximo excedido"));
         QTRY_COMPARE(_home->openConnections(), 0);
     }

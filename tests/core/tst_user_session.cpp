@@ -3,11 +3,12 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/services/local_storage_service.h"
-#include "services/ntfy_service.h"
-#include "session/user_session.h"
 #include "demo_world.h"
 #include "fake_backend.h"
+#include "services/ntfy_service.h"
+#include "session/user_session.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,11 +19,9 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-class UserSessionTest : public QObject {
+class UserSessionTest : public WorldTest {
     Q_OBJECT
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
     SessionManagerService& session() const { return _world.services().session; }
     qint64 demoId() const { return _world.demo().account["id"].get<qint64>(); }
     QString accountPath() const { return QStringLiteral("/api/v1/accounts/") + QString::number(demoId()) + QStringLiteral("/"); }

@@ -87,7 +87,11 @@ private:
         for (const QString& command : commands) {
             const QString failure = step(command);
             if (!failure.isEmpty()) {
-                QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+                // What the client logged last tells why a text never came.
+                const size_t from = _client.text.size() > 4000 ? _client.text.size() - 4000 : 0;
+                const QString told = failure + QStringLiteral("\nthe client's last words:\n") +
+                                     QString::fromStdString(_client.text.substr(from));
+                QTest::qFail(qPrintable(told), __FILE__, __LINE__);
                 return false;
             }
         }

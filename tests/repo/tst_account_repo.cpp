@@ -2,7 +2,7 @@
 // account body, the registration with its identity-session wait, and the replies that mean
 // something special.
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
@@ -32,16 +32,6 @@ const QString kCheck = QStringLiteral("/api/v1/accounts/session_verification/");
 
 Json accountReply(std::int64_t id) {
     return {{"id", id}, {"email", "ana@kestrova.gg"}, {"username", nullptr}, {"token", "t0k3n"}};
-}
-
-template <typename T>
-CustomApiError failureOf(QCoro::Task<T> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the call did not fail");
 }
 
 }  // namespace

@@ -22,20 +22,6 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-namespace {
-
-template <typename T>
-CustomApiError failureOf(QCoro::Task<T> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the call did not fail");
-}
-
-}  // namespace
-
 class BattleReposTest : public QObject {
     Q_OBJECT
 private:

@@ -2,7 +2,7 @@
 // the document decoded, the pinned root trusted for its address alone, no token ever sent, and
 // each way a read fails.
 #include "app_services.h"
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "fake_backend.h"
@@ -24,15 +24,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objectives-2288s.json");
-
-CustomApiError failureOf(QCoro::Task<LOLGameData> task) {
-    try {
-        testing::waitFor(std::move(task));
-    } catch (const CustomApiError& error) {
-        return error;
-    }
-    throw std::runtime_error("the read did not fail with CustomApiError");
-}
 
 }  // namespace
 
@@ -122,6 +113,22 @@ private Q_SLOTS:
     void noGameRunning() {
         api().setLiveClientTrust(FakeLiveClient::noGameRunning());
         QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Erro de conexão"));
+    }
+
+    // The battle's poll: nobody at the game client's address is no game, not a failure; a game
+    // client that answers gives its document; one that fails otherwise still fails.
+    void theRunningGameIsNoneWhileNobodyListens() {
+        api().setLiveClientTrust(FakeLiveClient::noGameRunning());
+        QVERIFY(!testing::waitFor(repository().runningGame()));
+
+        FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
+        api().setLiveClientTrust(game.trust());
+        const std::optional<LOLGameData> data = testing::waitFor(repository().runningGame());
+        QVERIFY(data);
+        QCOMPARE(data->activePlayer().summonerName(), QStringLiteral("LugnutsK"));
+
+        game.setStatus(503);
+        QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(repository().runningGame()));
     }
 
     // A game client that takes the request and never answers.

@@ -76,12 +76,12 @@ std::unique_ptr<BattleFeeds::Cs2Server> FakeBattleFeeds::cs2Server(const Cs2Cred
     return std::make_unique<FakeServer>(server);
 }
 
-QCoro::Task<BattleFeeds::LiveGame> FakeBattleFeeds::readLiveGame() {
+QCoro::Task<std::optional<BattleFeeds::LiveGame>> FakeBattleFeeds::readLiveGame() {
     ++reads;
     if (holdReads)
         co_await qCoro(this, &FakeBattleFeeds::released);
     if (games.isEmpty())
-        throw std::runtime_error("Nenhuma partida em andamento");
+        co_return std::nullopt;
     LiveGame game = games.size() > 1 ? games.takeFirst() : games.first();
     co_return game;
 }

@@ -51,7 +51,7 @@ public:
     QCoro::Task<Cs2Credentials> cs2Credentials() override;
     std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
                                          WebSocketManager& link) override;
-    QCoro::Task<LiveGame> readLiveGame() override;
+    QCoro::Task<std::optional<LiveGame>> readLiveGame() override;
 
 Q_SIGNALS:
     void released();

@@ -83,6 +83,11 @@ void DemoWorld::signIn() const {
     kestrova::testing::waitFor(_services->credentials->write(QStringLiteral("token"), _demo.token));
 }
 
+void DemoWorld::startSignedIn(Clock* linkClock) {
+    start(linkClock);
+    signIn();
+}
+
 QWidget* DemoWorld::newWindow(QWidget* content) {
     makeWindow(content);
     _window->show();

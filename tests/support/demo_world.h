@@ -44,6 +44,8 @@ public:
     // The demo player as signed in on an earlier run: the stored account and its token, the guided
     // tour seen.
     void signIn() const;
+    // start() then signIn(): the world of a test of a signed-in page or state.
+    void startSignedIn(Clock* linkClock = nullptr);
     // A new run of the program: services anew over the same preferences file, with `credentials`
     // (an empty in-memory store when none). Whatever was shown goes first.
     void restart(std::unique_ptr<CredentialStore> credentials = nullptr);

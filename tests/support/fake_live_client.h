@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/json.h"
 #include "test_authority.h"
 #include "tls_test_server.h"

@@ -317,4 +317,18 @@ QString MarkupProbe::shownAsText(const QWidget* root) const {
     return found > 0 ? QString() : QStringLiteral("no label shows the name");
 }
 
+const QList<HostileAddress>& hostileAddresses() {
+    static const QList<HostileAddress> addresses{
+        {"a file", QStringLiteral("file:///etc/passwd")},
+        {"a script", QStringLiteral("javascript:alert(1)")},
+        {"a program", QStringLiteral("C:/Windows/System32/calc.exe")},
+        {"no host", QStringLiteral("https:///convite")},
+        {"the app's own scheme", QStringLiteral("kestrova://dashboard/store")},
+        {"a bare path", QStringLiteral("/etc/passwd")},
+        {"another machine's share", QStringLiteral("\\\\servidor\\share\\a.png")},
+        {"a document in the address", QStringLiteral("data:text/html,<script>alert(1)</script>")},
+    };
+    return addresses;
+}
+
 }  // namespace kestrova::testing

@@ -127,4 +127,13 @@ private:
     int _requests = 0;
 };
 
+// Addresses from outside that no link opens and no picture is fetched from: a file, a script, a
+// program, an address without a host, the app's own scheme, a bare path, a share of another
+// machine, a document in the address itself. Every reader of an outside address refuses them all.
+struct HostileAddress {
+    const char* what;
+    QString address;
+};
+const QList<HostileAddress>& hostileAddresses();
+
 }  // namespace kestrova::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/custom_api_error.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -63,6 +65,27 @@ T waitFor(QCoro::Task<T>&& task, int timeoutMs = 30000) {
 template <typename T>
 T waitFor(QCoro::Task<T>& task, int timeoutMs = 30000) {
     return waitFor(std::move(task), timeoutMs);
+}
+
+// Runs `task` to its end as waitFor does and gives the CustomApiError it failed with; when it
+// ended otherwise (a value, or another failure, which passes on) it says so in the log and throws.
+template <typename T>
+CustomApiError failureOf(QCoro::Task<T>&& task, int timeoutMs = 30000) {
+    try {
+        waitFor(std::move(task), timeoutMs);
+    } catch (const CustomApiError& error) {
+        return error;
+    } catch (const std::exception& error) {
+        qWarning("failed otherwise: %s", error.what());
+        throw;
+    }
+    qWarning("the call did not fail");
+    throw std::runtime_error("the call did not fail");
+}
+
+template <typename T>
+CustomApiError failureOf(QCoro::Task<T>& task, int timeoutMs = 30000) {
+    return failureOf(std::move(task), timeoutMs);
 }
 
 }  // namespace kestrova::testing

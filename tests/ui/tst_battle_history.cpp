@@ -4,6 +4,7 @@
 #include "ui/battle_history/battle_list_screen.h"
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/battle_history/battle_texts.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -43,12 +44,10 @@ Battle battleOf(const char* json) {
 
 }  // namespace
 
-class BattleHistoryTest : public QObject {
+class BattleHistoryTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
 
     BattleListScreen* openHistory() {
         _world.signIn();

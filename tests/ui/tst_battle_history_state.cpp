@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/battle_history/battle_history_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,12 +35,10 @@ QByteArray pageOf(const char* publicId) {
 
 }  // namespace
 
-class BattleHistoryStateTest : public QObject {
+class BattleHistoryStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
     // The state once its three reads have ended.
     void startRead(BattleHistoryState& state) {
@@ -51,15 +50,14 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
     // The first page of battles, the summary and the account as the back end has them; each read
     // is told as it starts and as it ends.
     void readsTheHistory() {
-        BattleHistoryState state(_world.services());
+        BattleHistoryState state(_world.services().api, _world.services().session);
         QSignalSpy battles(&state, &BattleHistoryState::battlesChanged);
         QSignalSpy summary(&state, &BattleHistoryState::summaryChanged);
         QCOMPARE(state.battles().state(), BattlesState::idle);
@@ -91,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, kind);
         QFETCH(int, state);
-        BattleHistoryState history(_world.services());
+        BattleHistoryState history(_world.services().api, _world.services().session);
         startRead(history);
         const QStringList before = idsOf(history.battles().value());
         backend().on(QStringLiteral("GET"), kBattles,
@@ -116,7 +114,7 @@ private Q_SLOTS:
                 return FakeReply::streamed(held, 200, "application/json", late.size());
             return FakeReply::text(pageOf("nova"), 200, "application/json");
         });
-        BattleHistoryState state(_world.services());
+        BattleHistoryState state(_world.services().api, _world.services().session);
         QCoro::Task<> first = state.fetchBattles();
         QTRY_COMPARE_WITH_TIMEOUT(int(backend().requestsTo(QStringLiteral("GET"), kBattles).size()), 1, 30000);
         testing::waitFor(state.fetchBattles());
@@ -144,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QString, publicId);
         QFETCH(int, state);
         QFETCH(QString, failure);
-        BattleResultState result(_world.services(), publicId);
+        BattleResultState result(_world.services().api, _world.services().session, publicId);
         QSignalSpy changed(&result, &BattleResultState::battleChanged);
         bool faulted = false;
         try {

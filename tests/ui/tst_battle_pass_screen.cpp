@@ -20,6 +20,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,13 +50,10 @@ BattlePassReward reward(std::int64_t id, std::int64_t level, const char* categor
 
 }  // namespace
 
-class BattlePassScreenTest : public QObject {
+class BattlePassScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     std::int64_t headerBalance(bool coins) const {
         const auto& account = _world.services().header.account();
         if (!account)
@@ -338,6 +336,38 @@ private Q_SLOTS:
         QCOMPARE(headerBalance(true), coins);
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/")).size(),
                  1);
+    }
+
+    // A double click on either price buys once: one request, the word of success and no word of
+    // a refusal beside it.
+    void aDoubleClickBuysOnce_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("coins") << "buyWithCoins" << "coin";
+        QTest::newRow("gems") << "buyWithGems" << "gem";
+    }
+    void aDoubleClickBuysOnce() {
+        QFETCH(QString, button);
+        QFETCH(QString, currency);
+        BattlePassScreen* page = openLoaded();
+        QVERIFY(page != nullptr);
+        page->openPurchaseDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(dialogButton(page, button) != nullptr && dialogButton(page, button)->isVisible(),
+                                 kWait);
+        QSignalSpy ended(&page->state(), &BattlePassState::purchaseEnded);
+        VantorAuraElevatedButton* price = dialogButton(page, button);
+        // Both clicks before the event loop turns: the second finds the purchase running.
+        QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+        QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kWait);
+        QCOMPARE(ended.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(page->purchaseDialog() == nullptr, kWait);
+        const QList<RecordedRequest> buys =
+            backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/seasons/current/pass/buy/"));
+        QCOMPARE(buys.size(), 1);
+        QVERIFY(buys.first().json() == Json({{"currency", currency.toStdString()}}));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Passe de batalha adquirido com sucesso!")});
+        QVERIFY(toast() == nullptr);
     }
 
     // Bought with coins: the page reloads, the dialog closes, the premium badge replaces the

@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/battle_pass/battle_pass_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,26 +27,23 @@ QString statusOf(const BattlePassState& state, qint64 id) {
 
 }  // namespace
 
-class BattlePassStateTest : public QObject {
+class BattlePassStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
     }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
     // Read, a reward claimed, the pass bought with coins and read again.
     void readClaimAndBuy() {
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         QVERIFY(state.isLoading());
         QVERIFY(state.pass() == nullptr);
         QSignalSpy changed(&state, &BattlePassState::changed);
@@ -72,7 +70,7 @@ private Q_SLOTS:
 
         QSignalSpy purchasing(&state, &BattlePassState::purchasingChanged);
         QSignalSpy purchaseEnded(&state, &BattlePassState::purchaseEnded);
-        testing::waitFor(state.buy(QStringLiteral("coin"), nullptr));
+        testing::waitFor(state.buy(QStringLiteral("coin")));
         QCOMPARE(purchaseEnded.size(), 1);
         QCOMPARE(purchaseEnded.first().first().toBool(), true);
         QCOMPARE(purchasing.size(), 2);
@@ -107,7 +105,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, text);
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         testing::waitFor(state.load());
         QVERIFY(state.pass() != nullptr);
         const auto refuse = [status, body](const RecordedRequest&) {
@@ -128,7 +126,7 @@ private Q_SLOTS:
             QVERIFY(state.claimingRewardIds().isEmpty());
         } else if (action == QLatin1String("buy")) {
             backend().on(QStringLiteral("POST"), kBuy, refuse);
-            testing::waitFor(state.buy(QStringLiteral("gem"), nullptr));
+            testing::waitFor(state.buy(QStringLiteral("gem")));
             QCOMPARE(purchaseFailed.size(), 1);
             const Failure failure = purchaseFailed.first().at(0).value<Failure>();
             QCOMPARE(BattlePassState::purchaseFailureTitle(failure), QStringLiteral("Erro ao comprar o passe"));
@@ -153,7 +151,7 @@ private Q_SLOTS:
 
     // The first read's reply comes after a later read's: it is dropped, and nothing is said of it.
     void anOvertakenReadIsDropped() {
-        BattlePassState state(_world.services());
+        BattlePassState state(_world.services().api, _world.services().session);
         const FakeBackend::Handler real = backend().handlerOf(QStringLiteral("GET"), kPass);
         auto stream = std::make_shared<FakeStream>();
         auto stale = std::make_shared<QByteArray>();

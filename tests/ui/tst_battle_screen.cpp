@@ -795,21 +795,37 @@ private Q_SLOTS:
         QTRY_COMPARE(_feeds->server->starts, 1);
     }
 
+    void surrenderStopsTheServerAndWaits_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // The second click of a double click sends no second frame.
+        QTest::newRow("a double click") << true;
+    }
     void surrenderStopsTheServerAndWaits() {
+        QFETCH(bool, doubleClick);
         startedAndMatchmaking();
         playToGameStart();
         QTRY_COMPARE(_feeds->server->starts, 1);
         _screen->openSurrenderModal();
         QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender")) != nullptr);
         auto* confirm = _world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender"));
+        QPointer<QAbstractButton> pressed(confirm);
         confirm->click();
-        QTRY_VERIFY(_world.app()->findChild<QAbstractButton*>(QStringLiteral("confirmSurrender")) == nullptr);
+        // A double click's second click comes before the event loop turns.
+        if (doubleClick && pressed)
+            pressed->click();
+        QTRY_VERIFY(pressed.isNull() || !pressed->isVisible());
         QTRY_COMPARE(toString(session().status()), toString(Status::surrender));
         QCOMPARE(_feeds->server->stops, 1);
         QVERIFY(_screen);
         expectFrames({frame(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"),
                       frame(R"({"action":"setVantorStake","value":100,"match_id":"m-7f3a"})"),
                       frame(R"({"action":"surrender","match_id":"m-7f3a"})")});
+        // A frame sent after them arrives after any second surrender: none came before it.
+        services().webSocket.sendMessage(QStringLiteral(R"({"action":"marker"})"));
+        expectFrames({frame(R"({"action":"matchmake","game":"COUNTER_STRIKE"})"),
+                      frame(R"({"action":"setVantorStake","value":100,"match_id":"m-7f3a"})"),
+                      frame(R"({"action":"surrender","match_id":"m-7f3a"})"), frame(R"({"action":"marker"})")});
     }
 
     void remakeOnlyForMe() {

@@ -11,6 +11,7 @@
 #include "ui/battle/battle_view_dialogs.h"
 #include "widgets/vantor_aura/buttons/shelf_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QFile>
 #include <QLabel>
@@ -41,10 +42,9 @@ bool shown(QWidget* widget) {
 
 }  // namespace
 
-class TstBattleView : public QObject {
+class TstBattleView : public WorldTest {
     Q_OBJECT
 
-    DemoWorld _world;
 
     QWidget* find(const char* name) const { return _world.window()->findChild<QWidget*>(QLatin1String(name)); }
     DefaultAlertDialog* dialog(const char* name) const {

@@ -30,6 +30,7 @@
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -64,10 +65,9 @@ HttpResponse request(const QString& apiUrl, const QByteArray& method, const QStr
 
 }  // namespace
 
-class BotBattleTest : public QObject {
+class BotBattleTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     // The lobby's, the match-found dialog's and the battle page's timers.
     ManualClock _clock;
     std::shared_ptr<FakeBattleFeeds> _feeds;
@@ -75,8 +75,6 @@ private:
     QPointer<BattleScreen> _screen;
     Account _player;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     BattleSession& session() const { return _screen->session(); }
     LobbyScreen* lobby() const { return _world.app() ? _world.app()->findChild<LobbyScreen*>() : nullptr; }
     MatchDialog* matchDialog() const { return lobby() ? qobject_cast<MatchDialog*>(lobby()->matchDialog()) : nullptr; }

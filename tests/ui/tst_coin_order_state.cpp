@@ -2,6 +2,7 @@
 // and its coupon, the order placed and read on a stepped clock until it ends however it ends; the
 // cart's refusals; an outage of the order's reads; and a cart read that a later change overtook.
 #include "ui/store/coin_order_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_store.h"
@@ -24,13 +25,11 @@ const QString kOrders = QStringLiteral("/api/v1/orders/:id/");
 
 }  // namespace
 
-class CoinOrderStateTest : public QObject {
+class CoinOrderStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    FakeBackend& backend() const { return _world.backend(); }
     DemoStore& store() const { return *DemoStore::of(backend()); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
@@ -41,15 +40,14 @@ private:
     }
     // An order of one 1000-coin pack, placed as the cart page places it.
     QString placedOrder() {
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         testing::waitFor(state.changeCart(GemPack({.id = 2}), true));
         return testing::waitFor(state.placeOrder());
     }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>(
             *DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, false));
     }
@@ -60,7 +58,7 @@ private Q_SLOTS:
 
     // The packs, a pack put in twice and taken out once, a coupon, then the order.
     void packsCartAndOrder() {
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy packsChanged(&state, &CoinOrderState::packsChanged);
         testing::waitFor(state.loadPacks());
         QCOMPARE(packsChanged.size(), 1);
@@ -121,7 +119,7 @@ private Q_SLOTS:
         testing::waitFor(_world.services().user()->refresh());
         const std::int64_t before = coinsInHeader();
 
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy read(&state, &CoinOrderState::orderRead);
         QSignalSpy ticked(&state, &CoinOrderState::countdownTicked);
         QSignalSpy ended(&state, &CoinOrderState::ended);
@@ -178,7 +176,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         const GemPack pack({.id = 1});
         testing::waitFor(state.changeCart(pack, true));
         QCOMPARE(state.contents().quantityOf(pack), 1);
@@ -208,7 +206,7 @@ private Q_SLOTS:
     // it, and the next outage is said again. A missing order is said at once and never polled.
     void orderOutages() {
         const QString id = placedOrder();
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy read(&state, &CoinOrderState::orderRead);
         QSignalSpy unavailable(&state, &CoinOrderState::orderUnavailable);
         state.watchOrder(id);
@@ -239,7 +237,7 @@ private Q_SLOTS:
         poll();
         QCOMPARE(unavailable.size(), 2);
 
-        CoinOrderState missing(_world.services(), *_clock);
+        CoinOrderState missing(_world.services().api, _world.services().session, *_clock);
         QSignalSpy missingRead(&missing, &CoinOrderState::orderRead);
         QSignalSpy missingUnavailable(&missing, &CoinOrderState::orderUnavailable);
         *away = false;
@@ -261,7 +259,7 @@ private Q_SLOTS:
         backend().on(QStringLiteral("GET"), kCart, [held, length = emptyCart.size()](const RecordedRequest&) {
             return FakeReply::streamed(held, 200, "application/json", length);
         });
-        CoinOrderState state(_world.services(), *_clock);
+        CoinOrderState state(_world.services().api, _world.services().session, *_clock);
         QSignalSpy changed(&state, &CoinOrderState::cartChanged);
         QSignalSpy cartRead(&state, &CoinOrderState::cartRead);
         QCoro::Task<> reading = state.loadCart();

@@ -34,6 +34,7 @@
 #include "widgets/glyph_view.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -57,18 +58,15 @@ Account accountWith(const Json& changes) {
 
 }  // namespace
 
-class DashboardTest : public QObject {
+class DashboardTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
     void signIn() { _world.signIn(); }
     void startApp() { _world.showApp(true); }
 
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
     DashboardHeader* header() const { return _world.app()->findChild<DashboardHeader*>(); }
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
     StackRouter& dashboard() const { return *router().activeChild(); }
 
     bool snackShown() const { return !_world.shownSnacks().isEmpty(); }

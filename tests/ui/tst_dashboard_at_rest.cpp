@@ -20,10 +20,12 @@
 #include "ui/heroes/store_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/circular_progress_indicator.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
+#include "world_test.h"
 
 #include <QPaintEvent>
 #include <QPointer>
@@ -51,6 +53,14 @@ public:
     ~PaintRecorder() override { qApp->removeEventFilter(this); }
 
     int paints() const { return _paints; }
+    // Whether every paint so far lies inside `allowed` (window coordinates).
+    bool paintedOnlyWithin(const QRegion& allowed) const {
+        for (const QList<Paint>& update : _updates)
+            for (const Paint& paint : update)
+                if (QRegion(paint.inWindow).subtracted(allowed).isEmpty() == false)
+                    return false;
+        return true;
+    }
     // The most rectangles any paint of `widget` was clipped to.
     int mostRectsOf(const QWidget* widget) const {
         int most = 0;
@@ -122,13 +132,10 @@ protected:
 
 }  // namespace
 
-class DashboardAtRestTest : public QObject {
+class DashboardAtRestTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
     BaseAppScreen* frame() const { return _world.app()->findChild<BaseAppScreen*>(); }
     DashboardHeader* header() const { return _world.app()->findChild<DashboardHeader*>(); }
 
@@ -206,8 +213,9 @@ private Q_SLOTS:
     }
 
     // A won battle ends: the battle page covers the lobby, whose glow and banners stop, and the
-    // running line moves beneath the result's dialog without drawing the dialog again.
-    void aWonBattleRepaintsOnlyItsRunningLine() {
+    // running line stands still beneath the result's dialog: nothing under the dialog is drawn
+    // again while it is open. Once it goes, the line runs again, repainting only its strip.
+    void aWonBattlesRunningLineWaitsBeneathTheResult() {
         showLobby();
         QTRY_VERIFY(header()->isPulsing());
         BattleViewState state;
@@ -218,37 +226,47 @@ private Q_SLOTS:
         battle->setState(state);
         battle->finishAnimations();
         runDetached(_world.app(), router().pushDialog(battle), [](const std::optional<QVariant>&) {});
-        auto* result = new BattleResultScreen(services(), QStringLiteral("b7d1c2a0-1001"), [] {});
-        runDetached(_world.app(), router().pushDialog(result), [](const std::optional<QVariant>&) {});
-        QTRY_VERIFY(result->isVisible() && result->battle() && result->graphicsEffect() == nullptr);
+        const QList<InSightTicker*> lines = battle->findChildren<InSightTicker*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(lines.size(), 1);
+        InSightTicker* line = lines.first();
         QTRY_VERIFY(battle->graphicsEffect() == nullptr);
+        QTRY_VERIFY(line->isTicking());
         QTRY_VERIFY(!header()->isPulsing());
         QVERIFY(!InSightTicker::inSight(*header()));
         auto* banners = _world.app()->findChild<QWidget*>(QStringLiteral("bannerCarousel"));
         QVERIFY(banners != nullptr);
         QVERIFY(!InSightTicker::inSight(*banners));
-        QWidget* dialog = result->findChild<QWidget*>(QStringLiteral("resultDialog"));
-        QVERIFY(dialog != nullptr);
-        // Once the result has faded in, each frame repaints the running line's strip and nothing else.
         QWidget* window = _world.window();
         const QRect strip = battle->marqueeStrip().translated(battle->mapTo(window, QPoint(0, 0)));
-        {
-            PaintRecorder settling(window);
-            QTRY_VERIFY(settling.sawUpdateOnlyWithin(battle, strip));
-        }
-        PaintRecorder recorder(window);
-        QTRY_VERIFY(recorder.paintsOf(battle) >= 3);
-        int rows = 0;
-        for (QWidget* row : dialog->findChildren<QWidget*>())
-            rows += recorder.paintsOf(row);
-        QCOMPARE(rows, 0);
-        // Around the dialog's cut corners the strip stays a few rectangles a band: a region with one
-        // per row of a slanted edge makes every painter clipped to it build clip spans by the
-        // megabyte, many times a second.
-        QVERIFY2(recorder.mostRectsOf(battle) <= 16, qPrintable(QString::number(recorder.mostRectsOf(battle))));
 
-        // The dialog gone, the lobby is in sight again and glows.
+        auto* result = new BattleResultScreen(services(), QStringLiteral("b7d1c2a0-1001"), [] {});
+        runDetached(_world.app(), router().pushDialog(result), [](const std::optional<QVariant>&) {});
+        QTRY_VERIFY(result->isVisible() && result->battle() && result->graphicsEffect() == nullptr);
+        QTRY_VERIFY(!line->isTicking());
+        QVERIFY(!InSightTicker::inSight(*battle));
+        {
+            // The dialog's own repaints aside, nothing beneath it is drawn: its rows may be
+            // repainted (a hover), never the battle page.
+            PaintRecorder recorder(window);
+            QTest::qWait(5 * 40);  // the line's frames come every 40 ms
+            QCOMPARE(recorder.paintsOf(battle), 0);
+        }
+
+        const QPointer<QWidget> leaving(result);
         router().popPage(result);
+        QTRY_VERIFY(leaving.isNull() || !leaving->isVisible());
+        QTRY_VERIFY(line->isTicking());
+        {
+            // The line's strip, and the spinners of pictures still on their way.
+            QRegion moving(strip);
+            for (auto* spinner : battle->findChildren<CircularProgressIndicator*>())
+                if (spinner->isVisible())
+                    moving += QRect(spinner->mapTo(window, QPoint(0, 0)), spinner->size());
+            PaintRecorder recorder(window);
+            QTRY_VERIFY(recorder.paintsOf(battle) >= 3);
+            QVERIFY(recorder.paintedOnlyWithin(moving));
+        }
+        // The battle gone, the lobby is in sight again and glows.
         router().popPage(battle);
         QTRY_VERIFY(header()->isPulsing());
     }

@@ -11,6 +11,7 @@
 #include "test_support.h"
 #include "ui/dashboard/base_app_screen.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QImage>
 #include <QTest>
@@ -61,10 +62,9 @@ const std::vector<Opened>& openedPages() {
 
 }  // namespace
 
-class DashboardPagesTest : public QObject {
+class DashboardPagesTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
     StackRouter& dashboard() const { return *_world.router().activeChild(); }
     RouterView* pagesView() const {
@@ -103,8 +103,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _world.showApp(true);
         QTRY_VERIFY_WITH_TIMEOUT(pagesView() != nullptr, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(_world.router().currentPath(), QStringLiteral("/dashboard/lobby"), 30000);

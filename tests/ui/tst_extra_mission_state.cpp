@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(_failures.front().error && _failures.front().error->detail.has_value(), worded);
         if (worded)
             QCOMPARE(_failures.front().text, QStringLiteral("Saldo insuficiente"));
-        QCOMPARE(state.acceptance().failure()->kind, _failures.front().kind);
+        QCOMPARE(state.acceptFailure()->kind, _failures.front().kind);
         QCOMPARE(state.offer().selectedStakeIndex(), std::optional<int>(2));
         QCOMPARE(state.offer().selectedMission(), std::optional<int>(2));
         QVERIFY(state.offer().canAccept());

@@ -2,6 +2,7 @@
 // the three lists read at once and the statuses from the link's answer, a list that fails the
 // load, a full load that a later one overtook, and the actions whose reloads fail on their own.
 #include "ui/friends/friends_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_world.h"
@@ -59,16 +60,13 @@ QStringList namesOf(const std::optional<std::vector<FriendshipRequest>>& request
 
 }  // namespace
 
-class FriendsStateTest : public QObject {
+class FriendsStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<FriendsState> _state;
     // What the state told, in order: "readFailed friends refused", "done accept", "failed send ...".
     QStringList _told;
 
-    FakeBackend& backend() const { return _world.backend(); }
-    AppServices& services() const { return _world.services(); }
 
     int requestsTo(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
@@ -79,7 +77,7 @@ private:
 
     FriendsState& state() {
         if (!_state) {
-            _state = std::make_unique<FriendsState>(services(), nullptr);
+            _state = std::make_unique<FriendsState>(services().api, services().webSocket, services().settings, nullptr);
             QObject::connect(_state.get(), &FriendsState::readFailed,
                              [this](FriendsState::Read read, const Failure& f) {
                                  _told.append(QStringLiteral("readFailed %1 %2").arg(nameOf(read), nameOf(f.kind)));
@@ -104,8 +102,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         testing::waitFor(services().webSocket.connect(_world.demo().token));
         QCOMPARE(services().webSocket.status(), ConnectionStatus::connected);
         _told.clear();

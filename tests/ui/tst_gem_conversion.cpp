@@ -6,11 +6,11 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "session/session_manager_service.h"
 #include "demo_world.h"
-#include "test_support.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
+#include "session/session_manager_service.h"
+#include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/gem_conversion_screen.h"
 #include "ui/wallet/gem_transaction_screen.h"
@@ -18,10 +18,11 @@
 #include "widgets/custom_app_bar.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,12 +33,10 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-class GemConversionTest : public QObject {
+class GemConversionTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
     qsizetype conversions() const {
         return _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/gem_converter/")).size();
     }

@@ -1,8 +1,10 @@
 // The FAQ, the two legal texts and the inbox against the demo back end: what each asks for, what
 // it shows, its failures, and Markdown from the back end that must stay text.
+#include "hostile_server.h"
 #include "ui/help/document_screens.h"
 #include "ui/help/faq_screen.h"
 #include "ui/help/inbox_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -53,12 +55,10 @@ int requestsTo(const FakeBackend& backend, const QString& method, const QString&
 
 }  // namespace
 
-class HelpPagesTest : public QObject {
+class HelpPagesTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
     template <typename Screen>
     Screen* show(Screen* screen) {
@@ -76,8 +76,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() {
         url_launcher::setHandler(nullptr);
@@ -213,8 +212,9 @@ private Q_SLOTS:
         view->grab();
         QCOMPARE(requestsUnderWay(QStringLiteral("/media/tracker.png")), 0);
         QCOMPARE(requestsTo(backend(), "GET", "/media/tracker.png"), 0);
-        Q_EMIT view->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
         Q_EMIT view->anchorClicked(QUrl(QStringLiteral("kestrova://battle")));
+        for (const HostileAddress& hostile : hostileAddresses())
+            Q_EMIT view->anchorClicked(QUrl(hostile.address));
         QVERIFY(opened.isEmpty());
         Q_EMIT view->anchorClicked(QUrl(QStringLiteral("https://kestrova.gg/x")));
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://kestrova.gg/x"))});

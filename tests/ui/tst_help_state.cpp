@@ -10,6 +10,7 @@
 #include "ui/help/faq_state.h"
 #include "ui/help/inbox_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,13 +35,10 @@ FakeBackend::Handler answer(int status, const QByteArray& body) {
 
 }  // namespace
 
-class HelpStateTest : public QObject {
+class HelpStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), QStringLiteral("/api/v1") + path).size());
     }
@@ -58,8 +56,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
@@ -67,7 +64,7 @@ private Q_SLOTS:
 
     // The list comes before its first question is chosen, so that the rows exist when it is.
     void theFaqOpensOnItsFirstQuestion() {
-        FaqState faq(services());
+        FaqState faq(services().api);
         QStringList order;
         connect(&faq, &FaqState::questionsChanged, this, [&] {
             order.append(faq.questions().isLoading() ? QStringLiteral("loading") : QStringLiteral("list"));
@@ -99,7 +96,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         const FakeBackend::Handler real = backend().handlerOf(QStringLiteral("GET"), QStringLiteral("/api/v1/faq/"));
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/faq/"), answer(status, body));
-        FaqState faq(services());
+        FaqState faq(services().api);
         QSignalSpy chosen(&faq, &FaqState::currentChanged);
         testing::waitFor(faq.load());
         QVERIFY(!faq.questions().hasValue());
@@ -121,7 +118,7 @@ private Q_SLOTS:
     // touches nothing.
     void anOvertakenFaqIsDropped() {
         const std::shared_ptr<FakeStream> held = holdFirst(QStringLiteral("GET"), QStringLiteral("/api/v1/faq/"));
-        auto faq = std::make_unique<FaqState>(services());
+        auto faq = std::make_unique<FaqState>(services().api);
         QCoro::Task<> first = faq->load();
         QTRY_COMPARE(requests("GET", QStringLiteral("/faq/")), 1);
         testing::waitFor(faq->load());
@@ -166,7 +163,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         const QString path = terms ? QStringLiteral("/use_terms/") : QStringLiteral("/privacy_policy/");
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1") + path, answer(status, body));
-        DocumentState state(services(), terms ? &ConfigRepository::getUseTerms : &ConfigRepository::getPrivacyPolicy);
+        DocumentState state(services().api, terms ? &ConfigRepository::getUseTerms : &ConfigRepository::getPrivacyPolicy);
         QSignalSpy changed(&state, &DocumentState::documentChanged);
         QCoro::Task<> load = state.load();
         QVERIFY(state.read().isLoading());
@@ -190,7 +187,7 @@ private Q_SLOTS:
                          {{"count", 2},
                           {"results", Json::array({message(2, "Novo", "2026-12-02T10:00:00Z"),
                                                    message(1, "Velho", "2026-11-01T10:00:00Z")})}});
-        InboxState inbox(services());
+        InboxState inbox(services().api, services().session);
         QSignalSpy accountChanged(&inbox, &InboxState::accountChanged);
         QCoro::Task<> accountRead = inbox.loadAccount();
         QCOMPARE(accountChanged.count(), 1);
@@ -231,7 +228,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"),
                          {{"detail", "Conta indisponível"}}, status);
-        InboxState inbox(services());
+        InboxState inbox(services().api, services().session);
         QSignalSpy unread(&inbox, &InboxState::accountUnread);
         QSignalSpy changed(&inbox, &InboxState::accountChanged);
         testing::waitFor(inbox.loadAccount());
@@ -245,7 +242,7 @@ private Q_SLOTS:
     // Nobody signed in: no account to show nor read.
     void anInboxWithoutASession() {
         testing::waitFor(services().session.logout());
-        InboxState inbox(services());
+        InboxState inbox(services().api, services().session);
         QSignalSpy changed(&inbox, &InboxState::accountChanged);
         testing::waitFor(inbox.loadAccount());
         QCOMPARE(changed.count(), 0);
@@ -269,7 +266,7 @@ private Q_SLOTS:
         const FakeBackend::Handler real =
             backend().handlerOf(QStringLiteral("GET"), QStringLiteral("/api/v1/messages/"));
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/messages/"), answer(status, body));
-        InboxState inbox(services());
+        InboxState inbox(services().api, services().session);
         testing::waitFor(inbox.loadMessages());
         QCOMPARE(int(inbox.messages().failure()->kind), kind);
         QVERIFY(!inbox.messages().hasValue());
@@ -298,7 +295,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/update_message_seen/"),
                          {{"detail", "Indisponível"}}, status);
-        InboxState inbox(services());
+        InboxState inbox(services().api, services().session);
         QSignalSpy unmarked(&inbox, &InboxState::seenUnmarked);
         testing::waitFor(inbox.markSeen());
         QCOMPARE(unmarked.count(), 1);
@@ -311,7 +308,7 @@ private Q_SLOTS:
             holdFirst(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"));
         const std::shared_ptr<FakeStream> seen =
             holdFirst(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/update_message_seen/"));
-        auto inbox = std::make_unique<InboxState>(services());
+        auto inbox = std::make_unique<InboxState>(services().api, services().session);
         QCoro::Task<> accountRead = inbox->loadAccount();
         QCoro::Task<> marked = inbox->markSeen();
         QTRY_COMPARE(requests("POST", QStringLiteral("/accounts/update_message_seen/")), 1);

@@ -18,6 +18,7 @@
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -36,12 +37,10 @@ Json ownedEntry(int entryId, int heroId, Json artboard) {
 
 }  // namespace
 
-class HeroScreensTest : public QObject {
+class HeroScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
     QString stack() const { return router().activeChild() ? router().activeChild()->describeStack() : QString(); }
 
     // The newcomer signed in, as the sign-in page leaves it; `changes` to its stored copy.

@@ -17,6 +17,7 @@
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,12 +46,10 @@ QString amountText(QWidget* price) {
 
 }  // namespace
 
-class HeroStoreTest : public QObject {
+class HeroStoreTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
 
     // The store once its first read of the catalogue has been answered, whatever the answer.
     StoreScreen* openStore() {
@@ -207,8 +206,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("currency");
         QTest::addColumn<qint64>("coinCost");
         QTest::addColumn<qint64>("gemCost");
-        QTest::newRow("coins") << QStringLiteral("coin") << qint64(1200) << qint64(0);
-        QTest::newRow("gems") << QStringLiteral("gem") << qint64(0) << qint64(250);
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("coins") << QStringLiteral("coin") << qint64(1200) << qint64(0) << false;
+        QTest::newRow("gems") << QStringLiteral("gem") << qint64(0) << qint64(250) << false;
+        // Both clicks of a double click before the event loop turns: one purchase.
+        QTest::newRow("coins, a double click") << QStringLiteral("coin") << qint64(1200) << qint64(0) << true;
+        QTest::newRow("gems, a double click") << QStringLiteral("gem") << qint64(0) << qint64(250) << true;
     }
     // The purchase with its currency, then the account read, then the list read again; the
     // snack bar names the hero; the header shows what the back end charged; the card reads
@@ -217,6 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, currency);
         QFETCH(qint64, coinCost);
         QFETCH(qint64, gemCost);
+        QFETCH(bool, doubleClick);
         StoreScreen* screen = openStore();
         const Account before = *screen->account();
         DefaultAlertDialog* dialog = openDialog(screen, kAffordable);
@@ -230,7 +234,10 @@ private Q_SLOTS:
         QSignalSpy buying(screen, &StoreScreen::buyingChanged);
         QPointer<DefaultAlertDialog> shown(dialog);
 
-        click(currency == QLatin1String("coin") ? screen->coinBuyButton() : screen->gemBuyButton());
+        QWidget* price = currency == QLatin1String("coin") ? screen->coinBuyButton() : screen->gemBuyButton();
+        QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+        if (doubleClick)
+            QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
         QVERIFY(screen->isBuying());
         QVERIFY(!screen->coinBuyButton()->isEnabled());
         QVERIFY(!screen->gemBuyButton()->isEnabled());

@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "ui/heroes/hero_store_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,12 +30,10 @@ QStringList namesOf(const std::vector<Hero>& heroes) {
 
 }  // namespace
 
-class HeroStoreStateTest : public QObject {
+class HeroStoreStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
     int requests(const char* method, const QString& path) const {
         return int(backend().requestsTo(QString::fromLatin1(method), path).size());
     }
@@ -48,14 +47,13 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
     // Read, bought with coins, the account and the catalogue read again: the hero is owned.
     void readAndBuy() {
-        HeroStoreState state(_world.services());
+        HeroStoreState state(_world.services().api, _world.services().session);
         startRead(state);
         QCOMPARE(state.catalogue().state(), Loadable<std::vector<Hero>>::State::value);
         QCOMPARE(int(state.heroes().size()), 6);
@@ -85,7 +83,7 @@ private Q_SLOTS:
     // Too few gems: the back end's refusal reaches the page as one, nothing is read again and the
     // next purchase may start.
     void refusedPurchase() {
-        HeroStoreState state(_world.services());
+        HeroStoreState state(_world.services().api, _world.services().session);
         startRead(state);
         const std::optional<Account> before = state.account();
         QSignalSpy ended(&state, &HeroStoreState::purchaseEnded);
@@ -114,7 +112,7 @@ private Q_SLOTS:
                 return FakeReply::streamed(held, 200, "application/json", late.size());
             return FakeReply::json(Json::array({Json{{"id", 2}, {"name", "Novo"}}}));
         });
-        HeroStoreState state(_world.services());
+        HeroStoreState state(_world.services().api, _world.services().session);
         QSignalSpy loaded(&state, &HeroStoreState::heroesLoaded);
         QCoro::Task<> first = state.fetchHeroes();
         QTRY_COMPARE_WITH_TIMEOUT(requests("GET", kStore), 1, 30000);
@@ -130,7 +128,7 @@ private Q_SLOTS:
 
     // A catalogue that fails keeps the heroes read before and is told once.
     void aFailedReadKeepsTheCatalogue() {
-        HeroStoreState state(_world.services());
+        HeroStoreState state(_world.services().api, _world.services().session);
         startRead(state);
         backend().on(QStringLiteral("GET"), kStore, [](const RecordedRequest&) {
             return FakeReply::json({{"detail", "Fora do ar."}}, 503);

@@ -8,8 +8,8 @@
 #include "demo_identity.h"
 #include "demo_world.h"
 #include "manual_clock.h"
-#include "test_support.h"
 #include "models/api/account.h"
+#include "test_support.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/identity/kyc_verification_dialog.h"
 #include "ui/identity/social_links_section.h"
@@ -18,6 +18,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -60,16 +61,14 @@ using KycOutcome = std::shared_ptr<std::optional<bool>>;
 
 }  // namespace
 
-class IdentityTest : public QObject {
+class IdentityTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     KycOutcome _kycResult;
     QList<QUrl> _opened;
     bool _browserWorks = true;
 
-    AppRouter& router() const { return _world.router(); }
     DemoIdentity& identity() const { return *DemoIdentity::of(_world.backend()); }
     Account demoAccount() const { return Account::fromJson(_world.demo().account); }
     qsizetype requests(const char* method, const QString& path) const {
@@ -128,8 +127,7 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
         _opened.clear();
         _browserWorks = true;
@@ -415,7 +413,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("snacks");
         QTest::addColumn<int>("opened");
         QTest::newRow("connect refused") << "connect"
-                                         << QStringList{"Conta bloqueada.", "Erro ao vincular: Conta bloqueada."} << 0;
+                                         << QStringList{"Erro ao vincular: Conta bloqueada."} << 0;
         QTest::newRow("reply without an address")
             << "no url" << QStringList{"Erro ao vincular: Não foi possível concluir a operação. Tente novamente."} << 0;
         QTest::newRow("browser refuses") << "browser"
@@ -423,7 +421,7 @@ private Q_SLOTS:
         QTest::newRow("address not for the web")
             << "scheme" << QStringList{"Erro ao vincular: Não foi possível abrir o navegador."} << 0;
         QTest::newRow("second check fails")
-            << "status" << QStringList{"Fora do ar.", "Erro ao vincular: Fora do ar."} << 1;
+            << "status" << QStringList{"Erro ao vincular: Fora do ar."} << 1;
     }
     void linkFails() {
         QFETCH(QString, failure);
@@ -575,7 +573,7 @@ private Q_SLOTS:
         QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Solicitação de Trusted User enviada com sucesso.")});
     }
 
-    // A failed first read: two red snacks and the cards without data.
+    // A failed first read: one red snack, the page's, and the cards without data.
     void trustedFirstReadFails() {
         _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/trusted/user-data/"),
                                 {{"detail", "Fora do ar."}}, 503);
@@ -584,7 +582,7 @@ private Q_SLOTS:
         QSignalSpy read(screen, &TrustedUserScreen::dataRead);
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
         QCOMPARE(shownProgress(screen), (QStringList{"0 / 1", "R$ 0,00 / R$ 100,00", "0 / 20", "0 / 3"}));
-        QCOMPARE(_world.snackTexts(), (QStringList{"Fora do ar.", "Fora do ar."}));
+        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Fora do ar.")});
         QVERIFY(!isActive(screen->requestButton()));
     }
 

@@ -11,6 +11,7 @@
 #include "test_support.h"
 #include "ui/identity/identity_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,15 +24,12 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(kestrova::SocialNetwork)
 
-class IdentityStateTest : public QObject {
+class IdentityStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     QList<QUrl> _opened;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     DemoIdentity& identity() const { return *DemoIdentity::of(backend()); }
     qsizetype requests(const char* method, const QString& path) const {
         return backend().requestsTo(QString::fromLatin1(method), QStringLiteral("/api/v1") + path).size();
@@ -47,8 +45,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
         _opened.clear();
         url_launcher::setHandler([this](const QUrl& url) {
@@ -82,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, username);
         identity().linkAfterChecks = 2;
-        SocialLinksState state(services(), *_clock, nullptr);
+        SocialLinksState state(services().api, *_clock, nullptr);
         QSignalSpy waiting(&state, &SocialLinksState::waiting);
         QSignalSpy ended(&state, &SocialLinksState::linkEnded);
         QSignalSpy done(&state, &SocialLinksState::linkFlowDone);
@@ -138,7 +135,7 @@ private Q_SLOTS:
         if (how == QStringLiteral("status"))
             backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/discord/check_status/"),
                              {{"detail", "Fora do ar."}}, 503);
-        SocialLinksState state(services(), *_clock, nullptr);
+        SocialLinksState state(services().api, *_clock, nullptr);
         QSignalSpy ended(&state, &SocialLinksState::linkEnded);
         QSignalSpy done(&state, &SocialLinksState::linkFlowDone);
         state.link(SocialNetwork::discord);
@@ -165,7 +162,7 @@ private Q_SLOTS:
         auto held = std::make_shared<FakeStream>();
         backend().on(QStringLiteral("GET"), QStringLiteral("/api/v1/twitch/check_status/"),
                      [held](const RecordedRequest&) { return FakeReply::streamed(held, 200, "application/json"); });
-        SocialLinksState state(services(), *_clock, nullptr);
+        SocialLinksState state(services().api, *_clock, nullptr);
         QSignalSpy ended(&state, &SocialLinksState::linkEnded);
         state.link(SocialNetwork::twitch);
         QTRY_VERIFY(!_opened.isEmpty());
@@ -193,7 +190,7 @@ private Q_SLOTS:
         if (refused)
             backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/x/disconnect/"),
                              {{"detail", "Vínculo inexistente."}}, 400);
-        SocialLinksState state(services(), *_clock, nullptr);
+        SocialLinksState state(services().api, *_clock, nullptr);
         QSignalSpy busy(&state, &SocialLinksState::disconnectingChanged);
         QCoro::Task<std::optional<QString>> removal = state.disconnect(SocialNetwork::x);
         QVERIFY(state.isDisconnecting(SocialNetwork::x));
@@ -214,7 +211,7 @@ private Q_SLOTS:
 
     // The start gives the address; a read every 5 s on the clock until approved, then nothing.
     void aVerificationIsApproved() {
-        KycState state(services(), demoAccount(), *_clock, nullptr);
+        KycState state(services().api, demoAccount(), *_clock, nullptr);
         QSignalSpy polled(&state, &KycState::polled);
         QSignalSpy approved(&state, &KycState::approved);
         testing::waitFor(state.start());
@@ -249,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/:id/kyc_start/"),
                      [code, body](const RecordedRequest&) { return FakeReply::text(body, code, "application/json"); });
-        KycState state(services(), demoAccount(), *_clock, nullptr);
+        KycState state(services().api, demoAccount(), *_clock, nullptr);
         testing::waitFor(state.start());
         QCOMPARE(state.status(), status);
         QVERIFY(!state.isPolling());
@@ -266,7 +263,7 @@ private Q_SLOTS:
                                     ? FakeReply::streamed(held, 200, "application/json")
                                     : FakeReply::json({{"status", "CREATED"}, {"verification_url", "https://a/2"}});
                      });
-        KycState state(services(), demoAccount(), *_clock, nullptr);
+        KycState state(services().api, demoAccount(), *_clock, nullptr);
         QCoro::Task<> first = state.start();
         QTRY_COMPARE(starts, 1);
         testing::waitFor(state.start());
@@ -291,7 +288,7 @@ private Q_SLOTS:
                                   {"is_trusted", false},
                                   {"has_pending_trusted_request", false},
                                   {"trusted_request_status", nullptr}};
-        TrustedUserState state(services(), nullptr);
+        TrustedUserState state(services().api, nullptr);
         testing::waitFor(state.fetch());
         QVERIFY(state.isEligible());
         QSignalSpy enrolled(&state, &TrustedUserState::enrolled);
@@ -311,7 +308,7 @@ private Q_SLOTS:
     void aRefusedRead() {
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/trusted/user-data/"),
                          {{"detail", "Indisponível."}}, 403);
-        TrustedUserState state(services(), nullptr);
+        TrustedUserState state(services().api, nullptr);
         QSignalSpy failed(&state, &TrustedUserState::failed);
         testing::waitFor(state.fetch());
         QCOMPARE(state.data().state(), Loadable<TrustedUserData>::State::refused);

@@ -4,6 +4,7 @@
 #include "ui/leagues/create_league_screen.h"
 #include "ui/leagues/league_list_screen.h"
 #include "ui/leagues/league_rules.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -45,13 +46,10 @@ QDateTime utcOf(const Json& value) {
 
 }  // namespace
 
-class LeagueFormTest : public QObject {
+class LeagueFormTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
 
     void storeRole(const char* role) {
         Json account = _world.demo().account;
@@ -95,8 +93,7 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -2,6 +2,7 @@
 // updated, the checks that stop a submit before it sends, the back end's word on the fields after
 // a refusal, a reply that is no league, and the league to edit read or missing.
 #include "ui/leagues/league_form_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_world.h"
@@ -23,12 +24,10 @@ const QDateTime kStart(QDate(2026, 12, 20), QTime(20, 0));
 
 }  // namespace
 
-class LeagueFormStateTest : public QObject {
+class LeagueFormStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
     QList<RecordedRequest> saves() const {
         QList<RecordedRequest> found;
         for (const RecordedRequest& request : backend().requests())
@@ -53,8 +52,7 @@ private Q_SLOTS:
         tzset();
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

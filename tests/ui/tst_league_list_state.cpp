@@ -2,6 +2,7 @@
 // splits the answer, failures that keep the lists, a reply that a later load overtook, and the
 // reloads that wait on the clock.
 #include "ui/leagues/league_list_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_world.h"
@@ -41,13 +42,11 @@ enum class Reload { search, leaguePage, form };
 
 Q_DECLARE_METATYPE(Reload)
 
-class LeagueListStateTest : public QObject {
+class LeagueListStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     ManualClock _clock;
 
-    FakeBackend& backend() const { return _world.backend(); }
     QList<RecordedRequest> listRequests() const {
         return backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"));
     }
@@ -59,8 +58,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 

@@ -2,6 +2,7 @@
 // order, the tab and the countdown each league opens with, a player's matches, a league that is
 // not there, and a matches reply that a later selection overtook.
 #include "ui/league_page/league_page_state.h"
+#include "world_test.h"
 
 #include "app_services.h"
 #include "demo_leagues.h"
@@ -43,13 +44,11 @@ int orderOf(const FakeBackend& backend, const QString& path) {
 
 }  // namespace
 
-class LeaguePageStateTest : public QObject {
+class LeaguePageStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
     // The state of `leagueId` for the demo player, once the league, its rounds and its standings
     // are read.
@@ -68,8 +67,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         // The demo leagues are laid around the back end's start: the clock starts there too.
         _clock = std::make_unique<ManualClock>(
             *DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000, true));

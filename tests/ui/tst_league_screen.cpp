@@ -3,6 +3,7 @@
 // and a player's matches, also when two selections' replies arrive the wrong way round. The demo
 // back end's leagues are one set: every league of the list opens here, a new one too.
 #include "ui/league_page/league_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -76,15 +77,11 @@ QStringList texts(const QWidget* root, const QString& name) {
 
 }  // namespace
 
-class LeagueScreenTest : public QObject {
+class LeagueScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     // The pages under "/dashboard", whatever dialog lies above them.
     StackRouter& dashboard() const {
         for (const auto& entry : router().stack())
@@ -135,8 +132,7 @@ private Q_SLOTS:
         SnackBarMessenger::setSlideMs(0);
     }
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         storeAccount(QStringLiteral("Demo#BR1"), 3400);
         // The demo leagues are laid around the back end's start: the page's clock starts there too.
         _clock = std::make_unique<ManualClock>(
@@ -298,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(!page->state().league().value());
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("pageLoading"))->isVisible());
         // The client's snack bar with the back end's word, then the page's own with the client's
-        // text, once each: the parts of a league that could not be read are not asked for.
+        // text, once each, as this page alone is meant to tell a failure: the parts of a league that
+        // could not be read are not asked for.
         QCOMPARE(_world.snackTexts(), (QStringList{"Liga não encontrada.", "Não encontrado"}));
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rankings/")).isEmpty());
         QVERIFY(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/77/rounds/")).isEmpty());
@@ -322,7 +319,14 @@ private Q_SLOTS:
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
     }
 
+    void joinWithConfirmation_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // Both clicks of a double click on "Sim" before the event loop turns: one join.
+        QTest::newRow("a double click") << true;
+    }
     void joinWithConfirmation() {
+        QFETCH(bool, doubleClick);
         LeagueScreen* page = open(kOpen);
         const QString leaguePath = QStringLiteral("/api/v1/leagues/%1/").arg(kOpen);
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 1);
@@ -346,6 +350,8 @@ private Q_SLOTS:
         });
         QSignalSpy joined(page, &LeagueScreen::joinFinished);
         click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
+        if (doubleClick)
+            click(confirm->findChild<QWidget*>(QStringLiteral("confirm")));
         QVERIFY(joined.wait());
         QCOMPARE(labelDuringJoin, QStringLiteral("CARREGANDO"));
         QVERIFY(!enabledDuringJoin);

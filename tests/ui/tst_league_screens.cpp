@@ -5,6 +5,7 @@
 #include "ui/leagues/league_faq_screen.h"
 #include "ui/leagues/league_list_screen.h"
 #include "ui/leagues/league_rules.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -77,14 +78,11 @@ QString valueOf(const QWidget* card, const char* row) {
 using Ids = std::vector<std::int64_t>;
 Q_DECLARE_METATYPE(Ids)
 
-class LeagueScreensTest : public QObject {
+class LeagueScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     ManualClock _clock;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     QList<RecordedRequest> listRequests() const {
         return backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/leagues/"));
     }

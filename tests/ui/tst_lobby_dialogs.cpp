@@ -16,6 +16,7 @@
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/video_asset.h"
+#include "world_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -48,12 +49,10 @@ std::vector<Announcement> announcements(int count) {
 
 }  // namespace
 
-class LobbyDialogsTest : public QObject {
+class LobbyDialogsTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppRouter& router() const { return _world.router(); }
     template <typename T>
     T* shown() const {
         for (T* view : _world.window()->findChildren<T*>())
@@ -78,8 +77,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         showDashboard();
     }
     void cleanup() { _world.stop(); }

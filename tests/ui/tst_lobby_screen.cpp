@@ -224,8 +224,7 @@ private Q_SLOTS:
     void init() {
         _clock = std::make_unique<ManualClock>();
         _log = std::make_shared<SeamLog>();
-        _world.start(_clock.get());
-        _world.signIn();
+        _world.startSignedIn(_clock.get());
         // An opponent whose account can be read.
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
                          {{"id", 9001},

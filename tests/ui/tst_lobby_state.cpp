@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "ui/lobby/lobby_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,15 +36,12 @@ Json withPlayers(const char* event, const QString& id, std::int64_t other, const
 
 }  // namespace
 
-class LobbyStateTest : public QObject {
+class LobbyStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     std::unique_ptr<LobbyState> _state;
 
-    FakeBackend& backend() const { return _world.backend(); }
-    AppServices& services() const { return _world.services(); }
     QStringList sent() const { return backend().receivedMessages(); }
 
     // The link up and subscribed, as the lobby's entry leaves it.
@@ -60,15 +58,15 @@ private Q_SLOTS:
     void init() {
         qRegisterMetaType<LobbyState::Read>();
         _clock = std::make_unique<ManualClock>();
-        _world.start(_clock.get());
-        _world.signIn();
+        _world.startSignedIn(_clock.get());
         services().settings.currentGame = QStringLiteral("COUNTER_STRIKE");
         backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/9001/"),
                          {{"id", 9001},
                           {"username", "KestrovaBot"},
                           {"avatar_id", 2},
                           {"equipped_hero", {{"hero", {{"artboard_name", "Villager"}}}}}});
-        _state = std::make_unique<LobbyState>(services(), *_clock, nullptr);
+        _state = std::make_unique<LobbyState>(services().api, services().session, services().webSocket,
+                                              services().settings, services().platformNumbers, *_clock, nullptr);
         _state->setStoredAccount(Account::fromJson(_world.demo().account));
     }
     void cleanup() {

@@ -7,7 +7,6 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "core/services/preferences_store.h"
-#include "session/session_manager_service.h"
 #include "core/url_launcher.h"
 #include "demo_world.h"
 #include "fake_backend.h"
@@ -15,6 +14,7 @@
 #include "models/api/account.h"
 #include "repo/account_repo.h"
 #include "services/error_reporter.h"
+#include "session/session_manager_service.h"
 #include "test_support.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
@@ -23,11 +23,12 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,10 +72,9 @@ public:
 
 }  // namespace
 
-class LoginScreenTest : public QObject {
+class LoginScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
     LoginScreen* startSignedOut() {

@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "ui/lol/lol_link_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -26,28 +27,24 @@ const QString kDocument = QStringLiteral("mingwei-1121-practicetool-vs-bot-objec
 
 }  // namespace
 
-class LolLinkStateTest : public QObject {
+class LolLinkStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<LolLinkState> _link;
     std::unique_ptr<InGameState> _inGame;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     QString gamerNamePath() const {
         return QStringLiteral("/api/v1/accounts/%1/gamer_name/").arg(_world.demo().account["id"].get<qint64>());
     }
     qsizetype saves() const { return backend().requestsTo(QStringLiteral("PATCH"), gamerNamePath()).size(); }
     LolLinkState& link() {
-        _link = std::make_unique<LolLinkState>(services(), 20ms);
+        _link = std::make_unique<LolLinkState>(services().api, services().session, 20ms);
         return *_link;
     }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() {
         _link.reset();
@@ -183,7 +180,7 @@ private Q_SLOTS:
     void theLiveMatchScore() {
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
         services().api.setLiveClientTrust(game.trust());
-        _inGame = std::make_unique<InGameState>(services());
+        _inGame = std::make_unique<InGameState>(services().api);
         InGameState& state = *_inGame;
         QSignalSpy changed(&state, &InGameState::changed);
         QVERIFY(!state.inGame());

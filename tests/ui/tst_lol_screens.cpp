@@ -15,6 +15,7 @@
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,13 +37,10 @@ const LinkLolAccountScreen::Timings kQuick{
 
 }  // namespace
 
-class LolScreensTest : public QObject {
+class LolScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
 
     InGameScreen* openInGame() {
         auto* screen = new InGameScreen(services(), _world.window());

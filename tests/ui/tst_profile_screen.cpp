@@ -27,11 +27,12 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/flag_text.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,17 +48,13 @@ using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-class ProfileScreenTest : public QObject {
+class ProfileScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     ProfileSeams _seams;
     QPointer<ProfileScreen> _screen;
 
-    AppServices& services() const { return _world.services(); }
-    AppRouter& router() const { return _world.router(); }
-    FakeBackend& backend() const { return _world.backend(); }
     qint64 id() const { return _world.demo().account["id"].get<qint64>(); }
     QString accountPath(const QString& rest = QString()) const {
         return QStringLiteral("/api/v1/accounts/%1/").arg(id()) + rest;
@@ -706,17 +703,27 @@ private Q_SLOTS:
         QVERIFY(stored().has_value());
     }
 
+    void aDeletionSignsOutToTheSignInPage_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click") << false;
+        // Both clicks of a double click before the event loop turns: one request.
+        QTest::newRow("a double click") << true;
+    }
     void aDeletionSignsOutToTheSignInPage() {
+        QFETCH(bool, doubleClick);
         QPointer<DeleteAccountDialog> watched = openDeleteDialog();
         DeleteAccountDialog* dialog = watched;
         dialog->field(QStringLiteral("password"))->controller()->setText(_world.demo().password);
         click(dialog->button());
+        if (doubleClick && watched)
+            click(dialog->button());
         QTRY_VERIFY(watched.isNull());
         QTRY_COMPARE(router().currentPath(), AppRouter::pathTo({LoginRoute::kName}));
         QCOMPARE(router().stack().size(), std::size_t(1));
         QVERIFY(!stored().has_value());
         QVERIFY(!testing::waitFor(services().session.getToken()).has_value());
         const Json expected = {{"password", _world.demo().password.toStdString()}};
+        QCOMPARE(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).size(), 1);
         QCOMPARE(
             testing::dumped(backend().requestsTo(QStringLiteral("PATCH"), accountPath("deactivate/")).last().json()),
             testing::dumped(expected));

@@ -3,13 +3,14 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/formatters.h"
-#include "session/session_manager_service.h"
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
+#include "session/session_manager_service.h"
 #include "test_support.h"
 #include "ui/profile/profile_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,22 +18,19 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-class ProfileStateTest : public QObject {
+class ProfileStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     std::unique_ptr<ProfileState> _state;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     QString accountPath(const QString& rest = QString()) const {
         return QStringLiteral("/api/v1/accounts/%1/").arg(_world.demo().account["id"].get<qint64>()) + rest;
     }
 
     // A state started as the page starts it: the stored account, then the back end's.
     ProfileState& started() {
-        _state = std::make_unique<ProfileState>(services(), *_clock);
+        _state = std::make_unique<ProfileState>(services().api, services().session, services().settings, *_clock);
         testing::waitFor(_state->start());
         return *_state;
     }
@@ -47,8 +45,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
     }
     void cleanup() {

@@ -4,6 +4,7 @@
 #include "ui/ranking/ranking_rules.h"
 #include "ui/ranking/ranking_screen.h"
 #include "ui/ranking/tournament_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -75,12 +76,10 @@ QStringList usernames(const std::vector<RankingEntry>& rows) {
 
 }  // namespace
 
-class RankingScreensTest : public QObject {
+class RankingScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    AppServices& services() const { return _world.services(); }
     DemoRanking& demoRanking() const { return *DemoRanking::of(_world.backend()); }
 
     RankingScreen* openRanking(const QString& game, bool waitLoaded = true) {

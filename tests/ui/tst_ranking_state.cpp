@@ -7,6 +7,7 @@
 #include "demo_world.h"
 #include "ui/ranking/ranking_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,24 +30,21 @@ QByteArray seasonNamed(const char* name) {
 
 }  // namespace
 
-class RankingStateTest : public QObject {
+class RankingStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
-    FakeBackend& backend() const { return _world.backend(); }
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
     // The season first, then the pass; the player outside the top rows comes last, and the load
     // is told as it starts and as it ends.
     void readsTheSeasonThenThePass() {
-        RankingState state(_world.services());
+        RankingState state(_world.services().api);
         QSignalSpy changed(&state, &RankingState::rankingChanged);
         testing::waitFor(state.load());
         QCOMPARE(changed.size(), 2);
@@ -83,7 +81,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, state);
         QFETCH(int, kind);
-        RankingState ranking(_world.services());
+        RankingState ranking(_world.services().api);
         testing::waitFor(ranking.load());
         QCOMPARE(int(ranking.rankingRows().size()), 11);
         backend().on(QStringLiteral("GET"), path,
@@ -110,7 +108,7 @@ private Q_SLOTS:
                 return FakeReply::streamed(held, 200, "application/json", late.size());
             return FakeReply::text(seasonNamed("Nova"), 200, "application/json");
         });
-        RankingState state(_world.services());
+        RankingState state(_world.services().api);
         QCoro::Task<> first = state.load();
         QTRY_COMPARE_WITH_TIMEOUT(int(backend().requestsTo(QStringLiteral("GET"), kSeasonPath).size()), 1, 30000);
         testing::waitFor(state.load());
@@ -126,7 +124,7 @@ private Q_SLOTS:
     // The tournament and its standings read side by side; joining and reading again puts the
     // player in.
     void readsAndJoinsATournament() {
-        TournamentState state(_world.services(), 1);
+        TournamentState state(_world.services().api, 1);
         QSignalSpy players(&state, &TournamentState::playersChanged);
         QSignalSpy unread(&state, &TournamentState::tournamentUnread);
         state.reload();
@@ -146,7 +144,7 @@ private Q_SLOTS:
     // A refused read of the tournament is told once with the back end's word, and keeps the
     // tournament read before; failed standings keep theirs and tell nothing.
     void aRefusedTournamentKeepsWhatWasRead() {
-        TournamentState state(_world.services(), 1);
+        TournamentState state(_world.services().api, 1);
         testing::waitFor(state.fetchTournament());
         testing::waitFor(state.fetchPlayers());
         backend().onJson(QStringLiteral("GET"), kTournamentPath, {{"detail", "Torneio fora do ar."}}, 404);

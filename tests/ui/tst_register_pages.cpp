@@ -19,9 +19,10 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/checkbox_form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +38,9 @@ const QString kAccounts = QStringLiteral("/api/v1/accounts/");
 const QString kReset = QStringLiteral("/api/v1/accounts/reset_password/");
 }  // namespace
 
-class RegisterPagesTest : public QObject {
+class RegisterPagesTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
     // The app on the sign-in page, then on `route`.
     template <typename Page>

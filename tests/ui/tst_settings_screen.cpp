@@ -1,6 +1,7 @@
 // The settings page: switches saved at once and kept over a restart, the version line, the
 // developer-mode taps, and "LOL CALC" in the running app.
 #include "ui/settings/settings_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -77,10 +78,9 @@ private:
 
 }  // namespace
 
-class SettingsScreenTest : public QObject {
+class SettingsScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
 
     GlobalSettings& settings() const { return _world.services().settings; }
     LocalStorageService storage() const { return LocalStorageService(_world.services().preferences); }

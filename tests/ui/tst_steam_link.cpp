@@ -2,6 +2,7 @@
 // steps each Steam record leads to, saving the codes, the last-match validation and its retry, the
 // return to the foreground, and a path that names another account.
 #include "ui/steam/link_steam_account_screen.h"
+#include "world_test.h"
 
 #include "app.h"
 #include "app_router.h"
@@ -29,14 +30,12 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-class SteamLinkTest : public QObject {
+class SteamLinkTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::shared_ptr<std::optional<QVariant>> _result;
     std::shared_ptr<bool> _popped;
 
-    FakeBackend& backend() const { return _world.backend(); }
     StackRouter& dashboard() const { return *_world.router().activeChild(); }
     int requestsTo(const QString& method, const QString& path) const {
         int count = 0;
@@ -84,8 +83,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() {
         url_launcher::setHandler(nullptr);

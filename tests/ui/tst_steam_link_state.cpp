@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "ui/steam/steam_link_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,15 +19,13 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 
-class SteamLinkStateTest : public QObject {
+class SteamLinkStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<SteamLinkState> _state;
 
-    FakeBackend& backend() const { return _world.backend(); }
     SteamLinkState& state(int accountId = 1) {
-        _state = std::make_unique<SteamLinkState>(_world.services(), accountId);
+        _state = std::make_unique<SteamLinkState>(_world.services().api, _world.services().session, accountId);
         return *_state;
     }
     // A state past its first read, and its validation when the record leads to one.
@@ -43,8 +42,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() {
         _state.reset();

@@ -25,8 +25,10 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/remote_picture.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 #include "widgets/vantor_aura/sliced_corner_container.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -43,13 +45,11 @@ using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-class StoreScreensTest : public QObject {
+class StoreScreensTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    AppRouter& router() const { return _world.router(); }
     std::int64_t coinsInHeader() const {
         const auto& account = _world.services().header.account();
         return account && account->coinAmount() ? *account->coinAmount() : -1;
@@ -422,6 +422,27 @@ private Q_SLOTS:
         [&] { QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000); }();
         testing::waitFor(router().navigate(QStringLiteral("/dashboard/checkout")));
         QTRY_COMPARE_WITH_TIMEOUT(router().activeChild()->describeStack(), QStringLiteral("LobbyRoute"), 30000);
+    }
+
+    // PAGAR twice before the event loop turns: one order, whose checkout follows.
+    void aDoubleClickOnPayPlacesOneOrder() {
+        ShoppingCartRepository repo(_world.services().api, nullptr);
+        testing::waitFor(repo.addItem(GemPack({.id = 2})));
+        ManualClock* clock = _clock.get();
+        router().setPageBuilder(CheckoutRoute::kName, [clock](const RouteData& data) {
+            return new CheckoutScreen(*data.services, *data.router, data.argsAs<CheckoutRouteArgs>()->orderId, clock);
+        });
+        _world.showApp();
+        QTRY_VERIFY_WITH_TIMEOUT(router().activeChild() != nullptr, 30000);
+        testing::waitFor(router().navigate(AppRouter::dashboardPath(ShoppingCartRoute::kName)));
+        auto* screen = _world.app()->findChild<ShoppingCartScreen*>();
+        QVERIFY(screen != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->cart().has_value(), 30000);
+        QWidget* pay = screen->payButton();
+        QTest::mouseClick(pay, Qt::LeftButton, {}, pay->rect().center());
+        QTest::mouseClick(pay, Qt::LeftButton, {}, pay->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<CheckoutScreen*>() != nullptr, 30000);
+        QCOMPARE(_world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/orders/")).size(), 1);
     }
 
     // Totals as sent, in cents: 100.10 with 90.05 to pay is a discount of exactly 10,05.

@@ -8,6 +8,7 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
+#include "hostile_server.h"
 #include "platform/code_signature.h"
 #include "services/update_download_service.h"
 #include "test_support.h"
@@ -336,6 +337,8 @@ private Q_SLOTS:
         QTest::newRow("http elsewhere") << QStringLiteral("http://example.com/kestrova-setup.exe");
         QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/kestrova-setup.exe");
         QTest::newRow("a file") << QStringLiteral("file:///tmp/kestrova-setup.exe");
+        for (const HostileAddress& hostile : hostileAddresses())
+            QTest::newRow(hostile.what) << hostile.address;
     }
     void anAddressThatIsNotHttpsIsNeverFetched() {
         QFETCH(QString, url);

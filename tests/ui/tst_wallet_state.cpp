@@ -11,6 +11,7 @@
 #include "test_support.h"
 #include "ui/wallet/wallet_state.h"
 #include "wait.h"
+#include "world_test.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -32,18 +33,15 @@ CashOut cashOut(const QString& fullName) {
 
 }  // namespace
 
-class WalletStateTest : public QObject {
+class WalletStateTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
     std::unique_ptr<WalletState> _state;
 
-    AppServices& services() const { return _world.services(); }
-    FakeBackend& backend() const { return _world.backend(); }
     std::int64_t demoGems() const { return _world.demo().account["gem_amount"].get<std::int64_t>(); }
     WalletState& state() {
-        _state = std::make_unique<WalletState>(services(), _clock.get());
+        _state = std::make_unique<WalletState>(services().api, services().session, _clock.get());
         return *_state;
     }
     std::optional<std::int64_t> storedGems() const {
@@ -52,8 +50,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
         _clock = std::make_unique<ManualClock>();
     }
     void cleanup() {

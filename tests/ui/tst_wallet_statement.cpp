@@ -4,16 +4,17 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
-#include "session/session_manager_service.h"
 #include "demo_world.h"
 #include "list_testing.h"
 #include "models/api/account.h"
+#include "session/session_manager_service.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/transactions_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,10 +52,9 @@ QWidget* placeholderPage(const QString& name) {
 
 }  // namespace
 
-class WalletStatementTest : public QObject {
+class WalletStatementTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     // What the identity check double was asked and answers.
     int _verifications = 0;
     QString _verificationTitle;
@@ -64,7 +64,6 @@ private:
     std::unique_ptr<QSignalSpy> _accountReads;
     std::unique_ptr<QSignalSpy> _listReads;
 
-    AppRouter& router() const { return _world.router(); }
     qsizetype requests(const char* method, const QString& path) const {
         return _world.backend().requestsTo(QString::fromLatin1(method), path).size();
     }

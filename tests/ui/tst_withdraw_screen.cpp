@@ -5,12 +5,12 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
-#include "session/session_manager_service.h"
 #include "demo_world.h"
-#include "test_support.h"
 #include "manual_clock.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
+#include "session/session_manager_service.h"
+#include "test_support.h"
 #include "theme/colors.h"
 #include "theme/vantor_aura/theme.h"
 #include "ui/wallet/withdraw_screen.h"
@@ -19,8 +19,9 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/decorated_text_field.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "world_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,13 +42,11 @@ const QString kBank = QStringLiteral("260 - Nu Pagamentos S.A. - Instituição d
 
 }  // namespace
 
-class WithdrawScreenTest : public QObject {
+class WithdrawScreenTest : public WorldTest {
     Q_OBJECT
 private:
-    DemoWorld _world;
     std::unique_ptr<ManualClock> _clock;
 
-    AppRouter& router() const { return _world.router(); }
     qsizetype withdrawals() const {
         return _world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/")).size();
     }

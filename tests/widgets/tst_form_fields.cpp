@@ -13,7 +13,7 @@
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
 #include "fake_backend.h"
+#include "hostile_server.h"
 #include "picture_bombs.h"
 #include "test_support.h"
 #include "widgets/remote_picture.h"
@@ -24,8 +25,8 @@ private Q_SLOTS:
         QTest::newRow("http on loopback") << "http://127.0.0.1:8700/a.png" << true;
         QTest::newRow("http on localhost") << "http://localhost/a.png" << true;
         QTest::newRow("http elsewhere") << "http://cdn.kestrova.gg/a.png" << false;
-        QTest::newRow("a file") << "file:///etc/passwd" << false;
-        QTest::newRow("a bare path") << "/etc/passwd" << false;
+        for (const testing::HostileAddress& hostile : testing::hostileAddresses())
+            QTest::newRow(hostile.what) << hostile.address << false;
         QTest::newRow("an asset name") << "assets/images/rebranding/Gem_KS_Icon.png" << false;
     }
     void whatMayBeFetched() {

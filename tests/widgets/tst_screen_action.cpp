@@ -1,4 +1,4 @@
-// A screen's back-end action: the busy flag and its button, the view's liveness across the await,
+// A screen's action bound to its view: the busy flag and its button, the view's liveness across the await,
 // a refusal against a fault, and the unexpected-error snack bar. The call is held open until the
 // test ends it, so the view can go (or end its liveness) while it waits.
 #include "core/api/custom_api_error.h"
@@ -50,11 +50,11 @@ QCoro::Task<int> heldCall(Gate* gate) {
 }
 
 struct Finished {
-    std::optional<ApiOutcome<int>> outcome;
+    std::optional<ActionEnd<int>> outcome;
     bool passedOn = false;  // the failure went on to whoever started the action
 };
 
-Finished finish(QCoro::Task<std::optional<ApiOutcome<int>>>& task) {
+Finished finish(QCoro::Task<std::optional<ActionEnd<int>>>& task) {
     Finished finished;
     try {
         finished.outcome = testing::waitFor(task);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QSignalSpy busy(action, &ScreenAction::busyChanged);
 
         Gate gate;
-        QCoro::Task<std::optional<ApiOutcome<int>>> task = action->run(heldCall(&gate), faults);
+        QCoro::Task<std::optional<ActionEnd<int>>> task = action->run([&gate] { return heldCall(&gate); }, faults);
         QVERIFY(action->isBusy());
         QCOMPARE(button->text(), QStringLiteral("CARREGANDO"));
         QVERIFY(!button->isEnabled());
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(finished.outcome.has_value(), !passedOn);
         if (finished.outcome) {
             QCOMPARE(finished.outcome->value.has_value(), value);
-            QCOMPARE(finished.outcome->refused.has_value(), refused);
+            QCOMPARE(finished.outcome->failure.has_value(), refused);
             if (value)
                 QCOMPARE(*finished.outcome->value, 7);
         }
@@ -182,7 +182,7 @@ private Q_SLOTS:
         auto* view = new QWidget(_window.get());
         auto* action = new ScreenAction(view);
         Gate gate;
-        QCoro::Task<std::optional<ApiOutcome<int>>> task = action->run(heldCall(&gate));
+        QCoro::Task<std::optional<ActionEnd<int>>> task = action->run([&gate] { return heldCall(&gate); });
         const Liveness alive = action->liveness();
         QVERIFY(bool(alive));
         delete view;
@@ -199,7 +199,7 @@ private Q_SLOTS:
         auto* view = new QWidget(_window.get());
         auto* action = new ScreenAction(view);
         Gate gate;
-        QCoro::Task<std::optional<ApiOutcome<int>>> task = action->run(heldCall(&gate));
+        QCoro::Task<std::optional<ActionEnd<int>>> task = action->run([&gate] { return heldCall(&gate); });
         action->end();
         QVERIFY(!action->liveness());
         gate.open(End::fault);

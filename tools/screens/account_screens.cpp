@@ -8,7 +8,7 @@
 #include "ui/sign_in/recovery_password_screen.h"
 #include "ui/sign_in/register_screen.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 
 #include <QWidget>

@@ -29,7 +29,7 @@
 #include "widgets/form/app_select_field.h"
 #include "widgets/form/app_text_field.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/hover_builder.h"
 #include "widgets/primary_button.h"
 #include "widgets/rive/avatar_profile.h"

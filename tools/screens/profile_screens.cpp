@@ -9,7 +9,7 @@
 #include "ui/profile/profile_screen.h"
 #include "wait.h"
 #include "widgets/flag_text.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 
 #include <QHBoxLayout>

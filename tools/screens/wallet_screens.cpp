@@ -14,7 +14,7 @@
 #include "ui/wallet/withdraw_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 
 namespace kestrova::screens {

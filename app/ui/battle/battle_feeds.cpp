@@ -30,10 +30,7 @@ public:
     std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials&, QString, WebSocketManager&) override {
         return std::make_unique<UnavailableServer>();
     }
-    QCoro::Task<LiveGame> readLiveGame() override {
-        throw std::runtime_error("League of Legends live client not available");
-        co_return LiveGame();
-    }
+    QCoro::Task<std::optional<LiveGame>> readLiveGame() override { co_return std::nullopt; }
 };
 
 class GameStateServer : public BattleFeeds::Cs2Server {
@@ -74,11 +71,14 @@ public:
                                          WebSocketManager& link) override {
         return std::make_unique<GameStateServer>(credentials, std::move(matchId), link);
     }
-    QCoro::Task<LiveGame> readLiveGame() override {
+    QCoro::Task<std::optional<LiveGame>> readLiveGame() override {
         LeagueClientApiRepository liveClient(_services.api, nullptr);
-        LOLGameData data = co_await liveClient.getAccount();
-        const QString score = Calculator(data).score();
-        co_return LiveGame{std::move(data), score};
+        QCoro::Task<std::optional<LOLGameData>> read = liveClient.runningGame();
+        std::optional<LOLGameData> data = co_await std::move(read);
+        if (!data)
+            co_return std::nullopt;
+        const QString score = Calculator(*data).score();
+        co_return LiveGame{std::move(*data), score};
     }
 
 private:

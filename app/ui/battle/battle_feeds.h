@@ -8,6 +8,7 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 
@@ -50,7 +51,7 @@ public:
     virtual std::unique_ptr<Cs2Server> cs2Server(const Cs2Credentials& credentials, QString matchId,
                                                  WebSocketManager& link) = 0;
     // Fails while no game runs.
-    virtual QCoro::Task<LiveGame> readLiveGame() = 0;
+    virtual QCoro::Task<std::optional<LiveGame>> readLiveGame() = 0;
 };
 
 // No server listens and no game is found.

@@ -87,7 +87,8 @@ QCoro::Task<> GameFollowing::pollLiveGame() {
     _pollRunning = true;
     std::optional<BattleFeeds::LiveGame> live;
     try {
-        live = co_await feeds->readLiveGame();
+        QCoro::Task<std::optional<BattleFeeds::LiveGame>> read = feeds->readLiveGame();
+        live = co_await std::move(read);
     } catch (...) {
         if (!alive)
             co_return;
@@ -98,8 +99,9 @@ QCoro::Task<> GameFollowing::pollLiveGame() {
     if (!alive)
         co_return;
     _pollRunning = false;
-    // The poll may have been stopped (the player's game ended) while the read ran.
-    if (!_pollTimer)
+    // The poll may have been stopped (the player's game ended) while the read ran; no game
+    // client answered: no game is running yet, nothing to tell.
+    if (!_pollTimer || !live)
         co_return;
     const std::vector<EventData>* events = live->data.events().value(u"Events");
     const std::optional<EventData> last =

@@ -12,6 +12,9 @@
 #include "ui/battle/battle_ending.h"
 #include "ui/battle/battle_game_following.h"
 
+#include <QMetaEnum>
+#include <QTimer>
+
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -42,38 +45,9 @@ QString loggedReason(const Failure& failure) {
 }  // namespace
 
 QString toString(BattleSession::Status status) {
-    using S = BattleSession::Status;
-    switch (status) {
-        case S::none:
-            return QStringLiteral("Status.none");
-        case S::connecting:
-            return QStringLiteral("Status.connecting");
-        case S::connected:
-            return QStringLiteral("Status.connected");
-        case S::matchmaking:
-            return QStringLiteral("Status.matchmaking");
-        case S::fetchingMatch:
-            return QStringLiteral("Status.fetchingMatch");
-        case S::waitingForOpponent:
-            return QStringLiteral("Status.waitingForOpponent");
-        case S::waitingForYourConfirmation:
-            return QStringLiteral("Status.waitingForYourConfirmation");
-        case S::waitingForOpponentConfirmation:
-            return QStringLiteral("Status.waitingForOpponentConfirmation");
-        case S::raising:
-            return QStringLiteral("Status.raising");
-        case S::waitingForOpponentsRaise:
-            return QStringLiteral("Status.waitingForOpponentsRaise");
-        case S::endingRaise:
-            return QStringLiteral("Status.endingRaise");
-        case S::gameStarted:
-            return QStringLiteral("Status.gameStarted");
-        case S::exitingMatch:
-            return QStringLiteral("Status.exitingMatch");
-        case S::surrender:
-            return QStringLiteral("Status.surrender");
-    }
-    return {};
+    // The enum's own names: "Status.waitingForOpponent".
+    const char* name = QMetaEnum::fromType<BattleSession::Status>().valueToKey(int(status));
+    return name != nullptr ? QStringLiteral("Status.") + QString::fromLatin1(name) : QString();
 }
 
 BattleSession::BattleSession(AppServices& services, Params params, BattleHost& host, std::shared_ptr<BattleFeeds> feeds,
@@ -300,10 +274,6 @@ void BattleSession::startEndingRaise(const Json& data) {
     _stake.startCountdown(kStartSeconds, [this, data] { onGameStarted(data); });
 }
 
-bool BattleSession::raising() const {
-    return _status == Status::raising || _status == Status::waitingForOpponentsRaise || _status == Status::endingRaise;
-}
-
 qint64 BattleSession::balance() const {
     const std::optional<Account>& account = _account.value();
     return account ? account->coinAmount().value_or(0) : 0;
@@ -311,40 +281,6 @@ qint64 BattleSession::balance() const {
 
 qint64 BattleSession::balanceCeiling() const {
     return StakeNegotiation::ceilingOf(balance());
-}
-
-bool BattleSession::canRefuse() const {
-    return _status != Status::endingRaise && _stake.value() > kStakeFloor &&
-           _status != Status::waitingForOpponentsRaise;
-}
-
-bool BattleSession::canChangeValue() const {
-    return _status != Status::endingRaise && !_stake.isEditing();
-}
-
-bool BattleSession::changeValueEnabled() const {
-    return _status != Status::waitingForOpponentsRaise;
-}
-
-bool BattleSession::canLower() const {
-    return _stake.value() > _stake.minimum();
-}
-
-bool BattleSession::acceptEnabled() const {
-    return _status != Status::waitingForOpponentsRaise && _status != Status::endingRaise;
-}
-
-qint64 BattleSession::stakeCents(qint64 coins) {
-    return coins * 5;
-}
-
-qint64 BattleSession::prizeGems(qint64 coins) {
-    return qint64(std::trunc(2.0 * double(coins) * 0.8 * 0.25));
-}
-
-qint64 BattleSession::prizeCents(qint64 coins) {
-    // 2 x 0.8 x 0.05 reais a coin is 8 cents a coin.
-    return coins * 8;
 }
 
 // --- the game -------------------------------------------------------------------------------------
@@ -481,6 +417,9 @@ QCoro::Task<> BattleSession::endWithoutBattle(InBattle match) {
 }
 
 void BattleSession::surrender() {
+    // Once: a second press (a double click on the dialog's button) sends nothing more.
+    if (_status == Status::surrender)
+        return;
     setStatus(Status::surrender);
     _following->stopCs2();
     send(clientFrames::surrender(_matchId));
@@ -534,6 +473,90 @@ void BattleSession::updateOverlay(bool always) {
         return;
     _overlayTold = scores;
     _overlay->updateScore(scores);
+}
+
+// --- from the entry to the stake: the matchmaking, the match found and its confirmation, the
+// opponent who leaves ------------------------------------------------------------------------------
+
+void BattleSession::matchmake() {
+    // Held while the link is down, a page's "matchmake" goes out only while its page is there.
+    const auto whileHere = [alive = _lifeline.liveness()] { return bool(alive); };
+    if (_params.specificMatchId) {
+        setStatus(Status::fetchingMatch);
+        _services.webSocket.sendMessage(clientFrames::matchmakeMatch(*_params.specificMatchId), whileHere);
+    } else if (!_params.privateBattle) {
+        setStatus(Status::matchmaking);
+        _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame), whileHere);
+    }
+}
+
+void BattleSession::onUserConnected(const Json& frame) {
+    logLine(QStringLiteral("onUserConnected: ") + QString::fromStdString(frame.dump()));
+    const auto data = frame.find("data");
+    if (data == frame.end()) {
+        setStatus(Status::waitingForOpponent);
+        return;
+    }
+    const InBattle match = InBattle::fromJson(*data);
+    _matchId = match.id().value_or(QString());
+    const std::vector<BattlePlayer> players = match.players().value_or(std::vector<BattlePlayer>());
+    setPlayers(players);
+    setStatus(_myPlayer && _myPlayer->isMatchConfirmed().value_or(false) ? Status::waitingForOpponentConfirmation
+                                                                         : Status::waitingForYourConfirmation);
+    if (players.size() == 2) {
+        startConfirmCountdown();
+        if (_status == Status::waitingForYourConfirmation)
+            QTimer::singleShot(
+                0, this, [this] { guarded(QStringLiteral("battle window"), [this] { _host.bringWindowToFront(); }); });
+    }
+}
+
+void BattleSession::startConfirmCountdown() {
+    _confirmTicks = 0;
+    _confirmRemaining = kConfirmSeconds;
+    _confirmTimer = _clock.periodic(std::chrono::seconds(1), [this] {
+        ++_confirmTicks;
+        _confirmRemaining = kConfirmSeconds - _confirmTicks;
+        if (_confirmRemaining <= 0) {
+            exitMatch();
+            _confirmTimer.reset();
+        }
+        notify();
+    });
+}
+
+void BattleSession::stopTimer() {
+    _confirmTimer.reset();
+}
+
+void BattleSession::onUserDisconnected() {
+    if (_status == Status::exitingMatch) {
+        send(clientFrames::exitQueue());
+        _host.closePage();
+        return;
+    }
+    setStatus(Status::waitingForOpponent);
+    _opponentLook.forgetPicture();
+    _opponent.reset();
+    stopTimer();
+    // Owned by the session: a page closed within the 3 s sends nothing.
+    _rematchTimer = _clock.singleShot(std::chrono::seconds(3), [this] {
+        matchmake();
+        notify();
+    });
+}
+
+void BattleSession::exitMatch() {
+    _following->stopCs2();
+    if (_status == Status::gameStarted || _status == Status::waitingForYourConfirmation ||
+        _status == Status::waitingForOpponentConfirmation) {
+        send(clientFrames::endMatch());
+        setStatus(Status::exitingMatch);
+    } else {
+        send(clientFrames::exitQueue());
+        setStatus(Status::exitingMatch);
+        _host.closePage();
+    }
 }
 
 }  // namespace kestrova

@@ -19,6 +19,7 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <functional>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,6 +73,7 @@ public:
         exitingMatch,
         surrender,
     };
+    Q_ENUM(Status)
 
     // The real-time link as the page shows it: up, lost (reconnecting), or back a moment ago.
     using Link = LinkWatch::Link;
@@ -123,7 +125,10 @@ public:
 
     Status status() const { return _status; }
     Link link() const { return _linkWatch ? _linkWatch->link() : Link::up; }
-    bool raising() const;
+    bool raising() const {
+        return _status == Status::raising || _status == Status::waitingForOpponentsRaise ||
+               _status == Status::endingRaise;
+    }
     const QString& game() const { return _game; }
     const QString& matchId() const { return _matchId; }
     const std::optional<Account>& account() const { return _account.value(); }
@@ -151,16 +156,21 @@ public:
     // The balance rounded down to a multiple of the step.
     qint64 balanceCeiling() const;
     // Which controls the panel offers and whether they act.
-    bool canRefuse() const;
-    bool canChangeValue() const;  // "Alterar valor" is there
-    bool changeValueEnabled() const;
-    bool canLower() const;
-    bool acceptEnabled() const;
+    bool canRefuse() const {
+        return _status != Status::endingRaise && _stake.value() > kStakeFloor &&
+               _status != Status::waitingForOpponentsRaise;
+    }
+    // "Alterar valor" is there.
+    bool canChangeValue() const { return _status != Status::endingRaise && !_stake.isEditing(); }
+    bool changeValueEnabled() const { return _status != Status::waitingForOpponentsRaise; }
+    bool canLower() const { return _stake.value() > _stake.minimum(); }
+    bool acceptEnabled() const { return _status != Status::waitingForOpponentsRaise && _status != Status::endingRaise; }
 
-    // The figures of a stake: money in whole cents, prize in gems and in cents.
-    static qint64 stakeCents(qint64 coins);
-    static qint64 prizeGems(qint64 coins);
-    static qint64 prizeCents(qint64 coins);
+    // The figures of a stake: money in whole cents, prize in gems and in cents (2 x 0.8 x 0.05
+    // reais a coin is 8 cents a coin).
+    static qint64 stakeCents(qint64 coins) { return coins * 5; }
+    static qint64 prizeGems(qint64 coins) { return qint64(std::trunc(2.0 * double(coins) * 0.8 * 0.25)); }
+    static qint64 prizeCents(qint64 coins) { return coins * 8; }
 
 Q_SIGNALS:
     // Anything shown changed.

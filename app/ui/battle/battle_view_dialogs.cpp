@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace kestrova {
 
@@ -101,7 +102,10 @@ void openSurrenderModal(StackRouter& root, std::function<void()> surrender) {
     const QSize wide(322 - 48, 44);
     auto* confirm = darkButton(
         QStringLiteral("ABANDONAR"), 20, VantorAuraIcons::leave,
-        [surrender = std::move(surrender), close] {
+        // Once: the second click of a double click finds the dialog on its way out.
+        [surrender = std::move(surrender), close, pressed = std::make_shared<bool>(false)] {
+            if (std::exchange(*pressed, true))
+                return;
             if (surrender)
                 surrender();
             close();

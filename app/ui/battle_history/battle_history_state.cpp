@@ -1,6 +1,8 @@
 #include "ui/battle_history/battle_history_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "core/async.h"
 #include "core/log.h"
 
@@ -10,8 +12,8 @@
 
 namespace kestrova {
 
-BattleHistoryState::BattleHistoryState(AppServices& services, QObject* parent)
-    : QObject(parent), _services(services), _repository(services.api, QPointer<QObject>(context())) {}
+BattleHistoryState::BattleHistoryState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
+    : QObject(parent), _session(session), _repository(api, QPointer<QObject>(context())) {}
 
 QObject* BattleHistoryState::context() {
     return parent() != nullptr ? parent() : this;
@@ -45,7 +47,7 @@ QCoro::Task<> BattleHistoryState::fetchSummary() {
 }
 
 QCoro::Task<> BattleHistoryState::fetchAccount() {
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (user == nullptr)
         co_return;
     _account.set(user->account());
@@ -60,18 +62,18 @@ QCoro::Task<> BattleHistoryState::fetchAccount() {
         Q_EMIT accountChanged();
 }
 
-BattleResultState::BattleResultState(AppServices& services, QString publicId, QObject* parent)
+BattleResultState::BattleResultState(ApiClientFactory& api, SessionManagerService& session, QString publicId, QObject* parent)
     : QObject(parent),
-      _services(services),
+      _session(session),
       _publicId(std::move(publicId)),
-      _repository(services.api, QPointer<QObject>(context())) {}
+      _repository(api, QPointer<QObject>(context())) {}
 
 QObject* BattleResultState::context() {
     return parent() != nullptr ? parent() : this;
 }
 
 QCoro::Task<> BattleResultState::fetchBattle() {
-    if (const UserSession* user = _services.user())
+    if (const UserSession* user = _session.user())
         _account = user->account();
     const std::function<void()> notify = [this] { Q_EMIT battleChanged(); };
     const bool taken = co_await noticedLoad(_battle.load(_repository.retrieve(_publicId)), notify);

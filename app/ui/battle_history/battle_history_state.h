@@ -16,7 +16,8 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // The battle history without its widgets: the first page of the player's battles, their summary
 // figures and the player's account. A parent, when it has one, is where the HTTP client shows the
@@ -24,7 +25,7 @@ class AppServices;
 class BattleHistoryState : public QObject {
     Q_OBJECT
 public:
-    explicit BattleHistoryState(AppServices& services, QObject* parent = nullptr);
+    explicit BattleHistoryState(ApiClientFactory& api, SessionManagerService& session, QObject* parent = nullptr);
 
     // The first reads: the battles, the summary and the account.
     void start();
@@ -48,7 +49,7 @@ Q_SIGNALS:
 private:
     QObject* context();
 
-    AppServices& _services;
+    SessionManagerService& _session;
     BattleRepository _repository;
     Loadable<std::vector<Battle>> _battles;
     Loadable<BattleSummary> _summary;
@@ -60,7 +61,7 @@ private:
 class BattleResultState : public QObject {
     Q_OBJECT
 public:
-    BattleResultState(AppServices& services, QString publicId, QObject* parent = nullptr);
+    BattleResultState(ApiClientFactory& api, SessionManagerService& session, QString publicId, QObject* parent = nullptr);
 
     const QString& publicId() const { return _publicId; }
     const Loadable<Battle>& battle() const { return _battle; }
@@ -78,7 +79,7 @@ Q_SIGNALS:
 private:
     QObject* context();
 
-    AppServices& _services;
+    SessionManagerService& _session;
     const QString _publicId;
     BattleRepository _repository;
     Loadable<Battle> _battle;

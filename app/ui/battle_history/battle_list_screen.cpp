@@ -135,7 +135,7 @@ protected:
 }  // namespace
 
 BattleListScreen::BattleListScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _state(new BattleHistoryState(services, this)) {
+    : QWidget(parent), _services(services), _state(new BattleHistoryState(services.api, services.session, this)) {
     setObjectName(BattleListRoute::kName);
 
     auto* content = new QWidget;

@@ -1,4 +1,4 @@
-#include "ui/battle_history/battle_result_screen.h"
+#include "ui/battle_history/battle_result_parts.h"
 
 #include "app_router.h"
 #include "app_services.h"
@@ -12,6 +12,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/kept_picture.h"
+#include "widgets/painted_box.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
@@ -138,16 +139,14 @@ private:
 };
 
 // The details box of a reward.
-class TooltipBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* tooltipBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(style::tooltipFrame, 1));
         painter.setBrush(style::tooltipFill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    });
+}
 
 // "+ 40" and the gem.
 QWidget* gemAmount(qint64 amount) {
@@ -187,9 +186,59 @@ QString optionalNumber(const std::optional<std::int64_t>& value) {
     return value ? QString::number(*value) : QString();
 }
 
+QWidget* rewardContainer(const QString& label, qint64 amount, int index, const RewardHover& hover) {
+    std::function<void(QWidget*, std::optional<QPoint>)> onHover;
+    // Only the battle's two rewards have details; the total has none.
+    if ((index == 0 || index == 1) && hover)
+        onHover = [hover, index](QWidget* box, std::optional<QPoint> at) { hover(index, box, at); };
+    auto* reward = new RewardBox(std::move(onHover));
+    reward->setObjectName(QStringLiteral("reward%1").arg(index));
+    auto* column = new QVBoxLayout(reward);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(0);
+    column->addWidget(gemAmount(amount), 0, Qt::AlignHCenter);
+    column->addWidget(textLabel(label, style::rewardLabel()), 0, Qt::AlignHCenter);
+    return reward;
+}
+
+void matchTooltip(const std::optional<Battle>& battle, QVBoxLayout* column) {
+    const bool won = battle && battle->result() == QStringLiteral("WON");
+    column->addWidget(doneLabel(won));
+    const qint64 coins = battle ? battle->coins().value_or(0) : 0;
+    column->addLayout(
+        figureRow(QStringLiteral("Entrada"), VantorAuraIcons::entryFeeCoin, style::coin, QString::number(-coins)));
+    column->addLayout(figureRow(QStringLiteral("Recompensa"), VantorAuraIcons::gem, style::gem,
+                                battle ? optionalNumber(battle->gems()) : QString()));
+}
+
+void extraMissionTooltip(const std::optional<Battle>& battle, QVBoxLayout* column) {
+    const std::optional<SelectedExtraMission> mission =
+        battle ? battle->selectedExtraMission() : std::optional<SelectedExtraMission>();
+    if (!mission) {
+        auto* none = textLabel(QStringLiteral("Missão não selecionada"), style::tooltipLine(style::metricLabel));
+        none->setObjectName(QStringLiteral("noMission"));
+        column->addWidget(none);
+        return;
+    }
+    auto* head = new QHBoxLayout;
+    auto* name = textLabel(mission->name().value_or(QString()), style::tooltipLine(), {.format = Qt::PlainText});
+    name->setObjectName(QStringLiteral("missionName"));
+    head->addWidget(name, 1);
+    head->addWidget(doneLabel(mission->win().value_or(false)));
+    column->addLayout(head);
+    auto* description = textLabel(mission->description().value_or(QString()), style::tooltipNote(),
+                                  {.wordWrap = true, .format = Qt::PlainText});
+    description->setObjectName(QStringLiteral("missionDescription"));
+    column->addWidget(description);
+    column->addLayout(figureRow(QStringLiteral("Entrada"), VantorAuraIcons::entryFeeCoin, style::coin,
+                                optionalNumber(mission->stakeCoins())));
+    column->addLayout(figureRow(QStringLiteral("Recompensa"), VantorAuraIcons::gem, style::gem,
+                                optionalNumber(mission->rewardGems())));
+}
+
 }  // namespace
 
-QWidget* BattleResultScreen::buildScoreHeader(const battle_texts::Sides& sides) {
+QWidget* resultScoreHeader(const battle_texts::Sides& sides) {
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -210,7 +259,7 @@ QWidget* BattleResultScreen::buildScoreHeader(const battle_texts::Sides& sides) 
     return box;
 }
 
-QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
+QWidget* resultMetrics(const std::optional<Battle>& battle, const battle_texts::Sides& sides) {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("metrics"));
     auto* grid = new QGridLayout(content);
@@ -225,7 +274,7 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
                               style::nameHead(style::opponentName), QStringLiteral("opponentNameHead")),
                     0, 2);
     const std::vector<battle_texts::MetricRow> metricRows =
-        battle() ? battle_texts::metricRows(*battle(), sides) : std::vector<battle_texts::MetricRow>{};
+        battle ? battle_texts::metricRows(*battle, sides) : std::vector<battle_texts::MetricRow>{};
     int rowIndex = 1;
     for (const battle_texts::MetricRow& metric : metricRows) {
         grid->addWidget(tableCell(metric.mine, style::cell(palette::white), QStringLiteral("mine:") + metric.label),
@@ -265,24 +314,24 @@ QWidget* BattleResultScreen::buildMetrics(const battle_texts::Sides& sides) {
     return scroll;
 }
 
-QWidget* BattleResultScreen::buildRewards() {
-    const qint64 mission = battle() ? battle()->gemsEarned().value_or(0) : 0;
-    const qint64 won = battle() ? battle()->gems().value_or(0) : 0;
+QWidget* resultRewards(const std::optional<Battle>& battle, const RewardHover& onHover) {
+    const qint64 mission = battle ? battle->gemsEarned().value_or(0) : 0;
+    const qint64 won = battle ? battle->gems().value_or(0) : 0;
     auto* frame = new RewardsFrame;
     frame->setObjectName(QStringLiteral("rewards"));
     auto* column = new QVBoxLayout(frame);
     column->setSpacing(4);
     auto* line = new QHBoxLayout;
     line->addStretch(1);
-    line->addWidget(buildRewardContainer(QStringLiteral("MISSÃO EXTRA"), mission, 0));
+    line->addWidget(rewardContainer(QStringLiteral("MISSÃO EXTRA"), mission, 0, onHover));
     line->addStretch(1);
     line->addWidget(textLabel(QStringLiteral("+"), style::rewardAmount()));
     line->addStretch(1);
-    line->addWidget(buildRewardContainer(QStringLiteral("VITÓRIA NO X1"), won, 1));
+    line->addWidget(rewardContainer(QStringLiteral("VITÓRIA NO X1"), won, 1, onHover));
     line->addStretch(1);
     line->addWidget(textLabel(QStringLiteral("="), style::rewardAmount()));
     line->addStretch(1);
-    line->addWidget(buildRewardContainer(QStringLiteral("TOTAL GANHO"), mission + won, 2));
+    line->addWidget(rewardContainer(QStringLiteral("TOTAL GANHO"), mission + won, 2, onHover));
     line->addStretch(1);
     column->addLayout(line);
     column->addWidget(textLabel(QStringLiteral("Passe o mouse para ver os detalhes"), style::hint()), 0,
@@ -290,88 +339,26 @@ QWidget* BattleResultScreen::buildRewards() {
     return frame;
 }
 
-QWidget* BattleResultScreen::buildRewardContainer(const QString& label, qint64 amount, int index) {
-    std::function<void(QWidget*, std::optional<QPoint>)> onHover;
-    // Only the battle's two rewards have details; the total has none.
-    if (index == 0 || index == 1)
-        onHover = [this, index](QWidget* box, std::optional<QPoint> at) {
-            if (at)
-                hoverReward(index, box->mapTo(this, *at));
-            else
-                hoverReward(std::nullopt);
-        };
-    auto* reward = new RewardBox(std::move(onHover));
-    reward->setObjectName(QStringLiteral("reward%1").arg(index));
-    auto* column = new QVBoxLayout(reward);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(0);
-    column->addWidget(gemAmount(amount), 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(label, style::rewardLabel()), 0, Qt::AlignHCenter);
-    return reward;
-}
-
-void BattleResultScreen::buildTooltip() {
-    if (_tooltip) {
-        _tooltip->hide();
-        _tooltip->deleteLater();
-        _tooltip = nullptr;
-    }
-    auto* box = new TooltipBox;
-    box->setParent(this);
+QWidget* resultTooltip(const std::optional<Battle>& battle, std::optional<int> hovered, QWidget* parent) {
+    auto* box = tooltipBox();
+    box->setParent(parent);
     box->setObjectName(QStringLiteral("rewardTooltip"));
     box->setFixedSize(style::kTooltip);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(4);
-    const QString heading = _hovered == 0   ? QStringLiteral("MISSÃO EXTRA")
-                            : _hovered == 1 ? QStringLiteral("VITÓRIA NO X1")
+    const QString heading = hovered == 0   ? QStringLiteral("MISSÃO EXTRA")
+                            : hovered == 1 ? QStringLiteral("VITÓRIA NO X1")
                                             : QString();
     auto* titleLabel = textLabel(heading, style::tooltipTitle());
     titleLabel->setObjectName(QStringLiteral("tooltipTitle"));
     column->addWidget(titleLabel);
-    if (_hovered == 0)
-        buildExtraMissionTooltip(column);
-    else if (_hovered == 1)
-        buildMatchTooltip(column);
+    if (hovered == 0)
+        extraMissionTooltip(battle, column);
+    else if (hovered == 1)
+        matchTooltip(battle, column);
     column->addStretch(1);
-    _tooltip = box;
-    box->show();
-    place();
-}
-
-void BattleResultScreen::buildMatchTooltip(QVBoxLayout* column) {
-    const bool won = battle() && battle()->result() == QStringLiteral("WON");
-    column->addWidget(doneLabel(won));
-    const qint64 coins = battle() ? battle()->coins().value_or(0) : 0;
-    column->addLayout(
-        figureRow(QStringLiteral("Entrada"), VantorAuraIcons::entryFeeCoin, style::coin, QString::number(-coins)));
-    column->addLayout(figureRow(QStringLiteral("Recompensa"), VantorAuraIcons::gem, style::gem,
-                                battle() ? optionalNumber(battle()->gems()) : QString()));
-}
-
-void BattleResultScreen::buildExtraMissionTooltip(QVBoxLayout* column) {
-    const std::optional<SelectedExtraMission> mission =
-        battle() ? battle()->selectedExtraMission() : std::optional<SelectedExtraMission>();
-    if (!mission) {
-        auto* none = textLabel(QStringLiteral("Missão não selecionada"), style::tooltipLine(style::metricLabel));
-        none->setObjectName(QStringLiteral("noMission"));
-        column->addWidget(none);
-        return;
-    }
-    auto* head = new QHBoxLayout;
-    auto* name = textLabel(mission->name().value_or(QString()), style::tooltipLine(), {.format = Qt::PlainText});
-    name->setObjectName(QStringLiteral("missionName"));
-    head->addWidget(name, 1);
-    head->addWidget(doneLabel(mission->win().value_or(false)));
-    column->addLayout(head);
-    auto* description = textLabel(mission->description().value_or(QString()), style::tooltipNote(),
-                                  {.wordWrap = true, .format = Qt::PlainText});
-    description->setObjectName(QStringLiteral("missionDescription"));
-    column->addWidget(description);
-    column->addLayout(figureRow(QStringLiteral("Entrada"), VantorAuraIcons::entryFeeCoin, style::coin,
-                                optionalNumber(mission->stakeCoins())));
-    column->addLayout(figureRow(QStringLiteral("Recompensa"), VantorAuraIcons::gem, style::gem,
-                                optionalNumber(mission->rewardGems())));
+    return box;
 }
 
 }  // namespace kestrova

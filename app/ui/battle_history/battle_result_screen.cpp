@@ -9,6 +9,7 @@
 #include "theme/gradients.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_history/battle_history_state.h"
+#include "ui/battle_history/battle_result_parts.h"
 #include "ui/battle_history/battle_result_style.h"
 #include "widgets/glyph_view.h"
 #include "widgets/kept_picture.h"
@@ -109,7 +110,7 @@ BattleResultScreen::BattleResultScreen(AppServices& services, QString publicId, 
       _services(services),
       _onClose(std::move(onClose)),
       _barrier(barrier),
-      _state(new BattleResultState(services, std::move(publicId), this)) {
+      _state(new BattleResultState(services.api, services.session, std::move(publicId), this)) {
     setObjectName(BattleResultRoute::kName);
     _panel = new DialogPanel;
     _panel->setParent(this);
@@ -204,6 +205,17 @@ void BattleResultScreen::keyPressEvent(QKeyEvent* event) {
         later(QStringLiteral("battle result escape"), [this] { closeDialog(); });
 }
 
+void BattleResultScreen::buildTooltip() {
+    if (_tooltip) {
+        _tooltip->hide();
+        _tooltip->deleteLater();
+        _tooltip = nullptr;
+    }
+    _tooltip = resultTooltip(battle(), _hovered, this);
+    _tooltip->show();
+    place();
+}
+
 void BattleResultScreen::place() {
     // The metrics at their full height when the window has room, else at what is left.
     const int least = _panel->layout()->minimumSize().height();
@@ -257,8 +269,8 @@ void BattleResultScreen::rebuild() {
     const std::optional<Account>& account = _state->account();
     const battle_texts::Sides sides =
         battle() ? battle_texts::splitScores(*battle(), account ? account->id() : std::nullopt) : battle_texts::Sides{};
-    rows->addWidget(buildScoreHeader(sides));
-    rows->addWidget(buildMetrics(sides), 1);
+    rows->addWidget(resultScoreHeader(sides));
+    rows->addWidget(resultMetrics(battle(), sides), 1);
 
     _help = new TextLinkButton({.text = QStringLiteral("Entenda a pontuação"),
                                 .style = style::helpLink(),
@@ -266,7 +278,12 @@ void BattleResultScreen::rebuild() {
                                 .onPressed = [this] { later(QStringLiteral("score help"), [this] { showHelp(); }); }});
     _help->setObjectName(QStringLiteral("helpButton"));
     rows->addWidget(_help, 0, Qt::AlignHCenter);
-    rows->addWidget(buildRewards());
+    rows->addWidget(resultRewards(battle(), [this](int index, QWidget* box, std::optional<QPoint> at) {
+        if (at)
+            hoverReward(index, box->mapTo(this, *at));
+        else
+            hoverReward(std::nullopt);
+    }));
     column->addWidget(_body);
     _body->show();  // now, so that the dialog is measured with it
     buildTooltip();

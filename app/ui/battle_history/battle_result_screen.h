@@ -73,13 +73,7 @@ private:
     void showHelp();
     void rebuild();
     void place();
-    QWidget* buildScoreHeader(const battle_texts::Sides& sides);
-    QWidget* buildMetrics(const battle_texts::Sides& sides);
-    QWidget* buildRewards();
-    QWidget* buildRewardContainer(const QString& label, qint64 amount, int index);
     void buildTooltip();
-    void buildMatchTooltip(QVBoxLayout* column);
-    void buildExtraMissionTooltip(QVBoxLayout* column);
 
     AppServices& _services;
     std::function<void()> _onClose;

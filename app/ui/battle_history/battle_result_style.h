@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/text_style.h"
+#include "theme/type_scale.h"
 #include "theme/vantor_aura/text_style.h"
 
 #include <QPoint>
@@ -40,43 +41,43 @@ inline constexpr QColor tooltipFill = palette::headerBar;
 inline constexpr QColor tooltipFrame = palette::opponentName;
 
 inline TextStyle title() {
-    return tekoTextStyle().withSize(32).withWeight(600).withColor(palette::white);
+    return tekoTextStyle().withSize(type_scale::display).withWeight(type_scale::semiBold).withColor(palette::white);
 }
 inline QFont scoreFont() {
     return appFont(font_families::teko, 140, 700);
 }
 inline TextStyle nameHead(const QColor& color) {
-    return TextStyle{QString(), 18, 600, color};
+    return TextStyle{QString(), type_scale::subtitle, type_scale::semiBold, color};
 }
 inline TextStyle metricHead() {
-    return TextStyle{QString(), 18, 600, palette::white};
+    return TextStyle{QString(), type_scale::subtitle, type_scale::semiBold, palette::white};
 }
 inline TextStyle cell(const QColor& color) {
-    return TextStyle{QString(), 15, 500, color};
+    return TextStyle{QString(), type_scale::bodyLarge, type_scale::medium, color};
 }
 inline TextStyle rewardAmount() {
-    return tekoTextStyle().withSize(24).withWeight(600).withColor(palette::white);
+    return tekoTextStyle().withSize(type_scale::headline).withWeight(type_scale::semiBold).withColor(palette::white);
 }
 inline TextStyle rewardLabel() {
-    return tekoTextStyle().withSize(16).withWeight(500).withColor(palette::white);
+    return tekoTextStyle().withSize(type_scale::lead).withWeight(type_scale::medium).withColor(palette::white);
 }
 inline TextStyle stripLabel() {
-    return tekoTextStyle().withSize(16).withWeight(600).withColor(rewardsFrame);
+    return tekoTextStyle().withSize(type_scale::lead).withWeight(type_scale::semiBold).withColor(rewardsFrame);
 }
 inline TextStyle hint() {
-    return TextStyle{QString(), 11, 400, palette::mutedIcon};
+    return TextStyle{QString(), type_scale::micro, type_scale::regular, palette::mutedIcon};
 }
 inline TextStyle tooltipTitle() {
-    return tekoTextStyle().withSize(20).withWeight(600).withColor(palette::white);
+    return tekoTextStyle().withSize(type_scale::title).withWeight(type_scale::semiBold).withColor(palette::white);
 }
 inline TextStyle tooltipLine(const QColor& color = palette::white) {
-    return TextStyle{QString(), 13, 500, color};
+    return TextStyle{QString(), type_scale::footnote, type_scale::medium, color};
 }
 inline TextStyle tooltipNote() {
-    return TextStyle{QString(), 11, 400, palette::mutedIcon};
+    return TextStyle{QString(), type_scale::micro, type_scale::regular, palette::mutedIcon};
 }
 inline TextStyle helpLink() {
-    return TextStyle{QString(), 14, 500, palette::white};
+    return TextStyle{QString(), type_scale::body, type_scale::medium, palette::white};
 }
 
 }  // namespace kestrova::battle_result_style

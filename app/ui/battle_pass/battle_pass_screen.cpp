@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "theme/borders/shape_border.h"
+#include "theme/colors.h"
 #include "theme/curves.h"
 #include "ui/battle_pass/battle_pass_header.h"
 #include "ui/battle_pass/battle_pass_missions.h"
@@ -15,6 +16,7 @@
 #include "widgets/battle_pass/reward_item.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/failure_notice.h"
+#include "widgets/feedback/snack_bar.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 
@@ -40,7 +42,8 @@ const QString kNoPass = QStringLiteral("Não foi possível carregar o Passe de B
 }  // namespace
 
 BattlePassScreen::BattlePassScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _state(new BattlePassState(services, this)), _purchase(new ScreenAction(this)) {
+    : QWidget(parent), _services(services), _state(new BattlePassState(services.api, services.session, this)),
+      _purchase(new ScreenAction(this, &_state->purchase())) {
     setObjectName(QStringLiteral("BattlePassRoute"));
     _scroll = new QVariantAnimation(this);
     _scroll->setDuration(style::kScrollMs);
@@ -58,7 +61,6 @@ BattlePassScreen::BattlePassScreen(AppServices& services, QWidget* parent)
 
     connect(_state, &BattlePassState::changed, this, &BattlePassScreen::rebuild);
     connect(_state, &BattlePassState::missionsExpandedChanged, this, &BattlePassScreen::missionsExpandedChanged);
-    connect(_state, &BattlePassState::purchasingChanged, _purchase, &ScreenAction::setBusy);
     connect(_state, &BattlePassState::loadFailed, this,
             [this](const Failure& failure) { tellFailure(this, failure, {.text = kLoadFailed}); });
     connect(_state, &BattlePassState::claimFailed, this, [this](qint64, const Failure& failure) {
@@ -99,7 +101,7 @@ void BattlePassScreen::openPurchaseDialog() {
     PurchaseDialogActions actions;
     actions.onBuy = [self = QPointer<BattlePassScreen>(this)](const QString& currency) {
         if (self)
-            runDetached(self->_state, self->_state->buy(currency, self->window()),
+            runDetached(self->_state, self->_state->buy(currency, paymentWord(self->window())),
                         QStringLiteral("battle pass purchase"));
     };
     actions.onClose = [self = QPointer<BattlePassScreen>(this)] {

@@ -1,14 +1,13 @@
 #include "ui/battle_pass/battle_pass_state.h"
 
-#include "app_services.h"
 #include "core/api/custom_api_error.h"
+#include "core/api/http_client.h"
 #include "core/async.h"
+#include "core/decode_error.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "core/decode_error.h"
-#include "providers/balance_change.h"
-
-#include <QWidget>
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 
 #include <algorithm>
 
@@ -27,28 +26,16 @@ std::optional<QString> firstFieldError(const CustomApiError& error) {
     return error.fieldErrors->front().second;
 }
 
-// How an action ended: none when it went through. A fault of ours (not the back end's) is
-// reported here and comes back as a failure without the back end's error, so that the page is
-// not left waiting for it.
-QCoro::Task<std::optional<Failure>> endOf(QCoro::Task<> action, QString where) {
-    try {
-        co_await std::move(action);
-    } catch (...) {
-        if (std::optional<Failure> failure = Failure::of(std::current_exception()))
-            co_return failure;
-        reportException(std::current_exception(), where);
-        co_return Failure{Failure::Kind::unreadable, QString(), std::nullopt};
-    }
-    co_return std::nullopt;
-}
-
 }  // namespace
 
-BattlePassState::BattlePassState(AppServices& services, QObject* parent)
+BattlePassState::BattlePassState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
     : QObject(parent),
-      _services(services),
-      _rankingRepository(services.api, context(), true),
-      _battlePassRepository(services.api, context(), false) {}
+      _session(session),
+      _rankingRepository(api, context(), true),
+      _battlePassRepository(api, context(), false),
+      _purchase(new Action(this)) {
+    connect(_purchase, &Action::runningChanged, this, &BattlePassState::purchasingChanged);
+}
 
 QObject* BattlePassState::context() {
     return parent() != nullptr ? parent() : this;
@@ -105,7 +92,7 @@ QCoro::Task<> BattlePassState::load() {
 }
 
 QCoro::Task<> BattlePassState::fetchAccount() {
-    const QPointer<UserSession> user = _services.user();
+    const QPointer<UserSession> user = _session.user();
     if (user == nullptr)
         co_return;
     // The header follows the session; a failed read leaves it as it was and the page goes on.
@@ -124,33 +111,49 @@ QCoro::Task<> BattlePassState::fetchSeason() {
         Q_EMIT changed();
 }
 
+QSet<qint64> BattlePassState::claimingRewardIds() const {
+    QSet<qint64> claiming;
+    for (const auto& [id, action] : _claims)
+        if (action->isRunning())
+            claiming.insert(id);
+    return claiming;
+}
+
+Action& BattlePassState::claimAction(qint64 rewardId) {
+    Action*& action = _claims[rewardId];
+    if (action == nullptr)
+        action = new Action(this);
+    return *action;
+}
+
+namespace {
+
+// A reward may be coins or gems: the header follows even if the page has gone, while the session
+// stands.
+QCoro::Task<> claimThenReread(BattlePassRepository& repository, qint64 id, QPointer<UserSession> user,
+                              QPointer<QObject> errorContext) {
+    co_await repository.claimReward(id);
+    if (user)
+        co_await user->refresh(errorContext);
+}
+
+}  // namespace
+
 QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
-    if (_claiming.contains(rewardId))
+    Action& action = claimAction(rewardId);
+    if (action.isRunning())
         co_return;
-    const Liveness alive = _life.liveness();
-    AppServices& services = _services;
-    QPointer<QObject> errorContext = context();
-    _claiming.insert(rewardId);
+    const QPointer<UserSession> user = _session.user();
+    const QPointer<QObject> errorContext = context();
+    BattlePassRepository& repository = _battlePassRepository;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> claiming = action.run(
+        [&repository, rewardId, user, errorContext] { return claimThenReread(repository, rewardId, user, errorContext); });
     Q_EMIT changed();
-    const auto claimThenReread = [](BattlePassRepository& repository, qint64 id, AppServices& services,
-                                    QPointer<QObject> errorContext) -> QCoro::Task<> {
-        const Liveness servicesAlive = services.liveness();
-        co_await repository.claimReward(id);
-        // A reward may be coins or gems: the header follows even if this page has gone, while the
-        // window stands.
-        if (!servicesAlive)
-            co_return;
-        if (const QPointer<UserSession> user = services.user())
-            co_await user->refresh(errorContext);
-    };
-    QCoro::Task<std::optional<Failure>> claiming =
-        endOf(claimThenReread(_battlePassRepository, rewardId, services, errorContext), QStringLiteral("reward claim"));
-    const std::optional<Failure> failure = co_await std::move(claiming);
-    if (!alive)
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(claiming);
+    if (!end)
         co_return;
-    _claiming.remove(rewardId);
-    if (failure) {
-        Q_EMIT claimFailed(rewardId, *failure);
+    if (end->failure) {
+        Q_EMIT claimFailed(rewardId, *end->failure);
     } else if (_data.value() && !_data.isLoading()) {
         // A read under way brings the reward as the back end now has it.
         BattlePassData data = *_data.value();
@@ -163,36 +166,29 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
     Q_EMIT claimEnded(rewardId);
 }
 
-QCoro::Task<> BattlePassState::buy(QString currency, QPointer<QWidget> window) {
-    if (_purchasing)
-        co_return;
+QCoro::Task<> BattlePassState::buy(QString currency, PaymentWord word) {
+    BattlePassRepository& repository = _battlePassRepository;
+    const QPointer<UserSession> user = _session.user();
+    // The header's new balances do not wait for this page.
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying = _purchase->run(
+        [&repository, currency, user, word] {
+            return paidThenReread(repository.buyBattlePass(currency), user, word, QString::fromUtf8(kPassBought));
+        },
+        Action::AfterValue::stayRunning);
     const Liveness alive = _life.liveness();
-    setPurchasing(true);
-    // The word of the purchase and the header's new balances do not wait for this page.
-    QCoro::Task<> call =
-        paidThenTold(_battlePassRepository.buyBattlePass(currency), _services, window, QString::fromUtf8(kPassBought));
-    QCoro::Task<std::optional<Failure>> buying = endOf(std::move(call), QStringLiteral("battle pass purchase"));
-    const std::optional<Failure> failure = co_await std::move(buying);
-    if (!alive)
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(buying);
+    if (!end)
         co_return;
-    if (failure) {
-        setPurchasing(false);
-        Q_EMIT purchaseFailed(*failure, currency);
+    if (end->failure) {
+        Q_EMIT purchaseFailed(*end->failure, currency);
         Q_EMIT purchaseEnded(false);
         co_return;
     }
     co_await load();
     if (!alive)
         co_return;
-    setPurchasing(false);
+    _purchase->finish();
     Q_EMIT purchaseEnded(true);
-}
-
-void BattlePassState::setPurchasing(bool purchasing) {
-    if (_purchasing == purchasing)
-        return;
-    _purchasing = purchasing;
-    Q_EMIT purchasingChanged(purchasing);
 }
 
 void BattlePassState::setMissionsExpanded(bool expanded) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
+#include "ui/payment.h"
 #include "core/lifeline.h"
 #include "models/api/battle_pass.h"
 #include "models/api/battle_pass_mission.h"
@@ -16,14 +18,14 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // The pass as one read gives it: the pass with the player's progress, its rewards and missions.
 struct BattlePassData {
@@ -38,7 +40,7 @@ struct BattlePassData {
 class BattlePassState : public QObject {
     Q_OBJECT
 public:
-    explicit BattlePassState(AppServices& services, QObject* parent = nullptr);
+    BattlePassState(ApiClientFactory& api, SessionManagerService& session, QObject* parent = nullptr);
 
     // The first reads: the account for the header, the season and the pass.
     void start();
@@ -52,17 +54,19 @@ public:
     const BattlePass* pass() const { return _data.value() ? &_data.value()->pass : nullptr; }
     const std::vector<BattlePassReward>& rewards() const;
     const std::vector<BattlePassMission>& missions() const;
-    const QSet<qint64>& claimingRewardIds() const { return _claiming; }
-    bool isPurchasing() const { return _purchasing; }
+    QSet<qint64> claimingRewardIds() const;
+    bool isPurchasing() const { return _purchase->isRunning(); }
+    // The purchase, which the dialog's buttons bind to.
+    Action& purchase() const { return *_purchase; }
     bool missionsExpanded() const { return _missionsExpanded; }
 
     // Reads the pass, its rewards and missions at once; the last value stays on a failure.
     QCoro::Task<> load();
     // Claims an available reward; nothing while that reward's claim runs.
     QCoro::Task<> claim(qint64 rewardId);
-    // Buys the paid track with "coin" or "gem"; the word of success shows in `window`. Nothing
-    // while a purchase runs.
-    QCoro::Task<> buy(QString currency, QPointer<QWidget> window);
+    // Buys the paid track with "coin" or "gem": `word` says so and the header's balances follow
+    // also when the page has gone. Nothing while a purchase runs.
+    QCoro::Task<> buy(QString currency, PaymentWord word = {});
     void setMissionsExpanded(bool expanded);
 
     // What the player reads of a failed claim: the back end's first field error, or the page's
@@ -90,16 +94,17 @@ private:
     QCoro::Task<BattlePassData> readAll();
     QCoro::Task<> fetchAccount();
     QCoro::Task<> fetchSeason();
-    void setPurchasing(bool purchasing);
+    Action& claimAction(qint64 rewardId);
 
     Lifeline _life{this};
-    AppServices& _services;
+    SessionManagerService& _session;
     RankingRepository _rankingRepository;
     BattlePassRepository _battlePassRepository;
     Loadable<BattlePassData> _data;
     Loadable<Season> _season;
-    QSet<qint64> _claiming;
-    bool _purchasing = false;
+    // A claim for each reward pressed, each its own action.
+    std::map<qint64, Action*> _claims;
+    Action* _purchase;
     bool _missionsExpanded = false;
 };
 

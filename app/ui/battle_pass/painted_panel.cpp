@@ -5,13 +5,13 @@
 
 namespace kestrova {
 
-PaintedPanel::PaintedPanel(Paint paint, QWidget* parent) : QWidget(parent), _paint(std::move(paint)) {}
-
-void PaintedPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    _paint(painter, QRectF(rect()));
-}
+PaintedPanel::PaintedPanel(Paint paint, QWidget* parent)
+    : PaintedBox(
+          [paint = std::move(paint)](QPainter& painter, const QRectF& box) {
+              painter.setRenderHint(QPainter::Antialiasing);
+              paint(painter, box);
+          },
+          parent) {}
 
 void PaintedPanel::mousePressEvent(QMouseEvent* event) {
     event->accept();

@@ -149,10 +149,10 @@ private:
     void step() {
         const int now = int(_clock.elapsed() % kCycleMs);
         const int alpha = alphas()[std::size_t(now)];
-        // Drawn at once: the tick is the frame, and a repaint left for later would wake the
-        // program once more.
+        // Its own box only; the paint follows in the same turn of the event loop, without a
+        // wake-up of its own.
         if (alpha != _drawnAlpha)
-            repaint();
+            update();
         int ahead = kShortestMs;
         while (ahead < kLongestMs && std::abs(alphas()[std::size_t((now + ahead) % kCycleMs)] - alpha) < kVisibleStep)
             ++ahead;

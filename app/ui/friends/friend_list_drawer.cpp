@@ -1,6 +1,7 @@
 #include "ui/friends/friend_list_drawer.h"
 
 #include "app_router.h"
+#include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "router/stack_router.h"
@@ -69,7 +70,7 @@ private:
 }  // namespace
 
 FriendListDrawer::FriendListDrawer(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _router(router), _state(new FriendsState(services, QPointer<QObject>(this), this)) {
+    : QWidget(parent), _router(router), _state(new FriendsState(services.api, services.webSocket, services.settings, QPointer<QObject>(this), this)) {
     setObjectName(QStringLiteral("friendListDrawer"));
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground, false);

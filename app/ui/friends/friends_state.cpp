@@ -1,6 +1,8 @@
 #include "ui/friends/friends_state.h"
 
-#include "app_services.h"
+#include "core/services/web_socket_manager.h"
+#include "repo/api_client_factory.h"
+#include "settings/global_settings.h"
 #include "core/decode_error.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -80,8 +82,9 @@ QString nameOf(FriendsState::Action action) {
 
 }  // namespace
 
-FriendsState::FriendsState(AppServices& services, QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _services(services), _repository(services.api, std::move(context), false) {}
+FriendsState::FriendsState(ApiClientFactory& api, WebSocketManager& link, GlobalSettings& settings,
+                           QPointer<QObject> context, QObject* parent)
+    : QObject(parent), _link(link), _settings(settings), _repository(api, std::move(context), false) {}
 
 FriendsState::~FriendsState() = default;
 
@@ -104,7 +107,7 @@ void FriendsState::setBusy(qint64 id, bool busy) {
 }
 
 void FriendsState::invite(const QString& username) {
-    _services.webSocket.sendMessage(clientFrames::invite(username, _services.settings.currentGame));
+    _link.sendMessage(clientFrames::invite(username, _settings.currentGame));
 }
 
 // --- reads -------------------------------------------------------------------------------------
@@ -156,7 +159,7 @@ QCoro::Task<> FriendsState::readFriends() {
     QStringList usernames;
     for (const Friendship& friendship : asked)
         usernames.append(*friendship.friend_());
-    WebSocketManager& link = _services.webSocket;
+    WebSocketManager& link = _link;
     // The first answer after the question is the one: this read stops listening once it has it.
     auto subscription = std::make_shared<QMetaObject::Connection>();
     *subscription = link.listen(this, [this, asked, subscription](const QString& frame) {

@@ -18,7 +18,9 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class GlobalSettings;
+class WebSocketManager;
 
 // What the friends panel reads and does, apart from its widgets: the friends with their live
 // status, the friend requests received and sent, the full load and whether it failed, the request
@@ -34,7 +36,8 @@ public:
     enum class Action { send, accept, refuse, cancel, remove };
 
     // `context` is the view the HTTP client would tell a failure on; the panel tells its own.
-    FriendsState(AppServices& services, QPointer<QObject> context, QObject* parent = nullptr);
+    FriendsState(ApiClientFactory& api, WebSocketManager& link, GlobalSettings& settings, QPointer<QObject> context,
+                  QObject* parent = nullptr);
     ~FriendsState() override;
 
     // The friends as the link's last answer gave them; none before its first answer.
@@ -94,7 +97,8 @@ private:
     void setAdding(bool adding);
     void setBusy(qint64 id, bool busy);
 
-    AppServices& _services;
+    WebSocketManager& _link;
+    GlobalSettings& _settings;
     Lifeline _life{this};
     FriendshipRepository _repository;
 

@@ -17,7 +17,7 @@ namespace style = help_style;
 
 DocumentScreen::DocumentScreen(AppServices& services, const QString& routeName, const QString& title,
                                DocumentState::Fetch fetch, QWidget* parent)
-    : QWidget(parent), _state(new DocumentState(services, fetch, this)) {
+    : QWidget(parent), _state(new DocumentState(services.api, fetch, this)) {
     setObjectName(routeName);
     auto* content = new QWidget;
     _body = new QStackedLayout(content);

@@ -1,13 +1,13 @@
 #include "ui/help/document_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
 
 #include <QPointer>
 
 namespace kestrova {
 
-DocumentState::DocumentState(AppServices& services, Fetch fetch, QObject* parent)
-    : QObject(parent), _repository(services.api, QPointer<QObject>(parent != nullptr ? parent : this)), _fetch(fetch) {}
+DocumentState::DocumentState(ApiClientFactory& api, Fetch fetch, QObject* parent)
+    : QObject(parent), _repository(api, QPointer<QObject>(parent != nullptr ? parent : this)), _fetch(fetch) {}
 
 QString DocumentState::document() const {
     return _document.value() ? _document.value()->value_or(QString()) : QString();

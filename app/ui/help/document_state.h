@@ -12,7 +12,7 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
 
 // One legal text of the back end without its page: the Markdown read once. A parent, when it has
 // one, is where the HTTP client shows the back end's errors.
@@ -21,7 +21,7 @@ class DocumentState : public QObject {
 public:
     using Fetch = QCoro::Task<std::optional<QString>> (ConfigRepository::*)();
 
-    DocumentState(AppServices& services, Fetch fetch, QObject* parent = nullptr);
+    DocumentState(ApiClientFactory& api, Fetch fetch, QObject* parent = nullptr);
 
     // None for an empty or null body; kept through a failed read.
     const Loadable<std::optional<QString>>& read() const { return _document; }

@@ -90,7 +90,7 @@ private:
 
 }  // namespace
 
-FaqScreen::FaqScreen(AppServices& services, QWidget* parent) : QWidget(parent), _state(new FaqState(services, this)) {
+FaqScreen::FaqScreen(AppServices& services, QWidget* parent) : QWidget(parent), _state(new FaqState(services.api, this)) {
     setObjectName(FaqRoute::kName);
 
     auto* content = new QWidget;

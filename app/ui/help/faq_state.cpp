@@ -1,13 +1,13 @@
 #include "ui/help/faq_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
 
 #include <QPointer>
 
 namespace kestrova {
 
-FaqState::FaqState(AppServices& services, QObject* parent)
-    : QObject(parent), _repository(services.api, QPointer<QObject>(parent != nullptr ? parent : this)) {}
+FaqState::FaqState(ApiClientFactory& api, QObject* parent)
+    : QObject(parent), _repository(api, QPointer<QObject>(parent != nullptr ? parent : this)) {}
 
 QCoro::Task<> FaqState::load() {
     const std::function<void()> notify = [this] { Q_EMIT questionsChanged(); };

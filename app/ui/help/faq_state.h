@@ -13,14 +13,14 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
 
 // The FAQ without its widgets: the back end's questions and the one whose answer shows. A parent,
 // when it has one, is where the HTTP client shows the back end's errors.
 class FaqState : public QObject {
     Q_OBJECT
 public:
-    explicit FaqState(AppServices& services, QObject* parent = nullptr);
+    explicit FaqState(ApiClientFactory& api, QObject* parent = nullptr);
 
     // The last list read, kept through a reload and a failed one.
     const Loadable<std::vector<Faq>>& questions() const { return _questions; }

@@ -134,7 +134,7 @@ protected:
 }  // namespace
 
 InboxScreen::InboxScreen(AppServices& services, StackRouter* router, Clock* clock, QWidget* parent)
-    : QWidget(parent), _clock(clock != nullptr ? *clock : Clock::system()), _state(new InboxState(services, this)) {
+    : QWidget(parent), _clock(clock != nullptr ? *clock : Clock::system()), _state(new InboxState(services.api, services.session, this)) {
     setObjectName(InboxRoute::kName);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

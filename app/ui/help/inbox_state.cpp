@@ -1,6 +1,7 @@
 #include "ui/help/inbox_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "core/log.h"
 #include "session/user_session.h"
 
@@ -15,11 +16,11 @@ constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
 }  // namespace
 
-InboxState::InboxState(AppServices& services, QObject* parent)
+InboxState::InboxState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
     : QObject(parent),
-      _services(services),
-      _messageRepository(services.api, context(), true),
-      _accountRepository(services.api, context(), true) {}
+      _session(session),
+      _messageRepository(api, context(), true),
+      _accountRepository(api, context(), true) {}
 
 QObject* InboxState::context() {
     return parent() != nullptr ? parent() : this;
@@ -46,7 +47,7 @@ bool InboxState::isUnread(const std::optional<Account>& account, const Message& 
 }
 
 QCoro::Task<> InboxState::loadAccount() {
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (user == nullptr)
         co_return;
     _account.set(user->account());

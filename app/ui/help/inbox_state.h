@@ -17,7 +17,8 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // The inbox without its widgets: the player's messages, the open one, the session's account
 // (whose last-seen date tells the unread ones) and the mark that the messages were seen. A parent,
@@ -25,7 +26,7 @@ class AppServices;
 class InboxState : public QObject {
     Q_OBJECT
 public:
-    explicit InboxState(AppServices& services, QObject* parent = nullptr);
+    explicit InboxState(ApiClientFactory& api, SessionManagerService& session, QObject* parent = nullptr);
 
     // The session's account until the back end's copy arrives; kept through a failed read. None
     // while nobody is signed in.
@@ -59,7 +60,7 @@ Q_SIGNALS:
 private:
     QObject* context();
 
-    AppServices& _services;
+    SessionManagerService& _session;
     MessageRepository _messageRepository;
     AccountRepository _accountRepository;
     Loadable<Account> _account;

@@ -1,19 +1,18 @@
 #include "ui/heroes/hero_store_state.h"
 
-#include "app_services.h"
 #include "core/api/custom_api_error.h"
+#include "core/api/http_client.h"
 #include "core/async.h"
 #include "core/log.h"
-#include "providers/balance_change.h"
-
-#include <QWidget>
-
-#include <exception>
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 
 namespace kestrova {
 
-HeroStoreState::HeroStoreState(AppServices& services, QObject* parent)
-    : QObject(parent), _services(services), _heroRepository(services.api, context(), true) {}
+HeroStoreState::HeroStoreState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
+    : QObject(parent), _session(session), _heroRepository(api, context(), true), _purchase(new Action(this)) {
+    connect(_purchase, &Action::runningChanged, this, &HeroStoreState::buyingChanged);
+}
 
 QObject* HeroStoreState::context() {
     return parent() != nullptr ? parent() : this;
@@ -57,7 +56,7 @@ QCoro::Task<> HeroStoreState::fetchHeroes() {
 }
 
 QCoro::Task<> HeroStoreState::fetchAccount() {
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (user == nullptr || !user->account().id())
         co_return;
     const QPointer<QObject> errorContext = context();
@@ -70,53 +69,35 @@ QCoro::Task<> HeroStoreState::fetchAccount() {
         Q_EMIT accountChanged();
 }
 
-QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, QPointer<QWidget> window) {
-    if (_buying)
+QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, PaymentWord word) {
+    if (_purchase->isRunning())
         co_return;
     if (!hero.id()) {
         Q_EMIT purchaseEnded(false);
         throw CustomApiError(QStringLiteral("Herói sem identificador"));
     }
-    const Liveness alive = _life.liveness();
-    // What the purchase leaves behind does not wait for the store: taken before the await.
-    AppServices& services = _services;
-    setBuying(true);
+    // What the purchase leaves behind does not wait for the store.
+    const QPointer<UserSession> user = _session.user();
+    HeroRepository& repository = _heroRepository;
+    const qint64 id = *hero.id();
     const QString bought = hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!");
-    QCoro::Task<> purchase = paidThenTold(_heroRepository.buyHero(currency, *hero.id()), services, window, bought);
-    std::optional<Failure> failure;
-    std::exception_ptr fault;
-    try {
-        co_await std::move(purchase);
-    } catch (...) {
-        failure = Failure::of(std::current_exception());
-        if (!failure)
-            fault = std::current_exception();
-    }
-    if (!alive) {
-        if (fault)
-            std::rethrow_exception(fault);
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying =
+        _purchase->run([&repository, currency, id, user, word, bought] {
+            return paidThenReread(repository.buyHero(currency, id), user, word, bought);
+        });
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(buying);
+    if (!end)
+        co_return;
+    if (end->failure) {
+        Q_EMIT purchaseFailed(*end->failure);
+        Q_EMIT purchaseEnded(false);
         co_return;
     }
-    const bool done = !failure && !fault;
-    if (done) {
-        if (const UserSession* user = services.user())
-            _account.set(user->account());
-        Q_EMIT accountChanged();
-        runDetached(this, fetchHeroes(), QStringLiteral("hero store"));
-    }
-    setBuying(false);
-    if (failure)
-        Q_EMIT purchaseFailed(*failure);
-    Q_EMIT purchaseEnded(done);
-    if (fault)
-        std::rethrow_exception(fault);
-}
-
-void HeroStoreState::setBuying(bool buying) {
-    if (_buying == buying)
-        return;
-    _buying = buying;
-    Q_EMIT buyingChanged(buying);
+    if (user)
+        _account.set(user->account());
+    Q_EMIT accountChanged();
+    runDetached(this, fetchHeroes(), QStringLiteral("hero store"));
+    Q_EMIT purchaseEnded(true);
 }
 
 }  // namespace kestrova

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
+#include "ui/payment.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
 #include "models/api/hero.h"
@@ -16,11 +18,10 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // The hero store without its widgets: the catalogue as last read, the player's account, the hero
 // whose buy dialog is open, the heroes under the pointer and the purchase under way. A parent,
@@ -28,7 +29,7 @@ class AppServices;
 class HeroStoreState : public QObject {
     Q_OBJECT
 public:
-    explicit HeroStoreState(AppServices& services, QObject* parent = nullptr);
+    HeroStoreState(ApiClientFactory& api, SessionManagerService& session, QObject* parent = nullptr);
 
     // The first reads: the catalogue and the account.
     void start();
@@ -46,14 +47,16 @@ public:
     const QList<Hero>& hoveredHeroes() const { return _hovered; }
     void setHovered(const Hero& hero, bool hovered);
 
-    bool isBuying() const { return _buying; }
+    bool isBuying() const { return _purchase->isRunning(); }
+    // The purchase, which the buy dialog's buttons bind to.
+    Action& purchase() const { return *_purchase; }
 
     QCoro::Task<> fetchHeroes();
     QCoro::Task<> fetchAccount();
-    // Buys `hero` with "coin" or "gem"; the word of success shows in `window` and the header
-    // follows also when the store has gone; then the catalogue is read again. Nothing while a
-    // purchase runs. A hero without an id sends nothing and throws (a fault of ours).
-    QCoro::Task<> buy(Hero hero, QString currency, QPointer<QWidget> window);
+    // Buys `hero` with "coin" or "gem"; `word` says so and the header follows also when the store
+    // has gone; then the catalogue is read again. Nothing while a purchase runs. A hero without an
+    // id sends nothing and throws (a fault of ours).
+    QCoro::Task<> buy(Hero hero, QString currency, PaymentWord word = {});
 
 Q_SIGNALS:
     // A read gave a catalogue.
@@ -71,16 +74,15 @@ Q_SIGNALS:
 
 private:
     QObject* context();
-    void setBuying(bool buying);
 
     Lifeline _life{this};
-    AppServices& _services;
+    SessionManagerService& _session;
     HeroRepository _heroRepository;
     Loadable<std::vector<Hero>> _catalogue;
     Loadable<Account> _account;
     std::optional<Hero> _chosen;
     QList<Hero> _hovered;
-    bool _buying = false;
+    Action* _purchase;
 };
 
 }  // namespace kestrova

@@ -483,8 +483,9 @@ QCoro::Task<> SelectAvatarAndUsernameScreen::submit() {
     }
     const Liveness alive = _action->liveness();
     const Account sent = *_account;
-    const std::optional<ApiOutcome<Account>> updated =
-        co_await _action->run(_accountRepository.selectAvatarAndSetUsername(sent));
+    QCoro::Task<std::optional<ActionEnd<Account>>> naming =
+        _action->run([this, sent] { return _accountRepository.selectAvatarAndSetUsername(sent); });
+    const std::optional<ActionEnd<Account>> updated = co_await std::move(naming);
     if (!updated || !updated->value)
         co_return;
     const Account account = *updated->value;
@@ -497,8 +498,10 @@ QCoro::Task<> SelectAvatarAndUsernameScreen::submit() {
     // Nothing chosen (an account that had its avatar already): no hero to equip.
     if (_selected >= 0 && _selected < int(_owned.size()) && _owned[std::size_t(_selected)].id()) {
         const AccountHero chosen = _owned[std::size_t(_selected)];
-        const std::optional<ApiOutcome<std::monostate>> equipped =
-            co_await _action->run(_heroRepository.equipHero(*chosen.id()));
+        // The next step of the same action: its button stays busy through it.
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> equipping =
+            _action->next([this, chosen] { return _heroRepository.equipHero(*chosen.id()); });
+        const std::optional<ActionEnd<std::monostate>> equipped = co_await std::move(equipping);
         if (!equipped || !equipped->value)
             co_return;
         co_await _services.session.updateEquippedHero(chosen);

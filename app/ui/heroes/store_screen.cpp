@@ -133,7 +133,7 @@ private:
 // --- the screen ---
 
 StoreScreen::StoreScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _services(services), _router(router), _state(new HeroStoreState(services, this)) {
+    : QWidget(parent), _services(services), _router(router), _state(new HeroStoreState(services.api, services.session, this)) {
     setObjectName(StoreRoute::kName);
     new BlurredBackdrop(style::kStoreBlur, this);
     auto* outer = new QVBoxLayout(this);
@@ -263,7 +263,8 @@ void StoreScreen::closeBuyModal() {
 
 QCoro::Task<> StoreScreen::onBuyHero(Hero hero, QString currency) {
     // A purchase that went through is told and reaches the header also when this page has gone.
-    co_await _state->buy(std::move(hero), std::move(currency), window());
+    QCoro::Task<> buying = _state->buy(std::move(hero), std::move(currency), paymentWord(window()));
+    co_await std::move(buying);
 }
 
 void StoreScreen::followBuying() {

@@ -112,18 +112,6 @@ private:
     std::function<void()> _onTap;
 };
 
-// The three reads together; the first failure among them, in this order, once all have ended.
-QCoro::Task<WardrobeData> allOf(QCoro::Task<std::vector<AccountHero>> inventoryCall,
-                                QCoro::Task<std::vector<Hero>> catalogueCall, QCoro::Task<Account> accountCall) {
-    std::exception_ptr first;
-    std::optional<std::vector<AccountHero>> inventory = co_await settled(std::move(inventoryCall), first);
-    std::optional<std::vector<Hero>> catalogue = co_await settled(std::move(catalogueCall), first);
-    std::optional<Account> account = co_await settled(std::move(accountCall), first);
-    if (first)
-        std::rethrow_exception(first);
-    co_return WardrobeData{std::move(*inventory), std::move(*catalogue), std::move(*account)};
-}
-
 // Where the equipped hero stands in the inventory; the first entry when it is not there.
 int equippedPosition(const WardrobeData& data) {
     const auto& equipped = data.account.equippedHero();
@@ -147,8 +135,8 @@ WardrobeScreen::WardrobeScreen(AppServices& services, StackRouter& router, QWidg
     : QWidget(parent),
       _services(services),
       _router(router),
-      _heroRepository(services.api, this, true),
-      _action(new ScreenAction(this)) {
+      _state(new WardrobeState(services.api, services.session, QPointer<QObject>(this), this)),
+      _action(new ScreenAction(this, &_state->equipping())) {
     setObjectName(WardrobeRoute::kName);
     _spinner = new CircularProgressIndicator(32, 3, palette::white, this);
 
@@ -212,7 +200,22 @@ WardrobeScreen::WardrobeScreen(AppServices& services, StackRouter& router, QWidg
 
     connect(_action, &ScreenAction::busyChanged, this, [this] { rebuild(); });
     rebuild();
-    runDetached(this, reloadData(), QStringLiteral("wardrobe"));
+    connect(_state, &WardrobeState::read, this, &WardrobeScreen::takeData);
+    connect(_state, &WardrobeState::equipped, this, [this](const AccountHero& entry, const Account& account) {
+        _account = account;
+        rebuild();
+        const QString name = entry.hero() && entry.hero()->name() ? *entry.hero()->name() : QString();
+        throwSnackBar(this, name + QStringLiteral(" equipado com sucesso!"), feedback_colors::success, palette::white,
+                      style::kEquippedSnack);
+    });
+    connect(_state, &WardrobeState::equipFailed, this, [this](const Failure& failure) {
+        // The bar reads the error's own message: the HTTP client has shown the back end's detail.
+        Failure told = failure;
+        if (failure.error)
+            told.text = QString::fromUtf8(failure.error->what());
+        tellFailure(this, told, {.lead = QStringLiteral("Falha ao equipar: ")});
+    });
+    runDetached(this, _state->load(), QStringLiteral("wardrobe"));
 }
 
 bool WardrobeScreen::hasUnsavedChange() const {
@@ -243,32 +246,17 @@ void WardrobeScreen::resizeEvent(QResizeEvent*) {
                           style::kPreview.width(), style::kPreview.height());
 }
 
-QCoro::Task<Account> WardrobeScreen::getAccountData() {
-    UserSession* user = _services.user();
-    if (user == nullptr || !user->account().id())
-        throw CustomApiError(QStringLiteral("Nenhuma conta armazenada"));
-    co_return co_await user->refresh(this);
-}
-
-QCoro::Task<> WardrobeScreen::reloadData() {
-    _loading = true;
-    // The three loads are under way together before any is awaited.
-    QCoro::Task<std::vector<AccountHero>> inventoryCall = _heroRepository.getInventory();
-    QCoro::Task<std::vector<Hero>> catalogueCall = _heroRepository.getStoreHeroes();
-    QCoro::Task<Account> accountCall = getAccountData();
-    const bool taken = co_await _data.load(allOf(std::move(inventoryCall), std::move(catalogueCall), std::move(accountCall)));
-    if (!taken)
-        co_return;
+void WardrobeScreen::takeData() {
     _loading = false;
-    if (const std::optional<Failure>& failure = _data.failure()) {
+    const Loadable<WardrobeData>& data = _state->data();
+    if (const std::optional<Failure>& failure = data.failure()) {
         logLine(QStringLiteral("Wardrobe not loaded: ") + failure->text);
         tellFailure(this, *failure, {.text = QStringLiteral("Tivemos um problema ao carregar os dados.")});
     } else {
-        const WardrobeData& data = *_data.value();
-        _inventory = data.inventory;
-        _catalogue = data.catalogue;
-        _account = data.account;
-        _selected = equippedPosition(data);
+        _inventory = data.value()->inventory;
+        _catalogue = data.value()->catalogue;
+        _account = data.value()->account;
+        _selected = equippedPosition(*data.value());
     }
     rebuild();
     Q_EMIT loaded();
@@ -291,31 +279,10 @@ QCoro::Task<> WardrobeScreen::onSaveEquipped() {
         co_return;
     }
     const Liveness alive = _action->liveness();
-    const QPointer<QWidget> context(this);
-    _action->setBusy(true);
-    std::optional<Failure> failed;
-    try {
-        co_await _heroRepository.equipHero(*entry.id());
-        co_await _services.session.updateEquippedHero(entry);
-        const Account account = co_await getAccountData();
-        if (alive) {
-            _account = account;
-            const QString name = entry.hero() && entry.hero()->name() ? *entry.hero()->name() : QString();
-            throwSnackBar(context, name + QStringLiteral(" equipado com sucesso!"), feedback_colors::success,
-                          palette::white, style::kEquippedSnack);
-        }
-    } catch (const std::exception& error) {
-        // The bar reads the error's own message, a refusal's as any other fault's: the HTTP client
-        // has shown the back end's detail already.
-        failed = Failure::of(std::current_exception()).value_or(Failure{});
-        failed->text = QString::fromUtf8(error.what());
-    }
-    if (!alive)
-        co_return;
-    if (failed)
-        tellFailure(context, *failed, {.lead = QStringLiteral("Falha ao equipar: ")});
-    _action->setBusy(false);
-    Q_EMIT saved();
+    QCoro::Task<> equipping = _state->equip(entry);
+    co_await std::move(equipping);
+    if (alive)
+        Q_EMIT saved();
 }
 
 void WardrobeScreen::rebuild() {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/api/loadable.h"
 #include "models/api/account.h"
 #include "models/api/account_hero.h"
 #include "models/api/hero.h"
-#include "repo/account_repo.h"
-#include "repo/hero_repo.h"
+#include "ui/heroes/wardrobe_state.h"
 
 #include <QWidget>
 
@@ -21,13 +19,6 @@ class ScreenAction;
 class StackRouter;
 class StoreSkinRive;
 class VantorAuraElevatedButton;
-
-// What the wardrobe reads when it opens.
-struct WardrobeData {
-    std::vector<AccountHero> inventory;
-    std::vector<Hero> catalogue;
-    Account account;
-};
 
 // The heroes the player owns as tiles, the selected one previewed large and animated; saving
 // equips it. Nothing is equipped until the player saves.
@@ -59,15 +50,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> reloadData();
-    QCoro::Task<Account> getAccountData();
+    void takeData();
     void rebuild();
 
     AppServices& _services;
     StackRouter& _router;
-    HeroRepository _heroRepository;
+    WardrobeState* _state;
     ScreenAction* _action;
-    Loadable<WardrobeData> _data;
     std::vector<AccountHero> _inventory;
     std::vector<Hero> _catalogue;
     std::optional<Account> _account;

@@ -1,6 +1,6 @@
 #include "ui/identity/identity_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
@@ -32,8 +32,9 @@ void logUnreadableStart() {
 
 // --- trusted user --------------------------------------------------------------------------------
 
-TrustedUserState::TrustedUserState(AppServices& services, QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _repository(services.api, std::move(context), true) {}
+// The page tells a failure once: the client shows nothing of its own.
+TrustedUserState::TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent)
+    : QObject(parent), _repository(api, std::move(context), false) {}
 
 Money TrustedUserState::purchaseValue() const {
     return _data.hasValue() ? moneyOf(_data.value()->coinPurchaseValue()) : Money();
@@ -44,7 +45,7 @@ Money TrustedUserState::purchaseTarget() const {
 }
 
 bool TrustedUserState::isEligible() const {
-    if (!_data.hasValue() || _enrolling)
+    if (!_data.hasValue() || _enroll->isRunning())
         return false;
     const TrustedUserData& data = *_data.value();
     const Money target = purchaseTarget();
@@ -67,40 +68,42 @@ QCoro::Task<> TrustedUserState::enroll() {
     if (!isEligible())
         co_return;
     const Liveness alive = _life.liveness();
-    _enrolling = true;
+    AccountRepository& repository = _repository;
+    // Busy through the progress read again after it.
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> enrolling =
+        _enroll->run([&repository] { return repository.enrollTrustedUser(); }, Action::AfterValue::stayRunning);
     Q_EMIT changed();
+    std::optional<ActionEnd<std::monostate>> end;
     try {
-        co_await _repository.enrollTrustedUser();
+        end = co_await std::move(enrolling);
+    } catch (...) {
+        if (alive)
+            Q_EMIT changed();
+        throw;
+    }
+    if (!end)
+        co_return;
+    if (end->value) {
+        Q_EMIT enrolled();
+        QCoro::Task<> reading = fetch();
+        co_await std::move(reading);
         if (!alive)
             co_return;
-        Q_EMIT enrolled();
-        co_await fetch();
-    } catch (...) {
-        const std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure) {
-            if (alive) {
-                _enrolling = false;
-                Q_EMIT changed();
-            }
-            throw;
-        }
-        if (alive)
-            Q_EMIT failed(*failure);
+        _enroll->finish();
+    } else {
+        Q_EMIT failed(*end->failure);
     }
-    if (!alive)
-        co_return;
-    _enrolling = false;
     Q_EMIT changed();
     Q_EMIT enrolmentEnded();
 }
 
 // --- identity verification -----------------------------------------------------------------------
 
-KycState::KycState(AppServices& services, Account account, Clock& clock, QPointer<QObject> context, QObject* parent)
+KycState::KycState(ApiClientFactory& api, Account account, Clock& clock, QPointer<QObject> context, QObject* parent)
     : QObject(parent),
       _account(std::move(account)),
       _clock(clock),
-      _repository(services.api, std::move(context), true) {}
+      _repository(api, std::move(context), true) {}
 
 KycState::~KycState() = default;
 
@@ -217,12 +220,13 @@ struct SocialLinksState::LinkFlow {
     std::unique_ptr<ClockTimer> checkTimer;
 };
 
-SocialLinksState::SocialLinksState(AppServices& services, Clock& clock, QPointer<QObject> context, QObject* parent)
+SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent)
     : QObject(parent),
       _clock(clock),
-      _discordRepository(services.api, context),
-      _twitchRepository(services.api, context),
-      _xRepository(services.api, context) {}
+      // The section tells a failed link once, in its own words: the client shows nothing of its own.
+      _discordRepository(api, nullptr),
+      _twitchRepository(api, nullptr),
+      _xRepository(api, nullptr) {}
 
 SocialLinksState::~SocialLinksState() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/json.h"
 #include "core/lifeline.h"
@@ -23,7 +24,7 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
 class Clock;
 class ClockTimer;
 
@@ -37,10 +38,10 @@ public:
     static constexpr int kBattleTarget = 20;
     static constexpr int kCashOutTarget = 3;
 
-    TrustedUserState(AppServices& services, QPointer<QObject> context, QObject* parent = nullptr);
+    TrustedUserState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent = nullptr);
 
     const Loadable<TrustedUserData>& data() const { return _data; }
-    bool isEnrolling() const { return _enrolling; }
+    bool isEnrolling() const { return _enroll->isRunning(); }
     // Whether the request to join may be sent now.
     bool isEligible() const;
     Money purchaseValue() const;
@@ -61,7 +62,7 @@ Q_SIGNALS:
 private:
     AccountRepository _repository;
     Loadable<TrustedUserData> _data;
-    bool _enrolling = false;
+    Action* _enroll = new Action(this);
     Lifeline _life{this};
 };
 
@@ -73,7 +74,7 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{5000};
     static inline const QString kLackInfo = QStringLiteral("LACK_INFO");
 
-    KycState(AppServices& services, Account account, Clock& clock, QPointer<QObject> context,
+    KycState(ApiClientFactory& api, Account account, Clock& clock, QPointer<QObject> context,
              QObject* parent = nullptr);
     ~KycState() override;
 
@@ -124,7 +125,7 @@ public:
     // How a link flow's checks ended.
     enum class LinkEnd { linked, timedOut, failed, cancelled };
 
-    SocialLinksState(AppServices& services, Clock& clock, QPointer<QObject> context, QObject* parent = nullptr);
+    SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent = nullptr);
     ~SocialLinksState() override;
 
     // From `link` until its checks have ended and no reply is awaited.

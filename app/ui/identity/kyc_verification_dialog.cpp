@@ -86,7 +86,7 @@ KycVerificationDialog::KycVerificationDialog(AppServices& services, StackRouter&
       _router(router),
       _title(std::move(title)),
       _instruction(std::move(instruction)),
-      _state(new KycState(services, std::move(account), clock != nullptr ? *clock : Clock::system(), this, this)) {
+      _state(new KycState(services.api, std::move(account), clock != nullptr ? *clock : Clock::system(), this, this)) {
     setObjectName(QStringLiteral("KycVerificationDialog"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "ui/identity/identity_style.h"
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/painted_box.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -86,16 +87,14 @@ VantorAuraElevatedButton* smallButton(const QString& label, const QString& name,
 }
 
 // A card's box: the dark fill inside a thin outline.
-class LinkCard : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* linkCard() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(style::cardOutline, 1));
         painter.setBrush(style::cardFill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    });
+}
 
 }  // namespace
 
@@ -103,7 +102,7 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     : QWidget(parent),
       _services(services),
       _params(std::move(params)),
-      _state(new SocialLinksState(services, _params.clock != nullptr ? *_params.clock : Clock::system(), this, this)) {
+      _state(new SocialLinksState(services.api, _params.clock != nullptr ? *_params.clock : Clock::system(), this, this)) {
     setObjectName(QStringLiteral("socialLinks"));
     connect(_state, &SocialLinksState::statusChecked, this, &SocialLinksSection::statusChecked);
     connect(_state, &SocialLinksState::waiting, this, [this](SocialNetwork network) {
@@ -120,7 +119,7 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     auto* row = new QHBoxLayout;
     row->setSpacing(style::kCardGap);
     for (int i = 0; i < 3; ++i) {
-        auto* card = new LinkCard;
+        auto* card = linkCard();
         card->setObjectName(QString::fromLatin1(textsOf(SocialNetwork(i)).key));
         card->setFixedSize(style::kCardWidth, int(style::kCardWidth / style::kCardAspect));
         auto* cardColumn = new QVBoxLayout(card);

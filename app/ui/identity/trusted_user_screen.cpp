@@ -7,6 +7,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/painted_box.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
@@ -51,19 +52,17 @@ private:
 };
 
 // A requirement's box: the grey outline around its texts and bar.
-class RequirementBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* requirementBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setPen(QPen(style::cardOutline, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    });
+}
 
 }  // namespace
 
 TrustedUserScreen::TrustedUserScreen(AppServices& services, StackRouter& router, QWidget* parent)
-    : QWidget(parent), _router(router), _state(new TrustedUserState(services, this, this)) {
+    : QWidget(parent), _router(router), _state(new TrustedUserState(services.api, this, this)) {
     setObjectName(QStringLiteral("TrustedUserRoute"));
     connect(_state, &TrustedUserState::changed, this, &TrustedUserScreen::rebuild);
     connect(_state, &TrustedUserState::dataRead, this, &TrustedUserScreen::dataRead);
@@ -196,7 +195,7 @@ QWidget* TrustedUserScreen::progress(const QString& value, const QString& target
 
 QWidget* TrustedUserScreen::requirement(const QString& title, const QString& description, qreal value, qreal target,
                                         QWidget* progressView) {
-    auto* box = new RequirementBox;
+    auto* box = requirementBox();
     box->setObjectName(QStringLiteral("requirement"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(20, 12, 20, 14);

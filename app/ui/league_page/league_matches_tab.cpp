@@ -7,6 +7,7 @@
 #include "widgets/list_delegate.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
+#include "widgets/painted_box.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
 
@@ -17,9 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtMath>
 
 #include <array>
 #include <map>
@@ -51,16 +52,14 @@ private:
 };
 
 // The summary pill of the matches tab.
-class Pill : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* pillBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(style::pillOutline, 1));
         painter.setBrush(palette::background);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    }
-};
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    });
+}
 
 QLabel* valueCell(const QString& text, const QString& name) {
     auto* cell = new StyledElidedLabel(text, style::proxima(12, 700), Qt::AlignCenter);
@@ -89,7 +88,7 @@ QHBoxLayout* selectionOf(const LeaguePageState& state) {
     auto* summary = new QHBoxLayout;
     summary->setSpacing(12);
     summary->addWidget(label(QStringLiteral("Posição na liga:"), style::teko(16, 500, style::grey)));
-    auto* pill = new Pill;
+    auto* pill = pillBox();
     pill->setObjectName(QStringLiteral("selectedPlayer"));
     pill->setFixedHeight(33);
     auto* pillLine = new QHBoxLayout(pill);

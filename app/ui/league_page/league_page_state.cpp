@@ -11,6 +11,8 @@ namespace rules = league_page_rules;
 
 LeaguePageState::LeaguePageState(ApiClientFactory& api, int leagueId, Clock& clock, QPointer<QObject> context,
                                  QObject* parent)
+    // The one page that tells a failure twice, as it is meant to: the client's bar with the back
+    // end's word, then the page's own.
     : QObject(parent), _leagueId(leagueId), _clock(clock), _repository(api, std::move(context)) {}
 
 LeaguePageState::~LeaguePageState() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
@@ -52,6 +53,8 @@ public:
     std::int64_t secondsRemaining() const { return _secondsRemaining; }
     bool isCountingDown() const;
     bool isJoining() const { return _isJoining; }
+    // The join's request: one at a time.
+    Action& joinAction() const { return *_join; }
     // Whose matches the matches tab shows.
     const QString& selectedUsername() const { return _selectedUsername; }
     std::int64_t selectedRank() const { return _selectedRank; }
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<ClockTimer> _timer;
     std::int64_t _secondsRemaining = 0;
     bool _isJoining = false;
+    Action* _join = new Action(this);
     QString _selectedUsername;
     std::int64_t _selectedRank = 0;
     double _selectedScore = 0;

@@ -35,8 +35,7 @@ struct CreateLeagueOptions {
 
 // "Criar nova liga": the form that creates a League of Legends league, or loads the owner's draft
 // and saves it; a saved draft can be published after a confirmation, which returns to the list.
-// A view over its `LeagueFormState`: the frame and the actions here, the fields in
-// `create_league_fields.cpp`.
+// A view over its `LeagueFormState`: the frame, the fields and the actions.
 class CreateLeagueScreen : public QWidget {
     Q_OBJECT
 public:
@@ -87,7 +86,7 @@ private:
     void refreshActions();
     void close();
 
-    // The fields (create_league_fields.cpp).
+    // The fields.
     QWidget* buildForm();
     void buildChoices(QVBoxLayout* column);
     QComboBox* dropdown(const QStringList& options, QString league_rules::LeagueForm::*field);

@@ -5,18 +5,30 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/discord.h"
+#include "core/error_sink.h"
 #include "core/log.h"
+#include "theme/vantor_aura_icons.h"
+#include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/challenge_toast.h"
 #include "ui/lobby/game_warning_dialog.h"
+#include "ui/lobby/lobby_parts.h"
 #include "ui/lobby/lobby_rules.h"
 #include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/toast.h"
+#include "widgets/link_notice.h"
 #include "widgets/text_label.h"
+#include "widgets/vantor_aura/battle_button.h"
+#include "widgets/vantor_aura/buttons/shelf_button.h"
+#include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace kestrova {
@@ -33,9 +45,11 @@ LobbyScreen::LobbyScreen(AppServices& services, StackRouter& router, Options opt
       _router(router),
       _seams(std::move(options.seams)),
       _clock(options.clock != nullptr ? *options.clock : Clock::system()),
-      _state(new LobbyState(services, _clock, this)),
+      _state(new LobbyState(services.api, services.session, services.webSocket, services.settings,
+                            services.platformNumbers, _clock, this)),
       _openMatchmakeAtStart(options.openMatchmakeAtStart) {
     setObjectName(LobbyRoute::kName);
+    _motion = new PartMotion(lobby_style::kSlideMs, this);
     _state->setMayMatchmake([this] { return _router.isPathActive(AppRouter::dashboardPath(LobbyRoute::kName)); });
     buildPage();
     connectState();
@@ -61,11 +75,18 @@ bool LobbyScreen::opensMatchmake(const RouteData& data) {
 
 void LobbyScreen::connectState() {
     connect(_state, &LobbyState::changed, this, [this] { refresh(); });
-    connect(_state, &LobbyState::matchesChanged, this, [this] { rebuildOngoing(); });
+    connect(_state, &LobbyState::matchesChanged, this,
+            [this] { lobby_parts::fillOngoing(_ongoing, _state->matches()); });
     connect(_state, &LobbyState::bannersChanged, this,
             [this] { _banners->setBanners(_state->banners().value().value_or(std::vector<Banner>())); });
-    connect(_state, &LobbyState::told, this, &LobbyScreen::toast);
-    connect(_state, &LobbyState::readFailed, this, &LobbyScreen::tellReadFailure);
+    connect(_state, &LobbyState::told, this,
+            [this](const QString& title, const QString& description,
+                   std::optional<std::chrono::milliseconds> autoClose) {
+                lobby_parts::toast(this, title, description, autoClose);
+            });
+    connect(_state, &LobbyState::readFailed, this, [this](LobbyState::Read read, const Failure& failure) {
+        lobby_parts::tellReadFailure(this, read, failure);
+    });
     connect(_state, &LobbyState::updateRequired, this, [this] {
         runDetached(
             this, _router.root().push(UpdateRequiredRoute()), [](const std::optional<QVariant>&) {},
@@ -76,32 +97,6 @@ void LobbyScreen::connectState() {
     connect(_state, &LobbyState::gameStarted, this, [this] { pushBattle(false); });
     connect(_state, &LobbyState::opponentLeft, this, &LobbyScreen::onOpponentLeft);
     connect(_state, &LobbyState::challenged, this, &LobbyScreen::showChallenge);
-}
-
-void LobbyScreen::tellReadFailure(LobbyState::Read read, const Failure& failure) {
-    switch (read) {
-    case LobbyState::Read::appVersion:
-        tellFailure(this, failure, {.text = QStringLiteral("Não foi possível obter a última versão válida.")});
-        break;
-    case LobbyState::Read::account:
-        tellFailure(this, failure, {.text = QStringLiteral("Erro ao atualizar os dados da conta")});
-        break;
-    case LobbyState::Read::messages:
-        tellFailure(this, failure, {.text = QStringLiteral("Erro ao obter dados de mensagens")});
-        break;
-    case LobbyState::Read::banners:
-        tellFailure(this, failure,
-                    {.text = QStringLiteral("Erro ao obter banners"), .background = feedback_colors::softError});
-        break;
-    }
-}
-
-void LobbyScreen::toast(const QString& title, const QString& description,
-                        std::optional<std::chrono::milliseconds> autoClose) {
-    NotificationOptions options;
-    options.autoCloseDuration = autoClose;
-    options.description = textLabel(description, lobby_style::plain(14), {.wordWrap = true});
-    throwNotification(this, title, std::move(options));
 }
 
 void LobbyScreen::showChallenge(const Challenge& challenge) {
@@ -398,6 +393,184 @@ QCoro::Task<> LobbyScreen::showTourAndAnnouncements() {
         co_return;
     QCoro::Task<> popup = _seams.announcements(window(), std::move(announcements));
     co_await std::move(popup);
+}
+
+// --- the page: its parts, where they stand and how they step aside ---------------------------------
+
+void LobbyScreen::buildPage() {
+    // In this order, each part over the ones before it.
+    _loading = textLabel(QStringLiteral("Carregando"), lobby_style::plain(16), {.alignment = Qt::AlignCenter}, this);
+    _loading->setObjectName(QStringLiteral("loading"));
+    _game = lobby_parts::gameBlock([this] { chooseGame(); }, this);
+    _ongoing = lobby_parts::ongoingArea(this);
+    // The banners, with the empty area under them.
+    _bannerBlock = new QWidget(this);
+    _banners = new BannerCarousel(
+        _clock, [this](const QString& path) { openOutsidePath(_services.router, this, path); }, _bannerBlock);
+    _entryFee = lobby_parts::entryFee(this);
+    _battleButton = new VantorAuraBattleButton({.onPressed = [this] { pressBattleButton(); },
+                                                .onCancel = [this] { exitQueue(); },
+                                                .status = _state->battleStatus(),
+                                                .label = _state->battleButtonText(),
+                                                .labelStyle = lobby_style::battleLabel()},
+                                               _clock, this);
+    _status = textLabel(QString(), lobby_style::plain(12), {.alignment = Qt::AlignCenter}, this);
+    _status->setObjectName(QStringLiteral("connectionStatus"));
+    // A lost link shows where the player looks, not only in the status line at the bottom.
+    auto* watch = new LinkWatch(_services.webSocket, _clock, this);
+    _linkNotice = new LinkNotice(this);
+    _linkNotice->follow(*watch);
+    connect(watch, &LinkWatch::changed, this, &LobbyScreen::placeLinkNotice);
+    _support = new VantorAuraSquaredIconButton({.icon = ButtonIcon::of(VantorAuraIcons::supportServer),
+                                                .hoverColor = std::nullopt,
+                                                .color = std::nullopt,
+                                                .onPressed = [] { openDiscord(); }},
+                                               this);
+    _support->setObjectName(QStringLiteral("supportButton"));
+    // The game chooser and the friends panel fold out from the bottom edge.
+    _chooser = lobby_parts::gameChooser(this);
+    _gamesShelf = new VantorAuraShelfButton(lobby_parts::gamesShelf([this] { openGameTab(); }, false), this);
+    _gamesShelf->setObjectName(QStringLiteral("gamesShelf"));
+    _socialShelf = new VantorAuraShelfButton(lobby_parts::socialShelf([this] { openFriendsMenu(); }, false), this);
+    _socialShelf->setObjectName(QStringLiteral("socialShelf"));
+    for (QWidget* hiding : fadingParts()) {
+        auto* effect = new QGraphicsOpacityEffect(hiding);
+        effect->setOpacity(1);
+        hiding->setGraphicsEffect(effect);
+    }
+    lobby_parts::showGame(_game, _services.settings.currentGame, [this] { chooseGame(); });
+    refresh();
+}
+
+std::array<QWidget*, 6> LobbyScreen::fadingParts() const {
+    return {_game.block, _ongoing, _bannerBlock, _entryFee, _battleButton, _support};
+}
+
+void LobbyScreen::chooseGame() {
+    _isGameListOpen = true;
+    refresh();
+}
+
+void LobbyScreen::openGameTab() {
+    _isGameListOpen = !_isGameListOpen;
+    refresh();
+}
+
+void LobbyScreen::openFriendsMenu() {
+    if (_isFriendsMenuOpen) {
+        if (_friendsLayer)
+            _friendsLayer->close();
+        return;
+    }
+    // The friends panel is a layer over the page, so that it stands over the other panels and a
+    // challenge from it can close it before the battle page opens.
+    auto* layer = new FriendListLayer(_services, _router);
+    layer->setObjectName(QStringLiteral("friendsLayer"));
+    // "Social" stands on the panel's top edge while it is open, and closes it.
+    auto* handle = new VantorAuraShelfButton(lobby_parts::socialShelf([this] { openFriendsMenu(); }, true));
+    handle->setObjectName(QStringLiteral("socialShelfOpen"));
+    layer->setHandle(handle);
+    _friendsLayer = layer;
+    _isFriendsMenuOpen = true;
+    refresh();
+    runDetached(
+        this, _router.root().pushDialog(layer),
+        [this](const std::optional<QVariant>&) {
+            _isFriendsMenuOpen = false;
+            refresh();
+        },
+        QStringLiteral("friends panel"));
+}
+
+void LobbyScreen::onSelectGame() {
+    exitQueue();
+    _isGameListOpen = false;
+    lobby_parts::showGame(_game, _services.settings.currentGame, [this] { chooseGame(); });
+    refresh();
+}
+
+void LobbyScreen::refresh() {
+    const bool loading = isLoading();
+    _loading->setVisible(loading);
+    for (QWidget* part : {_game.block, static_cast<QWidget*>(_ongoing), _bannerBlock, _entryFee,
+                          static_cast<QWidget*>(_battleButton), static_cast<QWidget*>(_status),
+                          static_cast<QWidget*>(_support), static_cast<QWidget*>(_gamesShelf),
+                          static_cast<QWidget*>(_socialShelf), _chooser})
+        part->setVisible(!loading);
+    _game.online->setText(lobby::onlineUsersText(onlineUsers()));
+    _game.queue->setText(QStringLiteral("Fila média ") + lobby::queueTimeText(queueTime()));
+    _status->setText(QStringLiteral("Status: ") + labelOf(_services.webSocket.status()));
+    if (loading)
+        return;
+    _ongoing->setVisible(!_state->matches().empty());
+    auto params = _battleButton->params();
+    params.status = _state->battleStatus();
+    params.label = _state->battleButtonText();
+    _battleButton->setParams(std::move(params));
+    _gamesShelf->setParams(lobby_parts::gamesShelf([this] { openGameTab(); }, _isGameListOpen));
+    _socialShelf->setParams(lobby_parts::socialShelf([this] { openFriendsMenu(); }, _isFriendsMenuOpen));
+    // The chooser holds its drawer only while it is open.
+    if (_isGameListOpen && _gameList == nullptr) {
+        GlobalSettings& settings = _services.settings;
+        _gameList = new GameListDrawer(
+            settings.currentGame, [&settings] { settings.saveSettings(); }, [this] { onSelectGame(); }, _chooser);
+        _chooser->layout()->addWidget(_gameList);
+    } else if (!_isGameListOpen && _gameList != nullptr) {
+        _gameList->deleteLater();
+        _gameList = nullptr;
+    }
+    relayout(isVisible());
+}
+
+void LobbyScreen::relayout(bool animate) {
+    _loading->setGeometry(rect());
+    _bannerBlock->setFixedSize(_banners->sizeHint());
+    std::optional<int> list;
+    if (_ongoing->widget() != nullptr)
+        list = _ongoing->widget()->sizeHint().height();
+    const lobby_parts::Places at = lobby_parts::places({.page = size(),
+                                                        .gameBlock = _game.block->sizeHint(),
+                                                        .ongoingList = list,
+                                                        .banners = _banners->sizeHint(),
+                                                        .entryFee = _entryFee->size(),
+                                                        .battleButton = _battleButton->size(),
+                                                        .support = _support->sizeHint(),
+                                                        .gamesShelf = _gamesShelf->sizeHint(),
+                                                        .socialShelf = _socialShelf->sizeHint()},
+                                                       hideGUI(), _state->isInQueue(), _isGameListOpen);
+    _motion->place(_game.block, at.gameBlock, animate);
+    _motion->place(_ongoing, at.ongoing, animate);
+    _motion->place(_bannerBlock, at.banners, animate);
+    _motion->place(_entryFee, at.entryFee, animate);
+    _motion->place(_battleButton, at.battleButton, animate);
+    _status->setGeometry(at.status);
+    _motion->place(_support, at.support, animate);
+    _motion->place(_chooser, at.chooser, animate);
+    _motion->place(_gamesShelf, at.gamesShelf, animate);
+    _motion->place(_socialShelf, at.socialShelf, animate);
+    for (QWidget* hiding : fadingParts())
+        _motion->fade(hiding, hideGUI(), animate);
+    _chooser->raise();
+    _gamesShelf->raise();
+    _socialShelf->raise();
+    _status->raise();
+    placeLinkNotice();
+}
+
+void LobbyScreen::placeLinkNotice() {
+    const QSize notice = _linkNotice->sizeHint();
+    _linkNotice->setGeometry((width() - notice.width()) / 2, lobby_style::kLinkNoticeTop, notice.width(),
+                             notice.height());
+    _linkNotice->raise();
+}
+
+void LobbyScreen::finishAnimations() {
+    _motion->finish();
+    _battleButton->finishAnimations();
+}
+
+void LobbyScreen::resizeEvent(QResizeEvent*) {
+    relayout(false);
 }
 
 }  // namespace kestrova

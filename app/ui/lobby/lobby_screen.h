@@ -6,6 +6,7 @@
 #include "enums/battle_status.h"
 #include "models/api/account.h"
 #include "router/stack_router.h"
+#include "ui/lobby/lobby_parts.h"
 #include "ui/lobby/lobby_seams.h"
 #include "ui/lobby/lobby_state.h"
 #include "widgets/feedback/toast.h"
@@ -13,14 +14,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QLabel;
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 class QScrollArea;
 
 namespace kestrova {
@@ -33,7 +33,6 @@ class GameListDrawer;
 class LinkNotice;
 class ToastItem;
 class VantorAuraBattleButton;
-class VantorAuraElevatedButton;
 class VantorAuraShelfButton;
 class VantorAuraSquaredIconButton;
 
@@ -107,8 +106,6 @@ protected:
 private:
     // --- what the state tells (lobby_screen.cpp) ---
     void connectState();
-    void tellReadFailure(LobbyState::Read read, const Failure& failure);
-    void toast(const QString& title, const QString& description, std::optional<std::chrono::milliseconds> autoClose);
     void showChallenge(const Challenge& challenge);
     void onMatchOffered(const Account& player, const Account& opponent, bool bringToFront);
     void onMatchStarted();
@@ -132,20 +129,14 @@ private:
     QCoro::Task<> showTourAndAnnouncements();
     void afterFirstFrame();
 
-    // --- the page (lobby_page.cpp) ---
+    // --- the page: its parts (lobby_parts.h) ---
     void buildPage();
-    void buildGameBlock();
-    void buildControls();
-    void buildShelves();
+    // The parts that fade while the page hides them.
+    std::array<QWidget*, 6> fadingParts() const;
+    void chooseGame();
     void refresh();
     void relayout(bool animate);
-    void placeSideParts(bool animate);
-    void placeBottomParts(bool animate);
     void placeLinkNotice();
-    void place(QWidget* widget, QRect target, bool animate);
-    void fade(QWidget* widget, bool hidden, bool animate);
-    void rebuildOngoing();
-    void rebuildGameBlock();
 
     AppServices& _services;
     StackRouter& _router;
@@ -168,11 +159,7 @@ private:
 
     // The views.
     QLabel* _loading = nullptr;
-    QWidget* _gameBlock = nullptr;
-    QWidget* _gameLogo = nullptr;
-    VantorAuraElevatedButton* _selectGame = nullptr;
-    QLabel* _online = nullptr;
-    QLabel* _queue = nullptr;
+    lobby_parts::GameBlock _game;
     QScrollArea* _ongoing = nullptr;
     QWidget* _bannerBlock = nullptr;
     BannerCarousel* _banners = nullptr;
@@ -186,8 +173,7 @@ private:
     QWidget* _chooser = nullptr;
     GameListDrawer* _gameList = nullptr;
     QPointer<FriendListLayer> _friendsLayer;
-    QHash<QWidget*, QPropertyAnimation*> _moves;
-    QHash<QWidget*, QPropertyAnimation*> _fades;
+    PartMotion* _motion = nullptr;
 };
 
 }  // namespace kestrova

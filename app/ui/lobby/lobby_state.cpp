@@ -1,6 +1,11 @@
 #include "ui/lobby/lobby_state.h"
 
-#include "app_services.h"
+#include "core/services/web_socket_manager.h"
+#include "services/platform_numbers.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
+#include "settings/global_settings.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
@@ -31,9 +36,13 @@ QString reasonOf(const std::exception& error) {
 
 }  // namespace
 
-LobbyState::LobbyState(AppServices& services, Clock& clock, QObject* view)
+LobbyState::LobbyState(ApiClientFactory& api, SessionManagerService& session, WebSocketManager& link,
+                       GlobalSettings& settings, PlatformNumbers& platformNumbers, Clock& clock, QObject* view)
     : QObject(view),
-      _services(services),
+      _session(session),
+      _link(link),
+      _settings(settings),
+      _platformNumbers(platformNumbers),
       _clock(clock),
       _view(view),
       _notices(
@@ -42,18 +51,18 @@ LobbyState::LobbyState(AppServices& services, Clock& clock, QObject* view)
               toast(notice.title, NoticeThrottle::messageWithCount(notice.message, count), notice.stay);
           },
           &_clock),
-      _accountRepository(services.api, view, true),
-      _messageRepository(services.api, view, true),
-      _configRepository(services.api, view),
-      _bannersRepository(services.api, view, true),
-      _announcementRepository(services.api, view, true) {
-    connect(&_services.webSocket, &WebSocketManager::changed, this, [this] {
+      _accountRepository(api, view, true),
+      _messageRepository(api, view, true),
+      _configRepository(api, view),
+      _bannersRepository(api, view, true),
+      _announcementRepository(api, view, true) {
+    connect(&_link, &WebSocketManager::changed, this, [this] {
         // After the change has run its course: the link arms its own next attempt first.
         QTimer::singleShot(0, this, [this] { driveLink(); });
         refresh();
     });
-    connect(&_services.session, &SessionManagerService::sessionEnded, this, [this] { _sessionOver = true; });
-    _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { onFrame(frame); });
+    connect(&_session, &SessionManagerService::sessionEnded, this, [this] { _sessionOver = true; });
+    _messageSubscription = _link.listen(this, [this](const QString& frame) { onFrame(frame); });
 }
 
 LobbyState::~LobbyState() {
@@ -66,19 +75,19 @@ bool LobbyState::hideGUI() const {
 }
 
 qint64 LobbyState::onlineUsers() const {
-    return _services.platformNumbers.onlineUsers;
+    return _platformNumbers.onlineUsers;
 }
 
 qint64 LobbyState::queueTime() const {
-    return _services.platformNumbers.queueTime;
+    return _platformNumbers.queueTime;
 }
 
 bool LobbyState::linkConnected() const {
-    return _services.webSocket.status() == ConnectionStatus::connected;
+    return _link.status() == ConnectionStatus::connected;
 }
 
 void LobbyState::send(const QString& frame) {
-    _services.webSocket.sendMessage(frame);
+    _link.sendMessage(frame);
 }
 
 void LobbyState::toast(const QString& title, const QString& description,
@@ -103,7 +112,7 @@ void LobbyState::setLoadingStoredAccount(bool loading) {
 QCoro::Task<> LobbyState::fetchAccount() {
     const Liveness alive = _life.liveness();
     const std::optional<Account>& known = _account.value();
-    const QPointer<UserSession> user = _services.user();
+    const QPointer<UserSession> user = _session.user();
     if (!known || !known->id() || user == nullptr)
         co_return;
     // The session keeps what comes back (the header follows it), unless it has ended meanwhile.
@@ -135,12 +144,12 @@ QCoro::Task<> LobbyState::fetchSteamGamerName() {
 }
 
 bool LobbyState::isGameLinked() const {
-    return lobby::isAccountLinked(_services.settings.currentGame, _account.value(), _steamGamerName);
+    return lobby::isAccountLinked(_settings.currentGame, _account.value(), _steamGamerName);
 }
 
 void LobbyState::setBattleButtonText() {
     _battleButtonText =
-        lobby::battleButtonLabel(_matches, _battleStatus, _services.settings.currentGame, isGameLinked());
+        lobby::battleButtonLabel(_matches, _battleStatus, _settings.currentGame, isGameLinked());
     refresh();
 }
 
@@ -221,11 +230,11 @@ void LobbyState::driveLink() {
 
 QCoro::Task<> LobbyState::connectToWebSocket() {
     const Liveness alive = _life.liveness();
-    WebSocketManager& link = _services.webSocket;
+    WebSocketManager& link = _link;
     try {
         // A wait on the back-off is the link's own: asking now would only shorten it.
         if (!_sessionOver && link.status() == ConnectionStatus::disconnected && !link.isReconnectPending()) {
-            const std::optional<QString> token = co_await _services.session.getToken();
+            const std::optional<QString> token = co_await _session.getToken();
             if (!alive)
                 co_return;
             if (!_sessionOver && link.status() == ConnectionStatus::disconnected && !link.isReconnectPending()) {
@@ -257,7 +266,7 @@ void LobbyState::subscribe() {
     // The listener is there from the start (a frame that comes before it would be lost, the
     // greeting's figures among them); the first connection asks for the battles under way.
     if (!_messageSubscription)
-        _messageSubscription = _services.webSocket.listen(this, [this](const QString& frame) { onFrame(frame); });
+        _messageSubscription = _link.listen(this, [this](const QString& frame) { onFrame(frame); });
     if (!std::exchange(_everSubscribed, true))
         send(clientFrames::getActiveMatches());
 }
@@ -324,7 +333,7 @@ void LobbyState::onUpdatePlatform(const Json& frame) {
     const auto queue = frame.find("queue_time");
     if (online == frame.end() || !online->is_number_integer() || queue == frame.end() || !queue->is_number_integer())
         throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("onUpdatePlatform needs two integers"));
-    _services.platformNumbers = {.onlineUsers = online->get<qint64>(), .queueTime = queue->get<qint64>()};
+    _platformNumbers = {.onlineUsers = online->get<qint64>(), .queueTime = queue->get<qint64>()};
     refresh();
 }
 
@@ -393,7 +402,7 @@ void LobbyState::matchmake() {
     // Held while the link is down, it goes out on reconnection only while this attempt still
     // waits for its answer: a queue entry nobody waits for would start a paid match by itself.
     const quint64 attempt = ++_matchmakeAttempt;
-    _services.webSocket.sendMessage(clientFrames::matchmake(_services.settings.currentGame),
+    _link.sendMessage(clientFrames::matchmake(_settings.currentGame),
                                     [state = QPointer<LobbyState>(this), attempt] {
                                         return state && state->_matchmakeAttempt == attempt &&
                                                state->_matchmakeTimer && state->_matchmakeTimer->isActive();

@@ -26,7 +26,11 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class GlobalSettings;
+class SessionManagerService;
+class WebSocketManager;
+struct PlatformNumbers;
 class Clock;
 class ClockTimer;
 
@@ -48,7 +52,8 @@ public:
     enum class Read { appVersion, account, messages, banners };
 
     // `view` is the page the repositories tell their failures on; it owns the state.
-    LobbyState(AppServices& services, Clock& clock, QObject* view);
+    LobbyState(ApiClientFactory& api, SessionManagerService& session, WebSocketManager& link, GlobalSettings& settings,
+               PlatformNumbers& platformNumbers, Clock& clock, QObject* view);
     ~LobbyState() override;
 
     // Whether a "matchmake" may go out now (the lobby is the page in sight); always when unset.
@@ -142,7 +147,10 @@ private:
                std::optional<std::chrono::milliseconds> autoClose = std::chrono::milliseconds(10000));
     void refresh() { Q_EMIT changed(); }
 
-    AppServices& _services;
+    SessionManagerService& _session;
+    WebSocketManager& _link;
+    GlobalSettings& _settings;
+    PlatformNumbers& _platformNumbers;
     Clock& _clock;
     QPointer<QObject> _view;
     Lifeline _life{this};

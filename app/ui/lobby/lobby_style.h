@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/fonts.h"
 #include "theme/text_style.h"
+#include "theme/type_scale.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 
@@ -49,7 +50,7 @@ inline constexpr int kShelfGap = 32;  // between "Social" and "Jogos"
 inline constexpr int kGamesShelfOpenBottom = 300;
 inline constexpr int kSocialShelfLeft = 32;
 inline constexpr int kChooserHeight = 300;
-inline constexpr int kBattleLabelSize = 40;
+inline constexpr qreal kBattleLabelSize = type_scale::displayLarge;
 
 inline constexpr QColor text = palette::white;
 inline constexpr QColor accent = palette::accentGreen;

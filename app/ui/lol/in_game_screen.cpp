@@ -54,7 +54,7 @@ const std::vector<Row>& rows() {
 }  // namespace
 
 InGameScreen::InGameScreen(AppServices& services, QWidget* parent)
-    : QWidget(parent), _state(new InGameState(services, this)) {
+    : QWidget(parent), _state(new InGameState(services.api, this)) {
     using namespace in_game_style;
     setObjectName(InGameRoute::kName);
 

@@ -62,7 +62,7 @@ LinkLolAccountScreen::LinkLolAccountScreen(AppServices& services, StackRouter& r
     : QWidget(parent),
       _router(router),
       _timings(timings),
-      _state(new LolLinkState(services, timings.readInterval, this)),
+      _state(new LolLinkState(services.api, services.session, timings.readInterval, this)),
       _stage(new QWidget) {
     using namespace link_lol_account_style;
     setObjectName(LinkLolAccountRoute::kName);

@@ -1,6 +1,8 @@
 #include "ui/lol/lol_link_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -20,8 +22,8 @@ QObject* contextOf(QObject* parent, QObject* self) {
 
 // --- the live document ---------------------------------------------------------------------------
 
-LiveGameReads::LiveGameReads(AppServices& services, std::chrono::milliseconds interval, QObject* parent)
-    : QObject(parent), _repository(services.api, contextOf(parent, this)), _timer(new QTimer(this)) {
+LiveGameReads::LiveGameReads(ApiClientFactory& api, std::chrono::milliseconds interval, QObject* parent)
+    : QObject(parent), _repository(api, contextOf(parent, this)), _timer(new QTimer(this)) {
     _timer->setInterval(interval);
     connect(_timer, &QTimer::timeout, this, [this] {
         guarded(QStringLiteral("live game read"), [this] {
@@ -58,12 +60,12 @@ QCoro::Task<> LiveGameReads::readOnce() {
 
 // --- the account link ----------------------------------------------------------------------------
 
-LolLinkState::LolLinkState(AppServices& services, std::chrono::milliseconds readInterval, QObject* parent)
+LolLinkState::LolLinkState(ApiClientFactory& api, SessionManagerService& session, std::chrono::milliseconds readInterval, QObject* parent)
     : QObject(parent),
-      _services(services),
-      _reads(new LiveGameReads(services, readInterval, this)),
+      _session(session),
+      _reads(new LiveGameReads(api, readInterval, this)),
       // No snack bar here: a failed save shows its own dialog.
-      _repository(services.api, contextOf(parent, this), false) {
+      _repository(api, contextOf(parent, this), false) {
     connect(_reads, &LiveGameReads::read, this, [this] { documentRead(); });
 }
 
@@ -98,7 +100,7 @@ void LolLinkState::documentRead() {
 }
 
 QCoro::Task<> LolLinkState::save(QString name) {
-    const UserSession* user = _services.user();
+    const UserSession* user = _session.user();
     if (user == nullptr) {
         Q_EMIT saved();
         co_return;
@@ -127,8 +129,8 @@ QString LolLinkState::saveFailureText(const Failure& failure, const QString& nam
 
 // --- the live-match page -------------------------------------------------------------------------
 
-InGameState::InGameState(AppServices& services, QObject* parent)
-    : QObject(parent), _reads(new LiveGameReads(services, kReadInterval, this)) {
+InGameState::InGameState(ApiClientFactory& api, QObject* parent)
+    : QObject(parent), _reads(new LiveGameReads(api, kReadInterval, this)) {
     connect(_reads, &LiveGameReads::read, this, [this] { documentRead(); });
 }
 

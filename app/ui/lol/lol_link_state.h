@@ -20,7 +20,8 @@ class QTimer;
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // The game client's live document, read at each tick of a timer, one read at a time: a tick that
 // comes while a read is still under way is skipped, so an older reply never overwrites a newer
@@ -28,7 +29,7 @@ class AppServices;
 class LiveGameReads : public QObject {
     Q_OBJECT
 public:
-    LiveGameReads(AppServices& services, std::chrono::milliseconds interval, QObject* parent = nullptr);
+    LiveGameReads(ApiClientFactory& api, std::chrono::milliseconds interval, QObject* parent = nullptr);
 
     const Loadable<LOLGameData>& document() const { return _document; }
     bool isReading() const { return _document.isLoading(); }
@@ -61,7 +62,7 @@ private:
 class LolLinkState : public QObject {
     Q_OBJECT
 public:
-    LolLinkState(AppServices& services, std::chrono::milliseconds readInterval, QObject* parent = nullptr);
+    LolLinkState(ApiClientFactory& api, SessionManagerService& session, std::chrono::milliseconds readInterval, QObject* parent = nullptr);
 
     LiveGameReads& reads() const { return *_reads; }
     // The name the last document gave; none before one, or when it named nobody.
@@ -87,7 +88,7 @@ private:
     void documentRead();
     QCoro::Task<> save(QString name);
 
-    AppServices& _services;
+    SessionManagerService& _session;
     LiveGameReads* _reads;
     AccountRepository _repository;
     std::optional<QString> _gamerName;
@@ -100,7 +101,7 @@ class InGameState : public QObject {
 public:
     static constexpr std::chrono::milliseconds kReadInterval{1000};
 
-    explicit InGameState(AppServices& services, QObject* parent = nullptr);
+    explicit InGameState(ApiClientFactory& api, QObject* parent = nullptr);
 
     LiveGameReads& reads() const { return *_reads; }
     bool inGame() const { return _inGame; }

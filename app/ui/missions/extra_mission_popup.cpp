@@ -4,6 +4,7 @@
 #include "core/error_sink.h"
 #include "theme/borders/dialog_border.h"
 #include "ui/missions/extra_mission_style.h"
+#include "ui/missions/extra_mission_views.h"
 #include "widgets/feedback/failure_notice.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ ExtraMissionPopup::ExtraMissionPopup(ApiClientFactory& api, QString battleId, qi
         QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("extra missions"), [this] { _state->close(); }); });
         return;
     }
-    buildViews(coins);
+    _panel = new ExtraMissionPanel(*_state, coins, this);
     refresh();
 }
 
@@ -49,6 +50,13 @@ void ExtraMissionPopup::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette::barrier);
     DialogBorder(style::panelFill, BorderSide::solid(style::outline, 1)).paint(painter, QRectF(_panel->geometry()));
+}
+
+void ExtraMissionPopup::refresh() {
+    if (!_panel)
+        return;
+    _panel->refresh();
+    Q_EMIT changed();
 }
 
 void ExtraMissionPopup::choosePreset(int index) {

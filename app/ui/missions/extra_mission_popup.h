@@ -9,14 +9,10 @@
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QStackedWidget;
-
 namespace kestrova {
 
 class ApiClientFactory;
-class VantorAuraElevatedButton;
+class ExtraMissionPanel;
 
 // The extra missions offered for a battle at its game start, a view over its ExtraMissionState:
 // the player picks a stake (a preset or a typed one) and a mission, and accepts, or lets the offer
@@ -53,11 +49,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class StakeBox;
-    class MissionRow;
-    class TierLine;
-
-    void buildViews(qint64 coins);
     void refresh();
     void acceptFailed(const Failure& failure);
     void stateClosed();
@@ -65,17 +56,7 @@ private:
     std::function<void()> _close;
     ExtraMissionState* _state;
 
-    QWidget* _panel = nullptr;
-    QLabel* _time = nullptr;
-    QLabel* _stakeError = nullptr;
-    QLineEdit* _stakeField = nullptr;
-    StakeBox* _typedBox = nullptr;
-    QList<StakeBox*> _presetBoxes;
-    QList<MissionRow*> _rows;
-    QLabel* _footerGems = nullptr;
-    QLabel* _footerMoney = nullptr;
-    VantorAuraElevatedButton* _accept = nullptr;
-    QStackedWidget* _acceptSlot = nullptr;
+    ExtraMissionPanel* _panel = nullptr;
 };
 
 // The battle page's maker of the dialog: the battle's id, the player's coins, the offer and what

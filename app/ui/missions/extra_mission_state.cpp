@@ -25,7 +25,8 @@ ExtraMissionState::ExtraMissionState(ApiClientFactory& api, QString battleId, co
       // Its own client, whose failures are also shown for the dialog.
       _missionRepository(api, parent != nullptr ? parent : this, true),
       _battleId(std::move(battleId)),
-      _offer(readOffer(offer)) {
+      _offer(readOffer(offer)),
+      _accept(new Action(this)) {
     _timer = clock.periodic(std::chrono::seconds(1), [this] { tick(); });
 }
 
@@ -67,7 +68,7 @@ void ExtraMissionState::close() {
         return;
     _closed = true;
     _timer.reset();
-    _acceptance.reset();
+    _accept->drop();
     Q_EMIT closed();
 }
 
@@ -77,19 +78,25 @@ QCoro::Task<> ExtraMissionState::accept() {
     const PlayerMission& mission = _offer.missions()[std::size_t(*_offer.selectedMission())];
     if (!mission.id())
         co_return;
-    const std::function<void()> notify = [this] { Q_EMIT changed(); };
-    QCoro::Task<bool> call =
-        doneAsValue(_missionRepository.acceptMission(_battleId, *mission.id(), *_offer.selectedStake()));
-    const bool taken = co_await noticedLoad(_acceptance.load(std::move(call)), notify);
-    // Not taken: the offer ended meanwhile, or the dialog went with its state.
-    if (!taken)
+    MissionRepository& repository = _missionRepository;
+    const QString battleId = _battleId;
+    const auto id = *mission.id();
+    const auto stake = *_offer.selectedStake();
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> accepting =
+        _accept->run([&repository, battleId, id, stake] { return repository.acceptMission(battleId, id, stake); });
+    Q_EMIT changed();
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(accepting);
+    // None: the offer ended meanwhile, or the dialog went with its state.
+    if (!end)
         co_return;
-    if (_acceptance.state() == Loadable<bool>::State::value) {
+    if (end->value) {
+        _acceptFailure.reset();
         close();
         co_return;
     }
+    _acceptFailure = end->failure;
     Q_EMIT changed();
-    Q_EMIT acceptFailed(*_acceptance.failure());
+    Q_EMIT acceptFailed(*end->failure);
 }
 
 }  // namespace kestrova

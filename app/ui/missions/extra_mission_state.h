@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/clock.h"
 #include "core/json.h"
@@ -33,10 +34,10 @@ public:
 
     const ExtraMissionOffer& offer() const { return _offer; }
     int remainingSeconds() const { return _remainingSeconds; }
-    bool isAccepting() const { return _acceptance.isLoading(); }
+    bool isAccepting() const { return _accept->isRunning(); }
     bool isClosed() const { return _closed; }
-    // The last acceptance sent; its failure says why the back end did not take it.
-    const Loadable<bool>& acceptance() const { return _acceptance; }
+    // Why the back end did not take the last acceptance sent; none after one it took.
+    const std::optional<Failure>& acceptFailure() const { return _acceptFailure; }
 
     void choosePreset(int index);
     void focusTypedStake();
@@ -67,7 +68,8 @@ private:
     std::unique_ptr<ClockTimer> _timer;
     int _remainingSeconds = kOfferSeconds;
     bool _closed = false;
-    Loadable<bool> _acceptance;
+    Action* _accept;
+    std::optional<Failure> _acceptFailure;
 };
 
 }  // namespace kestrova

@@ -1,4 +1,6 @@
-#include "ui/missions/extra_mission_popup.h"
+#include "ui/missions/extra_mission_views.h"
+
+#include "core/async.h"
 
 #include "core/error_sink.h"
 #include "theme/borders/dialog_border.h"
@@ -80,9 +82,9 @@ void paintEditMark(QPainter& painter, const QRectF& box, const QColor& colour) {
 }  // namespace
 
 // One stake choice: a preset box, or the box of the typed stake with its field.
-class ExtraMissionPopup::StakeBox : public QWidget {
+class ExtraMissionStakeBox : public QWidget {
 public:
-    StakeBox(std::function<void()> onTap, QLineEdit* field) : _onTap(std::move(onTap)), _field(field) {
+    ExtraMissionStakeBox(std::function<void()> onTap, QLineEdit* field) : _onTap(std::move(onTap)), _field(field) {
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(style::kStakeBoxHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -167,9 +169,9 @@ private:
 };
 
 // One offered mission.
-class ExtraMissionPopup::MissionRow : public QWidget {
+class ExtraMissionRow : public QWidget {
 public:
-    MissionRow(const PlayerMission& mission, std::function<void()> onTap) : _onTap(std::move(onTap)) {
+    ExtraMissionRow(const PlayerMission& mission, std::function<void()> onTap) : _onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(64);
         _name = mission.name() ? mission.name()->toUpper() : QStringLiteral("MISSÃO DESCONHECIDA");
@@ -240,9 +242,9 @@ private:
 };
 
 // The three level badges on a line; the offer's level in colour, the others grey.
-class ExtraMissionPopup::TierLine : public QWidget {
+class ExtraMissionTierLine : public QWidget {
 public:
-    explicit TierLine(qint64 tier) : _tier(tier) {
+    explicit ExtraMissionTierLine(qint64 tier) : _tier(tier) {
         setFixedHeight(32);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -288,11 +290,11 @@ private:
     qint64 _tier;
 };
 
-void ExtraMissionPopup::buildViews(qint64 coins) {
-    _panel = new QWidget(this);
-    _panel->setObjectName(QStringLiteral("extraMissionPanel"));
-    _panel->setFixedSize(style::kPanel);
-    auto* column = new QVBoxLayout(_panel);
+ExtraMissionPanel::ExtraMissionPanel(ExtraMissionState& state, qint64 coins, QWidget* parent)
+    : QWidget(parent), _state(&state) {
+    setObjectName(QStringLiteral("extraMissionPanel"));
+    setFixedSize(style::kPanel);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(style::kPadding, style::kPadding, style::kPadding, style::kPadding - 4);
     column->setSpacing(10);
 
@@ -392,11 +394,11 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
             _state->typeStake(text);
         });
     });
-    _typedBox = new StakeBox([this] { focusTypedStake(); }, _stakeField);
+    _typedBox = new ExtraMissionStakeBox([this] { _state->focusTypedStake(); }, _stakeField);
     _typedBox->setObjectName(QStringLiteral("typedStake"));
     stakes->addWidget(_typedBox, 5);
     for (int i = 0; i < 3; ++i) {
-        auto* box = new StakeBox([this, i] { choosePreset(i); }, nullptr);
+        auto* box = new ExtraMissionStakeBox([this, i] { _state->choosePreset(i); }, nullptr);
         box->setObjectName(QStringLiteral("preset%1").arg(i));
         _presetBoxes.append(box);
         stakes->addWidget(box, 3);
@@ -413,7 +415,7 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
                        "Se você perder volta para o início."));
     level->addWidget(info);
     level->addSpacing(8);
-    auto* tiers = new TierLine(_state->offer().tier());
+    auto* tiers = new ExtraMissionTierLine(_state->offer().tier());
     tiers->setObjectName(QStringLiteral("tiers"));
     level->addWidget(tiers, 1);
     column->addLayout(level);
@@ -424,7 +426,7 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     rows->setContentsMargins(0, 0, 4, 0);
     rows->setSpacing(8);
     for (int i = 0; i < int(_state->offer().missions().size()); ++i) {
-        auto* row = new MissionRow(_state->offer().missions()[std::size_t(i)], [this, i] { chooseMission(i); });
+        auto* row = new ExtraMissionRow(_state->offer().missions()[std::size_t(i)], [this, i] { _state->chooseMission(i); });
         row->setObjectName(QStringLiteral("mission%1").arg(i));
         _rows.append(row);
         rows->addWidget(row);
@@ -466,12 +468,14 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
                                        .style = style::body(14),
                                        .color = style::dimmed(),
                                        .hoverColor = style::text,
-                                       .onPressed = [this] { dismiss(); }});
+                                       .onPressed = [this] { _state->close(); }});
     notNow->setObjectName(QStringLiteral("notNow"));
     footer->addWidget(notNow);
     _acceptSlot = new QStackedWidget;
     _acceptSlot->setFixedSize(style::kAcceptButton);
-    _accept = mainButton(QStringLiteral("ACEITAR"), style::kAcceptButton, [this] { acceptMission(); });
+    _accept = mainButton(QStringLiteral("ACEITAR"), style::kAcceptButton, [this] {
+        runDetached(this, _state->accept(), QStringLiteral("extra mission acceptance"));
+    });
     _accept->setObjectName(QStringLiteral("accept"));
     _acceptSlot->addWidget(_accept);
     auto* spinner = new CircularProgressIndicator(24, 3, style::accent);
@@ -481,9 +485,7 @@ void ExtraMissionPopup::buildViews(qint64 coins) {
     column->addLayout(footer);
 }
 
-void ExtraMissionPopup::refresh() {
-    if (!_panel)
-        return;
+void ExtraMissionPanel::refresh() {
     const ExtraMissionOffer& offer = _state->offer();
     _time->setText(offerTimeText(_state->remainingSeconds()));
     _stakeError->setText(offer.stakeError().value_or(QString()));
@@ -508,7 +510,6 @@ void ExtraMissionPopup::refresh() {
     // Nothing outside the offer's limits can be sent.
     _accept->setEnabled(offer.canAccept() && !_state->isAccepting());
     _acceptSlot->setCurrentIndex(_state->isAccepting() ? 1 : 0);
-    Q_EMIT changed();
 }
 
 }  // namespace kestrova

@@ -10,7 +10,7 @@
 #include "ui/sign_in/registration_form.h"
 #include "ui/sign_in/sign_out.h"
 #include "widgets/feedback/snack_bar.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
@@ -188,12 +188,14 @@ QCoro::Task<> NewPasswordDialog::submit() {
         .newPassword = text(QStringLiteral("new_password")),
         .confirmNewPassword = text(QStringLiteral("confirm_password")),
     });
-    const std::optional<ApiOutcome<std::monostate>> outcome = co_await _action->run(_repository.setNewPassword(change));
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> changing =
+        _action->run([this, change] { return _repository.setNewPassword(change); });
+    const std::optional<ActionEnd<std::monostate>> outcome = co_await std::move(changing);
     if (!outcome)
         co_return;
-    if (outcome->refused) {
-        if (outcome->refused->fieldErrors)
-            for (const auto& [key, message] : *outcome->refused->fieldErrors)
+    if (!outcome->value) {
+        if (outcome->failure && outcome->failure->error && outcome->failure->error->fieldErrors)
+            for (const auto& [key, message] : *outcome->failure->error->fieldErrors)
                 _fieldErrors.insert(key, message);
         validateForm();
         Q_EMIT submitFinished();
@@ -260,24 +262,26 @@ QCoro::Task<> DeleteAccountDialog::submit() {
         co_return;
     }
     const Account confirmation = _account->copyWith({.password = text(QStringLiteral("password"))});
-    _action->setBusy(true);
     // A refusal and any other fault are both worded under the password field, in the dialog
     // itself, so it catches them here rather than through a snack bar.
-    std::exception_ptr fault;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> deleting =
+        _action->action().run([this, confirmation] { return _repository.deactivateAccount(confirmation); },
+                              Action::AfterValue::stayRunning);
+    std::optional<ActionEnd<std::monostate>> end;
+    QString fault;
     try {
-        co_await _repository.deactivateAccount(confirmation);
+        end = co_await std::move(deleting);
     } catch (...) {
-        fault = std::current_exception();
+        fault = describeException(std::current_exception());
     }
-    if (!alive)
+    if (!alive || (!end && fault.isEmpty()))
         co_return;
-    if (fault) {
-        _action->setBusy(false);
-        const std::optional<Failure> failure = Failure::of(fault);
-        if (failure && failure->error)
-            takeRefusal(_fieldErrors, *failure->error);
+    if (!end || !end->value) {
+        if (end && end->failure && end->failure->error)
+            takeRefusal(_fieldErrors, *end->failure->error);
         else
-            _fieldErrors.insert(QStringLiteral("password"), QStringLiteral("Erro inesperado: ") + describeException(fault));
+            _fieldErrors.insert(QStringLiteral("password"),
+                                QStringLiteral("Erro inesperado: ") + (end && end->failure ? end->failure->text : fault));
         validateForm();
         Q_EMIT submitFinished();
         co_return;

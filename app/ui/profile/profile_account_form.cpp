@@ -1,5 +1,5 @@
 // The account page's right column: the account form, its checks and its fill.
-#include "ui/profile/profile_screen.h"
+#include "ui/profile/profile_account_form.h"
 
 #include "app_services.h"
 #include "core/async.h"
@@ -14,7 +14,7 @@
 #include "widgets/flag_text.h"
 #include "widgets/form/form_field.h"
 #include "widgets/form/input_decorator.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/glyph_view.h"
 #include "widgets/screen_action.h"
@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace kestrova {
@@ -38,6 +39,8 @@ using profile_parts::labelled;
 using profile_parts::row;
 
 const QString kBirthDateMask = QStringLiteral("##/##/####");
+const QString kCpfMask = QStringLiteral("###.###.###-##");
+const QString kPhoneMask = QStringLiteral("(##) # ####-####");
 constexpr char kUsernameNeeded[] = "Escolha seu nome de usuário e clique em SALVAR para continuar.";
 
 // The country codes the phone number may start with: shown text, value.
@@ -100,7 +103,7 @@ std::optional<QString> birthDateError(const QString& text) {
 
 }  // namespace
 
-VantorAuraTextField* ProfileScreen::makeField(const char* wireName, const QString& hint,
+VantorAuraTextField* ProfileAccountForm::makeField(const char* wireName, const QString& hint,
                                               std::function<std::optional<QString>(const QString&)> validator,
                                               std::shared_ptr<MaskTextInputFormatter> mask) {
     VantorAuraTextField::Params params;
@@ -116,7 +119,7 @@ VantorAuraTextField* ProfileScreen::makeField(const char* wireName, const QStrin
     return view;
 }
 
-std::function<std::optional<QString>(const QString&)> ProfileScreen::requiredThenServer(const char* key) {
+std::function<std::optional<QString>(const QString&)> ProfileAccountForm::requiredThenServer(const char* key) {
     return [this, key](const QString& text) {
         if (auto error = registration::required(text))
             return error;
@@ -124,9 +127,14 @@ std::function<std::optional<QString>(const QString&)> ProfileScreen::requiredThe
     };
 }
 
-QWidget* ProfileScreen::buildRightColumn() {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
+ProfileAccountForm::ProfileAccountForm(ProfileState& state, ScreenAction& saveAction, Actions actions, QWidget* parent)
+    : QWidget(parent),
+      _state(&state),
+      _actions(std::move(actions)),
+      _cpfMask(std::make_shared<MaskTextInputFormatter>(kCpfMask)),
+      _phoneMask(std::make_shared<MaskTextInputFormatter>(kPhoneMask)) {
+    _countryCode = new TextEditingController(QStringLiteral("+55"), this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(style::kColumnPadding);
     layout->setSpacing(style::kRowGap);
     layout->addWidget(buildHeadingRow());
@@ -137,7 +145,7 @@ QWidget* ProfileScreen::buildRightColumn() {
 
     VantorAuraElevatedButton* password = coloredButton(
         QStringLiteral("ALTERAR SENHA"), style::accent, style::onAccent, style::kFormButton,
-        [this] { guarded(QStringLiteral("password"), [&] { goToChangePassword(); }); }, VantorAuraIcons::password);
+        [this] { guarded(QStringLiteral("password"), [&] { _actions.changePassword(); }); }, VantorAuraIcons::password);
     password->setObjectName(QStringLiteral("changePassword"));
     layout->addWidget(password, 0, Qt::AlignLeft);
 
@@ -149,28 +157,53 @@ QWidget* ProfileScreen::buildRightColumn() {
                     field(QStringLiteral("document_number")), _countryCodeField,
                     field(QStringLiteral("phone_number"))};
 
-    _kycRow = new QWidget;
-    _kycRow->setObjectName(QStringLiteral("kycRow"));
-    new QHBoxLayout(_kycRow);
-    _kycRow->layout()->setContentsMargins(0, 8, 0, 8);
-    layout->addWidget(_kycRow);
+    auto* kycRow = new QWidget;
+    kycRow->setObjectName(QStringLiteral("kycRow"));
+    _kycLine = new QHBoxLayout(kycRow);
+    _kycLine->setContentsMargins(0, 8, 0, 8);
+    layout->addWidget(kycRow);
 
     layout->addWidget(textLabel(QStringLiteral("Excluir sua Conta"), style::heading()));
     layout->addWidget(buildDeleteRow());
 
     _saveButton = mainButton(
         QStringLiteral("SALVAR"), style::kFormButton,
-        [this] { runDetached(this, submit(), QStringLiteral("profile save")); },
+        [this] { _actions.save(); },
         ButtonIcon::of(VantorAuraIcons::confirm, style::kButtonIcon));
     _saveButton->setObjectName(QStringLiteral("save"));
-    _saveAction->bindButton(_saveButton, QStringLiteral("SALVAR"));
+    saveAction.bindButton(_saveButton, QStringLiteral("SALVAR"));
     layout->addWidget(_saveButton, 0, Qt::AlignRight);
     layout->addStretch(1);
-    return column;
+}
+
+VantorAuraTextField* ProfileAccountForm::field(const QString& wireName) const {
+    return _fields.value(wireName);
+}
+
+QString ProfileAccountForm::countryCode() const {
+    return _countryCode->text();
+}
+
+void ProfileAccountForm::showId(std::optional<qint64> id) {
+    _idLine->setText(QStringLiteral("ID: #") + (id ? QString::number(*id) : QString()) +
+                     QStringLiteral(" - esse é seu ID na plataforma"));
+}
+
+bool ProfileAccountForm::eventFilter(QObject* watched, QEvent* event) {
+    // In streamer mode a press on a field asks before anything shows.
+    if (event->type() == QEvent::MouseButtonPress && _state->isStreamerModeActive()) {
+        for (VantorAuraTextField* view : std::as_const(_fields)) {
+            if (view->lineEdit() == watched) {
+                guarded(QStringLiteral("streamer mode"), [&] { _actions.revealStreamerMode(); });
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The heading and the streamer-mode switch.
-QWidget* ProfileScreen::buildHeadingRow() {
+QWidget* ProfileAccountForm::buildHeadingRow() {
     auto* headingRow = new QWidget;
     auto* headingLine = new QHBoxLayout(headingRow);
     headingLine->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +225,7 @@ QWidget* ProfileScreen::buildHeadingRow() {
 }
 
 // The username (its own check and save) and the e-mail.
-QWidget* ProfileScreen::buildUsernameRow() {
+QWidget* ProfileAccountForm::buildUsernameRow() {
     VantorAuraTextField* username = makeField("username", QStringLiteral("Nome de Usuário"), requiredThenServer("username"));
     connect(username->controller(), &TextEditingController::textChanged, this, [this](const QString& text) {
         guarded(QStringLiteral("username"), [&] { _state->usernameTyped(text); });
@@ -225,7 +258,7 @@ QWidget* ProfileScreen::buildUsernameRow() {
 }
 
 // Name and surname (added to `layout`), then the birth date and the CPF (returned).
-QWidget* ProfileScreen::buildNameRows(QVBoxLayout* layout) {
+QWidget* ProfileAccountForm::buildNameRows(QVBoxLayout* layout) {
     VantorAuraTextField* firstName = makeField("first_name", QStringLiteral("Nome"), requiredThenServer("first_name"));
     VantorAuraTextField* lastName =
         makeField("last_name", QStringLiteral("Sobrenome"), requiredThenServer("last_name"));
@@ -260,7 +293,7 @@ QWidget* ProfileScreen::buildNameRows(QVBoxLayout* layout) {
 }
 
 // The country code's drop-down and the phone number.
-QWidget* ProfileScreen::buildPhoneRow() {
+QWidget* ProfileAccountForm::buildPhoneRow() {
     _countryCodeBox = new FlagComboBox;
     _countryCodeBox->setObjectName(QStringLiteral("countryCode"));
     _countryCodeBox->setFixedSize(style::kCountryCodeWidth, style::kCountryCodeHeight);
@@ -294,14 +327,14 @@ QWidget* ProfileScreen::buildPhoneRow() {
     return phoneRow;
 }
 
-QWidget* ProfileScreen::buildDeleteRow() {
+QWidget* ProfileAccountForm::buildDeleteRow() {
     auto* deleteRow = new QWidget;
     auto* deleteLine = new QHBoxLayout(deleteRow);
     deleteLine->setContentsMargins(0, 0, 0, 0);
     deleteLine->setSpacing(12);
     VantorAuraElevatedButton* remove = coloredButton(
         QStringLiteral("EXCLUIR CONTA"), style::danger, style::onDanger, style::kFormButton,
-        [this] { guarded(QStringLiteral("delete account"), [&] { goToDeleteAccount(); }); }, VantorAuraIcons::remove);
+        [this] { guarded(QStringLiteral("delete account"), [&] { _actions.deleteAccount(); }); }, VantorAuraIcons::remove);
     remove->setObjectName(QStringLiteral("deleteAccount"));
     deleteLine->addWidget(remove);
     deleteLine->addWidget(new GlyphView(VantorAuraIcons::info, style::kRowIcon, style::text));
@@ -312,7 +345,7 @@ QWidget* ProfileScreen::buildDeleteRow() {
 
 // --- the form's values ---------------------------------------------------------------------------
 
-void ProfileScreen::fill() {
+void ProfileAccountForm::fill() {
     if (!_state->account().hasValue())
         return;
     const ProfileForm form = _state->resetForm();
@@ -337,14 +370,14 @@ void ProfileScreen::fill() {
     applyStreamerMode();
 }
 
-bool ProfileScreen::validateAccountForm() {
+bool ProfileAccountForm::validate() {
     bool valid = true;
     for (FormField* view : _accountForm)
         valid = view->validate() && valid;
     return valid;
 }
 
-std::optional<ProfileForm> ProfileScreen::readForm(DateTime& birthdate) {
+std::optional<ProfileForm> ProfileAccountForm::read(DateTime& birthdate) {
     const auto text = [this](const char* key) { return _fields.value(QString::fromLatin1(key))->controller()->text(); };
     try {
         birthdate = toDateTime(text("birthdate"));
@@ -363,13 +396,13 @@ std::optional<ProfileForm> ProfileScreen::readForm(DateTime& birthdate) {
     };
 }
 
-void ProfileScreen::checkUsername() {
+void ProfileAccountForm::checkUsername() {
     VantorAuraTextField* username = _fields.value(QStringLiteral("username"));
     const bool passes = username->validate();
     runDetached(this, _state->checkUsername(username->controller()->text(), passes), QStringLiteral("username check"));
 }
 
-void ProfileScreen::refreshAvailability() {
+void ProfileAccountForm::refreshAvailability() {
     const bool shown =
         _state->usernameChanged() && !_fields.value(QStringLiteral("username"))->controller()->text().isEmpty();
     _availability->setVisible(shown);
@@ -389,7 +422,7 @@ void ProfileScreen::refreshAvailability() {
     }
 }
 
-void ProfileScreen::applyStreamerMode() {
+void ProfileAccountForm::applyStreamerMode() {
     const bool masked = _state->isStreamerModeActive();
     for (auto it = _fields.cbegin(); it != _fields.cend(); ++it) {
         VantorAuraTextField* view = it.value();

@@ -1,5 +1,7 @@
 #include "ui/profile/profile_screen.h"
 
+#include "ui/profile/profile_account_form.h"
+
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
@@ -16,7 +18,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
@@ -40,8 +42,6 @@ namespace {
 
 namespace style = profile_style;
 
-const QString kCpfMask = QStringLiteral("###.###.###-##");
-const QString kPhoneMask = QStringLiteral("(##) # ####-####");
 
 void tellNotification(QWidget* view, const QString& title, const QString& text, std::optional<QColor> background,
                       bool wrap = false) {
@@ -61,12 +61,9 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
       _router(router),
       _seams(std::move(seams)),
       _options(options),
-      _state(new ProfileState(services, options.clock != nullptr ? *options.clock : Clock::system(), this)),
-      _cpfMask(std::make_shared<MaskTextInputFormatter>(kCpfMask)),
-      _phoneMask(std::make_shared<MaskTextInputFormatter>(kPhoneMask)) {
+      _state(new ProfileState(services.api, services.session, services.settings, options.clock != nullptr ? *options.clock : Clock::system(), this)) {
     setObjectName(ProfileRoute::kName);
-    _saveAction = new ScreenAction(this);
-    _countryCode = new TextEditingController(QStringLiteral("+55"), this);
+    _saveAction = new ScreenAction(this, &_state->saveAction());
 
     auto* columns = new QWidget;
     auto* split = new QHBoxLayout(columns);
@@ -90,7 +87,13 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
     linePalette.setColor(QPalette::Window, style::divider());
     line->setPalette(linePalette);
     split->addWidget(line);
-    split->addWidget(scrolled(buildRightColumn()), 1);
+    _form = new ProfileAccountForm(
+        *_state, *_saveAction,
+        {.changePassword = [this] { goToChangePassword(); },
+         .deleteAccount = [this] { goToDeleteAccount(); },
+         .save = [this] { runDetached(this, submit(), QStringLiteral("profile save")); },
+         .revealStreamerMode = [this] { showDialogToTurnOffStreamerMode(); }});
+    split->addWidget(scrolled(_form), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +103,7 @@ ProfileScreen::ProfileScreen(AppServices& services, StackRouter& router, Profile
     layout->addWidget(frame);
 
     connectState();
-    applyStreamerMode();
+    _form->applyStreamerMode();
     refreshView();
     runDetached(this, initialize(), QStringLiteral("profile"));
 }
@@ -117,20 +120,31 @@ void ProfileScreen::connectState() {
         tellFailure(this, failure,
                     {.text = QStringLiteral("Erro ao verificar"), .background = feedback_colors::deepError});
     });
-    connect(_state, &ProfileState::usernameStateChanged, this, &ProfileScreen::refreshAvailability);
-    connect(_state, &ProfileState::usernameCheckDue, this, &ProfileScreen::checkUsername);
-    connect(_state, &ProfileState::savingChanged, _saveAction, &ScreenAction::setBusy);
+    connect(_state, &ProfileState::usernameStateChanged, _form, &ProfileAccountForm::refreshAvailability);
+    connect(_state, &ProfileState::usernameCheckDue, _form, &ProfileAccountForm::checkUsername);
     connect(_state, &ProfileState::unexpectedFailure, _saveAction, &ScreenAction::showUnexpectedFailure);
     connect(_state, &ProfileState::socialRemovingChanged, this, &ProfileScreen::rebuildLeftColumn);
-    connect(_state, &ProfileState::streamerModeChanged, this, &ProfileScreen::applyStreamerMode);
+    connect(_state, &ProfileState::streamerModeChanged, _form, &ProfileAccountForm::applyStreamerMode);
 }
 
 VantorAuraTextField* ProfileScreen::field(const QString& wireName) const {
-    return _fields.value(wireName);
+    return _form->field(wireName);
+}
+
+QComboBox* ProfileScreen::countryCodeBox() const {
+    return _form->countryCodeBox();
 }
 
 QString ProfileScreen::countryCode() const {
-    return _countryCode->text();
+    return _form->countryCode();
+}
+
+VantorAuraElevatedButton* ProfileScreen::saveButton() const {
+    return _form->saveButton();
+}
+
+QLabel* ProfileScreen::availabilityLine() const {
+    return _form->availabilityLine();
 }
 
 void ProfileScreen::setSocialRemoving(const QString& network, bool removing) {
@@ -139,12 +153,10 @@ void ProfileScreen::setSocialRemoving(const QString& network, bool removing) {
 
 void ProfileScreen::refreshView() {
     const std::optional<Account>& account = _state->account().value();
-    _idLine->setText(QStringLiteral("ID: #") +
-                     (account && account->id() ? QString::number(*account->id()) : QString()) +
-                     QStringLiteral(" - esse é seu ID na plataforma"));
+    _form->showId(account ? account->id() : std::nullopt);
     rebuildLeftColumn();
     rebuildKycRow();
-    refreshAvailability();
+    _form->refreshAvailability();
 }
 
 void ProfileScreen::rebuildLeftColumn() {
@@ -169,7 +181,7 @@ void ProfileScreen::rebuildLeftColumn() {
 void ProfileScreen::rebuildKycRow() {
     const std::optional<Account>& account = _state->account().value();
     fillIdentityRow(
-        static_cast<QHBoxLayout*>(_kycRow->layout()),
+        _form->kycLine(),
         {.approved = account && account->isKycApproved().value_or(false),
          .status = _state->kycStatus().value().value_or(QString()),
          .refreshing = _state->kycStatus().isLoading()},
@@ -178,18 +190,6 @@ void ProfileScreen::rebuildKycRow() {
 }
 
 // --- streamer mode -------------------------------------------------------------------------------
-
-bool ProfileScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && _state->isStreamerModeActive()) {
-        for (VantorAuraTextField* view : std::as_const(_fields)) {
-            if (view->lineEdit() == watched) {
-                guarded(QStringLiteral("streamer mode"), [&] { showDialogToTurnOffStreamerMode(); });
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void ProfileScreen::showDialogToTurnOffStreamerMode() {
     if (!_state->isStreamerModeActive())
@@ -229,7 +229,7 @@ QCoro::Task<> ProfileScreen::initialize() {
     runDetached(this, _state->refreshKyc(), QStringLiteral("identity status"));
     if (_options.redirectToSteam)
         runDetached(this, openSteamConnectionModal(), QStringLiteral("steam link"));
-    fill();
+    _form->fill();
     _state->markLoaded();
 }
 
@@ -296,14 +296,14 @@ QCoro::Task<> ProfileScreen::submit() {
         co_return;
     const Liveness alive = _lifeline.liveness();
     _state->clearFieldErrors();
-    if (!validateAccountForm()) {
+    if (!_form->validate()) {
         tellNotification(this, QStringLiteral("Erro"), QStringLiteral("Preencha os campos corretamente"),
                          feedback_colors::deepError);
         co_return;
     }
     // Read before anything is sent, so that a date that is no date leaves the whole form unsaved.
     DateTime birthdate;
-    const std::optional<ProfileForm> form = readForm(birthdate);
+    const std::optional<ProfileForm> form = _form->read(birthdate);
     if (!form) {
         throwSnackBar(this, QStringLiteral("Formato de data inválida"), feedback_colors::error, palette::white);
         co_return;
@@ -317,13 +317,13 @@ QCoro::Task<> ProfileScreen::submit() {
                           palette::white);
             break;
         case ProfileState::SaveEnd::refused:
-            validateAccountForm();
+            _form->validate();
             Q_EMIT saveFinished();
             break;
         case ProfileState::SaveEnd::saved:
             tellNotification(this, QStringLiteral("Sucesso!"), QStringLiteral("Seus dados foram alterados"),
                              feedback_colors::toastSuccess);
-            applyStreamerMode();
+            _form->applyStreamerMode();
             Q_EMIT saveFinished();
             break;
         case ProfileState::SaveEnd::usernameRefused:

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class ProfileAccountForm;
 class Clock;
 class FormField;
 class MaskTextInputFormatter;
@@ -54,10 +55,10 @@ public:
     // The form's fields by their wire name ("username", "email", "first_name", "last_name",
     // "birthdate", "document_number", "phone_number"); the country code is countryCodeBox().
     VantorAuraTextField* field(const QString& wireName) const;
-    QComboBox* countryCodeBox() const { return _countryCodeBox; }
+    QComboBox* countryCodeBox() const;
     QString countryCode() const;
-    VantorAuraElevatedButton* saveButton() const { return _saveButton; }
-    QLabel* availabilityLine() const { return _availability; }
+    VantorAuraElevatedButton* saveButton() const;
+    QLabel* availabilityLine() const;
 
     QCoro::Task<> fetchAccount();
     QCoro::Task<> submit();
@@ -75,35 +76,13 @@ Q_SIGNALS:
     // A save has its answer: saved, or refused with the field errors shown.
     void saveFinished();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCoro::Task<> initialize();
     void connectState();
-    void fill();
-    void checkUsername();
-    bool validateAccountForm();
-    std::optional<ProfileForm> readForm(DateTime& birthdate);
-    void applyStreamerMode();
     void refreshView();
-    void refreshAvailability();
     void rebuildLeftColumn();
     void rebuildKycRow();
     void openDialog(QWidget* dialog);
-
-    // The account form (profile_account_form.cpp).
-    QWidget* buildRightColumn();
-    QWidget* buildHeadingRow();
-    QWidget* buildUsernameRow();
-    QWidget* buildNameRows(QVBoxLayout* layout);
-    QWidget* buildPhoneRow();
-    QWidget* buildDeleteRow();
-    VantorAuraTextField* makeField(const char* wireName, const QString& hint,
-                                   std::function<std::optional<QString>(const QString&)> validator,
-                                   std::shared_ptr<MaskTextInputFormatter> mask = nullptr);
-    // The field's check: required, then the server's word for `key`.
-    std::function<std::optional<QString>(const QString&)> requiredThenServer(const char* key);
 
     AppServices& _services;
     StackRouter& _router;
@@ -111,20 +90,8 @@ private:
     Options _options;
     ProfileState* _state = nullptr;
 
-    QHash<QString, VantorAuraTextField*> _fields;
-    std::vector<FormField*> _accountForm;  // every field but the username, in the screen's order
-    FormField* _countryCodeField = nullptr;
-    QComboBox* _countryCodeBox = nullptr;
-    TextEditingController* _countryCode = nullptr;
-    std::shared_ptr<MaskTextInputFormatter> _cpfMask;
-    std::shared_ptr<MaskTextInputFormatter> _phoneMask;
-    QLabel* _availability = nullptr;
-    QLabel* _usernameNeeded = nullptr;
-    QLabel* _idLine = nullptr;
-    QWidget* _streamerSwitch = nullptr;
+    ProfileAccountForm* _form = nullptr;
     QVBoxLayout* _leftLayout = nullptr;
-    QWidget* _kycRow = nullptr;
-    VantorAuraElevatedButton* _saveButton = nullptr;
     ScreenAction* _saveAction = nullptr;
     Lifeline _lifeline{this};
 };

@@ -1,7 +1,9 @@
 #include "ui/profile/profile_state.h"
 
-#include "app_services.h"
-#include "core/api/api_outcome.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
+#include "settings/global_settings.h"
 #include "core/error_sink.h"
 #include "core/json.h"
 
@@ -42,8 +44,16 @@ QString dateText(const DateTime& date) {
 
 }  // namespace
 
-ProfileState::ProfileState(AppServices& services, Clock& clock, QObject* parent)
-    : QObject(parent), _services(services), _clock(clock), _repository(services.api, this, true) {}
+ProfileState::ProfileState(ApiClientFactory& api, SessionManagerService& session, GlobalSettings& settings,
+                           Clock& clock, QObject* parent)
+    : QObject(parent),
+      _session(session),
+      _settings(settings),
+      _clock(clock),
+      _repository(api, this, true),
+      _save(new Action(this)) {
+    connect(_save, &Action::runningChanged, this, &ProfileState::savingChanged);
+}
 
 ProfileState::~ProfileState() = default;
 
@@ -79,7 +89,7 @@ void ProfileState::setSocialRemoving(const QString& network, bool removing) {
 // --- reading -------------------------------------------------------------------------------------
 
 QCoro::Task<> ProfileState::start() {
-    if (const UserSession* user = _services.user())
+    if (const UserSession* user = _session.user())
         _account.set(user->account());
     else
         _account.reset();
@@ -113,7 +123,7 @@ void ProfileState::markLoaded() {
 
 QCoro::Task<bool> ProfileState::fetchAccount() {
     const std::optional<Account>& known = _account.value();
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (!known || !known->id() || user == nullptr) {
         Q_EMIT accountUnread(Failure{});
         co_return false;
@@ -183,55 +193,55 @@ QCoro::Task<> ProfileState::checkUsername(QString name, bool passesChecks) {
 
 // --- saving --------------------------------------------------------------------------------------
 
-void ProfileState::setSaving(bool saving) {
-    if (_saving == saving)
-        return;
-    _saving = saving;
-    Q_EMIT savingChanged(saving);
-}
-
-QCoro::Task<std::optional<Account>> ProfileState::send(QCoro::Task<Account> call,
+QCoro::Task<std::optional<Account>> ProfileState::send(std::function<QCoro::Task<Account>()> start,
                                                       std::optional<CustomApiError>& refused) {
     const Liveness alive = _lifeline.liveness();
     // A reply that comes after the session ended is kept by nobody.
-    const QPointer<UserSession> user = _services.user();
-    const auto onFault = [this, alive] {
-        if (!alive)
-            return;
-        setSaving(false);
-        Q_EMIT unexpectedFailure();
-    };
-    ApiOutcome<Account> outcome = co_await outcomeOf(std::move(call), onFault);
-    if (!alive)
+    const QPointer<UserSession> user = _session.user();
+    // The save's two writes are one action: the second follows the first.
+    QCoro::Task<std::optional<ActionEnd<Account>>> sending =
+        _save->isRunning() ? _save->next(std::move(start), Action::AfterValue::stayRunning)
+                           : _save->run(std::move(start), Action::AfterValue::stayRunning);
+    std::optional<ActionEnd<Account>> end;
+    try {
+        end = co_await std::move(sending);
+    } catch (...) {
+        if (alive)
+            Q_EMIT unexpectedFailure();
+        throw;
+    }
+    if (!alive || !end)
         co_return std::nullopt;
-    if (outcome.refused) {
-        setSaving(false);
-        refused = std::move(outcome.refused);
+    if (!end->value) {
+        if (end->failure->error)
+            refused = end->failure->error;
+        else
+            Q_EMIT unexpectedFailure();
         co_return std::nullopt;
     }
     try {
         if (user)
-            user->setAccount(*outcome.value);
+            user->setAccount(*end->value);
     } catch (...) {
         if (alive)
-            setSaving(false);
+            _save->finish();
         throw;
     }
     if (!alive)
         co_return std::nullopt;
-    co_return std::move(outcome.value);
+    co_return std::move(end->value);
 }
 
 QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime birthdate) {
-    if (_saving || !_account.hasValue())
+    if (_save->isRunning() || !_account.hasValue())
         co_return SaveEnd::ignored;
     if (_isUsernameAvailable != true)
         co_return SaveEnd::usernameNotChecked;
     const Liveness alive = _lifeline.liveness();
-    setSaving(true);
     std::optional<CustomApiError> refused;
     const Account withName = _account.value()->copyWith({.username = form.username});
-    QCoro::Task<std::optional<Account>> naming = send(_repository.selectAvatarAndSetUsername(withName), refused);
+    QCoro::Task<std::optional<Account>> naming =
+        send([this, withName] { return _repository.selectAvatarAndSetUsername(withName); }, refused);
     std::optional<Account> named = co_await std::move(naming);
     if (!named)
         co_return alive && refused ? SaveEnd::usernameRefused : SaveEnd::ignored;
@@ -246,7 +256,8 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
         .phoneNumber = form.phoneNumber,
         .birthdate = birthdate,
     });
-    QCoro::Task<std::optional<Account>> saving = send(_repository.updateAccount(edited), refused);
+    QCoro::Task<std::optional<Account>> saving =
+        send([this, edited] { return _repository.updateAccount(edited); }, refused);
     std::optional<Account> saved = co_await std::move(saving);
     if (!saved) {
         if (!alive || !refused)
@@ -256,7 +267,7 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
                 _fieldErrors.insert(key, message);
         co_return SaveEnd::refused;
     }
-    setSaving(false);
+    _save->finish();
     _savedUsername = form.username;
     _usernameChanged = false;
     _account.set(*saved);
@@ -268,21 +279,21 @@ QCoro::Task<ProfileState::SaveEnd> ProfileState::save(ProfileForm form, DateTime
 // --- streamer mode -------------------------------------------------------------------------------
 
 bool ProfileState::isStreamerModeActive() const {
-    return _services.settings.isStreamerModeActive;
+    return _settings.isStreamerModeActive;
 }
 
 void ProfileState::setStreamerMode(bool active) {
-    _services.settings.isStreamerModeActive = active;
+    _settings.isStreamerModeActive = active;
     Q_EMIT streamerModeChanged();
     try {
-        _services.settings.saveSettings();
+        _settings.saveSettings();
     } catch (...) {
         reportException(std::current_exception(), QStringLiteral("streamer mode"));
     }
 }
 
 void ProfileState::revealForThisRun() {
-    _services.settings.isStreamerModeActive = false;
+    _settings.isStreamerModeActive = false;
     Q_EMIT streamerModeChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/clock.h"
 #include "core/date_time.h"
@@ -17,11 +18,14 @@
 
 #include <chrono>
 #include <memory>
+#include <functional>
 #include <optional>
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class GlobalSettings;
+class SessionManagerService;
 class ClockTimer;
 
 // The account form's values as the back end words them: no masks, the country code on its own.
@@ -54,7 +58,8 @@ public:
 
     static constexpr std::chrono::milliseconds kUsernameCheckDelay{500};
 
-    ProfileState(AppServices& services, Clock& clock, QObject* parent = nullptr);
+    ProfileState(ApiClientFactory& api, SessionManagerService& session, GlobalSettings& settings, Clock& clock,
+                 QObject* parent = nullptr);
     ~ProfileState() override;
 
     // The account stored at sign-in until the back end's copy arrives; kept through a failed read.
@@ -71,7 +76,9 @@ public:
     // An account without a name (a new one, straight from the hero choice) must choose one.
     bool needsUsername() const;
 
-    bool isSaving() const { return _saving; }
+    bool isSaving() const { return _save->isRunning(); }
+    // The save, which the page's button binds to.
+    Action& saveAction() const { return *_save; }
     const QHash<QString, QString>& fieldErrors() const { return _fieldErrors; }
     std::optional<QString> serverError(const QString& key) const;
     void clearFieldErrors() { _fieldErrors.clear(); }
@@ -127,12 +134,13 @@ Q_SIGNALS:
     void streamerModeChanged();
 
 private:
-    void setSaving(bool saving);
-    // Awaits one write of the save and stores the account it returns. None when the back end
-    // refused it (`refused` says how) or the state went.
-    QCoro::Task<std::optional<Account>> send(QCoro::Task<Account> call, std::optional<CustomApiError>& refused);
+    // Runs one write of the save and stores the account it returns. None when the back end
+    // refused it (`refused` says how), the reply was unreadable (told as unexpected) or the state went.
+    QCoro::Task<std::optional<Account>> send(std::function<QCoro::Task<Account>()> start,
+                                             std::optional<CustomApiError>& refused);
 
-    AppServices& _services;
+    SessionManagerService& _session;
+    GlobalSettings& _settings;
     Clock& _clock;
     AccountRepository _repository;
 
@@ -146,7 +154,7 @@ private:
     QString _savedUsername;
     std::unique_ptr<ClockTimer> _usernameTimer;
 
-    bool _saving = false;
+    Action* _save;
     QHash<QString, QString> _fieldErrors;
     QSet<QString> _removingSocial;
     Lifeline _lifeline{this};

@@ -3,6 +3,7 @@
 #include "theme/colors.h"
 #include "theme/page_panel_style.h"
 #include "theme/text_style.h"
+#include "theme/type_scale.h"
 #include "theme/vantor_aura/theme.h"
 
 #include <QMargins>
@@ -69,34 +70,34 @@ inline QColor divider() {
 }
 
 inline TextStyle heading() {
-    return vantorAura().bodyMedium.withSize(20).withWeight(600).withColor(text);
+    return vantorAura().bodyMedium.withSize(type_scale::title).withWeight(type_scale::semiBold).withColor(text);
 }
 inline TextStyle body() {
-    return vantorAura().bodyMedium.withSize(16).withColor(text);
+    return vantorAura().bodyMedium.withSize(type_scale::lead).withColor(text);
 }
 inline TextStyle small() {
-    return vantorAura().bodyMedium.withSize(14).withColor(text);
+    return vantorAura().bodyMedium.withSize(type_scale::body).withColor(text);
 }
 inline TextStyle fieldLabel() {
-    return vantorAura().bodyMedium.withSize(14).withColor(text);
+    return vantorAura().bodyMedium.withSize(type_scale::body).withColor(text);
 }
 inline TextStyle tileName() {
-    return vantorAura().bodyMedium.withSize(16).withWeight(600).withColor(text);
+    return vantorAura().bodyMedium.withSize(type_scale::lead).withWeight(type_scale::semiBold).withColor(text);
 }
 inline TextStyle linkedName() {
-    return vantorAura().bodyMedium.withSize(16).withWeight(600).withColor(linked);
+    return vantorAura().bodyMedium.withSize(type_scale::lead).withWeight(type_scale::semiBold).withColor(linked);
 }
 inline TextStyle dialogTitle() {
-    return vantorAura().displayMedium.withSize(28).withWeight(600).withColor(text);
+    return vantorAura().displayMedium.withSize(type_scale::dialogTitle).withWeight(type_scale::semiBold).withColor(text);
 }
 inline TextStyle headline() {
-    return vantorAura().displayMedium.withSize(44).withWeight(700).withColor(text);
+    return vantorAura().displayMedium.withSize(type_scale::hero).withWeight(type_scale::bold).withColor(text);
 }
 inline TextStyle headlineAccent() {
     return headline().withColor(accent);
 }
 inline TextStyle stepNumber() {
-    return vantorAura().displayMedium.withSize(36).withWeight(700).withColor(accent);
+    return vantorAura().displayMedium.withSize(type_scale::displayMid).withWeight(type_scale::bold).withColor(accent);
 }
 
 }  // namespace kestrova::profile_style

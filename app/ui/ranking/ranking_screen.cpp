@@ -250,7 +250,7 @@ RankingScreen::RankingScreen(AppServices& services, Clock* clock, QWidget* paren
     : QWidget(parent),
       _services(services),
       _clock(clock),
-      _state(new RankingState(services, this)) {
+      _state(new RankingState(services.api, this)) {
     setObjectName(RankingRoute::kName);
 
     auto* content = new QWidget;

@@ -1,6 +1,6 @@
 #include "ui/ranking/ranking_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
 #include "core/async.h"
 #include "core/error_sink.h"
 #include "core/log.h"
@@ -21,10 +21,10 @@ QPointer<QObject> contextOf(QObject* state, QObject* parent) {
 
 }  // namespace
 
-RankingState::RankingState(AppServices& services, QObject* parent)
+RankingState::RankingState(ApiClientFactory& api, QObject* parent)
     : QObject(parent),
-      _rankingRepository(services.api, contextOf(this, parent), true),
-      _battlePassRepository(services.api, contextOf(this, parent), true) {}
+      _rankingRepository(api, contextOf(this, parent), true),
+      _battlePassRepository(api, contextOf(this, parent), true) {}
 
 std::optional<Season> RankingState::season() const {
     return _ranking.value() ? std::optional<Season>(_ranking.value()->season) : std::nullopt;
@@ -64,8 +64,8 @@ QCoro::Task<> RankingState::load() {
     Q_EMIT rankingChanged();
 }
 
-TournamentState::TournamentState(AppServices& services, qint64 tournamentId, QObject* parent)
-    : QObject(parent), _tournamentId(tournamentId), _repository(services.api, contextOf(this, parent)) {}
+TournamentState::TournamentState(ApiClientFactory& api, qint64 tournamentId, QObject* parent)
+    : QObject(parent), _tournamentId(tournamentId), _repository(api, contextOf(this, parent)) {}
 
 void TournamentState::reload() {
     runDetached(this, fetchTournament(), QStringLiteral("tournament"));

@@ -20,7 +20,7 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
 
 // The season ranking without its widgets: the current season with its ranked players and the
 // battle pass, read together, and the rows the table lists (the player's own among them). A
@@ -33,7 +33,7 @@ public:
         BattlePass pass;
     };
 
-    explicit RankingState(AppServices& services, QObject* parent = nullptr);
+    explicit RankingState(ApiClientFactory& api, QObject* parent = nullptr);
 
     // The last read kept through a reload and a failed one; failure() says why the last failed.
     const Loadable<SeasonRanking>& ranking() const { return _ranking; }
@@ -66,7 +66,7 @@ private:
 class TournamentState : public QObject {
     Q_OBJECT
 public:
-    TournamentState(AppServices& services, qint64 tournamentId, QObject* parent = nullptr);
+    TournamentState(ApiClientFactory& api, qint64 tournamentId, QObject* parent = nullptr);
 
     qint64 tournamentId() const { return _tournamentId; }
     const Loadable<Tournament>& tournament() const { return _tournament; }

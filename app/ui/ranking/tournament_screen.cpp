@@ -13,6 +13,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
+#include "widgets/painted_box.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
 #include "widgets/text_label.h"
@@ -64,23 +65,19 @@ protected:
 };
 
 // The standings' frame: a white outline around the heads and the rows.
-class OutlinedBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* outlinedBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         const qreal inset = style::kTableOutline / 2.0;
         painter.setPen(QPen(style::tournamentOutline, style::kTableOutline));
-        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
-    }
-};
+        painter.drawRect(box.adjusted(inset, inset, -inset, -inset));
+    });
+}
 
-class HeaderBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), style::headerFill);
-    }
-};
+PaintedBox* headerBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
+        painter.fillRect(box, style::headerFill);
+    });
+}
 
 QString rankText(const TournamentPlayer& player) {
     return (player.rank() ? QString::number(*player.rank()) : QStringLiteral("-")) + QLatin1Char('.');
@@ -149,7 +146,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     : QWidget(parent),
       _services(services),
       _router(router),
-      _state(new TournamentState(services, tournamentId, this)),
+      _state(new TournamentState(services.api, tournamentId, this)),
       _action(new ScreenAction(this)) {
     setObjectName(TournamentRoute::kName);
     _views = new QStackedLayout(this);
@@ -182,7 +179,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(0);
 
-    _header = new HeaderBox;
+    _header = headerBox();
     _header->setObjectName(QStringLiteral("tournamentHeader"));
     _header->setFixedHeight(kHeaderTall);
     auto* headerGrid = new QVBoxLayout(_header);
@@ -211,7 +208,7 @@ TournamentScreen::TournamentScreen(AppServices& services, StackRouter& router, q
     auto* scrolled = new QWidget;
     auto* scrolledColumn = new QVBoxLayout(scrolled);
     scrolledColumn->setContentsMargins(32, 24, 32, 24);
-    auto* table = new OutlinedBox;
+    auto* table = outlinedBox();
     table->setObjectName(QStringLiteral("standingsTable"));
     auto* tableColumn = new QVBoxLayout(table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
@@ -343,7 +340,9 @@ QCoro::Task<> TournamentScreen::joinTournament() {
     };
     try {
         // A refusal has been shown by the client's snack bar and needs nothing more here.
-        co_await _action->run(_state->join());
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
+            _action->run([this] { return _state->join(); });
+        co_await std::move(joining);
     } catch (...) {
         // A fault of ours, reported by whoever started the join once the page has read again.
         readAgain();

@@ -110,8 +110,9 @@ void UpdateRequiredScreen::showVersion() {
 QCoro::Task<> UpdateRequiredScreen::getVersion() {
     ConfigRepository configRepository(_services.api, this);
     // A refusal has been shown by the back-end client already; either way the screen stays as it is.
-    const std::optional<ApiOutcome<HttpResponse>> reply =
-        co_await _action->run(configRepository.getAppVersion(), Faults::screenSays);
+    QCoro::Task<std::optional<ActionEnd<HttpResponse>>> reading =
+        _action->run([&configRepository] { return configRepository.getAppVersion(); }, Faults::screenSays);
+    const std::optional<ActionEnd<HttpResponse>> reply = co_await std::move(reading);
     if (!reply || !reply->value)
         co_return;
     _action->setBusy(false);

@@ -1,7 +1,6 @@
 #include "ui/sign_in/account_form_state.h"
 
-#include "ui/sign_in/registration_form.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 
 #include <stdexcept>
 

@@ -13,6 +13,10 @@ namespace kestrova {
 
 class TextEditingController;
 
+namespace registration {
+inline constexpr const char* kCpfMask = "###.###.###-##";
+}  // namespace registration
+
 // What an account form keeps while its page lives: the typed texts (on the sign-in page one e-mail
 // and one password for every step), the server's word per wire field, and the eye flags.
 struct AccountFormState {

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/log.h"
@@ -21,7 +21,7 @@
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
 #include "widgets/svg_view.h"
@@ -372,12 +372,15 @@ QCoro::Task<> LoginScreen::login() {
     if (!_loginForm || !validateForm(_loginForm))
         co_return;
     Account account(AccountFields{.email = _state.email->text().toLower(), .password = _state.password->text()});
-    const std::optional<ApiOutcome<Account>> outcome = co_await _action->run(_accountRepository.login(account));
+    QCoro::Task<std::optional<ActionEnd<Account>>> signingIn =
+        _action->run([this, account] { return _accountRepository.login(account); });
+    const std::optional<ActionEnd<Account>> outcome = co_await std::move(signingIn);
     if (!outcome)
         co_return;
-    if (outcome->refused) {
+    if (!outcome->value) {
         // The server's word on a field shows under that field.
-        registration::takeFieldErrors(_state.fieldErrors, *outcome->refused);
+        if (outcome->failure && outcome->failure->error)
+            registration::takeFieldErrors(_state.fieldErrors, *outcome->failure->error);
         if (!_state.fieldErrors.isEmpty() && _loginForm)
             validateForm(_loginForm);
         co_return;
@@ -419,8 +422,9 @@ QCoro::Task<> LoginScreen::forgotPassword() {
     // Sent exactly as typed.
     Account account(AccountFields{.email = _state.email->text()});
     // Every failure reads the same here, whatever its kind.
-    const std::optional<ApiOutcome<std::monostate>> outcome =
-        co_await _action->run(_accountRepository.recoveryPassword(account), Faults::screenSays);
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> sending =
+        _action->run([this, account] { return _accountRepository.recoveryPassword(account); }, Faults::screenSays);
+    const std::optional<ActionEnd<std::monostate>> outcome = co_await std::move(sending);
     if (!outcome)
         co_return;
     if (outcome->value) {

@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/async.h"
 #include "core/formatters.h"
 #include "models/api/account.h"
@@ -11,7 +11,7 @@
 #include "ui/sign_in/auth_card_style.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
@@ -101,8 +101,9 @@ QCoro::Task<> RecoveryPasswordScreen::submit() {
     // Sent exactly as typed.
     Account account(AccountFields{.email = _email->text()});
     // A refusal keeps the page as typed: the client's red snack bar has told why.
-    const std::optional<ApiOutcome<std::monostate>> outcome =
-        co_await _action->run(_accountRepository.recoveryPassword(account));
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> sending =
+        _action->run([this, account] { return _accountRepository.recoveryPassword(account); });
+    const std::optional<ActionEnd<std::monostate>> outcome = co_await std::move(sending);
     if (!outcome || !outcome->value)
         co_return;
     _action->setBusy(false);

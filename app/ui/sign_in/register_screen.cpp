@@ -2,7 +2,7 @@
 
 #include "app_router.h"
 #include "app_services.h"
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/async.h"
@@ -19,7 +19,7 @@
 #include "widgets/form/checkbox_form_field.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/obscure_toggle_button.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/scroll_list.h"
 #include "widgets/svg_button.h"

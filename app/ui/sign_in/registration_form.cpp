@@ -1,6 +1,6 @@
 #include "ui/sign_in/registration_form.h"
 
-#include "core/api/api_outcome.h"
+#include "core/api/action.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/error_sink.h"
@@ -11,7 +11,7 @@
 #include "widgets/feedback/open_link.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 
@@ -149,11 +149,14 @@ QCoro::Task<bool> createAccount(QWidget* page, ScreenAction& action, AccountRepo
     const std::optional<Account> account = accountToCreate(page, entries);
     if (!account)
         co_return false;
-    const std::optional<ApiOutcome<Account>> outcome = co_await action.run(repository.createAccount(*account));
+    QCoro::Task<std::optional<ActionEnd<Account>>> creating =
+        action.run([&repository, account] { return repository.createAccount(*account); });
+    const std::optional<ActionEnd<Account>> outcome = co_await std::move(creating);
     if (!outcome)
         co_return false;
-    if (outcome->refused) {
-        takeFieldErrors(errors, *outcome->refused);
+    if (!outcome->value) {
+        if (outcome->failure && outcome->failure->error)
+            takeFieldErrors(errors, *outcome->failure->error);
         if (form)
             validateForm(form);
         co_return false;

@@ -2,6 +2,7 @@
 
 #include "core/api/custom_api_error.h"
 #include "models/api/account.h"
+#include "ui/sign_in/account_form_state.h"
 
 #include <QHash>
 #include <QPointer>
@@ -32,7 +33,6 @@ using Validator = std::function<std::optional<QString>(const QString&)>;
 // The server's word per wire field ("email", "document_number", ...).
 using FieldErrors = QHash<QString, QString>;
 
-inline constexpr const char* kCpfMask = "###.###.###-##";
 inline constexpr const char* kBirthDateMask = "##/##/####";
 
 // "Este campo é obrigatório" for an empty text.

@@ -48,7 +48,7 @@ bool LinkSteamAccountScreen::isSteamRegistered(const SteamGamerName& record) {
 
 LinkSteamAccountScreen::LinkSteamAccountScreen(AppServices& services, StackRouter& router, int accountId,
                                                QWidget* parent)
-    : QWidget(parent), _router(router), _state(new SteamLinkState(services, accountId, this)), _stage(new QWidget) {
+    : QWidget(parent), _router(router), _state(new SteamLinkState(services.api, services.session, accountId, this)), _stage(new QWidget) {
     setObjectName(LinkSteamAccountRoute::kName);
 
     std::array<QWidget*, kPieces> widgets{};

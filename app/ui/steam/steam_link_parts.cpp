@@ -5,6 +5,7 @@
 #include "core/url_launcher.h"
 #include "ui/steam/link_steam_account_style.h"
 #include "widgets/form/vantor_aura_text_field.h"
+#include "widgets/painted_box.h"
 #include "widgets/text_input_formatting.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
@@ -26,15 +27,13 @@ namespace {
 namespace style = link_steam_account_style;
 
 // The description box of a step: faint fill, thin light border.
-class DescriptionBox : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), style::boxFill);
+PaintedBox* descriptionBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
+        painter.fillRect(box, style::boxFill);
         painter.setPen(QPen(style::boxSide, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    });
+}
 
 }  // namespace
 
@@ -48,7 +47,7 @@ QWidget* stepContainer(QWidget* content, QWidget* description, QWidget* extraDes
     column->setSpacing(12);
     column->addWidget(textLabel(title, style::panelTitle()), 0, Qt::AlignHCenter);
     column->addWidget(content, 1);
-    auto* box = new DescriptionBox;
+    auto* box = descriptionBox();
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(style::kBoxPadding);
     boxColumn->setSpacing(6);

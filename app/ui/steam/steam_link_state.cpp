@@ -1,6 +1,7 @@
 #include "ui/steam/steam_link_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/error_sink.h"
@@ -22,10 +23,10 @@ const QString kIdentifierSelect = QStringLiteral("http://specs.openid.net/auth/2
 
 }  // namespace
 
-SteamLinkState::SteamLinkState(AppServices& services, int accountId, QObject* parent)
+SteamLinkState::SteamLinkState(ApiClientFactory& api, SessionManagerService& session, int accountId, QObject* parent)
     : QObject(parent),
-      _repository(services.api, QPointer<QObject>(parent != nullptr ? parent : this), true),
-      _services(services),
+      _repository(api, QPointer<QObject>(parent != nullptr ? parent : this), true),
+      _session(session),
       _accountId(accountId) {}
 
 SteamLinkState::~SteamLinkState() = default;
@@ -65,7 +66,7 @@ bool SteamLinkState::hasLinkError() const {
 
 bool SteamLinkState::start() {
     // A path may name any account: only the signed-in player's own is linked here.
-    const UserSession* user = _services.user();
+    const UserSession* user = _session.user();
     if (user == nullptr || user->account().id() != std::optional<std::int64_t>(_accountId)) {
         logLine(QStringLiteral("Vínculo da Steam recusado: a conta do caminho não é a do jogador"));
         return false;

@@ -14,7 +14,8 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 
 // What the Steam link page reads and does, without its widgets: the Steam identity the back end
 // stored for the player's account, the step it leads to, the two Counter-Strike 2 codes' save and
@@ -23,7 +24,7 @@ class AppServices;
 class SteamLinkState : public QObject {
     Q_OBJECT
 public:
-    SteamLinkState(AppServices& services, int accountId, QObject* parent = nullptr);
+    SteamLinkState(ApiClientFactory& api, SessionManagerService& session, int accountId, QObject* parent = nullptr);
     ~SteamLinkState() override;
 
     // Steam's OpenID 2.0 sign-in for `accountId`, answering to the back end.
@@ -73,7 +74,7 @@ private:
     void setStep(int step);
 
     AccountRepository _repository;
-    AppServices& _services;
+    SessionManagerService& _session;
     int _accountId;
     bool _accepted = false;
     int _step = -1;

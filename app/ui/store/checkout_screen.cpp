@@ -82,7 +82,7 @@ CheckoutScreen::CheckoutScreen(AppServices& services, StackRouter& router, QStri
       _router(router),
       _orderId(std::move(orderId)),
       // First of the children: it goes before the widgets it tells about.
-      _state(new CoinOrderState(services, clock != nullptr ? *clock : Clock::system(), this)) {
+      _state(new CoinOrderState(services.api, services.session, clock != nullptr ? *clock : Clock::system(), this)) {
     setObjectName(QStringLiteral("CheckoutRoute"));
     QVBoxLayout* page = cartFrame(this, QStringLiteral("Pagamento"), [this] { _router.pop(); });
 

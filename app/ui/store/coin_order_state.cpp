@@ -1,6 +1,7 @@
 #include "ui/store/coin_order_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/decode_error.h"
@@ -33,13 +34,13 @@ QCoro::Task<ShoppingCart> changedCart(ShoppingCartRepository& repository, GemPac
 
 }  // namespace
 
-CoinOrderState::CoinOrderState(AppServices& services, Clock& clock, QObject* parent)
+CoinOrderState::CoinOrderState(ApiClientFactory& api, SessionManagerService& session, Clock& clock, QObject* parent)
     : QObject(parent),
-      _services(services),
+      _session(session),
       _clock(clock),
-      _gemPackRepository(services.api, context()),
-      _shoppingCartRepository(services.api, context()),
-      _pollRepository(services.api, nullptr) {}
+      _gemPackRepository(api, context()),
+      _shoppingCartRepository(api, context()),
+      _pollRepository(api, nullptr) {}
 
 CoinOrderState::~CoinOrderState() = default;
 
@@ -222,7 +223,7 @@ void CoinOrderState::end(Ending ending) {
 }
 
 QCoro::Task<> CoinOrderState::rereadAccount() {
-    const QPointer<UserSession> user = _services.user();
+    const QPointer<UserSession> user = _session.user();
     if (user == nullptr)
         co_return;
     QCoro::Task<std::optional<Account>> rereading =

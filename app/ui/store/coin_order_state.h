@@ -21,7 +21,8 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 class Clock;
 class ClockTimer;
 
@@ -44,7 +45,7 @@ public:
     enum class Ending { paid, declined, expired };
     Q_ENUM(Ending)
 
-    CoinOrderState(AppServices& services, Clock& clock, QObject* parent = nullptr);
+    CoinOrderState(ApiClientFactory& api, SessionManagerService& session, Clock& clock, QObject* parent = nullptr);
     ~CoinOrderState() override;
 
     // --- the packs and the cart
@@ -106,7 +107,7 @@ private:
     void poll();
 
     Lifeline _life{this};
-    AppServices& _services;
+    SessionManagerService& _session;
     Clock& _clock;
     GemPackRepository _gemPackRepository;
     ShoppingCartRepository _shoppingCartRepository;

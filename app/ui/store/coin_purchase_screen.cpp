@@ -157,7 +157,7 @@ CoinPurchaseScreen::CoinPurchaseScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       // First of the children: it goes before the widgets it tells about.
-      _state(new CoinOrderState(services, Clock::system(), this)) {
+      _state(new CoinOrderState(services.api, services.session, Clock::system(), this)) {
     setObjectName(QStringLiteral("CoinPurchaseRoute"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -12,7 +12,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/form_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/screen_action.h"
 #include "widgets/text_label.h"
@@ -52,7 +52,7 @@ ShoppingCartScreen::ShoppingCartScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       // First of the children: it goes before the widgets it tells about.
-      _state(new CoinOrderState(services, Clock::system(), this)) {
+      _state(new CoinOrderState(services.api, services.session, Clock::system(), this)) {
     setObjectName(QStringLiteral("ShoppingCartRoute"));
     QVBoxLayout* column = cartFrame(this, QStringLiteral("Resumo da compra"), [this] { _router.pop(); });
 
@@ -165,7 +165,8 @@ void ShoppingCartScreen::applyCoupon() {
 
 QCoro::Task<> ShoppingCartScreen::createOrder() {
     // An order without its id is a fault: the action shows the unexpected failure and passes it on.
-    const std::optional<ApiOutcome<QString>> outcome = co_await _payAction->run(_state->placeOrder());
+    QCoro::Task<std::optional<ActionEnd<QString>>> placing = _payAction->run([this] { return _state->placeOrder(); });
+    const std::optional<ActionEnd<QString>> outcome = co_await std::move(placing);
     if (!outcome || !outcome->value)
         co_return;
     const QString orderId = *outcome->value;

@@ -11,7 +11,7 @@
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/svg_view.h"
 #include "widgets/text_label.h"
 #include "widgets/text_link_button.h"
@@ -45,7 +45,7 @@ GemConversionScreen::GemConversionScreen(AppServices& services, StackRouter& rou
     : QWidget(parent),
       _services(services),
       _router(router),
-      _state(new WalletState(services, nullptr, this)),
+      _state(new WalletState(services.api, services.session, nullptr, this)),
       _gems(new TextEditingController(QString(), this)) {
     setObjectName(QStringLiteral("GemConversionRoute"));
     // A page of its own over the dashboard: nothing of it shows through.

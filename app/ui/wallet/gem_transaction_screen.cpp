@@ -5,7 +5,7 @@
 #include "ui/wallet/wallet_style.h"
 #include "widgets/custom_app_bar.h"
 #include "widgets/form/app_text_field.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/svg_view.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 

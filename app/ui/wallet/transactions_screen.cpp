@@ -11,6 +11,7 @@
 #include "widgets/animated_flip_counter.h"
 #include "widgets/list_model.h"
 #include "widgets/list_view.h"
+#include "widgets/painted_box.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/page_panel.h"
@@ -35,19 +36,14 @@ QString twoDigits(int value) {
 }
 
 // The balance panel: its cut outline stroked with the gold gradient.
-class BalancePanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+PaintedBox* balanceBox() {
+    return new PaintedBox([](QPainter& painter, const QRectF& box) {
         painter.setRenderHint(QPainter::Antialiasing);
         const VantorAuraCustomBorder border(style::balanceOutline(), BorderSide::solid(palette::white, 2), std::nullopt,
                                             goldGradient());
-        border.paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
+        border.paint(painter, box.adjusted(1, 1, -1, -1));
+    });
+}
 
 // A picture from the bundled assets at `height`, or an empty box of that size.
 QLabel* picture(const QString& path, int height, int width = 0) {
@@ -174,7 +170,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
       _services(services),
       _router(router),
       _seams(std::move(seams)),
-      _state(new WalletState(services, nullptr, this)) {
+      _state(new WalletState(services.api, services.session, nullptr, this)) {
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -182,7 +178,7 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     column->setSpacing(16);
 
     auto* top = new QHBoxLayout;
-    auto* balancePanel = new BalancePanel;
+    auto* balancePanel = balanceBox();
     balancePanel->setObjectName(QStringLiteral("balancePanel"));
     auto* balanceColumn = new QVBoxLayout(balancePanel);
     balanceColumn->setContentsMargins(28, 20, 28, 24);

@@ -1,6 +1,7 @@
 #include "ui/wallet/wallet_state.h"
 
-#include "app_services.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/log.h"
@@ -10,13 +11,13 @@
 
 namespace kestrova {
 
-WalletState::WalletState(AppServices& services, Clock* clock, QObject* parent)
+WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
     : QObject(parent),
-      _services(services),
+      _session(session),
       _clock(clock != nullptr ? *clock : Clock::system()),
-      _accountRepository(services.api, context(), true),
-      _shoppingCartRepository(services.api, context()),
-      _gemConversionRepository(services.api, context()) {}
+      _accountRepository(api, context(), true),
+      _shoppingCartRepository(api, context()),
+      _gemConversionRepository(api, context()) {}
 
 WalletState::~WalletState() = default;
 
@@ -35,12 +36,12 @@ qint64 WalletState::coins() const {
 }
 
 bool WalletState::holdsGems(qint64 amount) const {
-    const UserSession* user = _services.user();
+    const UserSession* user = _session.user();
     return (user != nullptr ? user->account().gemAmount().value_or(0) : 0) >= amount;
 }
 
 QCoro::Task<bool> WalletState::loadAccount() {
-    UserSession* user = _services.user();
+    UserSession* user = _session.user();
     if (user == nullptr)
         co_return false;
     _account.set(user->account());
@@ -80,7 +81,7 @@ QCoro::Task<> WalletState::loadBanks() {
 }
 
 QCoro::Task<> WalletState::loadLastTransfer() {
-    const UserSession* user = _services.user();
+    const UserSession* user = _session.user();
     if (user == nullptr || !user->account().id())
         co_return;
     const bool taken = co_await _lastTransfer.load(_accountRepository.getLastTransferData(*user->account().id()));
@@ -182,7 +183,7 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
         co_return End::ignored;
     const Liveness alive = _life.liveness();
     // The balances the conversion leaves belong to the session it was made in, if it still runs.
-    const QPointer<UserSession> user = _services.user();
+    const QPointer<UserSession> user = _session.user();
     setConverting(true);
     // Held by this call, not by the state: the answer counts even when the page has gone.
     Loadable<Account> reply;

@@ -24,7 +24,8 @@
 
 namespace kestrova {
 
-class AppServices;
+class ApiClientFactory;
+class SessionManagerService;
 class Clock;
 class ClockTimer;
 
@@ -43,7 +44,7 @@ public:
     static constexpr qint64 kMinimumGems = 100;
     static constexpr qint64 kCoinsPerGem = 4;
 
-    explicit WalletState(AppServices& services, Clock* clock = nullptr, QObject* parent = nullptr);
+    explicit WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock = nullptr, QObject* parent = nullptr);
     ~WalletState() override;
 
     // The account stored at sign-in until the back end's copy arrives; kept through a failed read.
@@ -106,7 +107,7 @@ private:
     void setConverting(bool converting);
 
     Lifeline _life{this};
-    AppServices& _services;
+    SessionManagerService& _session;
     Clock& _clock;
     AccountRepository _accountRepository;
     ShoppingCartRepository _shoppingCartRepository;

@@ -3,6 +3,7 @@
 #include "core/lifeline.h"
 #include "core/mask_text_input_formatter.h"
 #include "models/api/bank.h"
+#include "ui/wallet/withdraw_keys.h"
 #include "ui/wallet/wallet_state.h"
 
 #include <QHash>
@@ -28,22 +29,6 @@ class StackRouter;
 class TextEditingController;
 class VantorAuraElevatedButton;
 
-// The mask of the PIX key field, switched with the key type; no mask takes the text as typed.
-class PixKeyMask : public TextInputFormatter {
-public:
-    void set(std::shared_ptr<const MaskTextInputFormatter> mask) { _mask = std::move(mask); }
-    const std::shared_ptr<const MaskTextInputFormatter>& mask() const { return _mask; }
-    // What is sent for a key shown in the field.
-    QString unmask(const QString& shown) const { return _mask ? _mask->unmaskText(shown) : shown; }
-    QString maskText(const QString& key) const { return _mask ? _mask->maskText(key) : key; }
-
-    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
-                                      const TextEditingValue& newValue) const override;
-
-private:
-    std::shared_ptr<const MaskTextInputFormatter> _mask;
-};
-
 // The PIX withdrawal of gems: the amount with the back end's quote, the receiving account's
 // holder, bank and PIX key (prefilled from the last withdrawal), the checks, the request and its
 // confirmation; then the account is read again into the header and the lobby replaces the stack.
@@ -60,13 +45,15 @@ public:
     ~WithdrawScreen() override;
 
     // The mask of a key type (none for "EMAIL").
-    static std::shared_ptr<const MaskTextInputFormatter> maskFor(const QString& type);
+    static std::shared_ptr<const MaskTextInputFormatter> maskFor(const QString& type) { return pixKeyMaskFor(type); }
     // "260 - Nu Pagamentos".
-    static QString bankText(std::optional<qint64> code, const std::optional<QString>& name);
+    static QString bankText(std::optional<qint64> code, const std::optional<QString>& name) {
+        return kestrova::bankText(code, name);
+    }
     // The code before the first "-"; none when it is not a whole number.
-    static std::optional<qint64> bankCodeOf(const QString& bankText);
+    static std::optional<qint64> bankCodeOf(const QString& text) { return kestrova::bankCodeOf(text); }
     // The bank text without its leading code and " - ".
-    static QString bankNameOf(const QString& bankText);
+    static QString bankNameOf(const QString& text) { return kestrova::bankNameOf(text); }
 
     bool isLoading() const { return _state->account().isLoading() || _state->banks().isLoading(); }
     QString quoteText() const { return _state->quoteText(); }

@@ -224,4 +224,11 @@ void installSnackBarErrorPresenter() {
 // Wherever the UI is loaded, its failures show as snack bars.
 Q_COREAPP_STARTUP_FUNCTION(installSnackBarErrorPresenter)
 
+std::function<void(const QString& text)> paymentWord(QWidget* window) {
+    return [window = QPointer<QWidget>(window)](const QString& text) {
+        if (window)
+            throwSnackBar(window, text, feedback_colors::success, palette::white);
+    };
+}
+
 }  // namespace kestrova

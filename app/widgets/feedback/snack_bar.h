@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace kestrova {
@@ -83,5 +84,9 @@ void throwSnackBar(const QPointer<QWidget>& context, const QString& text, const 
 // The red snack bar for a failure that no text of the back end explains (a reply that cannot be
 // read, a session that cannot be stored), so the player is never left without an answer.
 void throwUnexpectedErrorSnackBar(QWidget* context);
+
+// The green word of a payment that went through, in `window`'s snack bars while the window stands
+// (the page that paid may have gone).
+std::function<void(const QString& text)> paymentWord(QWidget* window);
 
 }  // namespace kestrova

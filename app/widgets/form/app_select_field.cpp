@@ -6,7 +6,7 @@
 #include "theme/vantor_aura_icons.h"
 #include "widgets/form/input_decorator.h"
 #include "widgets/form/select_search_dialog.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/icon_view.h"
 #include "widgets/text_label.h"
 

@@ -6,7 +6,7 @@
 #include "theme/input_decoration.h"
 #include "theme/vantor_aura/theme.h"
 #include "widgets/form/input_decorator.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/text_label.h"
 
 #include <QEvent>

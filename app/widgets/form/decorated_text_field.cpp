@@ -2,7 +2,7 @@
 
 #include "theme/colors.h"
 #include "widgets/form/input_decorator.h"
-#include "widgets/form/text_editing_controller.h"
+#include "core/text_editing_controller.h"
 #include "widgets/text_input_formatting.h"
 
 #include <QEvent>

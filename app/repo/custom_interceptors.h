@@ -5,16 +5,26 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace kestrova {
 
-class SessionManagerService;
+// What a request to the back end needs of the signed-in session, which stands above the
+// repositories: its token (none while nobody is signed in), and its end when the back end refuses
+// the token (`rejected`: the refused request carried it; else it refused nothing the player holds).
+struct SessionTokens {
+    std::function<QCoro::Task<std::optional<QString>>()> token;
+    std::function<QCoro::Task<>(bool rejected)> refused;
+};
 
 // Puts the session token on requests to the back end and ends the session on a 401. The session
 // is used only while `alive` holds (its services may go first).
 class CustomInterceptors : public HttpInterceptor {
 public:
-    CustomInterceptors(SessionManagerService& session, Liveness alive) : _session(session), _alive(std::move(alive)) {}
+    CustomInterceptors(SessionTokens session, Liveness alive) : _session(std::move(session)), _alive(std::move(alive)) {}
 
     QCoro::Task<> onRequest(HttpRequest& request, const HttpClient& client) override;
     QCoro::Task<> onError(const TransportError& error) override;
@@ -24,7 +34,7 @@ public:
     static bool mayCarryToken(const QUrl& url);
 
 private:
-    SessionManagerService& _session;
+    SessionTokens _session;
     Liveness _alive;
 };
 

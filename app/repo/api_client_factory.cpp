@@ -1,8 +1,8 @@
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 
 #include "core/api/http_client.h"
 
-#include "session/custom_interceptors.h"
+#include "repo/custom_interceptors.h"
 #include "core/app_config.h"
 
 #include <QFile>
@@ -42,7 +42,7 @@ const ApiClientFactory::LiveClientTrust& shippedLiveClientTrust() {
 
 }  // namespace
 
-ApiClientFactory::ApiClientFactory(SessionManagerService& session) : _session(session) {
+ApiClientFactory::ApiClientFactory(SessionTokens session) : _session(std::move(session)) {
 #ifdef KESTROVA_DEV_LIVE_CLIENT
     const QString rootFile = qEnvironmentVariable("KESTROVA_DEV_LIVE_CLIENT_ROOT");
     if (const QString url = devLiveClientUrl(); !url.isEmpty() && !rootFile.isEmpty())

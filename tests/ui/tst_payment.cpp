@@ -3,7 +3,8 @@
 // is touched when the payment ends.
 #include "app_services.h"
 #include "demo_world.h"
-#include "providers/balance_change.h"
+#include "session/session_manager_service.h"
+#include "ui/payment.h"
 
 #include <QTest>
 
@@ -32,14 +33,13 @@ QCoro::Task<> tracked(QCoro::Task<> task, bool& over) {
 
 }  // namespace
 
-class BalanceChangeTest : public QObject {
+class PaymentTest : public QObject {
     Q_OBJECT
     DemoWorld _world;
 
 private Q_SLOTS:
     void init() {
-        _world.start();
-        _world.signIn();
+        _world.startSignedIn();
     }
     void cleanup() { _world.stop(); }
 
@@ -47,12 +47,16 @@ private Q_SLOTS:
         Gate gate;
         bool over = false;
         AppServices& services = _world.services();
-        QCoro::Task<> run = tracked(paidThenTold(heldPayment(gate), services, nullptr, QStringLiteral("Pago")), over);
+        QString told;
+        QCoro::Task<> run = tracked(paidThenReread(heldPayment(gate), services.session.user(),
+                                                   [&told](const QString& text) { told = text; }, QStringLiteral("Pago")),
+                                    over);
         QVERIFY(!services.header.account());
         Q_EMIT gate.opened();
         QTRY_VERIFY(over);
         QVERIFY(services.header.account().has_value());
         QCOMPARE(services.header.account()->id().value_or(-1), _world.demo().account["id"].get<qint64>());
+        QCOMPARE(told, QStringLiteral("Pago"));
     }
 
     // The window closed while the payment was on its way: its end reads neither the session nor
@@ -61,7 +65,7 @@ private Q_SLOTS:
         Gate gate;
         bool over = false;
         QCoro::Task<> run =
-            tracked(paidThenTold(heldPayment(gate), _world.services(), nullptr, QStringLiteral("Pago")), over);
+            tracked(paidThenReread(heldPayment(gate), _world.services().session.user(), {}, QStringLiteral("Pago")), over);
         const FakeBackend& backend = _world.backend();
         const qsizetype requests = backend.requests().size();
         _world.restart();
@@ -72,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BalanceChangeTest)
-#include "tst_balance_change.moc"
+QTEST_MAIN(PaymentTest)
+#include "tst_payment.moc"

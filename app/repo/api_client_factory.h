@@ -2,6 +2,7 @@
 
 #include "core/api/http_client.h"
 #include "core/lifeline.h"
+#include "repo/custom_interceptors.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace kestrova {
-
-class SessionManagerService;
 
 // Makes a fresh HTTP client for each request: the back end's clients carry the token of `session`
 // and map failures to CustomApiError texts; a 401 ends that session. The game client's local API
@@ -26,7 +25,7 @@ public:
     static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDeadline{60000};
 
-    explicit ApiClientFactory(SessionManagerService& session);
+    explicit ApiClientFactory(SessionTokens session);
     ~ApiClientFactory();
     ApiClientFactory(const ApiClientFactory&) = delete;
     ApiClientFactory& operator=(const ApiClientFactory&) = delete;
@@ -65,7 +64,7 @@ private:
         QByteArray pem;  // what was last read from it
     };
 
-    SessionManagerService& _session;
+    SessionTokens _session;
     std::chrono::milliseconds _connectTimeout{10000};
     std::chrono::milliseconds _receiveTimeout{30000};
     std::chrono::milliseconds _deadline = kDeadline;

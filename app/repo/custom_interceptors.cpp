@@ -1,11 +1,10 @@
-#include "session/custom_interceptors.h"
+#include "repo/custom_interceptors.h"
 
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
 #include "core/error_presenter.h"
 #include "core/error_sink.h"
 #include "core/log.h"
-#include "session/session_manager_service.h"
 
 namespace kestrova {
 
@@ -17,7 +16,8 @@ QCoro::Task<> CustomInterceptors::onRequest(HttpRequest& request, const HttpClie
     // Decided before the token is looked up, so that a request elsewhere never reaches the keyring.
     if (!mayCarryToken(client.urlFor(request)) || request.options.contains(QStringLiteral("withNoToken")) || !_alive)
         co_return;
-    const std::optional<QString> token = co_await _session.getToken();
+    QCoro::Task<std::optional<QString>> read = _session.token();
+    const std::optional<QString> token = co_await std::move(read);
     if (token)
         request.setHeader("Authorization", "Token " + token->toUtf8());
 }
@@ -29,15 +29,17 @@ QCoro::Task<> CustomInterceptors::onError(const TransportError& error) {
         // Refused with its token, the session is over by the back end's word; a request without
         // one (a sign-in, a page after the end) refused nothing the player holds.
         const QByteArray sent = error.request().header("Authorization");
-        const SessionManagerService::EndCause cause =
-            sent.isEmpty() ? SessionManagerService::EndCause::ended : SessionManagerService::EndCause::rejected;
+        const bool rejected = !sent.isEmpty();
         try {
             // A late reply to a request of an ended session refused nothing of the one signed in
             // since: only a refusal of the token held now ends it.
-            const std::optional<QString> held = co_await _session.getToken();
-            if (held && sent != "Token " + held->toUtf8())
+            QCoro::Task<std::optional<QString>> read = _session.token();
+            const std::optional<QString> held = co_await std::move(read);
+            // The services may have gone while the token was read: there is no session to end.
+            if (!_alive || (held && sent != "Token " + held->toUtf8()))
                 co_return;
-            co_await _session.logout(cause);
+            QCoro::Task<> end = _session.refused(rejected);
+            co_await std::move(end);
         } catch (...) {
             logLine(QStringLiteral("Logout after a 401 failed: ") + describeException(std::current_exception()));
         }

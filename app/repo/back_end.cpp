@@ -1,6 +1,6 @@
-#include "session/back_end.h"
+#include "repo/back_end.h"
 
-#include "session/api_client_factory.h"
+#include "repo/api_client_factory.h"
 #include "core/api/custom_api_error.h"
 
 namespace kestrova {
