@@ -3,6 +3,7 @@
 #include "core/json.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -169,8 +170,10 @@ public:
                         const unsigned char* start = _p;
                         if (!number())
                             return false;
-                        set(field, GsiPost::Value::Kind::number,
-                            QByteArray(reinterpret_cast<const char*>(start), _p - start));
+                        // Most numbers are none of ours: no copy of those.
+                        if (field >= 0)
+                            set(field, GsiPost::Value::Kind::number,
+                                QByteArray(reinterpret_cast<const char*>(start), _p - start));
                     } else if (c == 't' && word("true")) {
                         set(field, GsiPost::Value::Kind::other);
                     } else if (c == 'f' && word("false")) {
@@ -360,6 +363,7 @@ private:
                 out->append(reinterpret_cast<const char*>(run), _p - run);
         };
         for (;;) {
+            skipPlain();
             if (_p == _end)
                 return false;
             const unsigned char c = *_p;
@@ -386,6 +390,30 @@ private:
             if (length == 0)
                 return false;
             _p += length;
+        }
+    }
+
+    // Past the run of printable ASCII at _p other than quote and backslash, eight bytes at a time
+    // while there are eight: most of a document's strings are nothing else. A flag of the "below
+    // 0x20" test may be false only above a byte that truly is below it.
+    void skipPlain() {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        while (_end - _p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, _p, 8);
+            const auto zeroIn = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
+            // A byte of 0x80 or more, below 0x20, a quote or a backslash ends the run.
+            const std::uint64_t stop =
+                (word & highs) | ((word - ones * 0x20) & ~word & highs) | zeroIn(word ^ (ones * '"')) |
+                zeroIn(word ^ (ones * '\\'));
+            if (stop != 0) {
+                // The lowest flag is a true one: straight to that byte.
+                if constexpr (std::endian::native == std::endian::little)
+                    _p += std::countr_zero(stop) / 8;
+                return;
+            }
+            _p += 8;
         }
     }
 
