@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace kestrova {
 
@@ -170,14 +171,18 @@ LoopbackConnection::Head LoopbackConnection::parseHead(QByteArrayView text) {
     return head;
 }
 
-void LoopbackConnection::received(QByteArrayView bytes) {
+void LoopbackConnection::received(QByteArray bytes) {
     if (_phase == Phase::closing || bytes.isEmpty())
         return;
     if (_consumed > 0) {
         _buffer.remove(0, _consumed);
         _consumed = 0;
     }
-    _buffer.append(bytes);
+    // Mostly a whole request into an empty buffer: taken as it is, not copied.
+    if (_buffer.isEmpty())
+        _buffer = std::move(bytes);
+    else
+        _buffer.append(bytes);
 }
 
 void LoopbackConnection::setPhase(Phase phase) {
@@ -241,9 +246,17 @@ LoopbackConnection::Step LoopbackConnection::next(qint64 unsentBytes) {
     }
     step.kind = Step::Kind::request;
     step.request = std::move(_head->request);
-    step.request.body = pending().first(_head->bodyLength).toByteArray();
+    if (_head->bodyLength > 0 && bufferedBytes() == _head->bodyLength) {
+        // The body ends the buffer: the buffer itself becomes the body, its front dropped
+        // without a copy.
+        step.request.body = std::exchange(_buffer, {});
+        step.request.body.remove(0, _consumed);
+        _consumed = 0;
+    } else {
+        step.request.body = pending().first(_head->bodyLength).toByteArray();
+        _consumed += _head->bodyLength;
+    }
     step.keepAlive = _head->keepAlive;
-    _consumed += _head->bodyLength;
     _head.reset();
     if (bufferedBytes() == 0) {
         _buffer.clear();

@@ -89,7 +89,7 @@ public:
     explicit LoopbackConnection(const LoopbackHttpLimits& limits) : _limits(limits) {}
 
     // Bytes from the peer; take them only after next() said `wait`.
-    void received(QByteArrayView bytes);
+    void received(QByteArray bytes);
     // The next thing to do, given the reply bytes still waiting to reach the peer.
     Step next(qint64 unsentBytes);
     // After a reply that closes the connection.
