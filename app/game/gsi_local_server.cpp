@@ -134,15 +134,16 @@ bool GsiLocalServer::start() {
     const quint64 generation = ++_generation;
     auto thread = std::make_unique<GsiServerThread>(
         _port, _scorer, _limits, [this, generation](qint64 score) {
-            // Runs on the server's thread: `this` is only named, never touched, there; stop()
+            // Runs on the server's thread: of `this` only the rises are touched there; stop()
             // waits for the thread before the server goes.
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, score] {
-                    if (generation == _generation)
-                        _scoreRose(score);
-                },
-                Qt::QueuedConnection);
+            bool wake = false;
+            {
+                const std::lock_guard locker(_risesLock);
+                wake = _rises.empty();
+                _rises.emplace_back(generation, score);
+            }
+            if (wake)
+                QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
         });
     thread->start();
     const std::optional<quint16> bound = thread->bound();
@@ -183,6 +184,22 @@ LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) 
     if (risen)
         _scoreRose(*risen);
     return response;
+}
+
+void GsiLocalServer::_takeRises() {
+    std::vector<std::pair<quint64, qint64>> rises;
+    {
+        const std::lock_guard locker(_risesLock);
+        rises.swap(_rises);
+    }
+    // Whoever hears of a frame may stop the server, or delete it, before the next rise.
+    const QPointer<GsiLocalServer> alive(this);
+    for (const auto& [generation, score] : rises) {
+        if (!alive)
+            return;
+        if (generation == _generation)
+            _scoreRose(score);
+    }
 }
 
 void GsiLocalServer::_scoreRose(qint64 score) {

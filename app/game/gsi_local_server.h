@@ -9,7 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kestrova {
 
@@ -102,6 +105,7 @@ public:
 
 private:
     void _scoreRose(qint64 score);
+    void _takeRises();
     void _sendScoreToBackend();
     void _refillFrames();
 
@@ -115,6 +119,10 @@ private:
     std::unique_ptr<GsiServerThread> _thread;
     int _boundPort = 0;
     quint64 _generation = 0;  // counts the starts and stops: a total of an earlier run is dropped
+    // Totals from the server's thread, each with its run's generation, not yet handed over here;
+    // one wake-up of this thread stands for all that come before it takes them.
+    std::mutex _risesLock;
+    std::vector<std::pair<quint64, qint64>> _rises;
     qint64 _score = 0;        // the last total the server handed over
     int _frameAllowance = kFrameBurst;
     bool _frameOwed = false;  // a rise that waits for the allowance
