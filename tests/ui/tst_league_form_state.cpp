@@ -151,13 +151,13 @@ private Q_SLOTS:
         QCOMPARE(saves().size(), 2);
     }
 
-    // A reply that is no league ends the save, is told as a fault, and passes on to be reported.
-    void anUnreadableSaveEndsAndPassesOn() {
+    // A reply that is no league ends the save and is told as a fault (the action logs it).
+    void anUnreadableSaveEndsAsAFault() {
         backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/"), Json::array(), 201);
         const std::unique_ptr<LeagueFormState> state = filled();
         QSignalSpy broke(state.get(), &LeagueFormState::saveBroke);
         QSignalSpy finished(state.get(), &LeagueFormState::saveFinished);
-        QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(state->submit()));
+        testing::waitFor(state->submit());
         QCOMPARE(broke.size(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!state->isSaving());
