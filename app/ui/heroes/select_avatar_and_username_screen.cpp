@@ -4,7 +4,6 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/async.h"
-#include "core/log.h"
 #include "router/stack_router.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
