@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace kestrova::bench {
@@ -37,6 +39,16 @@ inline double percentile(std::vector<double> values, double p) {
 inline void printSpread(const char* what, const Spread& spread, const char* unit) {
     std::printf("  %-44s min %10.2f   median %10.2f   max %10.2f  %s\n", what, spread.min, spread.median, spread.max,
                 unit);
+}
+
+// The machine's load averages over 1, 5 and 15 minutes: other work on the machine moves every figure.
+inline std::string loadAverages() {
+    std::ifstream file("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    file >> one >> five >> fifteen;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f / %.2f / %.2f", one, five, fifteen);
+    return buffer;
 }
 
 // `anchor` and `client` each run once per round, in turns; gives each round's client / anchor.

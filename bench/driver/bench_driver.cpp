@@ -5,10 +5,9 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
-#include "game/gsi_local_server.h"
+#include "ui/battle/battle_feeds.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
-#include "ui/battle/battle_view.h"
 #include "ui/battle_history/battle_result_screen.h"
 
 #include <QAbstractButton>
@@ -323,42 +322,18 @@ void BenchDriver::run(const QString& line) {
             this, services->router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
             QStringLiteral("bench driver"));
         answer(command);
-    } else if (command == QLatin1String("won") && words.size() == 2) {
-        // The battle page as a won match ends: its view in the won state, with the result's running
-        // line, and the result dialog over it with the clear barrier the battle page gives it.
-        BattleViewState state;
-        state.stage = BattleViewState::Stage::playing;
-        state.account = services->header.account();
-        if (state.account) {
-            // A rival like the player, as the back end describes one.
-            AccountFields rival = state.account->fields();
-            rival.id = 900;
-            rival.username = QStringLiteral("rival_bot");
-            state.opponentAccount = Account(rival);
-            if (rival.equippedHero && rival.equippedHero->hero())
-                state.opponentArtboard = rival.equippedHero->hero()->artboardName();
-            state.myPlayer = BattlePlayer(
-                {.accountId = state.account->id(), .score = 152.5, .username = state.account->username(),
-                 .vantorStake = 100, .game = QStringLiteral("COUNTER_STRIKE")});
-            state.opponent = BattlePlayer({.accountId = 900, .score = 131.25, .username = rival.username,
-                                           .vantorStake = 100, .game = QStringLiteral("COUNTER_STRIKE")});
-        }
-        state.stakeValue = 100;
-        state.isWinner = true;
-        auto* battle = new BattleView(*services, {});
-        battle->setState(state);
-        runDetached(
-            this, services->router.pushDialog(battle), [](const std::optional<QVariant>&) {},
-            QStringLiteral("bench driver"));
-        auto* dialog = new BattleResultScreen(*services, words[1], [] {});
-        runDetached(
-            this, services->router.pushDialog(dialog), [](const std::optional<QVariant>&) {},
-            QStringLiteral("bench driver"));
-        answer(command);
     } else if (command == QLatin1String("gsi") && words.size() == 3) {
-        _gsi = std::make_unique<GsiLocalServer>(words[1].toInt(), words[2], QStringLiteral("bench"),
-                                                services->webSocket);
-        answer(command, _gsi->start() ? QString() : QStringLiteral("cannot listen on that port"));
+        // Made as a battle makes its server, with the window's real-time link.
+        _gsi = appBattleFeeds(*services)->cs2Server(BattleFeeds::Cs2Credentials{words[1].toInt(), words[2], {}},
+                                                   QStringLiteral("bench"), services->webSocket);
+        runDetached(
+            this,
+            [](BattleFeeds::Cs2Server& server, BenchDriver* driver) -> QCoro::Task<> {
+                QCoro::Task<bool> starting = server.start();
+                const bool listening = co_await std::move(starting);
+                driver->answer(QStringLiteral("gsi"), listening ? QString() : QStringLiteral("cannot listen on that port"));
+            }(*_gsi, this),
+            QStringLiteral("bench driver"));
     } else if (command == QLatin1String("click") && words.size() >= 2) {
         clickWhenInSight(line.section(QLatin1Char(' '), 1).trimmed(), QDateTime::currentMSecsSinceEpoch() + kClickPatienceMs);
     } else if (command == QLatin1String("key") && words.size() == 2) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/battle/battle_feeds.h"
+
 #include <QObject>
 
 #include <memory>
@@ -8,7 +10,6 @@ class QSocketNotifier;
 
 namespace kestrova {
 
-class GsiLocalServer;
 class WindowEngine;
 
 // Steers the client for the benchmarks, one command per line on standard input, so that a bench
@@ -20,9 +21,8 @@ class WindowEngine;
 //   scroll-row <class> <row>     scrolls the top page so that row <row> (from 1) of its widgets
 //                                of that class starts just below the header
 //   result <public id>           opens a battle's result dialog as the battle history does
-//   won <public id>              the battle page as a won match ends, its result dialog over it
-//   gsi <port> <token>           starts a game-state server on the port, as a battle does, whose
-//                                frames leave through the window's real-time link
+//   gsi <port> <token>           starts a game-state server on the port, made as a battle makes
+//                                one, whose frames leave through the window's real-time link
 //   close | show                 the window's close button (to the tray) and the tray's "open"
 // and, as a player would, on what the window shows (a widget's text: a button's or a label's, or
 // the name a drawn control gives itself):
@@ -56,7 +56,7 @@ private:
     WindowEngine& _engine;
     QSocketNotifier* _input;
     QByteArray _pending;
-    std::unique_ptr<GsiLocalServer> _gsi;
+    std::unique_ptr<BattleFeeds::Cs2Server> _gsi;
 };
 
 }  // namespace kestrova

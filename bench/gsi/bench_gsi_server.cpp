@@ -1,213 +1,122 @@
-// The game-state server at the game's pace: one kept connection posts a real game document
-// (tests/fixtures/cs2, the 11 KB spectator capture made the player's own, the kills rising with
-// every post), the next post leaving when the reply to the one before has come, as the game does.
-// The server runs as shipped: the real-time link to the fake back end carries its score frames
-// and logs what it logs. Its anchor, in the same run and in turns with it: a bare socket server
-// that reads each request whole (head and Content-Length body) and answers 200.
-//
-// Prints posts per second of both, the ratio of each pair (min/median/max), and the time from
-// writing a post to reading its reply on the server alone (median and 99th percentile).
-//
-// Usage: bench_gsi_server [posts per round] [rounds]   (2000 and 15 when not given)
-// Console lines go to standard error: send them to a file (2>gsi-log.txt), as a terminal that
-// draws them would measure itself.
+// The client's game-state server as the game meets it: the program as shipped, signed in, on the
+// lobby, on the battle page of a real battle against the development back end's bot, and on the
+// result dialog as that battle ends won; the game's posts come from another process
+// (bench/gsi/gsi_poster: the real ~11 KB document made the player's own, the kills rising with
+// every post, one kept connection, the next post after the reply), at the game's pace (10 a second)
+// and flat out. On the battle page the posts go to the battle's own server; on the lobby and the
+// result dialog, whose battles have no server, to one the driver makes as a battle makes it. Its
+// frames leave through the window's real-time link, and the client logs as shipped.
+// The anchor, in the same run and in turns with the client (the order swapped every round): a tiny
+// C server on epoll (bench/gsi/c_gsi_server) that reads each post whole and answers 200.
+// Prints, per page, min/median/max over the rounds of the reply time's p50 and p99 at the game's
+// pace, the posts a second flat out, and the client over the C server per pair; then p50/p99/max of
+// every round's posts at the game's pace together, on which the goal is judged.
+// Usage: bench_gsi_server [rounds (5)] [seconds at the game's pace per round (6)] [seconds flat out (2)]
 
-#include "bench_pairs.h"
-#include "core/json.h"
-#include "core/log_sink.h"
-#include "game/gsi_local_server.h"
-#include "core/services/web_socket_manager.h"
-#include "fake_backend.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
+#include "driven_client.h"
 
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
-using namespace kestrova;
+using namespace bench;
 
 namespace {
 
-const QString kToken = QStringLiteral("6c1e4b1a-8d52-4a3f-9b0e-2f7d5c9a1e34");
+constexpr double kGamePace = 10;  // posts a second: the integration file's "throttle" 0.1
+constexpr double kGoalP99Ms = 5;
+constexpr double kGoalFlatOutRatio = 0.5;
 
-struct Round {
-    double postsPerSecond = 0;
-    std::vector<double> replyMicros;
-    bool complete = false;
+struct Side {
+    std::vector<double> p50, p99, perSecond, flatP99;
+    std::vector<double> replies;  // every post's at the game's pace, every round's
 };
 
-// The capture, with the player's own id and the install's token; `kills` set per post.
-std::vector<QByteArray> postsOf(int count) {
-    QFile file(
-        QStringLiteral(KESTROVA_SOURCE_DIR "/tests/fixtures/cs2/csgogsi-test-spectator-allplayers-semisynthetic.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    Json document = *parseJson(file.readAll());
-    document["player"]["steamid"] = document["provider"]["steamid"];
-    document["auth"] = {{"token", kToken.toStdString()}};
-    std::vector<QByteArray> posts;
-    posts.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        document["player"]["match_stats"]["kills"] = i % 900 + 1;
-        const QByteArray body = QByteArray::fromStdString(document.dump());
-        posts.push_back("POST /gsi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-    return posts;
+long gKill = 1;
+
+void measurePage(DrivenClient& client, const char* page, const GameStatePort& server, const GameStatePort& anchor,
+                 int rounds, double pacedSeconds, double flatSeconds) {
+    Side ofClient, ofAnchor;
+    std::vector<double> ratios;
+    const auto run = [&](const GameStatePort& to, Side& into) {
+        const PostRun paced = client.post(to, kGamePace, pacedSeconds, gKill);
+        gKill += paced.posts;
+        const PostRun flat = client.post(to, 0, flatSeconds, gKill);
+        gKill += flat.posts;
+        into.replies.insert(into.replies.end(), paced.repliesMs.begin(), paced.repliesMs.end());
+        into.p50.push_back(paced.p50Ms);
+        into.p99.push_back(paced.p99Ms);
+        into.perSecond.push_back(flat.perSecond());
+        into.flatP99.push_back(flat.p99Ms);
+        return flat.perSecond();
+    };
+    ratios = kestrova::bench::pairedRatios(
+        rounds, [&] { return run(anchor, ofAnchor); }, [&] { return run(server, ofClient); });
+    std::printf("%s (machine load %s)\n", page, loadText().c_str());
+    std::printf("  game's pace, reply p50 ms:  client %s, C server %s\n", text(spreadOf(ofClient.p50), 2).c_str(),
+                text(spreadOf(ofAnchor.p50), 2).c_str());
+    std::printf("  game's pace, reply p99 ms:  client %s, C server %s\n", text(spreadOf(ofClient.p99), 2).c_str(),
+                text(spreadOf(ofAnchor.p99), 2).c_str());
+    std::printf("  flat out, posts/s:          client %s, C server %s\n", text(spreadOf(ofClient.perSecond), 0).c_str(),
+                text(spreadOf(ofAnchor.perSecond), 0).c_str());
+    std::printf("  flat out, reply p99 ms:     client %s, C server %s\n", text(spreadOf(ofClient.flatP99), 2).c_str(),
+                text(spreadOf(ofAnchor.flatP99), 2).c_str());
+    std::printf("  flat out, client / C server per pair: %s x\n", text(spreadOf(ratios), 2).c_str());
+    std::printf("  game's pace, every round's %zu posts: client p50 %.2f ms, p99 %.2f ms, max %.2f ms; C server p50 %.2f "
+                "ms, p99 %.2f ms, max %.2f ms\n",
+                ofClient.replies.size(), percentile(ofClient.replies, 0.5), percentile(ofClient.replies, 0.99),
+                percentile(ofClient.replies, 1), percentile(ofAnchor.replies, 0.5), percentile(ofAnchor.replies, 0.99),
+                percentile(ofAnchor.replies, 1));
+    const double p99 = percentile(ofClient.replies, 0.99);
+    const double ratio = spreadOf(ratios).median;
+    std::printf("  goals: p99 <= %.0f ms at the game's pace: %s (%.2f ms, every round's posts); flat out >= %.1fx the C "
+                "server: %s (median %.2fx)\n",
+                kGoalP99Ms, p99 <= kGoalP99Ms ? "met" : "NOT MET", p99, kGoalFlatOutRatio,
+                ratio >= kGoalFlatOutRatio ? "met" : "NOT MET", ratio);
+    std::fflush(stdout);
 }
-
-// Posts one after the other on one kept connection: the next goes when the reply has come.
-Round measure(quint16 port, const std::vector<QByteArray>& posts) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(10000))
-        return {};
-    const int count = int(posts.size());
-    Round round;
-    round.replyMicros.reserve(posts.size());
-    QElapsedTimer clock;
-    clock.start();
-    qint64 sentAt = 0;
-    int replies = 0;
-    QByteArray buffer;
-    QEventLoop loop;
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        buffer += socket.readAll();
-        // Every reply has an empty body: a reply is its head.
-        for (qsizetype end; (end = buffer.indexOf("\r\n\r\n")) >= 0; buffer.remove(0, end + 4)) {
-            round.replyMicros.push_back(double(clock.nsecsElapsed() - sentAt) / 1000);
-            if (++replies == count) {
-                loop.quit();
-                return;
-            }
-            sentAt = clock.nsecsElapsed();
-            socket.write(posts[std::size_t(replies)]);
-        }
-    });
-    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
-    const qint64 start = clock.nsecsElapsed();
-    sentAt = start;
-    socket.write(posts[0]);
-    loop.exec();
-    round.postsPerSecond = replies / (double(clock.nsecsElapsed() - start) / 1e9);
-    round.complete = replies == count;
-    return round;
-}
-
-// Reads each request whole (head and Content-Length body) and answers 200 with nothing.
-class BareServer : public QObject {
-public:
-    BareServer() {
-        _server.listen(QHostAddress::LocalHost, 0);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
-                    *buffer += socket->readAll();
-                    for (;;) {
-                        const qsizetype end = buffer->indexOf("\r\n\r\n");
-                        if (end < 0)
-                            return;
-                        const qsizetype at = buffer->indexOf("Content-Length: ") + 16;
-                        const qsizetype length = buffer->mid(at, buffer->indexOf('\r', at) - at).toLongLong();
-                        if (buffer->size() < end + 4 + length)
-                            return;
-                        buffer->remove(0, end + 4 + length);
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-                    }
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    quint16 port() const { return _server.serverPort(); }
-
-private:
-    QTcpServer _server;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Console lines as the shipped program writes them.
-    qSetMessagePattern(QStringLiteral("%{message}"));
-    QCoreApplication app(argc, argv);
-    const LogSink logSink;
-    const int count = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 2000;
-    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 15;
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const double pacedSeconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 6;
+    const double flatSeconds = argc > 3 ? std::max(0.5, std::atof(argv[3])) : 2;
+    const std::string loadBefore = loadText();
+    // The bot's game outlasts the battle page's rounds, both sides', with a margin.
+    const int gameSeconds = int(rounds * 2 * (pacedSeconds + flatSeconds + 1)) + 30;
 
-    testing::FakeBackend backend;
-    backend.start();
-    WebSocketManager link(backend.webSocketUrl());
-    QCoro::Task<> opening = link.connect(QStringLiteral("bench-token"));
-    {
-        QEventLoop wait;
-        QObject::connect(&link, &WebSocketManager::changed, &wait, [&] {
-            if (link.status() != ConnectionStatus::connecting)
-                wait.quit();
-        });
-        QTimer::singleShot(60'000, &wait, &QEventLoop::quit);
-        if (link.status() == ConnectionStatus::connecting)
-            wait.exec();
-    }
-    if (link.status() != ConnectionStatus::connected) {
-        std::fprintf(stderr, "the link did not connect\n");
-        return 1;
-    }
-    GsiLocalServer server(0, kToken, QStringLiteral("bench-match"), link);
-    if (!server.start()) {
-        std::fprintf(stderr, "the game-state server did not start\n");
-        return 1;
-    }
-    BareServer bare;
-    const std::vector<QByteArray> posts = postsOf(count);
-    if (posts.empty()) {
-        std::fprintf(stderr, "the game document was not found\n");
-        return 1;
-    }
+    DrivenClient client(gameSeconds);
+    Child anchorProcess = spawn({siblingProgram("c_gsi_server")}, {});
+    const auto anchorPort = waitForLine(anchorProcess, "listening ", Clock::now() + kBackstop);
+    if (!anchorPort)
+        fail("the C server did not start: " + anchorProcess.text);
+    client.watch(anchorProcess);
+    const GameStatePort anchor{std::atoi(anchorPort->c_str()), "unused"};
+    const GameStatePort madeByDriver = client.startGameStateServer();
 
-    std::vector<double> serverRates;
-    std::vector<double> bareRates;
-    std::vector<double> serverReplies;
-    std::vector<double> bareReplies;
-    bool complete = true;
-    measure(server.port(), posts);  // warm-up: the first connection, the first frames
-    measure(bare.port(), posts);
-    const std::vector<double> ratios = bench::pairedRatios(
-        rounds,
-        [&] {
-            Round round = measure(bare.port(), posts);
-            complete = complete && round.complete;
-            bareRates.push_back(round.postsPerSecond);
-            bareReplies.insert(bareReplies.end(), round.replyMicros.begin(), round.replyMicros.end());
-            return round.postsPerSecond;
-        },
-        [&] {
-            Round round = measure(quint16(server.port()), posts);
-            complete = complete && round.complete;
-            serverRates.push_back(round.postsPerSecond);
-            serverReplies.insert(serverReplies.end(), round.replyMicros.begin(), round.replyMicros.end());
-            return round.postsPerSecond;
-        });
+    std::printf("bench_gsi_server: the program as shipped on Xvfb, %d rounds per page of %.0f s at %.0f posts/s and "
+                "%.1f s flat out, in turns with a C epoll server; min / median / max over the rounds; machine load %s\n",
+                rounds, pacedSeconds, kGamePace, flatSeconds, loadBefore.c_str());
+    std::fflush(stdout);
+    client.drive("home");
+    client.idle(std::chrono::seconds(3));
+    measurePage(client, "lobby", madeByDriver, anchor, rounds, pacedSeconds, flatSeconds);
 
-    std::printf("game-state posts, one connection, %d rounds of %d posts of %lld bytes\n", rounds, count,
-                static_cast<long long>(posts.front().size()));
-    bench::printSpread("GsiLocalServer + link, posts/s", bench::spreadOf(serverRates), "");
-    bench::printSpread("bare socket server, posts/s", bench::spreadOf(bareRates), "");
-    bench::printSpread("ratio server / bare (per pair)", bench::spreadOf(ratios), "x");
-    std::printf("  POST to reply, server alone:   median %8.1f us   p99 %8.1f us\n",
-                bench::percentile(serverReplies, 0.5), bench::percentile(serverReplies, 0.99));
-    std::printf("  POST to reply, bare server:    median %8.1f us   p99 %8.1f us\n",
-                bench::percentile(bareReplies, 0.5), bench::percentile(bareReplies, 0.99));
-    std::printf("  frames received by the back end: %lld, score %lld\n",
-                static_cast<long long>(backend.receivedMessages().size()), static_cast<long long>(server.score()));
-    link.disconnect();
-    return complete ? 0 : 1;
+    client.enterBattle();
+    const auto gameStart = Clock::now();
+    client.idle(std::chrono::seconds(2));
+    measurePage(client, "battle page, the battle's own server", client.battleServer(), anchor, rounds, pacedSeconds,
+                flatSeconds);
+    if (Clock::now() - gameStart > std::chrono::seconds(gameSeconds - 2))
+        std::printf("  (the bot's game ended before the rounds did: the last ones met the result dialog)\n");
+    // The player's kills put the player ahead: the game ends won.
+    client.drive("wait " + std::to_string(gameSeconds + 60) + " Você venceu!");
+    client.idle(std::chrono::seconds(3));
+    measurePage(client, "result dialog as a won battle ends", madeByDriver, anchor, rounds, pacedSeconds, flatSeconds);
+    std::printf("machine load before %s, after %s\n", loadBefore.c_str(), loadText().c_str());
+    client.unwatch(anchorProcess);
+    stop(anchorProcess);
+    return 0;
 }

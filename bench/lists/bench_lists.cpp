@@ -1,17 +1,23 @@
 // Long lists as the client shows them: the season ranking and the battle history with 10, 1,000
-// and 10,000 rows, each beside a QTableView over the same document read through the same
-// repository, in the same run. Documents are made from the record shapes of
-// tests/models/fixtures. This process is the back end (the fake one, over real HTTP); every
-// figure comes from a fresh client process, runs interleaved, logging as shipped.
+// and 10,000 rows, opened from inside the dashboard (the whole app signed in, resting on the FAQ,
+// navigates to the page), each beside a QTableView over the same document read through the same
+// repository, in a window of the same size, in the same run. Documents are made from the record
+// shapes of tests/models/fixtures. This process is the back end (the development back end's demo
+// data over real HTTP, the two lists replaced); every figure comes from a fresh client process on a
+// private Xvfb, runs interleaved, logging as shipped (console lines in batches, to a file).
 //
 // For each: the time from opening the page to its first paint with the rows, the longest stall of
 // the event loop from opening until half a second after that paint, and what the process grew by
 // (resident memory after that half second, and its peak, over what it held before opening).
 //
 // Usage: bench_lists [repetitions]   (5 when not given)
-//        bench_lists --one <ranking|ranking-table|history|history-table> <rows> <base address>
+//        bench_lists --one <ranking|ranking-table|history|history-table> <rows> <base address> <account file>
 
+#include "app.h"
+#include "app_router.h"
 #include "app_services.h"
+#include "bench_support.h"
+#include "core/log_sink.h"
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/formatters.h"
@@ -217,23 +223,38 @@ private:
     bool _noted = false;
 };
 
-int runOne(const QString& kind, int rows, const QString& baseUrl) {
+int runOne(const QString& kind, int rows, const QString& baseUrl, const QString& accountFile) {
     QTemporaryDir folder;
     AppConfig config = AppConfig::current();
     config.apiBaseUrl = baseUrl;
     AppConfig::override(config);
     installTheme(*qApp);
     std::unique_ptr<AppServices> services = testing::makeServices(folder.path());
-    testing::waitFor(
-        services->session.setUser(Account::fromJson({{"id", 1}, {"username", "demo"}, {"token", "tok-bench"}})));
+    // The development back end's demo player, with the token it signed in with.
+    QFile accountText(accountFile);
+    if (!accountText.open(QIODevice::ReadOnly))
+        return 1;
+    testing::waitFor(services->session.setUser(Account::fromJson(*parseJson(accountText.readAll()))));
+    services->preferences.setValue(QStringLiteral("hasShownTour"), true);
     services->settings.currentGame = QString::fromLatin1(RankingScreen::kLeagueOfLegends);
 
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     window.resize(1280, 768);
-    window.show();
-    settle(300);
+    const bool inDashboard = !kind.endsWith(QLatin1String("-table"));
+    if (inDashboard) {
+        // The player is in the dashboard, on a page that keeps still, when the list is opened.
+        testing::waitFor(services->router.replaceAll({}));
+        column->addWidget(new App(*services, nullptr));
+        window.show();
+        runDetached(&window, services->router.navigate(AppRouter::dashboardPath(FaqRoute::kName)),
+                    QStringLiteral("bench"));
+        settle(3000);
+    } else {
+        window.show();
+        settle(300);
+    }
     const double before = residentMb();
 
     QElapsedTimer clock;
@@ -252,9 +273,11 @@ int runOne(const QString& kind, int rows, const QString& baseUrl) {
     beat.start(1);
 
     if (kind == QLatin1String("ranking"))
-        column->addWidget(new RankingScreen(*services));
+        runDetached(&window, services->router.navigate(AppRouter::dashboardPath(RankingRoute::kName)),
+                    QStringLiteral("bench"));
     else if (kind == QLatin1String("history"))
-        column->addWidget(new BattleListScreen(*services));
+        runDetached(&window, services->router.navigate(AppRouter::dashboardPath(BattleListRoute::kName)),
+                    QStringLiteral("bench"));
     else if (kind == QLatin1String("ranking-table"))
         runDetached(&window, showRankingTable(*services, column), QStringLiteral("bench table"));
     else
@@ -269,6 +292,12 @@ int runOne(const QString& kind, int rows, const QString& baseUrl) {
     poll.start(1);
     loop.exec();
     const qint64 shown = firstPaint.shownAt;
+    // The rows painted must be the page's, inside the dashboard.
+    const QString path = services->router.currentPath();
+    if (inDashboard && !path.endsWith(kind == QLatin1String("ranking") ? QLatin1String("/ranking") : QLatin1String("/battles"))) {
+        std::printf("the dashboard shows %s\n", qPrintable(path));
+        return 1;
+    }
     settle(500);
     longest = std::max(longest, clock.nsecsElapsed() - lastBeat);
     beat.stop();
@@ -313,6 +342,8 @@ double median(std::vector<double> values) {
 
 int runAll(int repetitions, const QString& program) {
     testing::FakeBackend backend;
+    // The development back end's data, with the two lists this bench sizes.
+    const testing::DemoSession demo = testing::installDemoRoutes(backend);
     std::map<int, QByteArray> seasons;
     std::map<int, QByteArray> histories;
     for (int rows : kSizes) {
@@ -320,25 +351,24 @@ int runAll(int repetitions, const QString& program) {
         histories[rows] = historyDocument(rows);
     }
     int current = kSizes.front();
-    const Json records = fixture("battle");
-    Json pass = fixture("battle_pass")["BattlePass"];
-    pass["level_decorator_image"] = nullptr;
-    Json account = fixture("account")["Account"];
-    account["id"] = 1;
-    account["username"] = "demo";
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/"), [&](const testing::RecordedRequest&) {
         return testing::FakeReply::text(seasons[current], 200, "application/json");
     });
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/seasons/current/pass/"), pass);
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/"), [&](const testing::RecordedRequest&) {
         return testing::FakeReply::text(histories[current], 200, "application/json");
     });
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/summary/"), records["BattleSummary"]);
-    backend.onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), account);
     backend.start();
+    QTemporaryDir scratch;
+    Json account = demo.account;
+    account["token"] = demo.token.toStdString();
+    const QString accountFile = scratch.filePath(QStringLiteral("account.json"));
+    ::bench::writeFile(accountFile.toStdString(), account.dump());
+    const QString logFile = scratch.filePath(QStringLiteral("clients.log"));
+    // A private X server, as a desktop's.
+    ::bench::Display display = ::bench::startDisplay(false);
 
     std::printf(
-        "bench_lists: %d repetitions, load before %s; ranking document %.1f MB and history %.1f MB at "
+        "bench_lists: Xvfb, lists opened inside the dashboard; %d repetitions, load before %s; ranking document %.1f MB and history %.1f MB at "
         "10,000 rows\n",
         repetitions, qPrintable(loadText()), seasons[10000].size() / 1e6, histories[10000].size() / 1e6);
     std::fflush(stdout);
@@ -352,14 +382,16 @@ int runAll(int repetitions, const QString& program) {
                 backend.clearRecords();
                 QProcess client;
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-                    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+                environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.name));
                 client.setProcessEnvironment(environment);
-                client.setStandardErrorFile(QProcess::nullDevice());
+                // Console lines as the program writes them, kept as a terminal or a log file would.
+                client.setStandardErrorFile(logFile, QIODevice::Append);
                 QEventLoop loop;
                 QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
                 QObject::connect(&client, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-                client.start(program, {QStringLiteral("--one"), kind, QString::number(rows), backend.baseUrl()});
+                client.start(program,
+                             {QStringLiteral("--one"), kind, QString::number(rows), backend.baseUrl(), accountFile});
                 loop.exec();
                 const QString out = QString::fromLatin1(client.readAllStandardOutput());
                 const QStringList result = out.mid(out.indexOf(QStringLiteral("RESULT"))).split(QLatin1Char(' '));
@@ -404,15 +436,21 @@ int runAll(int repetitions, const QString& program) {
                         medianOf(list, &Sample::growthMb) - medianOf(table, &Sample::growthMb));
         }
     std::printf("load after %s\n", qPrintable(loadText()));
+    ::bench::stopDisplay(display);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 5 && QByteArray(argv[1]) == "--one") {
+    if (argc >= 6 && QByteArray(argv[1]) == "--one") {
+        // As the program sets itself up: console lines in batches, windows painted in software.
+        qSetMessagePattern(QStringLiteral("%{message}"));
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         QApplication app(argc, argv);
-        return runOne(QString::fromLatin1(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLatin1(argv[4]));
+        const LogSink logSink;
+        return runOne(QString::fromLatin1(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLatin1(argv[4]),
+                      QString::fromLocal8Bit(argv[5]));
     }
     QCoreApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;

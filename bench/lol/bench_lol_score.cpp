@@ -85,8 +85,8 @@ int main(int argc, char* argv[]) {
             clientTimes.push_back(medianMicroseconds(runs, decodeAndScore));
             return clientTimes.back();
         });
-    std::printf("document: %s (%zu bytes), %d pairs of %d runs each, score %s\n", qPrintable(path), bytes.size(), pairs,
-                runs, qPrintable(score));
+    std::printf("document: %s (%zu bytes), %d pairs of %d runs each, score %s; machine load %s\n", qPrintable(path),
+                bytes.size(), pairs, runs, qPrintable(score), kestrova::bench::loadAverages().c_str());
     kestrova::bench::printSpread("read, decode and score (client), us", kestrova::bench::spreadOf(clientTimes), "");
     kestrova::bench::printSpread("plain parse (anchor), us", kestrova::bench::spreadOf(parseTimes), "");
     kestrova::bench::printSpread("parse keeping key order, us", kestrova::bench::spreadOf(orderedTimes), "");

@@ -7,7 +7,9 @@
 // Sending: bursts of 50 "sendScore" frames, the event loop turning between bursts, until the back
 // end has them all. Receiving: the back end sends bursts of a real match frame ("onScoreChanged"
 // with the battle of tests/models/fixtures/battle.json) until the client has them all.
-// Prints frames per second and the ratio of each pair, min/median/max.
+// Prints frames per second and the ratio of each pair, min/median/max. A round lasts at least a
+// second on its fastest side: more frames are taken when the warm-up shows the asked number would
+// be done sooner.
 //
 // Usage: bench_realtime_link [frames per round] [rounds]   (20000 and 11 when not given)
 // Console lines go to standard error: send them to a file (2>link-log.txt).
@@ -29,6 +31,7 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
     qSetMessagePattern(QStringLiteral("%{message}"));
     QCoreApplication app(argc, argv);
     const LogSink logSink;
-    const int count = argc > 1 ? std::max(kBurst, QString::fromLocal8Bit(argv[1]).toInt()) : 20'000;
+    int count = argc > 1 ? std::max(kBurst, QString::fromLocal8Bit(argv[1]).toInt()) : 20'000;
     const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
     const QString serverFrame = matchFrame();
     if (serverFrame.isEmpty()) {
@@ -141,10 +144,16 @@ int main(int argc, char** argv) {
     const auto linkSend = [&](int i) {
         link.sendMessage(clientFrames::sendScore(qint64(i), QStringLiteral("match-%1").arg(i % 1000)));
     };
-    const auto bareSend = [&](int i) { bare.sendTextMessage(texts[std::size_t(i)]); };
+    const auto bareSend = [&](int i) { bare.sendTextMessage(texts[std::size_t(i) % texts.size()]); };
 
-    sendRate(linkBackend, count / 4, linkSend);  // warm-up
-    sendRate(bareBackend, count / 4, bareSend);
+    // Warm-up, then a pass that tells how many frames make a round of a second or more on every side
+    // (with room: a warm side runs faster than it did here).
+    double fastest = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        fastest = std::max({sendRate(linkBackend, count / 2, linkSend), sendRate(bareBackend, count / 2, bareSend),
+                            receiveRate(linkBackend, count / 2, serverFrame, linkReceived),
+                            receiveRate(bareBackend, count / 2, serverFrame, bareReceived)});
+    count = std::max(count, int(fastest * 1.6 / kBurst + 1) * kBurst);
     std::vector<double> linkSends, bareSends, linkReceives, bareReceives;
     const std::vector<double> sendRatios = bench::pairedRatios(
         rounds,
@@ -167,9 +176,14 @@ int main(int argc, char** argv) {
             return linkReceives.back();
         });
 
-    std::printf("real-time link, bursts of %d, %d rounds of %d frames (sent %lld chars, received %lld chars)\n", kBurst,
-                rounds, count, static_cast<long long>(texts.front().size()),
-                static_cast<long long>(serverFrame.size()));
+    std::vector<double> all = linkSends;
+    for (const std::vector<double>* rates : {&bareSends, &linkReceives, &bareReceives})
+        all.insert(all.end(), rates->begin(), rates->end());
+    const double shortest = count / std::max(1.0, *std::max_element(all.begin(), all.end()));
+    std::printf("real-time link, bursts of %d, %d rounds of %d frames (sent %lld chars, received %lld chars), the "
+                "shortest round %.2f s; machine load %s\n",
+                kBurst, rounds, count, static_cast<long long>(texts.front().size()),
+                static_cast<long long>(serverFrame.size()), shortest, bench::loadAverages().c_str());
     bench::printSpread("send: WebSocketManager, frames/s", bench::spreadOf(linkSends), "");
     bench::printSpread("send: bare QWebSocket, frames/s", bench::spreadOf(bareSends), "");
     bench::printSpread("send: ratio link / bare (per pair)", bench::spreadOf(sendRatios), "x");

@@ -99,8 +99,17 @@ void printRow(const char* label, const std::vector<Sample>& samples) {
     std::printf("\n");
 }
 
-// Per pair of runs: the client's figure over (or minus) the bare window's of the same round.
+constexpr double kGoalFirstFrameRatio = 1.3;
+constexpr double kGoalResidentOverMb = 35;
+
+// Per pair of runs: the client's figure over (or minus) the bare window's of the same round; then
+// the goals, on the medians of the pairs.
 void printComparison(const std::vector<Sample>& client, const std::vector<Sample>& bare) {
+    std::vector<double> frameRatios, residentOver;
+    for (size_t i = 0; i < client.size(); ++i) {
+        frameRatios.push_back(bare[i].firstFrameMs > 0 ? client[i].firstFrameMs / bare[i].firstFrameMs : 0);
+        residentOver.push_back(client[i].residentMb - bare[i].residentMb);
+    }
     for (const bool ratio : {true, false}) {
         std::printf("%-26s", ratio ? "  ratio, per pair" : "  difference, per pair");
         for (const Column& column : kColumns) {
@@ -113,6 +122,12 @@ void printComparison(const std::vector<Sample>& client, const std::vector<Sample
         }
         std::printf("\n");
     }
+    const double frameRatio = spreadOf(frameRatios).median;
+    const double over = spreadOf(residentOver).median;
+    std::printf("  goals: first frame <= %.1fx the bare window: %s (median %.2fx); RSS <= +%.0f MB over it: %s (median "
+                "%+.1f MB)\n",
+                kGoalFirstFrameRatio, frameRatio <= kGoalFirstFrameRatio ? "met" : "NOT MET", frameRatio,
+                kGoalResidentOverMb, over <= kGoalResidentOverMb ? "met" : "NOT MET", over);
 }
 
 }  // namespace

@@ -273,9 +273,11 @@ void stopSession(Session& session) {
     std::filesystem::remove_all(session.keyringControl);
 }
 
-Backend startBackend(const std::string& program) {
+Backend startBackend(const std::string& program, const std::vector<std::string>& extra) {
     Backend backend;
-    backend.process = spawn({program, "--port", "0", "--ws-port", "0"}, {});
+    std::vector<std::string> command = {program, "--port", "0", "--ws-port", "0"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    backend.process = spawn(command, {});
     // "dev back end: <base>/api/v1  real-time: <ws>  push: <push>"
     const auto line = waitForLine(backend.process, "dev back end: ", Clock::now() + kBackstop);
     if (!line)

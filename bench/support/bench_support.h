@@ -80,7 +80,8 @@ struct Backend {
     std::string demoEmail;
     std::string demoPassword;
 };
-Backend startBackend(const std::string& program);
+// `extra`: more of its options ("--bot-game-seconds", "20").
+Backend startBackend(const std::string& program, const std::vector<std::string>& extra = {});
 // What the client needs to reach `backend` (and nothing of this machine's own session).
 Environment clientEnvironment(const Backend& backend, const std::string& display, const std::string& profile,
                               const std::string& runtime, const std::string& cacheHome);

@@ -1,0 +1,186 @@
+// The client beside the game it scores: one busy process per core doing fixed units of work stands
+// in for the game (a game takes every core it gets), while the game's posts come from another
+// process at the game's pace (bench/gsi/gsi_poster, 10 a second, the real ~11 KB document). Rounds
+// rotate, the order shifted every round: the client takes the posts, a C epoll server takes the same
+// posts (bench/gsi/c_gsi_server), nobody takes any. Measured on the battle page of a real battle
+// against the development back end's bot (the battle's own server), then on the result dialog as
+// that battle ends won (a server the driver makes as a battle makes one). The stand-in stops while
+// the bench moves between pages.
+// Prints, per page, the posts' reply p50/p99 and the stand-in's work lost against the nobody round
+// of the same rotation, min/median/max over the rounds; then p50/p99/max of every round's posts
+// together, on which the goal is judged.
+// Usage: bench_beside_game [rounds per page (4)] [seconds per round (5)] [stand-in processes (one per core)]
+
+#include "driven_client.h"
+
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr double kGamePace = 10;
+constexpr double kGoalP99Ms = 5;
+constexpr double kGoalLostPercent = 1;
+
+// The stand-in for the game: processes that each do fixed units of work, counted in shared memory.
+class StandIn {
+public:
+    explicit StandIn(int processes) {
+        _counts = static_cast<std::atomic<long>*>(mmap(nullptr, sizeof(std::atomic<long>) * size_t(processes),
+                                                       PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        if (_counts == MAP_FAILED)
+            fail("mmap failed");
+        for (int i = 0; i < processes; ++i) {
+            new (&_counts[i]) std::atomic<long>(0);
+            const pid_t pid = fork();
+            if (pid < 0)
+                fail("fork failed");
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                work(_counts[i]);
+            }
+            _pids.push_back(pid);
+        }
+        pause();
+    }
+    ~StandIn() {
+        for (const pid_t pid : _pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    void pause() {
+        for (const pid_t pid : _pids)
+            kill(pid, SIGSTOP);
+    }
+    void resume() {
+        for (const pid_t pid : _pids)
+            kill(pid, SIGCONT);
+    }
+    long units() const {
+        long total = 0;
+        for (size_t i = 0; i < _pids.size(); ++i)
+            total += _counts[i].load(std::memory_order_relaxed);
+        return total;
+    }
+
+private:
+    // A unit: a walk over a 256 KB table, as a frame touches its caches, and some arithmetic.
+    [[noreturn]] static void work(std::atomic<long>& count) {
+        std::vector<unsigned> table(65536, 1);
+        unsigned state = unsigned(getpid());
+        for (;;) {
+            for (int step = 0; step < 65536; ++step) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                table[state & 65535] += state;
+            }
+            count.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+    std::atomic<long>* _counts;
+    std::vector<pid_t> _pids;
+};
+
+enum class Taker { client, cServer, nobody };
+const char* const kTakerNames[] = {"client", "C server", "nobody"};
+
+long gKill = 1;
+
+void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const GameStatePort& server,
+                 const GameStatePort& anchor, int rounds, double seconds) {
+    std::vector<double> p50[2], p99[2], lost[2], replies[2];
+    client.idle(std::chrono::seconds(2));
+    standIn.resume();
+    client.idle(std::chrono::seconds(1));
+    for (int round = 0; round < rounds; ++round) {
+        double unitsPerSecond[3] = {0, 0, 0};
+        for (int turn = 0; turn < 3; ++turn) {
+            const Taker taker = Taker((turn + round) % 3);
+            const long before = standIn.units();
+            const auto start = Clock::now();
+            if (taker == Taker::nobody) {
+                client.idle(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+            } else {
+                const PostRun run = client.post(taker == Taker::client ? server : anchor, kGamePace, seconds, gKill);
+                gKill += run.posts;
+                replies[int(taker)].insert(replies[int(taker)].end(), run.repliesMs.begin(), run.repliesMs.end());
+                p50[int(taker)].push_back(run.p50Ms);
+                p99[int(taker)].push_back(run.p99Ms);
+            }
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            unitsPerSecond[int(taker)] = double(standIn.units() - before) / spent;
+        }
+        for (const Taker taker : {Taker::client, Taker::cServer})
+            lost[int(taker)].push_back(100 * (1 - unitsPerSecond[int(taker)] / unitsPerSecond[int(Taker::nobody)]));
+    }
+    standIn.pause();
+    std::printf("%s (machine load %s)\n", page, loadText().c_str());
+    for (const Taker taker : {Taker::client, Taker::cServer}) {
+        const int at = int(taker);
+        std::printf("  %-9s per round: reply p50 ms %s, p99 ms %s; the stand-in's work lost %s %%\n", kTakerNames[at],
+                    text(spreadOf(p50[at]), 2).c_str(), text(spreadOf(p99[at]), 2).c_str(),
+                    text(spreadOf(lost[at]), 2).c_str());
+        std::printf("  %-9s every round's %zu posts: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", kTakerNames[at],
+                    replies[at].size(), percentile(replies[at], 0.5), percentile(replies[at], 0.99),
+                    percentile(replies[at], 1));
+    }
+    const double p99All = percentile(replies[0], 0.99);
+    const double lostMedian = spreadOf(lost[0]).median;
+    std::printf("  goals: p99 <= %.0f ms: %s (%.2f ms, every round's posts); work lost <= %.0f %%: %s (median %.2f %%)\n",
+                kGoalP99Ms, p99All <= kGoalP99Ms ? "met" : "NOT MET", p99All, kGoalLostPercent,
+                lostMedian <= kGoalLostPercent ? "met" : "NOT MET", lostMedian);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+    const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 5;
+    const int processes = argc > 3 ? std::max(1, std::atoi(argv[3])) : int(sysconf(_SC_NPROCESSORS_ONLN));
+    const std::string loadBefore = loadText();
+    // The bot's game outlasts the battle page's rounds with a margin.
+    const int gameSeconds = int(rounds * 3 * (seconds + 0.5)) + 40;
+
+    // Forked before any other child, so that none of them is copied into it.
+    StandIn standIn(processes);
+    DrivenClient client(gameSeconds);
+    Child anchorProcess = spawn({siblingProgram("c_gsi_server")}, {});
+    const auto anchorPort = waitForLine(anchorProcess, "listening ", Clock::now() + kBackstop);
+    if (!anchorPort)
+        fail("the C server did not start: " + anchorProcess.text);
+    client.watch(anchorProcess);
+    const GameStatePort anchor{std::atoi(anchorPort->c_str()), "unused"};
+    const GameStatePort madeByDriver = client.startGameStateServer();
+
+    std::printf("bench_beside_game: %d stand-in processes on %ld cores; %d rotations per page of client / C server / "
+                "nobody, %.0f s each at %.0f posts/s; min / median / max over the rounds; machine load %s\n",
+                processes, sysconf(_SC_NPROCESSORS_ONLN), rounds, seconds, kGamePace, loadBefore.c_str());
+    std::fflush(stdout);
+    client.enterBattle();
+    const auto gameStart = Clock::now();
+    measurePage(client, standIn, "battle page, the battle's own server", client.battleServer(), anchor, rounds, seconds);
+    if (Clock::now() - gameStart > std::chrono::seconds(gameSeconds - 2))
+        std::printf("  (the bot's game ended before the rounds did: the last ones met the result dialog)\n");
+    client.drive("wait " + std::to_string(gameSeconds + 60) + " Você venceu!");
+    measurePage(client, standIn, "result dialog as a won battle ends", madeByDriver, anchor, rounds, seconds);
+    std::printf("machine load before %s, after %s\n", loadBefore.c_str(), loadText().c_str());
+    client.unwatch(anchorProcess);
+    stop(anchorProcess);
+    return 0;
+}
