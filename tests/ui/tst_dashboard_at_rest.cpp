@@ -244,6 +244,8 @@ private Q_SLOTS:
         QTRY_VERIFY(result->isVisible() && result->battle() && result->graphicsEffect() == nullptr);
         QTRY_VERIFY(!line->isTicking());
         QVERIFY(!InSightTicker::inSight(*battle));
+        // A frame the line asked for before the dialog covered it may still be on its way.
+        QTest::qWait(40);
         {
             // The dialog's own repaints aside, nothing beneath it is drawn: its rows may be
             // repainted (a hover), never the battle page.

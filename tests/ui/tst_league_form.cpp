@@ -306,7 +306,8 @@ private Q_SLOTS:
         CreateLeagueScreen* form = openForm();
         type(form, QStringLiteral("Liga"), QStringLiteral("Texto"));
         form->setStart(kStart);
-        QVERIFY_THROWS_EXCEPTION(std::exception, save(form));
+        save(form);
+        QVERIFY(_world.snackTexts().contains(QStringLiteral("Não foi possível concluir a operação. Tente novamente.")));
         QVERIFY(!form->isSaving());
         QVERIFY(!form->findChild<VantorAuraElevatedButton*>(QStringLiteral("saveButton"))->isHidden());
         QVERIFY(form->findChild<VantorAuraElevatedButton*>(QStringLiteral("saveButton"))->isEnabled());

@@ -1,6 +1,6 @@
 // The league form's state without any widget, over the demo back end: a new league saved and then
 // updated, the checks that stop a submit before it sends, the back end's word on the fields after
-// a refusal, a reply that is no league, and the league to edit read or missing.
+// a refusal, a reply that is no league, the league to edit read or missing, and its publishing.
 #include "ui/leagues/league_form_state.h"
 #include "world_test.h"
 
@@ -151,17 +151,55 @@ private Q_SLOTS:
         QCOMPARE(saves().size(), 2);
     }
 
-    // A reply that is no league ends the save, is told as a fault, and passes on to be reported.
-    void anUnreadableSaveEndsAndPassesOn() {
+    // A reply that is no league ends the save and is told as a fault (the action logs it).
+    void anUnreadableSaveEndsAsAFault() {
         backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/"), Json::array(), 201);
         const std::unique_ptr<LeagueFormState> state = filled();
         QSignalSpy broke(state.get(), &LeagueFormState::saveBroke);
         QSignalSpy finished(state.get(), &LeagueFormState::saveFinished);
-        QVERIFY_THROWS_EXCEPTION(std::exception, testing::waitFor(state->submit()));
+        testing::waitFor(state->submit());
         QCOMPARE(broke.size(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!state->isSaving());
         QVERIFY(!state->currentLeague().id());
+    }
+
+    // A publish acts once however often pressed. Its word is said once the back end has it, even
+    // after the form has gone; the end the form gets then is none, never a success of its own.
+    void aPublishActsOnceAndSpeaksAfterTheFormWent() {
+        const auto held = std::make_shared<FakeStream>();
+        backend().on(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/:id/publish/"),
+                     [held](const RecordedRequest&) { return FakeReply::streamed(held, 200, "application/json"); });
+        auto state = std::make_unique<LeagueFormState>(_world.services().api, nullptr);
+        testing::waitFor(state->loadLeague(16));
+        int said = 0;
+        const auto word = [&said] { ++said; };
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> first = state->publish(word);
+        QVERIFY(state->publishing().isRunning());
+        QVERIFY(!testing::waitFor(state->publish(word)).has_value());
+        const QString path = QStringLiteral("/api/v1/leagues/16/publish/");
+        QTRY_COMPARE(backend().requestsTo(QStringLiteral("POST"), path).size(), 1);
+        state.reset();
+        held->write("{}");
+        held->close();
+        QVERIFY(!testing::waitFor(std::move(first)).has_value());
+        QCOMPARE(said, 1);
+        QCOMPARE(backend().requestsTo(QStringLiteral("POST"), path).size(), 1);
+    }
+
+    // A refused publish ends on the back end's failure, without the word.
+    void aRefusedPublishSaysNothing() {
+        backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/leagues/:id/publish/"),
+                         {{"detail", "Esta liga não pode ser publicada."}}, 400);
+        LeagueFormState state(_world.services().api, nullptr);
+        testing::waitFor(state.loadLeague(16));
+        int said = 0;
+        const std::optional<ActionEnd<std::monostate>> end = testing::waitFor(state.publish([&said] { ++said; }));
+        QVERIFY(end.has_value());
+        QVERIFY(end->failure.has_value());
+        QCOMPARE(int(end->failure->kind), int(Failure::Kind::refused));
+        QCOMPARE(said, 0);
+        QVERIFY(!state.publishing().isRunning());
     }
 
     // The draft to edit fills the form; a league that is not there is a refusal, the form untouched.

@@ -47,16 +47,21 @@ private Q_SLOTS:
         Gate gate;
         bool over = false;
         AppServices& services = _world.services();
+        const FakeBackend& backend = _world.backend();
+        const qint64 id = _world.demo().account["id"].get<qint64>();
+        const QString accountPath = QStringLiteral("/api/v1/accounts/%1/").arg(id);
         QString told;
         QCoro::Task<> run = tracked(paidThenReread(heldPayment(gate), services.session.user(),
                                                    [&told](const QString& text) { told = text; }, QStringLiteral("Pago")),
                                     over);
-        QVERIFY(!services.header.account());
+        const qsizetype reads = backend.requestsTo(QStringLiteral("GET"), accountPath).size();
+        QVERIFY(told.isEmpty());
         Q_EMIT gate.opened();
         QTRY_VERIFY(over);
-        QVERIFY(services.header.account().has_value());
-        QCOMPARE(services.header.account()->id().value_or(-1), _world.demo().account["id"].get<qint64>());
         QCOMPARE(told, QStringLiteral("Pago"));
+        QCOMPARE(backend.requestsTo(QStringLiteral("GET"), accountPath).size(), reads + 1);
+        QVERIFY(services.header.account().has_value());
+        QCOMPARE(services.header.account()->id().value_or(-1), id);
     }
 
     // The window closed while the payment was on its way: its end reads neither the session nor

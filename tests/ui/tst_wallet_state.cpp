@@ -207,6 +207,25 @@ private Q_SLOTS:
         QVERIFY(testing::waitFor(wallet.withdraw(cashOut(QStringLiteral("Maria Souza")))) != WalletState::End::ignored);
     }
 
+    // A withdrawal's answer counts also when its page has gone meanwhile.
+    void aWithdrawalOutlivesItsPage_data() {
+        QTest::addColumn<int>("status");  // the back end's answer when not its own
+        QTest::addColumn<int>("end");
+        QTest::newRow("sent") << 0 << int(WalletState::End::done);
+        QTest::newRow("server down") << 503 << int(WalletState::End::refused);
+    }
+    void aWithdrawalOutlivesItsPage() {
+        QFETCH(int, status);
+        QFETCH(int, end);
+        if (status != 0)
+            backend().onJson(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/"), {{"detail", "Fora do ar."}},
+                             status);
+        QCoro::Task<WalletState::End> sending = state().withdraw(cashOut(QStringLiteral("Maria Souza")));
+        _state.reset();
+        QCOMPARE(int(testing::waitFor(std::move(sending))), end);
+        QCOMPARE(backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/")).size(), 1);
+    }
+
     void howAConversionEnds_data() {
         QTest::addColumn<qint64>("gems");
         QTest::addColumn<int>("end");

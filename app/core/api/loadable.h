@@ -146,12 +146,6 @@ QCoro::Task<std::optional<T>> settled(QCoro::Task<T> call, std::exception_ptr& f
     co_return value;
 }
 
-// A request without a value, as a value a Loadable can hold: true once it is done.
-inline QCoro::Task<bool> doneAsValue(QCoro::Task<> call) {
-    co_await std::move(call);
-    co_return true;
-}
-
 // Awaits `load`, whose start and end a page shows: `notify` runs once it has started and again
 // when it throws (a fault of ours, which passes on), so that the page does not wait for good; any
 // other end is the caller's to tell. False when a later load overtook it.

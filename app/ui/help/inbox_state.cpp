@@ -20,7 +20,8 @@ InboxState::InboxState(ApiClientFactory& api, SessionManagerService& session, QO
     : QObject(parent),
       _session(session),
       _messageRepository(api, context(), true),
-      _accountRepository(api, context(), true) {}
+      _accountRepository(api, context(), true),
+      _seen(new Action(this)) {}
 
 QObject* InboxState::context() {
     return parent() != nullptr ? parent() : this;
@@ -82,11 +83,12 @@ void InboxState::setCurrentMessage(const Message& message) {
 }
 
 QCoro::Task<> InboxState::markSeen() {
-    const bool taken = co_await _seen.load(doneAsValue(_accountRepository.updateLastMessageSeenAt()));
-    if (!taken)
-        co_return;
-    if (_seen.failure())
-        Q_EMIT seenUnmarked(*_seen.failure());
+    AccountRepository& repository = _accountRepository;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> marking =
+        _seen->run([&repository] { return repository.updateLastMessageSeenAt(); });
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(marking);
+    if (end && end->failure)
+        Q_EMIT seenUnmarked(*end->failure);
 }
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/date_time.h"
 #include "models/api/account.h"
@@ -41,7 +42,8 @@ public:
     const std::optional<Message>& currentMessage() const { return _current; }
     void setCurrentMessage(const Message& message);
 
-    // Tells the back end the player has seen the messages; a failure is told through seenUnmarked.
+    // Tells the back end the player has seen the messages, once while it is under way; a failure is
+    // told through seenUnmarked.
     QCoro::Task<> markSeen();
 
     // Whether `message` counts as unread for `account`.
@@ -66,7 +68,7 @@ private:
     Loadable<Account> _account;
     Loadable<std::vector<Message>> _messages;
     std::optional<Message> _current;
-    Loadable<bool> _seen;
+    Action* _seen;
 };
 
 }  // namespace kestrova

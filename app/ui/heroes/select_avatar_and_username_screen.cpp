@@ -4,7 +4,6 @@
 #include "app_services.h"
 #include "core/api/custom_api_error.h"
 #include "core/async.h"
-#include "core/log.h"
 #include "router/stack_router.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
@@ -236,10 +235,8 @@ SelectAvatarAndUsernameScreen::SelectAvatarAndUsernameScreen(AppServices& servic
     : QWidget(parent),
       _services(services),
       _router(router),
-      _accountRepository(services.api, this, true),
-      _avatarRepository(services.api, this),
-      _heroRepository(services.api, this, true),
-      _action(new ScreenAction(this)) {
+      _state(new SelectAvatarAndUsernameState(services.api, services.session, QPointer<QObject>(this), this)),
+      _action(new ScreenAction(this, &_state->submitting())) {
     setObjectName(SelectAvatarAndUsernameRoute::kName);
 
     auto* content = new QWidget;
@@ -315,15 +312,25 @@ SelectAvatarAndUsernameScreen::SelectAvatarAndUsernameScreen(AppServices& servic
 
     updateButton();
     updateArrows();
-    runDetached(this, readStoredAccount(), QStringLiteral("stored account"));
-    runDetached(this, fetchInitialData(), QStringLiteral("heroes"));
+    connect(_state, &SelectAvatarAndUsernameState::loaded, this, &SelectAvatarAndUsernameScreen::showChoice);
+    connect(_state, &SelectAvatarAndUsernameState::loadFailed, this, [this](const Failure& failure) {
+        // The back end's first field error, or the page's own words.
+        const std::optional<CustomApiError>& error = failure.error;
+        const QString text = error && error->fieldErrors && !error->fieldErrors->empty()
+                                 ? error->fieldErrors->front().second
+                                 : QStringLiteral("Erro ao carregar dados");
+        tellFailure(this, failure, {.text = text});
+    });
+    connect(_state, &SelectAvatarAndUsernameState::submitFailed, this, [this](const Failure& failure) {
+        // A refusal the client has told; a reply that could not be read is ours to tell.
+        if (failure.kind == Failure::Kind::unreadable)
+            _action->showUnexpectedFailure();
+    });
+    _state->readStoredAccount();
+    runDetached(_state, _state->load(), QStringLiteral("heroes"));
 }
 
 SelectAvatarAndUsernameScreen::~SelectAvatarAndUsernameScreen() = default;
-
-bool SelectAvatarAndUsernameScreen::isSubmitting() const {
-    return _action->isBusy();
-}
 
 HeroChoiceCard* SelectAvatarAndUsernameScreen::card(int carouselIndex) const {
     const QList<HeroChoiceCard*> cards = _cards->findChildren<HeroChoiceCard*>(QString(), Qt::FindDirectChildrenOnly);
@@ -339,67 +346,12 @@ void SelectAvatarAndUsernameScreen::resizeEvent(QResizeEvent*) {
     _hint->raise();
 }
 
-namespace {
 
-// Both reads; the first failure among them, in this order, once both have ended.
-QCoro::Task<ChoiceData> bothOf(QCoro::Task<std::vector<Avatar>> avatarsCall,
-                               QCoro::Task<std::vector<AccountHero>> ownedCall) {
-    std::exception_ptr first;
-    std::optional<std::vector<Avatar>> avatars = co_await settled(std::move(avatarsCall), first);
-    std::optional<std::vector<AccountHero>> owned = co_await settled(std::move(ownedCall), first);
-    if (first)
-        std::rethrow_exception(first);
-    co_return ChoiceData{std::move(*avatars), std::move(*owned)};
-}
-
-}  // namespace
-
-QCoro::Task<> SelectAvatarAndUsernameScreen::readStoredAccount() {
-    // A card chosen before wrote its avatar into nothing; the account keeps the session's.
-    if (const UserSession* user = _services.user())
-        _account = user->account();
-    co_return;
-}
-
-QCoro::Task<> SelectAvatarAndUsernameScreen::fetchInitialData() {
-    const Liveness alive = _action->liveness();
-    // Both requests are under way before either is awaited.
-    QCoro::Task<std::vector<Avatar>> avatarsCall = _avatarRepository.getAvatars();
-    QCoro::Task<std::vector<AccountHero>> ownedCall = _heroRepository.getInventory();
-    std::exception_ptr fault;
-    bool taken = false;
-    try {
-        taken = co_await _choice.load(bothOf(std::move(avatarsCall), std::move(ownedCall)));
-    } catch (...) {
-        // A fault of ours: the page still opens, then it is reported.
-        fault = std::current_exception();
-    }
-    if (!alive || (!taken && !fault))
-        co_return;
-    if (!fault && _choice.state() == Loadable<ChoiceData>::State::value) {
-        _avatars = _choice.value()->avatars;
-        _owned = _choice.value()->owned;
-        _entries.clear();
-        for (std::size_t i = 0; i < _owned.size(); ++i) {
-            const std::optional<Hero>& hero = _owned[i].hero();
-            if (hero && hero->artboardName())
-                _entries.emplace_back(int(i), _owned[i]);
-        }
-    } else if (const std::optional<Failure>& failure = _choice.failure()) {
-        // The back end's first field error, or the page's own words.
-        const std::optional<CustomApiError>& error = failure->error;
-        const QString text = error && error->fieldErrors && !error->fieldErrors->empty()
-                                 ? error->fieldErrors->front().second
-                                 : QStringLiteral("Erro ao carregar dados");
-        tellFailure(this, *failure, {.text = text});
-    }
-    _loading = false;
+void SelectAvatarAndUsernameScreen::showChoice() {
     _spinner->hide();
     _body->show();
     rebuildCards();
     Q_EMIT loaded();
-    if (fault)
-        std::rethrow_exception(fault);
 }
 
 void SelectAvatarAndUsernameScreen::rebuildCards() {
@@ -408,14 +360,14 @@ void SelectAvatarAndUsernameScreen::rebuildCards() {
         old->deleteLater();
     }
     const int slotHeight = style::kSelectedCardHeight + style::kMarkerRoom;
-    const int count = int(_entries.size());
+    const int count = int(entries().size());
     _cards->setFixedSize(std::max(0, count * style::kCardStep - style::kCardGap), slotHeight);
     for (int i = 0; i < count; ++i) {
-        const auto& [entryPosition, owned] = _entries[std::size_t(i)];
+        const auto& [entryPosition, owned] = entries()[std::size_t(i)];
         // A copy: a lambda may not capture a structured binding (not every compiler allows it).
         const auto position = entryPosition;
         auto* card = new HeroChoiceCard(
-            _services.heroes, *owned.hero()->artboardName(), _selected == position,
+            _services.heroes, *owned.hero()->artboardName(), selectedPosition() == position,
             [this, position] { selectItem(position); }, _cards);
         card->setObjectName(QStringLiteral("heroCard%1").arg(i));
         card->setProperty("carouselIndex", i);
@@ -430,9 +382,9 @@ void SelectAvatarAndUsernameScreen::updateArrows() {
     const QScrollBar* bar = _strip->horizontalScrollBar();
     const bool atStart = bar->value() <= 1;
     const bool atEnd = bar->value() >= bar->maximum() - 1;
-    const bool many = _entries.size() > 3;
+    const bool many = entries().size() > 3;
     // They fade once the carousel shows; before that they take their first state at once.
-    const bool animate = !_loading;
+    const bool animate = !isLoading();
     static_cast<ChevronButton*>(_left)->setShown(!atStart, animate);
     static_cast<ChevronButton*>(_right)->setShown(many && !atEnd, animate);
 }
@@ -460,60 +412,43 @@ void SelectAvatarAndUsernameScreen::onArrowClick(bool forward) {
 }
 
 void SelectAvatarAndUsernameScreen::selectItem(int ownedPosition) {
-    if (_action->isBusy())
+    if (!_state->select(ownedPosition))
         return;
-    if (ownedPosition < 0 || ownedPosition >= int(_avatars.size()) || ownedPosition >= int(_owned.size()))
-        return;
-    _selected = ownedPosition;
-    if (_account)
-        _account = _account->copyWith({.avatarId = _avatars[std::size_t(ownedPosition)].id()});
     // The cards stay: the choice moves from one to the other.
-    for (std::size_t i = 0; i < _entries.size(); ++i)
+    for (std::size_t i = 0; i < entries().size(); ++i)
         if (HeroChoiceCard* shown = card(int(i)))
-            shown->setSelected(_entries[i].first == _selected);
+            shown->setSelected(entries()[i].first == selectedPosition());
     Q_EMIT changed();
 }
 
 QCoro::Task<> SelectAvatarAndUsernameScreen::submit() {
     if (_action->isBusy())
         co_return;
-    if (!_account || !_account->avatarId()) {
+    const std::optional<Account>& account = workingAccount();
+    if (!account || !account->avatarId()) {
         throwSnackBar(this, QStringLiteral("Selecione um dos personagens"), feedback_colors::error, palette::white);
         co_return;
     }
     const Liveness alive = _action->liveness();
-    const Account sent = *_account;
-    QCoro::Task<std::optional<ActionEnd<Account>>> naming =
-        _action->run([this, sent] { return _accountRepository.selectAvatarAndSetUsername(sent); });
-    const std::optional<ActionEnd<Account>> updated = co_await std::move(naming);
-    if (!updated || !updated->value)
-        co_return;
-    const Account account = *updated->value;
+    QCoro::Task<std::optional<Account>> choosing = _state->submit();
+    std::optional<Account> chosen;
     try {
-        if (UserSession* user = _services.user())
-            user->setAccount(account);
-    } catch (const std::exception& error) {
-        logLine(QStringLiteral("The account could not be stored: ") + QString::fromUtf8(error.what()));
+        chosen = co_await std::move(choosing);
+    } catch (...) {
+        // A fault of ours: told in general words, then reported.
+        if (alive)
+            _action->showUnexpectedFailure();
+        throw;
     }
-    // Nothing chosen (an account that had its avatar already): no hero to equip.
-    if (_selected >= 0 && _selected < int(_owned.size()) && _owned[std::size_t(_selected)].id()) {
-        const AccountHero chosen = _owned[std::size_t(_selected)];
-        // The next step of the same action: its button stays busy through it.
-        QCoro::Task<std::optional<ActionEnd<std::monostate>>> equipping =
-            _action->next([this, chosen] { return _heroRepository.equipHero(*chosen.id()); });
-        const std::optional<ActionEnd<std::monostate>> equipped = co_await std::move(equipping);
-        if (!equipped || !equipped->value)
-            co_return;
-        co_await _services.session.updateEquippedHero(chosen);
-    }
-    if (!alive)
+    if (!chosen || !alive)
         co_return;
     // Still without a username the lobby would send the player straight back here: the profile,
     // where usernames are set, opens above it.
     std::vector<PageRouteInfo> stack{LobbyRoute()};
-    if (!account.username() || account.username()->trimmed().isEmpty())
+    if (!chosen->username() || chosen->username()->trimmed().isEmpty())
         stack.push_back(ProfileRoute());
-    co_await _router.replaceAll(std::move(stack));
+    QCoro::Task<> going = _router.replaceAll(std::move(stack));
+    co_await std::move(going);
 }
 
 }  // namespace kestrova

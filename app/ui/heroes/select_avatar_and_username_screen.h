@@ -1,12 +1,6 @@
 #pragma once
 
-#include "core/api/loadable.h"
-#include "models/api/account.h"
-#include "models/api/account_hero.h"
-#include "models/api/avatar.h"
-#include "repo/account_repo.h"
-#include "repo/avatar_repo.h"
-#include "repo/hero_repo.h"
+#include "ui/heroes/select_avatar_and_username_state.h"
 
 #include <QImage>
 #include <QWidget>
@@ -28,12 +22,6 @@ class ScreenAction;
 class StackRouter;
 class StoreSkinRive;
 class VantorAuraAltElevatedButton;
-
-// What the hero choice reads when it opens.
-struct ChoiceData {
-    std::vector<Avatar> avatars;
-    std::vector<AccountHero> owned;
-};
 
 // One owned hero of the choice: its thumbnail clipped to the card, two glow lines and the diamond
 // under a chosen card. Choosing and hovering move them, each on its own time and curve, repainting
@@ -90,12 +78,13 @@ public:
     SelectAvatarAndUsernameScreen(AppServices& services, StackRouter& router, QWidget* parent = nullptr);
     ~SelectAvatarAndUsernameScreen() override;
 
-    bool isLoading() const { return _loading; }
-    bool isSubmitting() const;
-    int selectedPosition() const { return _selected; }
-    const std::optional<Account>& workingAccount() const { return _account; }
+    const SelectAvatarAndUsernameState& state() const { return *_state; }
+    bool isLoading() const { return _state->isLoading(); }
+    bool isSubmitting() const { return _state->isSubmitting(); }
+    int selectedPosition() const { return _state->selectedPosition(); }
+    const std::optional<Account>& workingAccount() const { return _state->workingAccount(); }
     // Owned position and hero of each card, in carousel order.
-    const std::vector<std::pair<int, AccountHero>>& entries() const { return _entries; }
+    const std::vector<std::pair<int, AccountHero>>& entries() const { return _state->entries(); }
     HeroChoiceCard* card(int carouselIndex) const;
     QWidget* leftArrow() const { return _left; }
     QWidget* rightArrow() const { return _right; }
@@ -115,25 +104,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> readStoredAccount();
-    QCoro::Task<> fetchInitialData();
+    void showChoice();
     void rebuildCards();
     void updateArrows();
     void updateButton();
 
     AppServices& _services;
     StackRouter& _router;
-    AccountRepository _accountRepository;
-    AvatarRepository _avatarRepository;
-    HeroRepository _heroRepository;
+    SelectAvatarAndUsernameState* _state;
     ScreenAction* _action;
-    Loadable<ChoiceData> _choice;
-    std::optional<Account> _account;
-    std::vector<Avatar> _avatars;
-    std::vector<AccountHero> _owned;
-    std::vector<std::pair<int, AccountHero>> _entries;
-    int _selected = -1;
-    bool _loading = true;
     QWidget* _body = nullptr;
     QWidget* _spinner = nullptr;
     QScrollArea* _strip = nullptr;

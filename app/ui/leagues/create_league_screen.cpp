@@ -257,22 +257,24 @@ void CreateLeagueScreen::showConfirmDialog() {
 
 QCoro::Task<> CreateLeagueScreen::publish(QPointer<QWidget> dialog) {
     const Liveness alive = _life.liveness();
-    StackRouter& root = _router.root();
-    QPointer<QWidget> window = this->window();
-    // Told in the window even when the form has gone meanwhile.
-    const std::optional<Failure> failure = co_await _state->publish();
-    if (failure) {
-        tellFailure(window, *failure, formFailure(*failure));
-    } else {
+    const QPointer<StackRouter> root = &_router.root();
+    const QPointer<QWidget> window = this->window();
+    // Said in the window even when the form has gone meanwhile.
+    auto published = [root, window, dialog] {
         throwSnackBar(window, QStringLiteral("Liga publicada com sucesso"), feedback_colors::success);
-        if (dialog)
-            root.popPage(dialog);
-    }
-    if (!alive)
+        if (root && dialog)
+            root->popPage(dialog);
+    };
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> publishing = _state->publish(std::move(published));
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(publishing);
+    // None: a publish runs already, or the form has gone (what it left is said above).
+    if (!end || !alive)
         co_return;
+    if (end->failure)
+        tellFailure(window, *end->failure, formFailure(*end->failure));
     Q_EMIT publishFinished();
     // Back on the list either way, which loads again.
-    root.popUntilRouteWithName(QString(LeagueListRoute::kName));
+    _router.root().popUntilRouteWithName(QString(LeagueListRoute::kName));
 }
 
 void CreateLeagueScreen::close() {

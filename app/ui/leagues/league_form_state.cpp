@@ -9,10 +9,21 @@ const QString kDescriptionField = QStringLiteral("description");
 const QString kEntryCostField = QStringLiteral("entry_cost");
 const QString kStartsAtField = QStringLiteral("starts_at");
 
+QCoro::Task<> thenSay(QCoro::Task<> request, std::function<void()> word) {
+    co_await std::move(request);
+    if (word)
+        word();
+}
+
 }  // namespace
 
 LeagueFormState::LeagueFormState(ApiClientFactory& api, QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _repository(api, std::move(context)) {}
+    : QObject(parent),
+      _repository(api, std::move(context)),
+      _saving(new Action(this)),
+      _publishing(new Action(this)) {
+    connect(_saving, &Action::runningChanged, this, &LeagueFormState::savingChanged);
+}
 
 LeagueFormState::~LeagueFormState() = default;
 
@@ -47,7 +58,7 @@ bool LeagueFormState::isReviewStep() const {
 }
 
 bool LeagueFormState::isPublishShown() const {
-    return !_isSaving && league_rules::isEditableDraft(_currentLeague);
+    return !isSaving() && league_rules::isEditableDraft(_currentLeague);
 }
 
 // --- edits ---------------------------------------------------------------------------------
@@ -96,7 +107,7 @@ QCoro::Task<> LeagueFormState::loadLeague(qint64 id) {
 }
 
 QCoro::Task<> LeagueFormState::submit() {
-    if (_isSaving)
+    if (isSaving())
         co_return;
     _fieldErrors.clear();
     const bool complete = isComplete();
@@ -118,62 +129,58 @@ QCoro::Task<> LeagueFormState::submit() {
 
 QCoro::Task<> LeagueFormState::save(bool create) {
     const Liveness alive = _life.liveness();
-    _isSaving = true;
-    Q_EMIT savingChanged();
-    std::optional<League> stored;
+    LeagueRepository& repository = _repository;
+    const League league = _currentLeague;
+    std::optional<ActionEnd<League>> end;
     try {
-        // One await per request: a task chosen by a conditional would be moved while it runs.
-        if (create)
-            stored = co_await _repository.create(_currentLeague);
-        else
-            stored = co_await _repository.update(_currentLeague);
+        // Running until the league it stored is the form's, so that the actions show it at once.
+        QCoro::Task<std::optional<ActionEnd<League>>> saving = _saving->run(
+            [&repository, league, create] { return create ? repository.create(league) : repository.update(league); },
+            Action::AfterValue::stayRunning);
+        end = co_await std::move(saving);
     } catch (...) {
-        const std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure || !failure->error) {
-            // A reply that is no league is told as a fault of ours, and both pass on to be
-            // reported: the form cannot tell what the back end made of the league.
-            if (alive) {
-                Q_EMIT saveBroke();
-                endSave();
-            }
-            throw;
+        // A fault of ours is told as such and passes on to be reported: the form cannot tell what
+        // the back end made of the league.
+        if (alive) {
+            Q_EMIT saveBroke();
+            endSave();
         }
-        // The back end's word on the fields shows under them; the client's snack bar has told
-        // the refusal.
-        if (alive && failure->error->fieldErrors)
-            for (const auto& [field, text] : *failure->error->fieldErrors)
-                _fieldErrors.insert(field, text);
+        throw;
     }
-    if (!alive)
+    if (!end)
         co_return;
-    if (stored) {
-        _currentLeague = std::move(*stored);
+    if (end->value) {
+        _currentLeague = std::move(*end->value);
         if (!create)
             Q_EMIT updated();
+        _saving->finish();
+    } else if (end->failure->error) {
+        // The back end's word on the fields shows under them; the client's snack bar has told
+        // the refusal.
+        if (end->failure->error->fieldErrors)
+            for (const auto& [field, text] : *end->failure->error->fieldErrors)
+                _fieldErrors.insert(field, text);
+    } else {
+        // A reply that is no league: logged by the action, told as a fault.
+        Q_EMIT saveBroke();
     }
     endSave();
 }
 
 void LeagueFormState::endSave() {
-    _isSaving = false;
-    Q_EMIT savingChanged();
     // The server's word on each field shows at once, the date's included.
     if (!_fieldErrors.isEmpty())
         Q_EMIT fieldErrorsChanged();
     Q_EMIT saveFinished();
 }
 
-QCoro::Task<std::optional<Failure>> LeagueFormState::publish() {
+QCoro::Task<std::optional<ActionEnd<std::monostate>>> LeagueFormState::publish(std::function<void()> published) {
+    LeagueRepository& repository = _repository;
     const qint64 id = _currentLeague.id().value_or(0);
-    try {
-        co_await _repository.publish(id);
-    } catch (...) {
-        std::optional<Failure> failure = Failure::of(std::current_exception());
-        if (!failure)
-            throw;
-        co_return failure;
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> publishing =
+        _publishing->run([&repository, id, published] { return thenSay(repository.publish(id), published); });
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(publishing);
+    co_return end;
 }
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/account.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kestrova {
@@ -43,7 +45,7 @@ public:
 
     const League& currentLeague() const { return _currentLeague; }
     const std::optional<Account>& currentUser() const { return _currentUser; }
-    bool isSaving() const { return _isSaving; }
+    bool isSaving() const { return _saving->isRunning(); }
     const league_rules::LeagueForm& form() const { return _form; }
     // The back end's word on each field after the last refused save.
     const QHash<QString, QString>& fieldErrors() const { return _fieldErrors; }
@@ -69,9 +71,11 @@ public:
     QCoro::Task<> loadLeague(qint64 id);
     // Checks the form, then creates the league or saves the one it edits.
     QCoro::Task<> submit();
-    // Publishes the saved draft. None when published, else why not; a fault of ours passes on.
-    // Touches nothing of the state after its request, so it may outlive the state.
-    QCoro::Task<std::optional<Failure>> publish();
+    // Publishes the saved draft, once however often pressed; `published` runs when it is, even when
+    // the form has gone meanwhile. None when nothing was sent (a publish runs) or the form went;
+    // else a value when published, or why not. A fault of ours passes on.
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> publish(std::function<void()> published);
+    Action& publishing() const { return *_publishing; }
 
 Q_SIGNALS:
     void leagueLoaded();
@@ -102,7 +106,8 @@ private:
     Loadable<League> _stored;  // the league to edit as the back end has it
     League _currentLeague;
     std::optional<Account> _currentUser;
-    bool _isSaving = false;
+    Action* _saving;      // its running is the form's saving
+    Action* _publishing;
     league_rules::LeagueForm _form;
     QHash<QString, QString> _fieldErrors;
 };

@@ -9,7 +9,18 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace kestrova {
+
+namespace {
+
+QCoro::Task<> thenMarked(QCoro::Task<> request, std::shared_ptr<bool> done) {
+    co_await std::move(request);
+    *done = true;
+}
+
+}  // namespace
 
 WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
     : QObject(parent),
@@ -17,7 +28,8 @@ WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, 
       _clock(clock != nullptr ? *clock : Clock::system()),
       _accountRepository(api, context(), true),
       _shoppingCartRepository(api, context()),
-      _gemConversionRepository(api, context()) {}
+      _gemConversionRepository(api, context()),
+      _withdrawal(new Action(this)) {}
 
 WalletState::~WalletState() = default;
 
@@ -141,26 +153,22 @@ std::optional<QString> WalletState::fieldError(const QString& key) const {
 }
 
 QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
-    if (_withdrawing)
+    if (_withdrawal->isRunning())
         co_return End::ignored;
-    const Liveness alive = _life.liveness();
-    _withdrawing = true;
-    // Held by this call, not by the state: the answer counts even when the page has gone.
-    Loadable<bool> request;
-    try {
-        co_await request.load(doneAsValue(_shoppingCartRepository.withdraw(std::move(cashOut))));
-    } catch (...) {
-        // A fault of ours: reported by the caller, the state ready again.
-        if (alive)
-            _withdrawing = false;
-        throw;
-    }
-    if (!alive)
-        co_return request.hasValue() ? End::done : End::refused;
-    _withdrawing = false;
-    if (request.hasValue())
+    // Set by the request itself, not by the state: the answer counts even when the page has gone.
+    const auto done = std::make_shared<bool>(false);
+    ShoppingCartRepository& repository = _shoppingCartRepository;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> withdrawing =
+        _withdrawal->run([&repository, cashOut = std::move(cashOut), done]() mutable {
+            return thenMarked(repository.withdraw(std::move(cashOut)), done);
+        });
+    const std::optional<ActionEnd<std::monostate>> end = co_await std::move(withdrawing);
+    // None: the state went meanwhile (none runs, so it was sent).
+    if (!end)
+        co_return *done ? End::done : End::refused;
+    if (end->value)
         co_return End::done;
-    const Failure& failure = *request.failure();
+    const Failure& failure = *end->failure;
     // The back end's word on a field stands under that field until it is edited.
     if (failure.error && failure.error->fieldErrors)
         for (const auto& [key, text] : *failure.error->fieldErrors)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "core/money.h"
@@ -121,7 +122,7 @@ private:
     bool _quoting = false;
     std::unique_ptr<ClockTimer> _quoteTimer;
     QHash<QString, QString> _fieldErrors;
-    bool _withdrawing = false;
+    Action* _withdrawal;
     bool _converting = false;
 };
 
