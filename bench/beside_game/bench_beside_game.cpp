@@ -160,12 +160,8 @@ int main(int argc, char* argv[]) {
     // Forked before any other child, so that none of them is copied into it.
     StandIn standIn(processes);
     DrivenClient client(gameSeconds);
-    Child anchorProcess = spawn({siblingProgram("c_gsi_server")}, {});
-    const auto anchorPort = waitForLine(anchorProcess, "listening ", Clock::now() + kBackstop);
-    if (!anchorPort)
-        fail("the C server did not start: " + anchorProcess.text);
-    client.watch(anchorProcess);
-    const GameStatePort anchor{std::atoi(anchorPort->c_str()), "unused"};
+    Child anchorProcess;
+    const GameStatePort anchor = client.startAnchorServer(anchorProcess);
     const GameStatePort madeByDriver = client.startGameStateServer();
 
     std::printf("bench_beside_game: %d stand-in processes on %ld cores; %d rotations per page of client / C server / "

@@ -88,12 +88,8 @@ int main(int argc, char* argv[]) {
     const int gameSeconds = int(rounds * 2 * (pacedSeconds + flatSeconds + 1)) + 30;
 
     DrivenClient client(gameSeconds);
-    Child anchorProcess = spawn({siblingProgram("c_gsi_server")}, {});
-    const auto anchorPort = waitForLine(anchorProcess, "listening ", Clock::now() + kBackstop);
-    if (!anchorPort)
-        fail("the C server did not start: " + anchorProcess.text);
-    client.watch(anchorProcess);
-    const GameStatePort anchor{std::atoi(anchorPort->c_str()), "unused"};
+    Child anchorProcess;
+    const GameStatePort anchor = client.startAnchorServer(anchorProcess);
     const GameStatePort madeByDriver = client.startGameStateServer();
 
     std::printf("bench_gsi_server: the program as shipped on Xvfb, %d rounds per page of %.0f s at %.0f posts/s and "

@@ -187,4 +187,13 @@ PostRun DrivenClient::post(const GameStatePort& to, double perSecond, double sec
     return run;
 }
 
+GameStatePort DrivenClient::startAnchorServer(Child& process) {
+    process = spawn({siblingProgram("c_gsi_server")}, {});
+    const auto port = waitForLine(process, "listening ", Clock::now() + kBackstop);
+    if (!port)
+        fail("the C server did not start: " + process.text);
+    watch(process);
+    return GameStatePort{std::atoi(port->c_str()), "unused"};
+}
+
 }  // namespace bench

@@ -57,6 +57,9 @@ public:
     GameStatePort battleServer() const;
     // A game-state server made as a battle makes one, on a free port; it stays until the end.
     GameStatePort startGameStateServer();
+    // The anchor beside it: the C server that answers 200 to what the game posts, started in
+    // `process` and watched with the client.
+    GameStatePort startAnchorServer(Child& process);
 
     // The game's posts from another process (bench/gsi/gsi_poster): the real ~11 KB document made
     // the player's own, the kills rising from `firstKill`, one kept connection, the next post after

@@ -220,7 +220,7 @@ struct SocialLinksState::LinkFlow {
     std::unique_ptr<ClockTimer> checkTimer;
 };
 
-SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent)
+SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QObject* parent)
     : QObject(parent),
       _clock(clock),
       // The section tells a failed link once, in its own words: the client shows nothing of its own.

@@ -125,7 +125,7 @@ public:
     // How a link flow's checks ended.
     enum class LinkEnd { linked, timedOut, failed, cancelled };
 
-    SocialLinksState(ApiClientFactory& api, Clock& clock, QPointer<QObject> context, QObject* parent = nullptr);
+    SocialLinksState(ApiClientFactory& api, Clock& clock, QObject* parent = nullptr);
     ~SocialLinksState() override;
 
     // From `link` until its checks have ended and no reply is awaited.

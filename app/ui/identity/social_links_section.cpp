@@ -102,7 +102,7 @@ SocialLinksSection::SocialLinksSection(AppServices& services, Params params, QWi
     : QWidget(parent),
       _services(services),
       _params(std::move(params)),
-      _state(new SocialLinksState(services.api, _params.clock != nullptr ? *_params.clock : Clock::system(), this, this)) {
+      _state(new SocialLinksState(services.api, _params.clock != nullptr ? *_params.clock : Clock::system(), this)) {
     setObjectName(QStringLiteral("socialLinks"));
     connect(_state, &SocialLinksState::statusChecked, this, &SocialLinksSection::statusChecked);
     connect(_state, &SocialLinksState::waiting, this, [this](SocialNetwork network) {
