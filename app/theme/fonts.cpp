@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <cmath>
 
@@ -13,13 +14,22 @@ QStringList loadAppFonts() {
     static const QStringList families = [] {
         QStringList loaded;
         QStringList files;
-        QDirIterator it(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(it.next());
+        // By suffix rather than name filters, which would compile a pattern for each.
+        QDirIterator it(QStringLiteral(":/assets/fonts"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith(QLatin1String(".ttf")) || file.endsWith(QLatin1String(".otf")))
+                files.append(file);
+        }
         files.sort();
         for (const QString& file : files) {
-            const int id = QFontDatabase::addApplicationFont(file);
+            // Read where the resource lies rather than copied out of it, as loading by name would.
+            const QResource resource(file);
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                    : resource.uncompressedData();
+            const int id = QFontDatabase::addApplicationFontFromData(data);
             if (id < 0) {
                 logLine(QStringLiteral("Font could not be loaded: %1").arg(file));
                 continue;

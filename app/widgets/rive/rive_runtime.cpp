@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtMath>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -100,6 +101,40 @@ std::optional<RiveViewModelInstance> readViewModel(const Json& artboard, const Q
         }
     }
     return RiveViewModelInstance(viewModel, name, values);
+}
+
+// What `artboard`'s artwork covers, as shares of the artboard, found in a drawing of at most
+// kInkSide pixels a side and widened by one of its pixels each way (edges drawn larger blur
+// further); empty when it covers nothing.
+constexpr int kInkSide = 512;
+
+QRectF inkShare(const RiveArtboard& artboard) {
+    const QSizeF size = artboard.size();
+    const qreal scale = qMin(1.0, kInkSide / qMax(size.width(), size.height()));
+    QImage drawing(QSize(qCeil(size.width() * scale), qCeil(size.height() * scale)),
+                   QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::transparent);
+    QPainter painter(&drawing);
+    artboard.paint(painter, QRectF(QPointF(0, 0), size * scale));
+    painter.end();
+    int left = drawing.width(), right = -1, top = drawing.height(), bottom = -1;
+    for (int y = 0; y < drawing.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+        for (int x = 0; x < drawing.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const QRectF covered = QRectF(QPointF(left - 1, top - 1), QPointF(right + 2, bottom + 2)) &
+                           QRectF(QPointF(0, 0), QSizeF(drawing.size()));
+    return QRectF(covered.x() / drawing.width(), covered.y() / drawing.height(), covered.width() / drawing.width(),
+                  covered.height() / drawing.height());
 }
 
 }  // namespace
@@ -292,6 +327,7 @@ void RiveAnimationView::setController(RiveController* controller) {
         return;
     disconnect(_changed);
     _controller = controller;
+    _inkOf = nullptr;
     if (_controller)
         _changed = connect(_controller, &RiveController::changed, this, &RiveAnimationView::redrawLater);
     redrawLater();
@@ -317,8 +353,30 @@ void RiveAnimationView::redrawLater() {
     update();
 }
 
+QRect RiveAnimationView::inkArea() {
+    const RiveArtboard& artboard = _controller->artboard();
+    if (_inkOf != &artboard) {
+        _ink = inkShare(artboard);
+        _inkOf = &artboard;
+    }
+    if (_ink.isEmpty())
+        return {};
+    const QRectF target = artboard.containRect(QRectF(rect()));
+    QRectF area(target.x() + _ink.x() * target.width(), target.y() + _ink.y() * target.height(),
+                _ink.width() * target.width(), _ink.height() * target.height());
+    if (_mirrored)
+        area.moveLeft(width() - area.right());
+    // A pixel more each way for the smoothing of edges between the two drawings' scales.
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+}
+
 void RiveAnimationView::paintEvent(QPaintEvent*) {
     if (!_controller) {
+        _picture.clear();
+        return;
+    }
+    const QRect ink = inkArea();
+    if (ink.isEmpty()) {
         _picture.clear();
         return;
     }
@@ -335,7 +393,7 @@ void RiveAnimationView::paintEvent(QPaintEvent*) {
             into.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             into.fillRect(rect(), *_mask);
         }
-    });
+    }, ink);
 }
 
 }  // namespace kestrova

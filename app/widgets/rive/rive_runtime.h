@@ -177,8 +177,12 @@ protected:
 
 private:
     void redrawLater();
+    // The part of the view the artwork covers: only that is kept.
+    QRect inkArea();
 
     QPointer<RiveController> _controller;
+    const RiveArtboard* _inkOf = nullptr;
+    QRectF _ink;  // what the artwork of `_inkOf` covers, as shares of its artboard
     bool _mirrored = false;
     std::optional<QLinearGradient> _mask;
     QMetaObject::Connection _changed;
