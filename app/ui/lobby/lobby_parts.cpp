@@ -15,6 +15,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -90,7 +91,8 @@ void showGame(GameBlock& parts, const QString& game, const std::function<void()>
         return;
     QPixmap logo;
     try {
-        logo = QPixmap(lobby::gameImage(game));
+        // Read apart from the pictures Qt keeps by file name: only the scaled copy is kept.
+        logo = QPixmap::fromImage(QImageReader(lobby::gameImage(game)).read());
     } catch (const std::exception& error) {
         logLine(QString::fromUtf8(error.what()));
     }
