@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -126,7 +127,9 @@ void NtfyService::onReadyRead() {
 void NtfyService::consume() {
     while (_listening && _reply && _reply->bytesAvailable() > 0) {
         const qsizetype scanned = _buffer.size();
-        _buffer += _reply->read(kReadChunkBytes);
+        // What has come, up to a chunk: a read of a whole chunk would keep a chunk's room in the
+        // buffer for as long as the stream stays open.
+        _buffer += _reply->read(std::min<qint64>(_reply->bytesAvailable(), kReadChunkBytes));
         qsizetype start = 0;
         qsizetype end;
         while ((end = _buffer.indexOf('\n', std::max(start, scanned))) >= 0) {
