@@ -261,7 +261,7 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (_platform->isVisible()) {
         // The platform slides and draws itself: the background alone, read again if it went.
-        _resting = QPixmap();
+        _resting = QImage();
         if (_background.isNull())
             _background = readPicture(kBackground);
         // At its own size the picture is already what a kept drawing would hold: copy it directly.
@@ -278,18 +278,23 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     if (_resting.size() != size() * ratio || _resting.devicePixelRatio() != ratio ||
         _restingPlatform != _platform->geometry()) {
         const QPixmap background = _background.isNull() ? readPicture(kBackground) : _background;
-        _resting = QPixmap(size() * ratio);
-        _resting.setDevicePixelRatio(ratio);
-        _resting.fill(Qt::transparent);
-        QPainter into(&_resting);
+        QImage resting(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        resting.setDevicePixelRatio(ratio);
+        resting.fill(Qt::transparent);
+        QPainter into(&resting);
         paintCovering(into, background, rect());
         paintPlatform(into, readPicture(kPlatformArtwork), _platform->geometry());
         into.end();
+        // Over an opaque background the platform leaves every pixel opaque: kept without the
+        // alpha channel, the window-sized picture takes three bytes a pixel instead of four. Drawn
+        // as before and then converted, so that it looks the same to the last bit.
+        _resting = testAttribute(Qt::WA_OpaquePaintEvent) ? resting.convertToFormat(QImage::Format_RGB888)
+                                                          : std::move(resting);
         _restingPlatform = _platform->geometry();
         _background = QPixmap();
         _backgroundPicture.clear();
     }
-    painter.drawPixmap(0, 0, _resting);
+    painter.drawImage(0, 0, _resting);
 }
 
 QImage BaseAppScreen::stillBackdrop() const {

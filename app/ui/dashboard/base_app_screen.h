@@ -74,7 +74,7 @@ private:
     QPixmap _background;
     bool _hasBackground = false;
     KeptPicture _backgroundPicture;
-    QPixmap _resting;
+    QImage _resting;
     QRect _restingPlatform;
     QWidget* _platform = nullptr;
     QWidget* _hero = nullptr;
