@@ -55,14 +55,19 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
         return;
     const qreal ratio = widget.devicePixelRatioF();
     if (_stale || part != _part || widget.size() != _size || _picture.devicePixelRatio() != ratio) {
-        QPixmap picture(part.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(_opaque ? palette::black : palette::transparent);
-        QPainter into(&picture);
+        // Drawn again into the picture it has when the size stays: a new one is fresh memory from
+        // the system each time, and a score that changes ten times a second pays for its pages.
+        const bool reuse = _picture.size() == part.size() * ratio && _picture.devicePixelRatio() == ratio &&
+                           _picture.hasAlphaChannel() != _opaque;
+        if (!reuse) {
+            _picture = QPixmap(part.size() * ratio);
+            _picture.setDevicePixelRatio(ratio);
+        }
+        _picture.fill(_opaque ? palette::black : palette::transparent);
+        QPainter into(&_picture);
         into.translate(-part.topLeft());
         draw(into);
         into.end();
-        _picture = picture;
         _part = part;
         _size = widget.size();
         _stale = false;

@@ -5,7 +5,7 @@
 // posts (bench/gsi/c_gsi_server), nobody takes any. Measured on the battle page of a real battle
 // against the development back end's bot (the battle's own server), then on the result dialog as
 // that battle ends won (a server the driver makes as a battle makes one). The stand-in stops while
-// the bench moves between pages.
+// the bench moves between pages, and while the first posts on each page start the game there.
 // Prints, per page, the posts' reply p50/p99 and the stand-in's work lost against the nobody round
 // of the same rotation, min/median/max over the rounds; then p50/p99/max of every round's posts
 // together, on which the goal is judged.
@@ -104,6 +104,9 @@ long gKill = 1;
 void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const GameStatePort& server,
                  const GameStatePort& anchor, int rounds, double seconds) {
     std::vector<double> p50[2], p99[2], lost[2], replies[2];
+    // The game's first posts start the battle's game (its notice, the points drawer opening): the
+    // rounds measure a game under way.
+    gKill += client.post(server, kGamePace, 2, gKill).posts;
     client.idle(std::chrono::seconds(2));
     standIn.resume();
     client.idle(std::chrono::seconds(1));

@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "theme/gradients.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/battle/battle_score_panel.h"
 #include "ui/battle/battle_view.h"
 #include "ui/battle/battle_view_dialogs.h"
 #include "widgets/vantor_aura/buttons/shelf_button.h"
@@ -80,6 +81,25 @@ private Q_SLOTS:
         if (bothPlayers)
             state.opponent = player(theirs);
         QCOMPARE(battle_view::getVantorSizes(state), std::make_pair(green, purple));
+    }
+
+    // The cards and the badge are kept between scores: a new score shows as a panel drawn with it
+    // from the start shows it.
+    void theScorePanelShowsTheLastScore() {
+        const auto picture = [](const std::vector<std::pair<double, double>>& scores) {
+            BattleScorePanel panel(nullptr);
+            panel.resize(1280, 200);
+            BattleViewState state;
+            for (const auto& [mine, theirs] : scores) {
+                state.myPlayer = player(mine);
+                state.opponent = player(theirs);
+                panel.setState(state);
+                panel.grab();
+            }
+            return panel.grab().toImage();
+        };
+        QVERIFY(picture({{3, 1}, {120, 45}}) == picture({{120, 45}}));
+        QVERIFY(picture({{3, 1}, {120, 45}}) != picture({{3, 1}}));
     }
 
     void messageTexts_data() {

@@ -12,6 +12,7 @@
 #include "models/api/hero.h"
 #include "providers/header_provider.h"
 #include "router/stack_router.h"
+#include "ui/battle/battle_score_panel.h"
 #include "ui/battle/battle_view.h"
 #include "ui/battle_history/battle_result_screen.h"
 #include "ui/dashboard/base_app_screen.h"
@@ -23,7 +24,9 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
+#include "widgets/rive/avatar_profile.h"
 #include "widgets/rive/rive_asset_cache.h"
+#include "widgets/rive/rive_runtime.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "world_test.h"
 
@@ -53,6 +56,21 @@ public:
     ~PaintRecorder() override { qApp->removeEventFilter(this); }
 
     int paints() const { return _paints; }
+    // The paints that reach outside `allowed`, for a failure's message.
+    QString paintsOutside(const QRegion& allowed) const {
+        QStringList found;
+        for (const QList<Paint>& update : _updates)
+            for (const Paint& paint : update)
+                if (!QRegion(paint.inWindow).subtracted(allowed).isEmpty())
+                    found << QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+                                 .arg(QString::fromLatin1(paint.widget->metaObject()->className()),
+                                      paint.widget->objectName())
+                                 .arg(paint.inWindow.x())
+                                 .arg(paint.inWindow.y())
+                                 .arg(paint.inWindow.width())
+                                 .arg(paint.inWindow.height());
+        return found.join(QStringLiteral("; "));
+    }
     // Whether every paint so far lies inside `allowed` (window coordinates).
     bool paintedOnlyWithin(const QRegion& allowed) const {
         for (const QList<Paint>& update : _updates)
@@ -271,6 +289,62 @@ private Q_SLOTS:
         // The battle gone, the lobby is in sight again and glows.
         router().popPage(battle);
         QTRY_VERIFY(header()->isPulsing());
+    }
+
+    // The game posts many times a second beside the battle page: a new score draws its numbers and
+    // bar again, not the page, and the players' heroes in the header stay the ones they were.
+    void aNewScoreRepaintsOnlyTheScores() {
+        showLobby();
+        const auto scored = [](double score) {
+            Json json = Json::object();
+            json["score"] = score;
+            return BattlePlayer::fromJson(json);
+        };
+        BattleViewState state;
+        state.stage = BattleViewState::Stage::playing;
+        state.account = header()->account();
+        state.opponentAccount = header()->account();
+        state.myPlayer = scored(10);
+        state.opponent = scored(5);
+        // A window of its own: nothing beneath it asks for paints of its own.
+        auto battle = std::make_unique<BattleView>(services(), BattleView::Actions{});
+        battle->setState(state);
+        battle->finishAnimations();
+        battle->resize(1280, 768);
+        battle->show();
+        QVERIFY(QTest::qWaitForWindowExposed(battle.get()));
+        auto* avatar = battle->findChild<AvatarProfile*>(QStringLiteral("myAvatar"));
+        QVERIFY(avatar != nullptr);
+        QTRY_VERIFY(avatar->skin() != nullptr);
+        const QPointer<StoreSkinRive> hero = avatar->skin();
+        BattleScorePanel* scores = nullptr;
+        for (QWidget* part : battle->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            scores = scores != nullptr ? scores : dynamic_cast<BattleScorePanel*>(part);
+        QVERIFY(scores != nullptr);
+
+        // What moves by itself: the animated heroes and the spinners of pictures on their way.
+        QRegion allowed(scores->geometry());
+        for (QWidget* moving : battle->findChildren<QWidget*>())
+            if (moving->isVisible() && (qobject_cast<RiveAnimationView*>(moving) != nullptr ||
+                                        qobject_cast<CircularProgressIndicator*>(moving) != nullptr))
+                allowed += QRect(moving->mapTo(battle.get(), QPoint(0, 0)), moving->size());
+        // Settled first: the first frames and the heroes' arrival repaint it whole.
+        bool settled = false;
+        for (int tries = 0; tries < 50 && !settled; ++tries) {
+            PaintRecorder quiet(battle.get());
+            QTest::qWait(100);
+            settled = quiet.paintedOnlyWithin(allowed);
+        }
+        QVERIFY(settled);
+        PaintRecorder recorder(battle.get());
+        for (double score = 11; score <= 15; ++score) {
+            state.myPlayer = scored(score);
+            battle->setState(state);
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(recorder.paintsOf(scores) > 0);
+        QVERIFY2(recorder.paintedOnlyWithin(allowed), qPrintable(recorder.paintsOutside(allowed)));
+        QCOMPARE(avatar->skin(), hero.data());
     }
 
     // Repainting the window copies the hero and the backdrop; nothing is drawn anew.

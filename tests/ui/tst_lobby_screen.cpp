@@ -716,6 +716,25 @@ private Q_SLOTS:
         QCOMPARE(list->geometry().left(), 0);
     }
 
+    // Beneath a battle page the lobby hears every score of every battle and redraws nothing; shown
+    // again, it shows the last it heard.
+    void aHiddenLobbyCatchesUpWhenShown() {
+        startLobby();
+        auto* button = lobby()->findChild<VantorAuraBattleButton*>();
+        QVERIFY(button != nullptr);
+        QTRY_COMPARE(button->params().label, QStringLiteral("COMPETIR"));
+        lobby()->hide();
+        backend().sendFrame(QStringLiteral(
+            R"({"event":"activeMatches","matches":[{"is_game_finished":false,"players":[{"is_me":true,"score":30},{"is_me":false,"username":"bia","score":10}]}]})"));
+        QTRY_COMPARE(lobby()->battleButtonText(), QStringLiteral("CONTINUAR"));
+        QCOMPARE(lobby()->findChildren<OngoingBattleBox*>().size(), 0);
+        QCOMPARE(button->params().label, QStringLiteral("COMPETIR"));
+        lobby()->show();
+        QCOMPARE(lobby()->findChildren<OngoingBattleBox*>().size(), 1);
+        QCOMPARE(lobby()->findChild<OngoingBattleBox*>()->username(), QStringLiteral("bia"));
+        QCOMPARE(button->params().label, QStringLiteral("CONTINUAR"));
+    }
+
     void activeMatchesAndScoresAskAgain() {
         startLobby();
         backend().sendFrame(QStringLiteral(

@@ -222,6 +222,35 @@ private Q_SLOTS:
         QTest::qWait(20);
     }
 
+    // The names, the plate and the cards are kept between paints: what shows after a change is
+    // what an overlay told the same from the start shows.
+    void whatItShowsFollowsEveryChange() {
+        MultiWindowService::setEntryPoint(&startWithTestServices);
+        const auto picture = [](const std::optional<Json>& first, const Json& then) {
+            QWidget window;
+            WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")},
+                                5);
+            OverlayApp overlay(engine);
+            overlay.resize(300, 100);
+            const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));
+            if (first) {
+                handler(QStringLiteral("updateScore"), *first);
+                overlay.grab();
+            }
+            handler(QStringLiteral("updateScore"), then);
+            const QImage drawn = overlay.grab().toImage();
+            QTest::qWait(20);  // its unanswered "overlayReady" runs out
+            return drawn;
+        };
+        const Json before = {{"playerUsername", "ana"}, {"opponentUsername", "bia"}, {"playerScore", 1},
+                             {"opponentScore", 2}};
+        const Json renamed = {{"playerUsername", "carla_que_tem_um_nome_longo"}, {"playerScore", 5}};
+        const Json after = {{"playerUsername", "carla_que_tem_um_nome_longo"}, {"opponentUsername", "bia"},
+                            {"playerScore", 5}, {"opponentScore", 2}};
+        QVERIFY(picture(before, renamed) == picture(std::nullopt, after));
+        QVERIFY(picture(before, renamed) != picture(std::nullopt, before));
+    }
+
     // It opens in a corner of the screen where it hides nothing of the client's window, not over
     // its header at the top left.
     void theOverlayOpensAwayFromTheClient() {

@@ -41,11 +41,21 @@ BattleCentrePanel::BattleCentrePanel(std::function<void()> compete, QWidget* par
 }
 
 void BattleCentrePanel::setState(const BattleViewState& state) {
-    _title->setText(battle_view::messageTitle(state));
-    _text->setText(battle_view::messageAreaContent(state));
-    _compete->setVisible(battle_view::canCompete(state));
-    _prize->setText(QString::number(battle_view::prizeInGems(state.stakeValue)));
+    const QString title = battle_view::messageTitle(state);
+    const QString text = battle_view::messageAreaContent(state);
+    const bool compete = battle_view::canCompete(state);
+    const QString prize = QString::number(battle_view::prizeInGems(state.stakeValue));
+    // Handed over at every score, which none of it shows: laying out its texts again is the cost.
+    if (_messageHeight >= 0 && title == _title->text() && text == _text->text() && compete == !_compete->isHidden() &&
+        prize == _prize->text())
+        return;
+    _title->setText(title);
+    _text->setText(text);
+    _compete->setVisible(compete);
+    _prize->setText(prize);
     _prize->adjustSize();
+    _messageHeight = -1;
+    _messageHeight = messageHeight();
     place();
 }
 
@@ -58,6 +68,8 @@ void BattleCentrePanel::resizeEvent(QResizeEvent*) {
 }
 
 int BattleCentrePanel::messageHeight() const {
+    if (_messageHeight >= 0)
+        return _messageHeight;
     // The texts use the panel's whole width: the title's longest word is wider than the rules.
     const int w = style::kCentrePanel.width();
     int h = kRule + kGap + _title->heightForWidth(w) + kGap + _text->heightForWidth(w) + kGap + kRule;

@@ -40,6 +40,7 @@ private:
     QLabel* _rewardLabel;
     QLabel* _gem;
     QLabel* _prize;
+    int _messageHeight = -1;  // of the texts shown, measured once per change
 };
 
 }  // namespace kestrova

@@ -22,6 +22,9 @@ BattlePlayersHeader::BattlePlayersHeader(AppServices& services, QWidget* parent)
 }
 
 void BattlePlayersHeader::setState(const BattleViewState& state) {
+    // Handed over at every score, which it does not show.
+    if (state.account == _account && state.opponentAccount == _opponent)
+        return;
     _account = state.account;
     _opponent = state.opponentAccount;
     // A spinner while an account is on its way; a known account without a hero shows the

@@ -21,16 +21,23 @@ BattleScorePanel::BattleScorePanel(QWidget* parent) : QWidget(parent) {
 }
 
 void BattleScorePanel::setState(const BattleViewState& state) {
-    _mine = state.myPlayer ? state.myPlayer->score().value_or(0.0) : 0.0;
-    _theirs = state.opponent ? state.opponent->score().value_or(0.0) : 0.0;
-    _shares = battle_view::getVantorSizes(state);
+    const double mine = state.myPlayer ? state.myPlayer->score().value_or(0.0) : 0.0;
+    const double theirs = state.opponent ? state.opponent->score().value_or(0.0) : 0.0;
+    const std::pair<int, int> shares = battle_view::getVantorSizes(state);
+    if (mine == _mine && theirs == _theirs && shares == _shares)
+        return;
+    _mine = mine;
+    _theirs = theirs;
+    _shares = shares;
     _picture.markStale();
-    update();
+    update(drawn());
 }
 
 void BattleScorePanel::setOpacity(qreal opacity) {
+    if (opacity == _opacity)
+        return;
     _opacity = opacity;
-    update();
+    update(drawn());
 }
 
 void BattleScorePanel::paintEvent(QPaintEvent*) {
@@ -50,26 +57,38 @@ QRect BattleScorePanel::drawn() const {
     return QRect(width() / 2 - half, 0, 2 * half, height());
 }
 
-void BattleScorePanel::draw(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal centre = width() / 2.0;
+QRectF BattleScorePanel::myCard() const {
     const qreal cardsWidth = 2 * style::kScoreCard.width() + style::kScoreCardGap;
-    const QRectF mine(centre - cardsWidth / 2, 0, style::kScoreCard.width(), style::kScoreCard.height());
-    const QRectF theirs(centre + style::kScoreCardGap / 2.0, 0, style::kScoreCard.width(), style::kScoreCard.height());
-    drawScoreCard(painter, mine, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
-                  style::kScoreCardSide, 4);
-    drawScoreCard(painter, theirs, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
-                  style::kScoreCardSide, 4);
-    drawFittedScore(painter, mine.adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0), scoreText(_mine),
-                    style::kScoreSize, palette::white);
-    drawFittedScore(painter, theirs.adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0), scoreText(_theirs),
-                    style::kScoreSize, palette::white);
+    return QRectF(width() / 2.0 - cardsWidth / 2, 0, style::kScoreCard.width(), style::kScoreCard.height());
+}
 
-    const QRectF vs(centre - style::kVs.width() / 2.0, height() - style::kVsBottom - style::kVs.height(),
+QRectF BattleScorePanel::theirCard() const {
+    return QRectF(width() / 2.0 + style::kScoreCardGap / 2.0, 0, style::kScoreCard.width(), style::kScoreCard.height());
+}
+
+void BattleScorePanel::drawFrame(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawScoreCard(painter, myCard(), style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
+                  style::kScoreCardSide, 4);
+    drawScoreCard(painter, theirCard(), style::kOpponentCard, opponentScoreBackgroundGradient(),
+                  opponentScoreGradient(), style::kScoreCardSide, 4);
+    const QRectF vs(width() / 2.0 - style::kVs.width() / 2.0, height() - style::kVsBottom - style::kVs.height(),
                     style::kVs.width(), style::kVs.height());
     VantorAuraCustomBorder(style::kVsOutline, BorderSide::solid(palette::white, 4), style::vsFill, vsGradient(), 4)
         .paint(painter, vs);
     drawFittedScore(painter, vs, QStringLiteral("VS"), style::kVsSize, palette::white);
+}
+
+void BattleScorePanel::draw(QPainter& painter) {
+    // The cards and the badge are drawn once; a new score draws only its numbers and the bar on them.
+    _frame.paint(
+        *this, painter, [this](QPainter& into) { drawFrame(into); }, drawn());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal centre = width() / 2.0;
+    drawFittedScore(painter, myCard().adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0),
+                    scoreText(_mine), style::kScoreSize, palette::white);
+    drawFittedScore(painter, theirCard().adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0),
+                    scoreText(_theirs), style::kScoreSize, palette::white);
 
     // The bar: the two shares beside the divider.
     const QRectF bar(centre - style::kBar.width() / 2.0, height() - style::kBar.height(), style::kBar.width(),

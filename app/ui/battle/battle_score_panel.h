@@ -27,8 +27,12 @@ private:
     QRect drawn() const;
     static constexpr int kEdgeRoom = 8;
 
-    void draw(QPainter& painter) const;
+    QRectF myCard() const;
+    QRectF theirCard() const;
+    void drawFrame(QPainter& painter) const;
+    void draw(QPainter& painter);
 
+    KeptPicture _frame;
     KeptPicture _picture;
     double _mine = 0;
     double _theirs = 0;

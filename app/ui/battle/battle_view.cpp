@@ -62,7 +62,14 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
     _metricsDrawer = new BattleMetricsDrawer([this] { setShowMetrics(!_showMetrics); }, this);
     _linkNotice = new LinkNotice(this);
 
-    for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
+    // The floor, the negotiation's panels and the running line are this view's own drawing; the
+    // others only move parts, which repaint themselves.
+    for (AnimatedValue* value : {_raising, _winner, _loser})
+        connect(value, &AnimatedValue::changed, this, [this] {
+            arrange();
+            update();
+        });
+    for (AnimatedValue* value : {_heroSmall, _drawer})
         connect(value, &AnimatedValue::changed, this, &BattleView::arrange);
     // The result's running line moves on its own strip only, and only while it can be seen; the
     // part of the strip under an opaque dialog (the result's) is not drawn again.
@@ -167,6 +174,7 @@ void BattleView::finishAnimations() {
     for (AnimatedValue* value : {_raising, _heroSmall, _winner, _loser, _drawer})
         value->finish();
     arrange();
+    update();
 }
 
 void BattleView::rebuild() {
@@ -272,8 +280,6 @@ void BattleView::arrange() {
     placeDrawer(w, h);
     const QSize notice = _linkNotice->sizeHint();
     _linkNotice->setGeometry((w - notice.width()) / 2, style::kLinkNoticeTop, notice.width(), notice.height());
-    _linkNotice->raise();
-    update();
 }
 
 void BattleView::placeHeroes() {
@@ -307,14 +313,12 @@ void BattleView::placeStakePanel(int w, int h, qreal raising) {
 void BattleView::placeDrawer(int w, int h) {
     _veil->setGeometry(rect());
     _veil->setVisible(_showMetrics);
-    _veil->raise();
     const int shelf = _metricsDrawer->shelfHeight();
     const int drawerHeight = shelf + style::kDrawerPanel.height();
     // Closed, only the shelf button shows at the bottom edge.
     const qreal bottomOffset = -601 * (1 - _drawer->value());
     _metricsDrawer->setGeometry(w - style::kDrawerRight - style::kDrawerPanel.width(),
                                 int(h - drawerHeight - bottomOffset), style::kDrawerPanel.width(), drawerHeight);
-    _metricsDrawer->raise();
 }
 
 QRect BattleView::marqueeStrip() const {

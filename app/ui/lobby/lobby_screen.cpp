@@ -74,9 +74,18 @@ bool LobbyScreen::opensMatchmake(const RouteData& data) {
 // --- what the state tells --------------------------------------------------------------------------
 
 void LobbyScreen::connectState() {
-    connect(_state, &LobbyState::changed, this, [this] { refresh(); });
-    connect(_state, &LobbyState::matchesChanged, this,
-            [this] { lobby_parts::fillOngoing(_ongoing, _state->matches()); });
+    // Beneath a battle page the lobby hears of every score of every battle, which nobody sees
+    // there: it catches up when it shows again.
+    connect(_state, &LobbyState::changed, this, [this] {
+        _refreshWhenShown = _shown && !isVisible();
+        if (!_refreshWhenShown)
+            refresh();
+    });
+    connect(_state, &LobbyState::matchesChanged, this, [this] {
+        _ongoingStale = _shown && !isVisible();
+        if (!_ongoingStale)
+            lobby_parts::fillOngoing(_ongoing, _state->matches());
+    });
     connect(_state, &LobbyState::bannersChanged, this,
             [this] { _banners->setBanners(_state->banners().value().value_or(std::vector<Banner>())); });
     connect(_state, &LobbyState::told, this,
@@ -309,6 +318,10 @@ void LobbyScreen::start() {
 
 void LobbyScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (std::exchange(_ongoingStale, false))
+        lobby_parts::fillOngoing(_ongoing, _state->matches());
+    if (std::exchange(_refreshWhenShown, false))
+        refresh(false);
     relayout(false);
     if (std::exchange(_shown, true))
         return;
@@ -489,7 +502,7 @@ void LobbyScreen::onSelectGame() {
     refresh();
 }
 
-void LobbyScreen::refresh() {
+void LobbyScreen::refresh(bool animate) {
     const bool loading = isLoading();
     _loading->setVisible(loading);
     for (QWidget* part : {_game.block, static_cast<QWidget*>(_ongoing), _bannerBlock, _entryFee,
@@ -519,7 +532,7 @@ void LobbyScreen::refresh() {
         _gameList->deleteLater();
         _gameList = nullptr;
     }
-    relayout(isVisible());
+    relayout(animate && isVisible());
 }
 
 void LobbyScreen::relayout(bool animate) {

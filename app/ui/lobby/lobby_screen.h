@@ -134,7 +134,7 @@ private:
     // The parts that fade while the page hides them.
     std::array<QWidget*, 6> fadingParts() const;
     void chooseGame();
-    void refresh();
+    void refresh(bool animate = true);
     void relayout(bool animate);
     void placeLinkNotice();
 
@@ -153,6 +153,8 @@ private:
     bool _isGameListOpen = false;
     bool _isFriendsMenuOpen = false;
     bool _shown = false;
+    bool _ongoingStale = false;      // matches came while the page was hidden
+    bool _refreshWhenShown = false;  // so did a change of the state
     bool _isMatchModalOpen = false;
     QPointer<QWidget> _matchDialog;
     QPointer<ToastItem> _inviteNotification;

@@ -100,15 +100,24 @@ Json OverlayApp::handle(const QString& method, const Json& arguments) {
         logLine(QStringLiteral("Ignored overlay call: ") + method);
         return Json();
     }
+    bool changed = false;
     for (auto& [key, value] : _scoreData.items()) {
         const auto given = arguments.find(key);
         if (given == arguments.end())
             continue;
         // Scores are numbers and names texts; a value of the wrong kind leaves the old one.
-        if (value.is_number() ? given->is_number() : given->is_string())
-            value = given->is_number() ? Json(given->get<double>()) : *given;
+        if (!(value.is_number() ? given->is_number() : given->is_string()))
+            continue;
+        const Json now = given->is_number() ? Json(given->get<double>()) : *given;
+        if (now == value)
+            continue;
+        changed = true;
+        if (now.is_string())
+            _frame.markStale();
+        value = now;
     }
-    update();
+    if (changed)
+        update();
     return Json();
 }
 
@@ -142,58 +151,30 @@ QRectF OverlayApp::dragHandleRect() {
 
 void OverlayApp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The plate, the names, the cards and the badges stay while the scores change many times a
+    // minute over a game that wants every core.
+    _frame.paint(*this, painter, [this](QPainter& into) { drawFrame(into); });
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-
-    const QRectF plate = style::kPlate;
-    const VantorAuraCustomBorder plateBorder(style::kPlateOutline, BorderSide::solid(palette::white, style::kPlateSide),
-                                             style::plateFill(), style::plateSide(), style::kPlateRadius);
-    plateBorder.paint(painter, plate);
-
-    const qreal centre = plate.center().x();
-    const qreal left = plate.left() + style::kContentInset;
-    const qreal right = plate.right() - style::kContentInset;
-    const qreal half = style::kNamesGap / 2;
-    drawName(painter, QRectF(left, style::kNamesTop, centre - half - left, style::kNamesHeight),
-             textAt(_scoreData, "playerUsername"), style::playerName, true);
-    drawName(painter, QRectF(centre + half, style::kNamesTop, right - centre - half, style::kNamesHeight),
-             textAt(_scoreData, "opponentUsername"), style::opponentName, false);
-
-    const QRectF row(left, style::kScoreRowTop, right - left, style::kScoreRowHeight);
-    const QRectF mineBox(row.left(), row.top(), row.width() / 2, row.height());
-    const QRectF theirsBox(row.center().x(), row.top(), row.width() / 2, row.height());
-    drawScoreCard(painter, mineBox, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
-                  style::kCardSide, style::kCardRadius);
-    drawScoreCard(painter, theirsBox, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
-                  style::kCardSide, style::kCardRadius);
+    const QRectF row = scoreRow();
     const qreal inner = style::kVsWidth / 2;
-    drawFittedScore(painter, mineBox.adjusted(0, 0, -inner, 0), scoreText(myScore()), style::kScoreSize,
-                    style::scoreText);
-    drawFittedScore(painter, theirsBox.adjusted(inner, 0, 0, 0), scoreText(opponentScore()), style::kScoreSize,
-                    style::scoreText);
+    drawFittedScore(painter, QRectF(row.left(), row.top(), row.width() / 2 - inner, row.height()),
+                    scoreText(myScore()), style::kScoreSize, style::scoreText);
+    drawFittedScore(painter, QRectF(row.center().x() + inner, row.top(), row.width() / 2 - inner, row.height()),
+                    scoreText(opponentScore()), style::kScoreSize, style::scoreText);
 
-    const QRectF vsBox(centre - style::kVsWidth / 2, row.top(), style::kVsWidth, row.height());
-    const VantorAuraCustomBorder vs(style::kVsOutline, BorderSide::solid(palette::white, 1), style::vsFill,
-                                    vsGradient(), style::kVsRadius);
-    vs.paint(painter, vsBox);
-    drawFittedScore(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
-
-    // The bar: caps at both ends, the shares between them, the mark where the scores meet.
-    const qreal barLeft = row.left() + style::kBarInset;
-    const qreal barRight = row.right() - style::kBarInset;
+    // The bar: the shares between its caps, the mark where the scores meet.
+    const qreal barLeft = row.left() + style::kBarInset + style::kBarHeight;
+    const qreal barRight = row.right() - style::kBarInset - style::kBarHeight;
     const qreal barTop = row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2;
-    const QRectF leftCap(barLeft, barTop, style::kBarHeight, style::kBarHeight);
-    const QRectF rightCap(barRight - style::kBarHeight, barTop, style::kBarHeight, style::kBarHeight);
-    VantorAuraCustomBorder(style::kPlayerCap, BorderSide::none(), style::playerBar).paint(painter, leftCap);
-    VantorAuraCustomBorder(style::kOpponentCap, BorderSide::none(), style::opponentBar).paint(painter, rightCap);
     const auto [mineShare, theirsShare] = getScoreSizes(myScore(), opponentScore());
-    const qreal span = rightCap.left() - leftCap.right();
+    const qreal span = barRight - barLeft;
     const int shares = mineShare + theirsShare;
     const qreal greenWidth = shares > 0 ? span * mineShare / shares : 0;
     const qreal purpleWidth = shares > 0 ? span * theirsShare / shares : 0;
-    painter.fillRect(QRectF(leftCap.right(), barTop, greenWidth, style::kBarHeight), style::playerBar);
-    painter.fillRect(QRectF(leftCap.right() + greenWidth, barTop, purpleWidth, style::kBarHeight), style::opponentBar);
-    const qreal markX = leftCap.right() + span * getDividerRatio(myScore(), opponentScore());
+    painter.fillRect(QRectF(barLeft, barTop, greenWidth, style::kBarHeight), style::playerBar);
+    painter.fillRect(QRectF(barLeft + greenWidth, barTop, purpleWidth, style::kBarHeight), style::opponentBar);
+    const qreal markX = barLeft + span * getDividerRatio(myScore(), opponentScore());
     const qreal barMiddle = barTop + style::kBarHeight / 2;
     painter.fillRect(QRectF(markX - style::kMark.width() / 2, barMiddle - style::kMark.height() / 2,
                             style::kMark.width(), style::kMark.height()),
@@ -212,6 +193,53 @@ void OverlayApp::paintEvent(QPaintEvent*) {
         }
         painter.restore();
     }
+}
+
+QRectF OverlayApp::scoreRow() {
+    const qreal left = style::kPlate.left() + style::kContentInset;
+    const qreal right = style::kPlate.right() - style::kContentInset;
+    return QRectF(left, style::kScoreRowTop, right - left, style::kScoreRowHeight);
+}
+
+// Everything but the scores, the bar's shares and the controls: none of it overlaps them.
+void OverlayApp::drawFrame(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF plate = style::kPlate;
+    const VantorAuraCustomBorder plateBorder(style::kPlateOutline, BorderSide::solid(palette::white, style::kPlateSide),
+                                             style::plateFill(), style::plateSide(), style::kPlateRadius);
+    plateBorder.paint(painter, plate);
+
+    const qreal centre = plate.center().x();
+    const qreal left = plate.left() + style::kContentInset;
+    const qreal right = plate.right() - style::kContentInset;
+    const qreal half = style::kNamesGap / 2;
+    drawName(painter, QRectF(left, style::kNamesTop, centre - half - left, style::kNamesHeight),
+             textAt(_scoreData, "playerUsername"), style::playerName, true);
+    drawName(painter, QRectF(centre + half, style::kNamesTop, right - centre - half, style::kNamesHeight),
+             textAt(_scoreData, "opponentUsername"), style::opponentName, false);
+
+    const QRectF row = scoreRow();
+    const QRectF mineBox(row.left(), row.top(), row.width() / 2, row.height());
+    const QRectF theirsBox(row.center().x(), row.top(), row.width() / 2, row.height());
+    drawScoreCard(painter, mineBox, style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
+                  style::kCardSide, style::kCardRadius);
+    drawScoreCard(painter, theirsBox, style::kOpponentCard, opponentScoreBackgroundGradient(), opponentScoreGradient(),
+                  style::kCardSide, style::kCardRadius);
+
+    const QRectF vsBox(centre - style::kVsWidth / 2, row.top(), style::kVsWidth, row.height());
+    const VantorAuraCustomBorder vs(style::kVsOutline, BorderSide::solid(palette::white, 1), style::vsFill,
+                                    vsGradient(), style::kVsRadius);
+    vs.paint(painter, vsBox);
+    drawFittedScore(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
+
+    const qreal barLeft = row.left() + style::kBarInset;
+    const qreal barRight = row.right() - style::kBarInset;
+    const qreal barTop = row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2;
+    VantorAuraCustomBorder(style::kPlayerCap, BorderSide::none(), style::playerBar)
+        .paint(painter, QRectF(barLeft, barTop, style::kBarHeight, style::kBarHeight));
+    VantorAuraCustomBorder(style::kOpponentCap, BorderSide::none(), style::opponentBar)
+        .paint(painter, QRectF(barRight - style::kBarHeight, barTop, style::kBarHeight, style::kBarHeight));
 
     const QRectF emblem(centre - style::kEmblemSize / 2, style::kEmblemTop, style::kEmblemSize, style::kEmblemSize);
     VantorAuraIcons::paint(painter, emblem, VantorAuraIcons::versusMark, style::emblem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "widgets/kept_picture.h"
 
 #include <QWidget>
 
@@ -46,12 +47,15 @@ private:
     void registerChannel();
     Json handle(const QString& method, const Json& arguments);
     void setHovered(bool hovered);
+    static QRectF scoreRow();
+    void drawFrame(QPainter& painter) const;
 
     WindowEngine& _engine;
     Json _scoreData;
     bool _hovered = false;
     bool _closePressed = false;
     AnimatedValue* _controls;
+    KeptPicture _frame;
 };
 
 }  // namespace kestrova

@@ -24,17 +24,26 @@ AvatarProfile::AvatarProfile(RiveAssetCache& heroes, Params params, QWidget* par
 }
 
 void AvatarProfile::setParams(Params params) {
+    std::optional<QString> artboard;
+    if (params.equippedHero && params.equippedHero->hero())
+        artboard = params.equippedHero->hero()->artboardName();
+    if ((!artboard || artboard->isEmpty()) && !params.fallbackArtboard.isEmpty())
+        artboard = params.fallbackArtboard;
+    if (artboard && artboard->isEmpty())
+        artboard.reset();
+    // The battle page hands the same accounts over at every score: the hero stays as it is.
+    const bool same = (_skin != nullptr || _spinner != nullptr) && artboard == _artboard &&
+                      params.flip == _params.flip && params.frameSize == _params.frameSize &&
+                      params.heroSize == _params.heroSize;
     _params = std::move(params);
+    if (same)
+        return;
+    _artboard = artboard;
     delete _skin;
     _skin = nullptr;
     delete _spinner;
     _spinner = nullptr;
-    std::optional<QString> artboard;
-    if (_params.equippedHero && _params.equippedHero->hero())
-        artboard = _params.equippedHero->hero()->artboardName();
-    if ((!artboard || artboard->isEmpty()) && !_params.fallbackArtboard.isEmpty())
-        artboard = _params.fallbackArtboard;
-    if (artboard && !artboard->isEmpty()) {
+    if (artboard) {
         _skin = new StoreSkinRive(_heroes, {*artboard, false, std::nullopt, {}}, this);
         _skin->animationView()->setMirrored(_params.flip);
     } else {

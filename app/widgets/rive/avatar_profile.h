@@ -34,7 +34,8 @@ public:
 
     // `heroes` is the window's heroes' file.
     AvatarProfile(RiveAssetCache& heroes, Params params, QWidget* parent = nullptr);
-    // The header rebuilds it whenever the account changes.
+    // The header hands it the accounts at every change of the battle; the hero is made again only
+    // when what it shows changes.
     void setParams(Params params);
 
     static constexpr qreal kHeroDrop = 18;  // the hero's bottom below the frame's bottom
@@ -59,6 +60,7 @@ private:
 
     RiveAssetCache& _heroes;
     Params _params;
+    std::optional<QString> _artboard;  // the one shown, none with the spinner
     StoreSkinRive* _skin = nullptr;
     CircularProgressIndicator* _spinner = nullptr;
 };
