@@ -131,6 +131,51 @@ private Q_SLOTS:
         QCOMPARE(view.drawings(), 4);
     }
 
+    // A hero whose artwork covers part of its artboard keeps a picture of that part only, mirrored
+    // or not, and looks as the artwork drawn directly does.
+    void aHeroKeepsOnlyWhatItsArtworkCovers_data() {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("as drawn") << false;
+        QTest::newRow("mirrored") << true;
+    }
+    void aHeroKeepsOnlyWhatItsArtworkCovers() {
+        QFETCH(bool, mirrored);
+        // A 10 x 20 artboard, fitted 50 x 100 in the middle of the view: its rectangle covers 35 to
+        // 55 across (45 to 65 mirrored) and the lower half down.
+        const Json board = {{"name", "Hero"},
+                            {"width", 10},
+                            {"height", 20},
+                            {"stateMachines", Json::array({"State Machine 1"})},
+                            {"artwork",
+                             {{"type", "image/svg+xml"},
+                              {"data",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect x=\"2\" "
+                               "y=\"10\" width=\"4\" height=\"10\" fill=\"#ff0000\"/></svg>"}}}};
+        const auto file = RiveFile::decode(QByteArray::fromStdString(
+            Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", Json::array({board})}}.dump()));
+        RiveController controller(file, QStringLiteral("Hero"), std::nullopt);
+        RiveAnimationView view(&controller);
+        view.setMirrored(mirrored);
+        view.resize(100, 100);
+        const QImage drawn = drawnBy(view);
+
+        QImage whole(view.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
+        if (mirrored) {
+            painter.translate(view.width(), 0);
+            painter.scale(-1, 1);
+        }
+        controller.paint(painter, QRectF(view.rect()));
+        painter.end();
+        QCOMPARE(drawn, whole);
+        QCOMPARE(drawn.pixelColor(mirrored ? 60 : 40, 75), QColor(Qt::red));
+        QVERIFY2(view.keptSize().width() <= 26 && view.keptSize().height() <= 56,
+                 qPrintable(QStringLiteral("kept %1 x %2").arg(view.keptSize().width()).arg(view.keptSize().height())));
+        drawnBy(view);
+        QCOMPARE(view.drawings(), 1);
+    }
+
     // A drawing that covers a band of its widget keeps a picture of that band only, and draws the same.
     void aPictureKeepsOnlyWhereItsDrawingLands_data() {
         QTest::addColumn<bool>("toldWhere");

@@ -103,14 +103,14 @@ std::optional<RiveViewModelInstance> readViewModel(const Json& artboard, const Q
     return RiveViewModelInstance(viewModel, name, values);
 }
 
-// What `artboard`'s artwork covers, as shares of the artboard, found in a drawing of at most
-// kInkSide pixels a side and widened by one of its pixels each way (edges drawn larger blur
-// further); empty when it covers nothing.
-constexpr int kInkSide = 512;
+// What `artboard`'s artwork covers, as shares of the artboard, found in a drawing kInkSide pixels
+// on its longer side and widened by one of its pixels each way (edges drawn at another scale blur
+// a little further); empty when it covers nothing.
+constexpr int kInkSide = 256;
 
 QRectF inkShare(const RiveArtboard& artboard) {
     const QSizeF size = artboard.size();
-    const qreal scale = qMin(1.0, kInkSide / qMax(size.width(), size.height()));
+    const qreal scale = kInkSide / qMax(size.width(), size.height());
     QImage drawing(QSize(qCeil(size.width() * scale), qCeil(size.height() * scale)),
                    QImage::Format_ARGB32_Premultiplied);
     drawing.fill(Qt::transparent);

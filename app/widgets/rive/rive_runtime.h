@@ -171,6 +171,8 @@ public:
     int drawings() const { return _picture.drawings(); }
     // How many times what the view shows has changed (besides its size).
     int changes() const { return _changes; }
+    // The size of the picture kept of the artwork: the part of the view the artwork covers.
+    QSize keptSize() const { return _picture.keptSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
