@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <future>
 #include <stdexcept>
@@ -37,10 +38,13 @@ bool isScoredPhase(const QString& phase) {
 // used and destroyed on it. Only a new total leaves it, posted to the owner's thread.
 class GsiServerThread : public QThread {
 public:
-    using Rose = std::function<void(qint64 score)>;
+    // Gives whether the owner waits for a nudge to take the total.
+    using Rose = std::function<bool(qint64 score)>;
+    using Nudge = std::function<void()>;
 
-    GsiServerThread(int port, GsiLocalServer::Scorer scorer, LoopbackHttpServer::Limits limits, Rose rose)
-        : _port(port), _scorer(std::move(scorer)), _limits(limits), _rose(std::move(rose)) {
+    GsiServerThread(int port, GsiLocalServer::Scorer scorer, LoopbackHttpServer::Limits limits, Rose rose,
+                    Nudge nudge)
+        : _port(port), _scorer(std::move(scorer)), _limits(limits), _rose(std::move(rose)), _nudge(std::move(nudge)) {
         setObjectName(QStringLiteral("gsi-server"));
     }
     ~GsiServerThread() override {
@@ -59,15 +63,20 @@ public:
 
 protected:
     void run() override {
+        // Totals the owner's thread was not woken for reach it within a tick's time.
+        QTimer nudge;
+        nudge.setSingleShot(true);
+        nudge.setInterval(GsiLocalServer::kFrameInterval);
+        QObject::connect(&nudge, &QTimer::timeout, [this] { _nudge(); });
         LoopbackHttpServer server(
-            [this](const LoopbackHttpRequest& request) {
+            [this, &nudge](const LoopbackHttpRequest& request) {
                 if (std::optional<QString> steamId = takeSteamId())
                     _scorer.setSteamId(*steamId);
                 std::optional<qint64> risen;
                 LoopbackHttpResponse response = _scorer.answer(request, risen);
                 // Before the answer leaves: whoever waits for the answer finds the total on its way.
-                if (risen)
-                    _rose(*risen);
+                if (risen && _rose(*risen) && !nudge.isActive())
+                    nudge.start();
                 return response;
             },
             _limits, Clock::system());
@@ -92,6 +101,7 @@ private:
     std::optional<QString> _steamId;  // given while the server runs, not yet taken
     const LoopbackHttpServer::Limits _limits;
     const Rose _rose;
+    const Nudge _nudge;
     std::promise<std::optional<quint16>> _bound;
 };
 
@@ -132,19 +142,11 @@ bool GsiLocalServer::start() {
         return false;
     }
     const quint64 generation = ++_generation;
+    // Both run on the server's thread: of `this` only the rises are touched there; stop() waits
+    // for the thread before the server goes.
     auto thread = std::make_unique<GsiServerThread>(
-        _port, _scorer, _limits, [this, generation](qint64 score) {
-            // Runs on the server's thread: of `this` only the rises are touched there; stop()
-            // waits for the thread before the server goes.
-            bool wake = false;
-            {
-                const std::lock_guard locker(_risesLock);
-                wake = _rises.empty();
-                _rises.emplace_back(generation, score);
-            }
-            if (wake)
-                QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
-        });
+        _port, _scorer, _limits, [this, generation](qint64 score) { return _queueRise(generation, score); },
+        [this] { _nudge(); });
     thread->start();
     const std::optional<quint16> bound = thread->bound();
     if (!bound) {
@@ -163,6 +165,11 @@ void GsiLocalServer::stop() {
     _frameRefill.reset();
     _frameOwed = false;
     _thread.reset();
+    {
+        const std::lock_guard locker(_risesLock);
+        _rises.clear();
+    }
+    _followAllowance();
 }
 
 int GsiLocalServer::port() const {
@@ -186,11 +193,36 @@ LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) 
     return response;
 }
 
+bool GsiLocalServer::_queueRise(quint64 generation, qint64 score) {
+    {
+        const std::lock_guard locker(_risesLock);
+        _rises.emplace_back(generation, score);
+        if (_wakePosted)
+            return false;
+        if (!_wakeAtOnce)
+            return true;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void GsiLocalServer::_nudge() {
+    {
+        const std::lock_guard locker(_risesLock);
+        if (_wakePosted || _rises.empty())
+            return;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
+}
+
 void GsiLocalServer::_takeRises() {
     std::vector<std::pair<quint64, qint64>> rises;
     {
         const std::lock_guard locker(_risesLock);
         rises.swap(_rises);
+        _wakePosted = false;
     }
     // Whoever hears of a frame may stop the server, or delete it, before the next rise.
     const QPointer<GsiLocalServer> alive(this);
@@ -200,6 +232,21 @@ void GsiLocalServer::_takeRises() {
         if (generation == _generation)
             _scoreRose(score);
     }
+    if (alive)
+        _followAllowance();
+}
+
+void GsiLocalServer::_followAllowance() {
+    const bool atOnce = _frameAllowance > 0 || !_frameRefill || !_frameRefill->isActive();
+    {
+        const std::lock_guard locker(_risesLock);
+        _wakeAtOnce = atOnce;
+        // Rises that came while none woke this thread: their frames may leave now.
+        if (!atOnce || _wakePosted || _rises.empty())
+            return;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
 }
 
 void GsiLocalServer::_scoreRose(qint64 score) {
@@ -308,6 +355,13 @@ void GsiLocalServer::_sendScoreToBackend() {
 }
 
 void GsiLocalServer::_refillFrames() {
+    // The totals that woke nobody while no frame could leave.
+    {
+        const QPointer<GsiLocalServer> alive(this);
+        _takeRises();
+        if (!alive)
+            return;
+    }
     if (_frameOwed) {
         // The tick's allowance goes at once, with the running total as it is now.
         _frameOwed = false;
@@ -316,6 +370,7 @@ void GsiLocalServer::_refillFrames() {
     }
     if (++_frameAllowance >= kFrameBurst)
         _frameRefill.reset();
+    _followAllowance();
 }
 
 }  // namespace kestrova
