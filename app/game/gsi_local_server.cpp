@@ -28,8 +28,13 @@ bool sameSecret(QByteArrayView given, QByteArrayView expected) {
     return difference == 0 && !expected.isEmpty();
 }
 
-bool isScoredPhase(const QString& phase) {
-    return phase == u"live" || phase == u"intermission" || phase == u"gameover";
+bool isScoredPhase(QByteArrayView phase) {
+    return phase == "live" || phase == "intermission" || phase == "gameover";
+}
+
+// The post's text, read as UTF-8, against one the state keeps: no copy of either.
+bool sameText(QByteArrayView utf8, const QString& kept) {
+    return QAnyStringView::equal(QUtf8StringView(utf8), kept);
 }
 
 }  // namespace
@@ -288,20 +293,20 @@ bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {
     if (state.steamId.isEmpty() && provider.kind == GsiPost::Value::Kind::text && !provider.bytes.isEmpty())
         state.steamId = QString::fromUtf8(provider.bytes);
 
-    const QString phase = post.text(GsiField::mapPhase);
+    const QByteArrayView phase = post.text(GsiField::mapPhase);
     if (!isScoredPhase(phase))
         return false;
 
     // While the player is dead the "player" block describes whoever is spectated.
-    const QString providerId = post.text(GsiField::providerSteamId);
-    const QString playerId = post.text(GsiField::playerSteamId);
-    const bool isPlayer = !providerId.isEmpty() && providerId == playerId && providerId == state.steamId;
+    const QByteArrayView providerId = post.text(GsiField::providerSteamId);
+    const QByteArrayView playerId = post.text(GsiField::playerSteamId);
+    const bool isPlayer = !providerId.isEmpty() && providerId == playerId && sameText(providerId, state.steamId);
 
     bool changed = false;
     if (isPlayer) {
-        const QString team = post.text(GsiField::playerTeam);
-        if (!team.isEmpty())
-            state.playerTeam = team;
+        const QByteArrayView team = post.text(GsiField::playerTeam);
+        if (!team.isEmpty() && !sameText(team, state.playerTeam))
+            state.playerTeam = QString::fromUtf8(team);
         const qint64 kills = post.count(GsiField::kills, state.lastKills);
         if (kills > state.lastKills) {
             state.score += 5 * (kills - state.lastKills);
@@ -316,17 +321,17 @@ bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {
         state.lastAssists = assists;
     }
 
-    const QString roundPhase = post.text(GsiField::roundPhase);
-    const QString winner = post.text(GsiField::roundWinTeam);
+    const QByteArrayView roundPhase = post.text(GsiField::roundPhase);
+    const QByteArrayView winner = post.text(GsiField::roundWinTeam);
     const qint64 round = post.count(GsiField::mapRound, 0);
-    if (roundPhase == u"over" && !state.playerTeam.isEmpty() && winner == state.playerTeam &&
+    if (roundPhase == "over" && !state.playerTeam.isEmpty() && sameText(winner, state.playerTeam) &&
         round != state.lastScoredRound) {
         state.score += 2;
         state.lastScoredRound = round;
         changed = true;
     }
 
-    if (phase == u"gameover" && !state.playerTeam.isEmpty()) {
+    if (phase == "gameover" && !state.playerTeam.isEmpty()) {
         state.gameOverHandled = true;
         const qint64 t = post.count(GsiField::teamTScore, 0);
         const qint64 ct = post.count(GsiField::teamCtScore, 0);
