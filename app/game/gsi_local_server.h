@@ -105,8 +105,8 @@ public:
 
 private:
     void _scoreRose(qint64 score);
-    // Runs on the server's thread: queues a new total; gives whether the owner's thread was
-    // neither woken nor will take it on a tick of its own.
+    // Runs on the server's thread: queues a new total; true when it woke nobody because the
+    // owner's thread takes it at its next tick (the server's thread nudges it if that is late).
     bool _queueRise(quint64 generation, qint64 score);
     // Runs on the server's thread: wakes the owner's thread for totals no tick has taken.
     void _nudge();
