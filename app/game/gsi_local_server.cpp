@@ -168,6 +168,8 @@ void GsiLocalServer::stop() {
     // A rise still waiting for its frame, or still on its way, goes with the server.
     ++_generation;
     _frameRefill.reset();
+    // With the refill gone, a run that starts again starts with its whole allowance.
+    _frameAllowance = kFrameBurst;
     _frameOwed = false;
     _thread.reset();
     {
