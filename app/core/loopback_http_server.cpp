@@ -7,6 +7,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -72,6 +78,22 @@ QByteArray reasonOf(int status) {
 
 std::int64_t microsNow(const Clock& clock) {
     return clock.now().microsecondsSinceEpoch();
+}
+
+// As much of `bytes` as the system takes at once without waiting; 0 when it takes none or fails
+// (the socket's own write then meets the failure). Qt's own write arms and disarms a write
+// notifier for every reply, each a wake-up of the thread's event loop.
+qint64 sendNow(const QTcpSocket& socket, QByteArrayView bytes) {
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0 || bytes.isEmpty())
+        return 0;
+#ifdef Q_OS_WIN
+    const int sent = ::send(SOCKET(descriptor), bytes.data(), int(std::min<qsizetype>(bytes.size(), 1 << 30)), 0);
+#else
+    // The socket is non-blocking; a peer gone raises no signal.
+    const ssize_t sent = ::send(int(descriptor), bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+#endif
+    return sent > 0 ? qint64(sent) : 0;
 }
 
 }  // namespace
@@ -451,10 +473,17 @@ void LoopbackHttpServer::serve(Connection* connection) {
 
 bool LoopbackHttpServer::write(Connection* connection, const LoopbackHttpResponse& response, bool keepOpen) {
     QTcpSocket* socket = connection->socket;
-    socket->write(LoopbackConnection::replyBytes(response, keepOpen));
-    // Out at once: a peer that has half-closed after its request makes the socket give up at its
-    // next read, and what is still buffered then never leaves. A failed write ends the connection.
-    socket->flush();
+    const QByteArray bytes = LoopbackConnection::replyBytes(response, keepOpen);
+    // Straight to the system in one call when nothing of an earlier reply waits before it; what it
+    // does not take goes through the socket.
+    const qint64 sent = socket->bytesToWrite() == 0 ? sendNow(*socket, bytes) : 0;
+    if (sent < bytes.size()) {
+        socket->write(bytes.constData() + sent, bytes.size() - sent);
+        // Out at once: a peer that has half-closed after its request makes the socket give up at
+        // its next read, and what is still buffered then never leaves. A failed write ends the
+        // connection.
+        socket->flush();
+    }
     if (!_connections.contains(connection))
         return false;
     if (!keepOpen) {

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <future>
 #include <stdexcept>
@@ -27,8 +28,13 @@ bool sameSecret(QByteArrayView given, QByteArrayView expected) {
     return difference == 0 && !expected.isEmpty();
 }
 
-bool isScoredPhase(const QString& phase) {
-    return phase == u"live" || phase == u"intermission" || phase == u"gameover";
+bool isScoredPhase(QByteArrayView phase) {
+    return phase == "live" || phase == "intermission" || phase == "gameover";
+}
+
+// The post's text, read as UTF-8, against one the state keeps: no copy of either.
+bool sameText(QByteArrayView utf8, const QString& kept) {
+    return QAnyStringView::equal(QUtf8StringView(utf8), kept);
 }
 
 }  // namespace
@@ -37,10 +43,13 @@ bool isScoredPhase(const QString& phase) {
 // used and destroyed on it. Only a new total leaves it, posted to the owner's thread.
 class GsiServerThread : public QThread {
 public:
-    using Rose = std::function<void(qint64 score)>;
+    // Gives whether the owner waits for a nudge to take the total.
+    using Rose = std::function<bool(qint64 score)>;
+    using Nudge = std::function<void()>;
 
-    GsiServerThread(int port, GsiLocalServer::Scorer scorer, LoopbackHttpServer::Limits limits, Rose rose)
-        : _port(port), _scorer(std::move(scorer)), _limits(limits), _rose(std::move(rose)) {
+    GsiServerThread(int port, GsiLocalServer::Scorer scorer, LoopbackHttpServer::Limits limits, Rose rose,
+                    Nudge nudge)
+        : _port(port), _scorer(std::move(scorer)), _limits(limits), _rose(std::move(rose)), _nudge(std::move(nudge)) {
         setObjectName(QStringLiteral("gsi-server"));
     }
     ~GsiServerThread() override {
@@ -59,15 +68,20 @@ public:
 
 protected:
     void run() override {
+        // Totals the owner's thread was not woken for reach it within a tick's time.
+        QTimer nudge;
+        nudge.setSingleShot(true);
+        nudge.setInterval(GsiLocalServer::kFrameInterval);
+        QObject::connect(&nudge, &QTimer::timeout, [this] { _nudge(); });
         LoopbackHttpServer server(
-            [this](const LoopbackHttpRequest& request) {
+            [this, &nudge](const LoopbackHttpRequest& request) {
                 if (std::optional<QString> steamId = takeSteamId())
                     _scorer.setSteamId(*steamId);
                 std::optional<qint64> risen;
                 LoopbackHttpResponse response = _scorer.answer(request, risen);
                 // Before the answer leaves: whoever waits for the answer finds the total on its way.
-                if (risen)
-                    _rose(*risen);
+                if (risen && _rose(*risen) && !nudge.isActive())
+                    nudge.start();
                 return response;
             },
             _limits, Clock::system());
@@ -92,6 +106,7 @@ private:
     std::optional<QString> _steamId;  // given while the server runs, not yet taken
     const LoopbackHttpServer::Limits _limits;
     const Rose _rose;
+    const Nudge _nudge;
     std::promise<std::optional<quint16>> _bound;
 };
 
@@ -132,19 +147,11 @@ bool GsiLocalServer::start() {
         return false;
     }
     const quint64 generation = ++_generation;
+    // Both run on the server's thread: of `this` only the rises are touched there; stop() waits
+    // for the thread before the server goes.
     auto thread = std::make_unique<GsiServerThread>(
-        _port, _scorer, _limits, [this, generation](qint64 score) {
-            // Runs on the server's thread: of `this` only the rises are touched there; stop()
-            // waits for the thread before the server goes.
-            bool wake = false;
-            {
-                const std::lock_guard locker(_risesLock);
-                wake = _rises.empty();
-                _rises.emplace_back(generation, score);
-            }
-            if (wake)
-                QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
-        });
+        _port, _scorer, _limits, [this, generation](qint64 score) { return _queueRise(generation, score); },
+        [this] { _nudge(); });
     thread->start();
     const std::optional<quint16> bound = thread->bound();
     if (!bound) {
@@ -161,8 +168,15 @@ void GsiLocalServer::stop() {
     // A rise still waiting for its frame, or still on its way, goes with the server.
     ++_generation;
     _frameRefill.reset();
+    // With the refill gone, a run that starts again starts with its whole allowance.
+    _frameAllowance = kFrameBurst;
     _frameOwed = false;
     _thread.reset();
+    {
+        const std::lock_guard locker(_risesLock);
+        _rises.clear();
+    }
+    _followAllowance();
 }
 
 int GsiLocalServer::port() const {
@@ -186,11 +200,36 @@ LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) 
     return response;
 }
 
+bool GsiLocalServer::_queueRise(quint64 generation, qint64 score) {
+    {
+        const std::lock_guard locker(_risesLock);
+        _rises.emplace_back(generation, score);
+        if (_wakePosted)
+            return false;
+        if (!_wakeAtOnce)
+            return true;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void GsiLocalServer::_nudge() {
+    {
+        const std::lock_guard locker(_risesLock);
+        if (_wakePosted || _rises.empty())
+            return;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
+}
+
 void GsiLocalServer::_takeRises() {
     std::vector<std::pair<quint64, qint64>> rises;
     {
         const std::lock_guard locker(_risesLock);
         rises.swap(_rises);
+        _wakePosted = false;
     }
     // Whoever hears of a frame may stop the server, or delete it, before the next rise.
     const QPointer<GsiLocalServer> alive(this);
@@ -200,6 +239,21 @@ void GsiLocalServer::_takeRises() {
         if (generation == _generation)
             _scoreRose(score);
     }
+    if (alive)
+        _followAllowance();
+}
+
+void GsiLocalServer::_followAllowance() {
+    const bool atOnce = _frameAllowance > 0 || !_frameRefill || !_frameRefill->isActive();
+    {
+        const std::lock_guard locker(_risesLock);
+        _wakeAtOnce = atOnce;
+        // Rises that came while none woke this thread: their frames may leave now.
+        if (!atOnce || _wakePosted || _rises.empty())
+            return;
+        _wakePosted = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { _takeRises(); }, Qt::QueuedConnection);
 }
 
 void GsiLocalServer::_scoreRose(qint64 score) {
@@ -241,20 +295,20 @@ bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {
     if (state.steamId.isEmpty() && provider.kind == GsiPost::Value::Kind::text && !provider.bytes.isEmpty())
         state.steamId = QString::fromUtf8(provider.bytes);
 
-    const QString phase = post.text(GsiField::mapPhase);
+    const QByteArrayView phase = post.text(GsiField::mapPhase);
     if (!isScoredPhase(phase))
         return false;
 
     // While the player is dead the "player" block describes whoever is spectated.
-    const QString providerId = post.text(GsiField::providerSteamId);
-    const QString playerId = post.text(GsiField::playerSteamId);
-    const bool isPlayer = !providerId.isEmpty() && providerId == playerId && providerId == state.steamId;
+    const QByteArrayView providerId = post.text(GsiField::providerSteamId);
+    const QByteArrayView playerId = post.text(GsiField::playerSteamId);
+    const bool isPlayer = !providerId.isEmpty() && providerId == playerId && sameText(providerId, state.steamId);
 
     bool changed = false;
     if (isPlayer) {
-        const QString team = post.text(GsiField::playerTeam);
-        if (!team.isEmpty())
-            state.playerTeam = team;
+        const QByteArrayView team = post.text(GsiField::playerTeam);
+        if (!team.isEmpty() && !sameText(team, state.playerTeam))
+            state.playerTeam = QString::fromUtf8(team);
         const qint64 kills = post.count(GsiField::kills, state.lastKills);
         if (kills > state.lastKills) {
             state.score += 5 * (kills - state.lastKills);
@@ -269,17 +323,17 @@ bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {
         state.lastAssists = assists;
     }
 
-    const QString roundPhase = post.text(GsiField::roundPhase);
-    const QString winner = post.text(GsiField::roundWinTeam);
+    const QByteArrayView roundPhase = post.text(GsiField::roundPhase);
+    const QByteArrayView winner = post.text(GsiField::roundWinTeam);
     const qint64 round = post.count(GsiField::mapRound, 0);
-    if (roundPhase == u"over" && !state.playerTeam.isEmpty() && winner == state.playerTeam &&
+    if (roundPhase == "over" && !state.playerTeam.isEmpty() && sameText(winner, state.playerTeam) &&
         round != state.lastScoredRound) {
         state.score += 2;
         state.lastScoredRound = round;
         changed = true;
     }
 
-    if (phase == u"gameover" && !state.playerTeam.isEmpty()) {
+    if (phase == "gameover" && !state.playerTeam.isEmpty()) {
         state.gameOverHandled = true;
         const qint64 t = post.count(GsiField::teamTScore, 0);
         const qint64 ct = post.count(GsiField::teamCtScore, 0);
@@ -308,6 +362,13 @@ void GsiLocalServer::_sendScoreToBackend() {
 }
 
 void GsiLocalServer::_refillFrames() {
+    // The totals that woke nobody while no frame could leave.
+    {
+        const QPointer<GsiLocalServer> alive(this);
+        _takeRises();
+        if (!alive)
+            return;
+    }
     if (_frameOwed) {
         // The tick's allowance goes at once, with the running total as it is now.
         _frameOwed = false;
@@ -316,6 +377,7 @@ void GsiLocalServer::_refillFrames() {
     }
     if (++_frameAllowance >= kFrameBurst)
         _frameRefill.reset();
+    _followAllowance();
 }
 
 }  // namespace kestrova

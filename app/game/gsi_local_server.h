@@ -105,7 +105,15 @@ public:
 
 private:
     void _scoreRose(qint64 score);
+    // Runs on the server's thread: queues a new total; true when it woke nobody because the
+    // owner's thread takes it at its next tick (the server's thread nudges it if that is late).
+    bool _queueRise(quint64 generation, qint64 score);
+    // Runs on the server's thread: wakes the owner's thread for totals no tick has taken.
+    void _nudge();
     void _takeRises();
+    // Whether a rise must wake this thread at once: not while no frame can leave before the next
+    // tick, which takes the rises itself.
+    void _followAllowance();
     void _sendScoreToBackend();
     void _refillFrames();
 
@@ -120,9 +128,13 @@ private:
     int _boundPort = 0;
     quint64 _generation = 0;  // counts the starts and stops: a total of an earlier run is dropped
     // Totals from the server's thread, each with its run's generation, not yet handed over here;
-    // one wake-up of this thread stands for all that come before it takes them.
+    // one wake-up of this thread stands for all that come before it takes them. While the frames
+    // wait for the next tick, rises wake nobody: the tick takes them, or the server's thread wakes
+    // this one within a tick's time.
     std::mutex _risesLock;
     std::vector<std::pair<quint64, qint64>> _rises;
+    bool _wakePosted = false;   // a wake-up of this thread is on its way
+    bool _wakeAtOnce = true;    // a rise wakes this thread at once
     qint64 _score = 0;        // the last total the server handed over
     int _frameAllowance = kFrameBurst;
     bool _frameOwed = false;  // a rise that waits for the allowance

@@ -144,6 +144,13 @@ public:
                         if (_depth == kMaxJsonDepth)
                             return false;
                         set(field, GsiPost::Value::Kind::other);
+                        // Nothing in a list is ours, nor in an object off our way.
+                        if (c == '[' || node == untracked) {
+                            if (!skipComposite())
+                                return false;
+                            state = State::afterValue;
+                            break;
+                        }
                         const bool object = c == '{';
                         _stack[_depth++] = Level{object, object ? node : std::int8_t(untracked)};
                         ++_p;
@@ -163,7 +170,7 @@ public:
                         break;
                     }
                     if (c == '"') {
-                        if (!string(field >= 0 ? &_text : nullptr))
+                        if (!(field >= 0 ? string<true>(&_text) : string<false>(nullptr)))
                             return false;
                         set(field, GsiPost::Value::Kind::text, _text);
                     } else if (c == '-' || (c >= '0' && c <= '9')) {
@@ -190,7 +197,7 @@ public:
                     if (*_p != '"')
                         return false;
                     const std::int8_t parent = _stack[_depth - 1].node;
-                    if (!string(parent != untracked ? &_text : nullptr))
+                    if (!(parent != untracked ? string<true>(&_text) : string<false>(nullptr)))
                         return false;
                     skipSpace();
                     if (_p == _end || *_p != ':')
@@ -246,6 +253,78 @@ private:
         bool object = false;
         std::int8_t node = untracked;  // the object's place among ours
     };
+
+    // At a list or an object none of whose fields are ours: past its end, checked as run() checks
+    // the rest, without a look at what it holds.
+    bool skipComposite() {
+        const int floor = _depth;
+        for (;;) {
+            // At a value, past the space before it.
+            const unsigned char c = *_p;
+            if (c == '{' || c == '[') {
+                if (_depth == kMaxJsonDepth)
+                    return false;
+                const bool object = c == '{';
+                _stack[_depth++] = Level{object, untracked};
+                ++_p;
+                skipSpace();
+                if (_p == _end)
+                    return false;
+                if (*_p == (object ? '}' : ']')) {
+                    ++_p;
+                    --_depth;
+                } else if (object) {
+                    if (!skipKey())
+                        return false;
+                    continue;
+                } else {
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!string<false>(nullptr))
+                    return false;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                if (!number())
+                    return false;
+            } else if (!(c == 't' && word("true")) && !(c == 'f' && word("false")) && !(c == 'n' && word("null"))) {
+                return false;
+            }
+            // After a value: the next one, or the ends of what it closes.
+            for (;;) {
+                if (_depth == floor)
+                    return true;
+                skipSpace();
+                if (_p == _end)
+                    return false;
+                const bool object = _stack[_depth - 1].object;
+                if (*_p == ',') {
+                    ++_p;
+                    skipSpace();
+                    if (_p == _end)
+                        return false;
+                    if (object && !skipKey())
+                        return false;
+                    break;
+                }
+                if (*_p != (object ? '}' : ']'))
+                    return false;
+                ++_p;
+                --_depth;
+            }
+        }
+    }
+
+    // At a key's quote: past the key and its colon, and the space before the value.
+    bool skipKey() {
+        if (*_p != '"' || !string<false>(nullptr))
+            return false;
+        skipSpace();
+        if (_p == _end || *_p != ':')
+            return false;
+        ++_p;
+        skipSpace();
+        return _p != _end;
+    }
 
     void skipSpace() {
         while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
@@ -352,14 +431,15 @@ private:
         return false;
     }
 
-    // At a quote: reads the string to its closing quote, into `out` when given.
+    // At a quote: reads the string to its closing quote, into `out` when kept.
+    template <bool keep>
     bool string(QByteArray* out) {
         ++_p;
-        if (out)
+        if (keep)
             out->resize(0);  // keeps its room for the next one
         const unsigned char* run = _p;
         const auto flush = [&] {
-            if (out && _p > run)
+            if (keep && _p > run)
                 out->append(reinterpret_cast<const char*>(run), _p - run);
         };
         for (;;) {
@@ -375,7 +455,7 @@ private:
             if (c == '\\') {
                 flush();
                 ++_p;
-                if (!escape(out))
+                if (!escape(keep ? out : nullptr))
                     return false;
                 run = _p;
                 continue;
@@ -558,14 +638,14 @@ const char* GsiPost::pathOf(GsiField field) {
     return "?";
 }
 
-QString GsiPost::text(GsiField field) const {
+QByteArrayView GsiPost::text(GsiField field) const {
     const Value& value = (*this)[field];
     switch (value.kind) {
         case Value::Kind::absent:
         case Value::Kind::null:
             return {};
         case Value::Kind::text:
-            return QString::fromUtf8(value.bytes);
+            return value.bytes;
         default:
             throw std::runtime_error(std::string("\"") + pathOf(field) + "\" não é texto");
     }

@@ -49,8 +49,9 @@ public:
     // The field's dotted path, for messages.
     static const char* pathOf(GsiField field);
 
-    // A text field: absent or null reads as empty; any other kind throws std::runtime_error.
-    QString text(GsiField field) const;
+    // A text field's characters in UTF-8: absent or null reads as empty; any other kind throws
+    // std::runtime_error.
+    QByteArrayView text(GsiField field) const;
     // A count the game keeps: absent or null reads as `fallback`; anything but a whole number in
     // 0..kMaxCount throws std::runtime_error.
     std::int64_t count(GsiField field, std::int64_t fallback) const;

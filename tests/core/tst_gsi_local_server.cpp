@@ -369,6 +369,31 @@ private Q_SLOTS:
         _server.reset();
     }
 
+    // A server stopped with its frames spent starts again with its whole allowance.
+    void aServerStartedAgainSendsAtOnce() {
+        ManualClock clock;
+        _server = std::make_unique<GsiLocalServer>(
+            0, kToken, kMatch, [this](const QString& frame) { _frames.append(frame); }, nullptr,
+            LoopbackHttpServer::Limits{}, clock);
+        QVERIFY(_server->start());
+        const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
+        {
+            RawHttpPeer game(quint16(_server->port()));
+            for (int kills = 1; kills <= GsiLocalServer::kFrameBurst; ++kills) {
+                game.write(rawPost("/gsi", QByteArray::fromStdString(withKills(live, kills).dump())));
+                QCOMPARE(game.read().status, 200);
+            }
+            QTRY_COMPARE(_frames.size(), GsiLocalServer::kFrameBurst);
+        }
+        _server->stop();
+        QVERIFY(_server->start());
+        RawHttpPeer game(quint16(_server->port()));
+        game.write(rawPost("/gsi", QByteArray::fromStdString(withKills(live, 50).dump())));
+        QCOMPARE(game.read().status, 200);
+        QTRY_COMPARE(_frames.size(), GsiLocalServer::kFrameBurst + 1);
+        _server.reset();
+    }
+
     // Another program opening connections as fast as it can, silent or with heads that never
     // end, while the game posts: every post is answered and scored, whether the game opens a
     // connection for each or keeps one.
