@@ -7,8 +7,10 @@
 // that battle ends won (a server the driver makes as a battle makes one). The stand-in stops while
 // the bench moves between pages, and while the first posts on each page start the game there.
 // Prints, per page, the posts' reply p50/p99 and the stand-in's work lost against the nobody round
-// of the same rotation, min/median/max over the rounds; then p50/p99/max of every round's posts
-// together, on which the goal is judged.
+// of the same rotation, min/median/max over the rounds; the CPU that the client, its display server
+// and the C server took in the round beyond the nobody round, as a share of every core (what the
+// stand-in loses to them at most, without the drift of its own speed between rounds); then
+// p50/p99/max of every round's posts together, on which the goal is judged.
 // Usage: bench_beside_game [rounds per page (4)] [seconds per round (5)] [stand-in processes (one per core)]
 
 #include "driven_client.h"
@@ -101,9 +103,16 @@ const char* const kTakerNames[] = {"client", "C server", "nobody"};
 
 long gKill = 1;
 
+// The CPU seconds of what runs on the player's machine besides the game: the client, its display
+// server and the C server (which takes nothing while the client takes the posts, and the reverse).
+double machineCpuSeconds(const DrivenClient& client, pid_t anchor) {
+    return cpuSecondsOf(client.pid()) + cpuSecondsOf(client.displayPid()) + cpuSecondsOf(anchor);
+}
+
 void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const GameStatePort& server,
-                 const GameStatePort& anchor, int rounds, double seconds) {
-    std::vector<double> p50[2], p99[2], lost[2], replies[2];
+                 const GameStatePort& anchor, pid_t anchorPid, int rounds, double seconds) {
+    std::vector<double> p50[2], p99[2], lost[2], taken[2], replies[2];
+    const double cores = double(sysconf(_SC_NPROCESSORS_ONLN));
     // The game's first posts start the battle's game (its notice, the points drawer opening): the
     // rounds measure a game under way.
     gKill += client.post(server, kGamePace, 2, gKill).posts;
@@ -112,9 +121,11 @@ void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const
     client.idle(std::chrono::seconds(1));
     for (int round = 0; round < rounds; ++round) {
         double unitsPerSecond[3] = {0, 0, 0};
+        double machineShare[3] = {0, 0, 0};  // % of every core the processes above took
         for (int turn = 0; turn < 3; ++turn) {
             const Taker taker = Taker((turn + round) % 3);
             const long before = standIn.units();
+            const double cpuBefore = machineCpuSeconds(client, anchorPid);
             const auto start = Clock::now();
             if (taker == Taker::nobody) {
                 client.idle(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
@@ -127,9 +138,12 @@ void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const
             }
             const double spent = std::chrono::duration<double>(Clock::now() - start).count();
             unitsPerSecond[int(taker)] = double(standIn.units() - before) / spent;
+            machineShare[int(taker)] = 100 * (machineCpuSeconds(client, anchorPid) - cpuBefore) / (spent * cores);
         }
-        for (const Taker taker : {Taker::client, Taker::cServer})
+        for (const Taker taker : {Taker::client, Taker::cServer}) {
             lost[int(taker)].push_back(100 * (1 - unitsPerSecond[int(taker)] / unitsPerSecond[int(Taker::nobody)]));
+            taken[int(taker)].push_back(machineShare[int(taker)] - machineShare[int(Taker::nobody)]);
+        }
     }
     standIn.pause();
     std::printf("%s (machine load %s)\n", page, loadText().c_str());
@@ -138,15 +152,19 @@ void measurePage(DrivenClient& client, StandIn& standIn, const char* page, const
         std::printf("  %-9s per round: reply p50 ms %s, p99 ms %s; the stand-in's work lost %s %%\n", kTakerNames[at],
                     text(spreadOf(p50[at]), 2).c_str(), text(spreadOf(p99[at]), 2).c_str(),
                     text(spreadOf(lost[at]), 2).c_str());
+        std::printf("  %-9s per round: CPU the posts took beyond the nobody round, %% of every core: %s\n",
+                    kTakerNames[at], text(spreadOf(taken[at]), 2).c_str());
         std::printf("  %-9s every round's %zu posts: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", kTakerNames[at],
                     replies[at].size(), percentile(replies[at], 0.5), percentile(replies[at], 0.99),
                     percentile(replies[at], 1));
     }
     const double p99All = percentile(replies[0], 0.99);
     const double lostMedian = spreadOf(lost[0]).median;
-    std::printf("  goals: p99 <= %.0f ms: %s (%.2f ms, every round's posts); work lost <= %.0f %%: %s (median %.2f %%)\n",
+    std::printf("  goals: p99 <= %.0f ms: %s (%.2f ms, every round's posts); work lost <= %.0f %%: %s (median %.2f %%; "
+                "the C server's in the same rounds %.2f %%, the CPU the client's posts took %.2f %% of every core)\n",
                 kGoalP99Ms, p99All <= kGoalP99Ms ? "met" : "NOT MET", p99All, kGoalLostPercent,
-                lostMedian <= kGoalLostPercent ? "met" : "NOT MET", lostMedian);
+                lostMedian <= kGoalLostPercent ? "met" : "NOT MET", lostMedian, spreadOf(lost[1]).median,
+                spreadOf(taken[0]).median);
     std::fflush(stdout);
 }
 
@@ -173,11 +191,13 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     client.enterBattle();
     const auto gameStart = Clock::now();
-    measurePage(client, standIn, "battle page, the battle's own server", client.battleServer(), anchor, rounds, seconds);
+    measurePage(client, standIn, "battle page, the battle's own server", client.battleServer(), anchor,
+                anchorProcess.pid, rounds, seconds);
     if (Clock::now() - gameStart > std::chrono::seconds(gameSeconds - 2))
         std::printf("  (the bot's game ended before the rounds did: the last ones met the result dialog)\n");
     client.drive("wait " + std::to_string(gameSeconds + 60) + " Você venceu!");
-    measurePage(client, standIn, "result dialog as a won battle ends", madeByDriver, anchor, rounds, seconds);
+    measurePage(client, standIn, "result dialog as a won battle ends", madeByDriver, anchor, anchorProcess.pid,
+                rounds, seconds);
     std::printf("machine load before %s, after %s\n", loadBefore.c_str(), loadText().c_str());
     client.unwatch(anchorProcess);
     stop(anchorProcess);

@@ -67,6 +67,7 @@ public:
     PostRun post(const GameStatePort& to, double perSecond, double seconds, long firstKill);
 
     pid_t pid() const { return _client.pid; }
+    pid_t displayPid() const { return _display.server.pid; }
     const std::string& displayName() const { return _display.name; }
 
 private:
