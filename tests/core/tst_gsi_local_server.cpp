@@ -85,6 +85,14 @@ private:
 
     int post(const Json& document) { return send("POST", QByteArray::fromStdString(document.dump())); }
 
+    // A server whose frames land in `_frames`, paced by `clock`.
+    bool startCounting(ManualClock& clock) {
+        _server = std::make_unique<GsiLocalServer>(
+            0, kToken, kMatch, [this](const QString& frame) { _frames.append(frame); }, nullptr,
+            LoopbackHttpServer::Limits{}, clock);
+        return _server->start();
+    }
+
 private Q_SLOTS:
     void init() {
         _frames.clear();
@@ -345,10 +353,7 @@ private Q_SLOTS:
     // then one a tenth of a second carrying the running total; nothing is lost at the end.
     void aFloodOfPostsMakesNoMoreFramesThanTheGameCould() {
         ManualClock clock;
-        _server = std::make_unique<GsiLocalServer>(
-            0, kToken, kMatch, [this](const QString& frame) { _frames.append(frame); }, nullptr,
-            LoopbackHttpServer::Limits{}, clock);
-        QVERIFY(_server->start());
+        QVERIFY(startCounting(clock));
         const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
         RawHttpPeer flood(quint16(_server->port()));
         constexpr int kPosts = 200;
@@ -372,10 +377,7 @@ private Q_SLOTS:
     // A server stopped with its frames spent starts again with its whole allowance.
     void aServerStartedAgainSendsAtOnce() {
         ManualClock clock;
-        _server = std::make_unique<GsiLocalServer>(
-            0, kToken, kMatch, [this](const QString& frame) { _frames.append(frame); }, nullptr,
-            LoopbackHttpServer::Limits{}, clock);
-        QVERIFY(_server->start());
+        QVERIFY(startCounting(clock));
         const Json live = gameState(QStringLiteral("aon4o-live-kill-bomb-planted"));
         {
             RawHttpPeer game(quint16(_server->port()));

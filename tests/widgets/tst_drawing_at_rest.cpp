@@ -38,18 +38,22 @@ struct GlowOnAPage {
     QWidget* glow;
 };
 
-QByteArray oneHeroFile() {
+// A heroes' file of one 10 x 20 artboard named "Hero" whose artwork is `shape` (SVG, red).
+QByteArray heroFileOf(const char* shape) {
     const Json board = {{"name", "Hero"},
                         {"width", 10},
                         {"height", 20},
                         {"stateMachines", Json::array({"State Machine 1"})},
                         {"artwork",
                          {{"type", "image/svg+xml"},
-                          {"data",
-                           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"10\" "
-                           "height=\"20\" fill=\"#ff0000\"/></svg>"}}}};
+                          {"data", std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\">") +
+                                       shape + "</svg>"}}}};
     return QByteArray::fromStdString(
         Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", Json::array({board})}}.dump());
+}
+
+QByteArray oneHeroFile() {
+    return heroFileOf("<rect width=\"10\" height=\"20\" fill=\"#ff0000\"/>");
 }
 
 void paintGlow(const QSize& size) {
@@ -142,17 +146,8 @@ private Q_SLOTS:
         QFETCH(bool, mirrored);
         // A 10 x 20 artboard, fitted 50 x 100 in the middle of the view: its rectangle covers 35 to
         // 55 across (45 to 65 mirrored) and the lower half down.
-        const Json board = {{"name", "Hero"},
-                            {"width", 10},
-                            {"height", 20},
-                            {"stateMachines", Json::array({"State Machine 1"})},
-                            {"artwork",
-                             {{"type", "image/svg+xml"},
-                              {"data",
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect x=\"2\" "
-                               "y=\"10\" width=\"4\" height=\"10\" fill=\"#ff0000\"/></svg>"}}}};
-        const auto file = RiveFile::decode(QByteArray::fromStdString(
-            Json{{"format", "kestrova-heroes"}, {"version", 1}, {"artboards", Json::array({board})}}.dump()));
+        const auto file =
+            RiveFile::decode(heroFileOf("<rect x=\"2\" y=\"10\" width=\"4\" height=\"10\" fill=\"#ff0000\"/>"));
         RiveController controller(file, QStringLiteral("Hero"), std::nullopt);
         RiveAnimationView view(&controller);
         view.setMirrored(mirrored);
