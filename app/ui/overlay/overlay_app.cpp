@@ -164,19 +164,15 @@ void OverlayApp::paintEvent(QPaintEvent*) {
                     scoreText(opponentScore()), style::kScoreSize, style::scoreText);
 
     // The bar: the shares between its caps, the mark where the scores meet.
-    const qreal barLeft = row.left() + style::kBarInset + style::kBarHeight;
-    const qreal barRight = row.right() - style::kBarInset - style::kBarHeight;
-    const qreal barTop = row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2;
+    const QRectF bar = barBetweenCaps();
     const auto [mineShare, theirsShare] = getScoreSizes(myScore(), opponentScore());
-    const qreal span = barRight - barLeft;
     const int shares = mineShare + theirsShare;
-    const qreal greenWidth = shares > 0 ? span * mineShare / shares : 0;
-    const qreal purpleWidth = shares > 0 ? span * theirsShare / shares : 0;
-    painter.fillRect(QRectF(barLeft, barTop, greenWidth, style::kBarHeight), style::playerBar);
-    painter.fillRect(QRectF(barLeft + greenWidth, barTop, purpleWidth, style::kBarHeight), style::opponentBar);
-    const qreal markX = barLeft + span * getDividerRatio(myScore(), opponentScore());
-    const qreal barMiddle = barTop + style::kBarHeight / 2;
-    painter.fillRect(QRectF(markX - style::kMark.width() / 2, barMiddle - style::kMark.height() / 2,
+    const qreal greenWidth = shares > 0 ? bar.width() * mineShare / shares : 0;
+    const qreal purpleWidth = shares > 0 ? bar.width() * theirsShare / shares : 0;
+    painter.fillRect(QRectF(bar.left(), bar.top(), greenWidth, bar.height()), style::playerBar);
+    painter.fillRect(QRectF(bar.left() + greenWidth, bar.top(), purpleWidth, bar.height()), style::opponentBar);
+    const qreal markX = bar.left() + bar.width() * getDividerRatio(myScore(), opponentScore());
+    painter.fillRect(QRectF(markX - style::kMark.width() / 2, bar.center().y() - style::kMark.height() / 2,
                             style::kMark.width(), style::kMark.height()),
                      style::mark);
 
@@ -193,6 +189,14 @@ void OverlayApp::paintEvent(QPaintEvent*) {
         }
         painter.restore();
     }
+}
+
+// The bar's shares, between its two square caps.
+QRectF OverlayApp::barBetweenCaps() {
+    const QRectF row = scoreRow();
+    return QRectF(row.left() + style::kBarInset + style::kBarHeight,
+                  row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2,
+                  row.width() - 2 * (style::kBarInset + style::kBarHeight), style::kBarHeight);
 }
 
 QRectF OverlayApp::scoreRow() {
@@ -233,13 +237,11 @@ void OverlayApp::drawFrame(QPainter& painter) const {
     vs.paint(painter, vsBox);
     drawFittedScore(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
 
-    const qreal barLeft = row.left() + style::kBarInset;
-    const qreal barRight = row.right() - style::kBarInset;
-    const qreal barTop = row.bottom() + (style::kBarAreaHeight - style::kBarHeight) / 2;
+    const QRectF bar = barBetweenCaps();
     VantorAuraCustomBorder(style::kPlayerCap, BorderSide::none(), style::playerBar)
-        .paint(painter, QRectF(barLeft, barTop, style::kBarHeight, style::kBarHeight));
+        .paint(painter, QRectF(bar.left() - style::kBarHeight, bar.top(), style::kBarHeight, style::kBarHeight));
     VantorAuraCustomBorder(style::kOpponentCap, BorderSide::none(), style::opponentBar)
-        .paint(painter, QRectF(barRight - style::kBarHeight, barTop, style::kBarHeight, style::kBarHeight));
+        .paint(painter, QRectF(bar.right(), bar.top(), style::kBarHeight, style::kBarHeight));
 
     const QRectF emblem(centre - style::kEmblemSize / 2, style::kEmblemTop, style::kEmblemSize, style::kEmblemSize);
     VantorAuraIcons::paint(painter, emblem, VantorAuraIcons::versusMark, style::emblem);

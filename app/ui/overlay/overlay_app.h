@@ -48,6 +48,7 @@ private:
     Json handle(const QString& method, const Json& arguments);
     void setHovered(bool hovered);
     static QRectF scoreRow();
+    static QRectF barBetweenCaps();
     void drawFrame(QPainter& painter) const;
 
     WindowEngine& _engine;
