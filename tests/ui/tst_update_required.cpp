@@ -28,6 +28,7 @@
 
 using namespace kestrova;
 using namespace kestrova::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -299,6 +300,48 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
         QCOMPARE(button->progress(), 0.0);
         QVERIFY(!button->isDownloaded());
+    }
+
+    // A server that sends its head and a little, then nothing: once nothing has come for the
+    // deadline the download fails and its part goes.
+    void aDownloadThatStallsFailsAndLeavesNoFile() {
+        UpdateDownloadService::InstallerHooks hooks;
+        hooks.stallAfter = 300ms;
+        UpdateDownloadService::setInstallerHooks(hooks);
+        _download = std::make_shared<FakeStream>();
+        LogCapture log;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        _download->write(QByteArray(100, 'a'));
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QVERIFY(log.containsText(QStringLiteral("Update download failed: nothing received for 300 ms")));
+        QCOMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(*button->localPath()));
+        QVERIFY(!button->isDownloaded());
+    }
+
+    // The deadline runs between bytes: a download that takes longer than it in all, but never
+    // waits that long for its next bytes, finishes.
+    void aSlowDownloadThatKeepsComingFinishes() {
+        UpdateDownloadService::InstallerHooks hooks;
+        hooks.stallAfter = 1500ms;
+        UpdateDownloadService::setInstallerHooks(hooks);
+        _download = std::make_shared<FakeStream>();
+        _downloadLength = -1;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        for (int piece = 0; piece < 30; ++piece) {
+            _download->write(QByteArray(10, 'a'));
+            // Kept: the server paces its bytes, 3 s in all, each well within the deadline.
+            QTest::qWait(100);
+        }
+        _download->close();
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(QFileInfo(*button->localPath()).size(), 300);
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
     }
 
     // Past the size cap: a declared length is refused before a byte is kept, a stream without one
