@@ -196,7 +196,7 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
         failure = file.errorString();
     } else {
         const QNetworkRequest request(url);
-        QNetworkReply* reply = networkAccess().get(request);
+        QNetworkReply* reply = getFetchable(networkAccess(), request);
         const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         _download = reply;
