@@ -394,6 +394,40 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
     }
 
+    // The installer's address may lead on only where an address itself may: to the back end's
+    // own address, not to a listener on another port of this machine, which hears nothing.
+    void aRedirectIsFollowedOnlyWithinTheRule_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("to the back end") << false;
+        QTest::newRow("to another port") << true;
+    }
+    void aRedirectIsFollowedOnlyWithinTheRule() {
+        QFETCH(bool, elsewhere);
+        HostileServer listener;
+        listener.on(QStringLiteral("/setup.exe"), HostileReply::json("{}"));
+        const QString target =
+            elsewhere ? listener.url(QStringLiteral("/setup.exe")) : _backend->baseUrl() + kInstallerPath;
+        serveVersion({{"build_number", 90},
+                      {"latest_version_name", "2.13.0"},
+                      {"latest_build_url", (_backend->baseUrl() + QStringLiteral("/old/setup.exe")).toStdString()}});
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/old/setup.exe"), [target](const RecordedRequest&) {
+            FakeReply moved = FakeReply::text({}, 302);
+            moved.extraHeaders.append({"Location", target.toUtf8()});
+            return moved;
+        });
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        if (!elsewhere) {
+            QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+            QCOMPARE(QFileInfo(*button->localPath()).size(), kInstallerSize);
+            return;
+        }
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QVERIFY(listener.requests().isEmpty());
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+        QVERIFY(!button->isDownloaded());
+    }
+
     void aFailedDownloadLeavesNoFile() {
         _backend->on(QStringLiteral("GET"), kInstallerPath,
                      [](const RecordedRequest&) { return FakeReply::text("indisponível", 503); });
