@@ -23,8 +23,10 @@ class ApiClientFactory;
 // a cancel, and starts it on the next press. The installer goes into a private folder of its own,
 // under a plain name (the address's last segment only when it stays a plain file name), and starts
 // only when its code signature verifies as the publisher's; a file that fails stays and is not
-// started. Only an https address is fetched (http only on this machine), and only up to
-// kMaxInstallerBytes; a download that stalls for kStallAfter fails. What the player must be told arrives as notice(); the view shows the rest of the state.
+// started. Only an https address is fetched (http only to the development back end on loopback),
+// its redirects only where the same rule allows, and only up to kMaxInstallerBytes; a download
+// that stalls for kStallAfter fails. What the player must be told arrives as notice(); the view
+// shows the rest of the state.
 class UpdateDownloadService : public QObject {
     Q_OBJECT
 public:

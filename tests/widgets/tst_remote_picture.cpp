@@ -49,19 +49,20 @@ private Q_SLOTS:
         QTest::newRow("another spelling of its address") << "http://127.1:8700/a.png" << development << true;
         QTest::newRow("a back end named localhost") << "http://localhost:8700/a.png"
                                                     << "http://localhost:8700" << true;
-        QTest::newRow("its default port") << "http://127.0.0.1/a.png" << "http://127.0.0.1:80" << true;
+        QTest::newRow("its default port") << "http://127.0.0.1/a.png"
+                                          << "http://127.0.0.1:80" << true;
         QTest::newRow("http elsewhere") << "http://cdn.kestrova.gg/a.png" << development << false;
         QTest::newRow("another port") << "http://127.0.0.1:9000/admin/delete?all=1" << development << false;
         QTest::newRow("another loopback address") << "http://127.0.0.2:8700/a.png" << development << false;
         QTest::newRow("localhost for an address") << "http://localhost:8700/a.png" << development << false;
         QTest::newRow("IPv6 loopback") << "http://[::1]:8700/a.png" << development << false;
         QTest::newRow("mapped IPv4") << "http://[::ffff:127.0.0.1]:8700/a.png" << development << false;
-        QTest::newRow("a back end on https") << "http://127.0.0.1:2999/a.png" << "https://127.0.0.1:2999"
-                                             << false;
+        QTest::newRow("a back end on https") << "http://127.0.0.1:2999/a.png"
+                                             << "https://127.0.0.1:2999" << false;
         QTest::newRow("no back end") << "http://127.0.0.1:8700/a.png" << QString() << false;
-        for (const char* loopback : {"http://127.0.0.1:8700/a.png", "http://localhost/a.png", "http://127.1/a.png",
-                                     "http://2130706433/a.png", "http://0x7f000001/a.png",
-                                     "http://[::ffff:127.0.0.1]/a.png", "http://[::1]/a.png"})
+        for (const char* loopback :
+             {"http://127.0.0.1:8700/a.png", "http://localhost/a.png", "http://127.1/a.png", "http://2130706433/a.png",
+              "http://0x7f000001/a.png", "http://[::ffff:127.0.0.1]/a.png", "http://[::1]/a.png"})
             QTest::addRow("shipped, %s", loopback) << loopback << shipped << false;
         for (const testing::HostileAddress& hostile : testing::hostileAddresses())
             QTest::newRow(hostile.what) << hostile.address << development << false;
@@ -80,13 +81,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("followed");
         const QString backEnd = QStringLiteral("http://127.0.0.1:8700/media/a.png");
-        QTest::newRow("https to https") << "https://a.kestrova.gg/a.png" << "https://b.example/a.png" << true;
+        QTest::newRow("https to https") << "https://a.kestrova.gg/a.png"
+                                        << "https://b.example/a.png" << true;
         QTest::newRow("the back end to https") << backEnd << "https://b.example/a.png" << true;
         QTest::newRow("the back end to itself") << backEnd << backEnd + QStringLiteral("?v=2") << true;
         QTest::newRow("https down to the back end") << "https://a.kestrova.gg/a.png" << backEnd << false;
         QTest::newRow("the back end to another port") << backEnd << "http://127.0.0.1:9/admin" << false;
         QTest::newRow("the back end to http elsewhere") << backEnd << "http://b.example/a.png" << false;
-        QTest::newRow("to a file") << "https://a.kestrova.gg/a.png" << "file:///etc/passwd" << false;
+        QTest::newRow("to a file") << "https://a.kestrova.gg/a.png"
+                                   << "file:///etc/passwd" << false;
     }
     void whereARedirectMayLead() {
         QFETCH(QString, from);

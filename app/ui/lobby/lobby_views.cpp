@@ -385,7 +385,7 @@ void BannerCarousel::load(int index) {
         return;
     const QUrl url(*address);
     Picture& picture = _pictures[std::size_t(index)];
-    // https only (http on loopback, for the development back end); no file or other scheme is read.
+    // https only (http to the development back end); no file or other scheme is read.
     if (!RemotePicture::isFetchable(*address)) {
         picture.failed = true;
         return;
