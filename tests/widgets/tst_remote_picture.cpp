@@ -4,6 +4,7 @@
 #include "hostile_server.h"
 #include "picture_bombs.h"
 #include "test_support.h"
+#include "tls_test_server.h"
 #include "widgets/remote_picture.h"
 
 #include "core/app_config.h"
@@ -11,6 +12,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
+#include <QSslConfiguration>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -134,6 +137,31 @@ private Q_SLOTS:
         QCOMPARE(backEnd.requests().size(), 1);
         QVERIFY(listener.requests().isEmpty());
         QVERIFY(log.contains(QStringLiteral("Redirect not followed: ") + listener.baseUrl()));
+    }
+
+    // Over TLS a redirect never goes down to http, not even to the development back end, which
+    // would serve the picture.
+    void anHttpsPictureNeverRedirectsToHttp() {
+        HostileServer backEnd;
+        HostileReply picture;
+        picture.contentType = "image/png";
+        picture.body = plainPng(8, 8);
+        backEnd.on(QStringLiteral("/a.png"), picture);
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = backEnd.baseUrl();
+        AppConfig::override(config);
+        TlsTestServer secure;
+        secure.useLoopbackCertificate();
+        secure.setReplyStatus(302);
+        secure.addReplyHeader("Location", backEnd.url(QStringLiteral("/a.png")).toUtf8());
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&before] { QSslConfiguration::setDefaultConfiguration(before); });
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(QSslCertificate::fromData(TlsTestServer::loopbackRootPem()));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        failsUnfetched(secure.baseUrl() + QStringLiteral("/a.png"));
+        QCOMPARE(secure.requests().size(), 1);
+        QVERIFY(backEnd.requests().isEmpty());
     }
 
     void bundledAssetsOnly() {
