@@ -1,5 +1,7 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
+#include "core/app_config.h"
+#include "core/fetch_address.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "picture_bombs.h"
@@ -7,14 +9,11 @@
 #include "tls_test_server.h"
 #include "widgets/remote_picture.h"
 
-#include "core/app_config.h"
-#include "core/fetch_address.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QScopeGuard>
-#include <QSslConfiguration>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTest>
 
 using namespace kestrova;
