@@ -314,6 +314,7 @@ struct LoopbackHttpServer::Connection {
     quint64 turn = ~quint64(0);   // the exchange's turn the deadline was set for
     quint64 since = 0;            // orders connections by when their current phase began
     quint64 opened = 0;           // orders connections by when they were accepted
+    bool answered = false;        // a request of its peer has been answered
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject* parent)
@@ -368,10 +369,17 @@ qint64 LoopbackHttpServer::unsentBytes() const {
 }
 
 LoopbackHttpServer::Connection* LoopbackHttpServer::firstToGo() const {
-    // A key that sorts first for the connection to drop: one that never sent a head before any
-    // that did, then the longest open, or the longest waiting.
+    // A key that sorts first for the connection to drop: one that never sent a head (the longest
+    // open first), then one never answered (a stranger, or a head whose body is held back), then
+    // one answered before but busy now, and last the kept connection of a peer that has posted
+    // and waits for its next turn; within each, the longest waiting goes first.
     const auto key = [](const Connection* connection) {
-        return connection->exchange.sentAHead() ? std::pair(1, connection->since) : std::pair(0, connection->opened);
+        const LoopbackConnection& exchange = connection->exchange;
+        if (!exchange.sentAHead())
+            return std::pair(0, connection->opened);
+        if (!connection->answered)
+            return std::pair(1, connection->since);
+        return std::pair(exchange.phase() == LoopbackConnection::Phase::idle ? 3 : 2, connection->since);
     };
     const auto first = std::min_element(_connections.begin(), _connections.end(),
                                         [&](const Connection* a, const Connection* b) { return key(a) < key(b); });
@@ -463,6 +471,7 @@ void LoopbackHttpServer::serve(Connection* connection) {
         // The handler may have closed the server, and this connection with it.
         if (!_connections.contains(connection))
             return;
+        connection->answered = true;
         if (!write(connection, response, step.keepAlive))
             return;
         if (!step.keepAlive)

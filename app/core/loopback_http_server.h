@@ -41,8 +41,9 @@ struct LoopbackHttpResponse {
 struct LoopbackHttpLimits {
     qint64 maxBodyBytes = 1024 * 1024;  // larger bodies get 413 and the connection closes
     int maxHeaderBytes = 16 * 1024;     // the request line and headers together
-    // When full, a newcomer takes the place of the connection that has waited longest, idle or
-    // in the middle of a request: a peer that holds every place cannot lock anybody out.
+    // When full, a newcomer takes the place of a peer that was never answered (one that never sent
+    // a whole head first) before that of one that was, the longest waiting first: a peer that holds
+    // every place cannot lock anybody out, nor push out the kept connection of one that posts.
     int maxConnections = 16;
     // From a request's first byte to its whole body, however the bytes trickle in; also the time a
     // peer has to take its replies, and to go after the last one.

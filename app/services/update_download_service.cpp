@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <qcoro6/qcoro/qcorosignal.h>
 #include <qcoro6/qcoro/qcorotimer.h>
@@ -195,12 +196,27 @@ QCoro::Task<> UpdateDownloadService::downloadVersion(QString url, QString path) 
         failure = file.errorString();
     } else {
         const QNetworkRequest request(url);
-        QNetworkReply* reply = networkAccess().get(request);
+        QNetworkReply* reply = getFetchable(networkAccess(), request);
         const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         _download = reply;
         _cancelled = false;
         reply->setReadBufferSize(kReadBufferBytes);
+        // Between bytes, not over the whole download: a slow line still finishes, a peer that
+        // sends its head and then nothing does not hold the download for ever.
+        const std::chrono::milliseconds stallAfter =
+            installerHooks().stallAfter > 0ms ? installerHooks().stallAfter : kStallAfter;
+        QTimer stall;
+        stall.setSingleShot(true);
+        connect(&stall, &QTimer::timeout, reply, [reply, stallAfter, &failure] {
+            if (failure.isEmpty())
+                failure = QStringLiteral("nothing received for %1 ms").arg(stallAfter.count());
+            reply->abort();
+        });
+        const auto heard = [&stall, stallAfter] { stall.start(stallAfter); };
+        connect(reply, &QNetworkReply::metaDataChanged, &stall, heard);
+        connect(reply, &QNetworkReply::readyRead, &stall, heard);
+        heard();
         connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, &failure] {
             const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             if (failure.isEmpty() && declared > maxBytes) {

@@ -9,6 +9,7 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -22,8 +23,10 @@ class ApiClientFactory;
 // a cancel, and starts it on the next press. The installer goes into a private folder of its own,
 // under a plain name (the address's last segment only when it stays a plain file name), and starts
 // only when its code signature verifies as the publisher's; a file that fails stays and is not
-// started. Only an https address is fetched (http only on this machine), and only up to
-// kMaxInstallerBytes. What the player must be told arrives as notice(); the view shows the rest of the state.
+// started. Only an https address is fetched (http only to the development back end on loopback),
+// its redirects only where the same rule allows, and only up to kMaxInstallerBytes; a download
+// that stalls for kStallAfter fails. What the player must be told arrives as notice(); the view
+// shows the rest of the state.
 class UpdateDownloadService : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +35,11 @@ public:
     struct InstallerHooks {
         std::function<platform::CodeSignatureCheck(const QString& path)> verify;
         std::function<bool(const QString& path, const QString& workingFolder)> launch;
-        qint64 maxBytes = 0;  // 0: kMaxInstallerBytes
+        qint64 maxBytes = 0;                      // 0: kMaxInstallerBytes
+        std::chrono::milliseconds stallAfter{0};  // 0: kStallAfter
     };
+    // A download that receives nothing for this long has stalled: it fails and its file goes.
+    static constexpr std::chrono::seconds kStallAfter{30};
     // Several times a real installer's size: a download declared or grown past it is refused.
     static constexpr qint64 kMaxInstallerBytes = 512 * 1024 * 1024;
     // What the reply holds before it is written out: memory stays flat whatever the size.

@@ -84,7 +84,7 @@ RemoteImage::RemoteImage(QString name, QObject* parent) : QObject(parent) {
     _network = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(name)};
     request.setTransferTimeout(30'000);
-    QNetworkReply* reply = _network->get(request);
+    QNetworkReply* reply = getFetchable(*_network, request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxBytes)
             reply->abort();

@@ -30,7 +30,7 @@ PictureCut top(QSize source, int width, qreal heightPerWidth);
 }  // namespace picture_cut
 
 // A picture named by the back end, read but not drawn: a bundled asset by its path ("assets/..."),
-// or an https address (http only on the loopback address, for the development back end) fetched
+// or an https address (http only to the development back end on loopback) fetched
 // without credentials. Any other name, or a picture that cannot be read, counts as failed. For
 // views that draw the picture their own way; RemotePicture draws it as it comes. It keeps the
 // picture as it came (a few kilobytes, or a few megabytes) and decodes it at the size a view shows,
@@ -58,7 +58,8 @@ public:
     // Bytes of a network picture's decoding, at most: a PNG is decoded whole before it is scaled.
     static constexpr int kMaxDecodeMegabytes = 32;
 
-    // Whether `name` may be fetched: https anywhere, http on the loopback address only.
+    // Whether `name` may be fetched (isFetchableAddress): https anywhere, http to the development
+    // back end only.
     static bool isFetchable(const QString& name);
 
 Q_SIGNALS:

@@ -16,6 +16,7 @@
 
 #include "app_services.h"
 #include "bench_pairs.h"
+#include "core/app_config.h"
 #include "core/log.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -173,6 +174,10 @@ void linkRows(int rounds) {
 void downloadRows(AppServices& services, int rounds) {
     const auto run = [&services](qint64 bytes, bool declared, qint64& sent, bool& kept) {
         ZeroServer server(bytes, declared);
+        // The installer comes over http from the development back end only: the server stands for it.
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = QUrl(server.url()).adjusted(QUrl::RemovePath).toString();
+        AppConfig::override(config);
         UpdateDownloadService download(services.api, nullptr);
         download.setKnownBuildUrl(server.url());
         testing::waitFor(download.resolveLatestBuildUrl());
@@ -202,7 +207,7 @@ void downloadRows(AppServices& services, int rounds) {
 
 void pictureRows(int rounds) {
     FakeBackend backend;
-    backend.start();
+    startBackendForApi(backend);
     const QByteArray huge = plainPng(8190, 4090);
     const QByteArray thin = plainPng(1, 60000);
     const QByteArray normal = plainPng(300, 200);

@@ -182,10 +182,11 @@ private Q_SLOTS:
     }
 
     // When full, a newcomer takes the place of a connection that has never sent a whole head, the
-    // longest open first, and only then of the one that has waited longest, idle or in the middle
-    // of a request.
+    // longest open first, then of one that has never been answered (a head whose body is held
+    // back), and only then of one whose peer has posted before, the longest waiting first.
     void aNewcomerTakesThePlaceOfOneThatNeverSentAHead() {
-        startServer({.maxConnections = 4});
+        ManualClock clock;  // no deadline passes meanwhile
+        startServer({.maxConnections = 4}, clock);
         RawClient answered(_server->port());
         answered.write(post("/", "answered"));
         QCOMPARE(answered.read().body, QByteArray("answered"));
@@ -204,14 +205,52 @@ private Q_SLOTS:
         another.write(post("/", "in too"));
         QCOMPARE(another.read().body, QByteArray("in too"));
         QVERIFY(silent2.waitClosed());
-        // Every place now holds a peer that sent a head: the longest waiting goes.
+        // The half request goes before any peer that has been answered.
         RawClient third(_server->port());
         third.write(post("/", "third"));
         QCOMPARE(third.read().body, QByteArray("third"));
+        QVERIFY(halfway.waitClosed());
+        // Every place now holds a peer that has been answered: the longest waiting goes.
+        RawClient fourth(_server->port());
+        fourth.write(post("/", "fourth"));
+        QCOMPARE(fourth.read().body, QByteArray("fourth"));
         QVERIFY(answered.waitClosed());
         QCOMPARE(_server->connectionCount(), 4);
-        halfway.write("-and-done");
-        QCOMPARE(halfway.read().body, QByteArray("half-and-done"));
+        newcomer.write(post("/", "still here"));
+        QCOMPARE(newcomer.read().body, QByteArray("still here"));
+    }
+
+    // A flood of peers that send a head and hold its body back takes the places of one another,
+    // never that of the kept connection of the game, which posts between the waves: every post on
+    // it is answered on the same connection.
+    void aFloodNeverTakesTheKeptConnectionOfThePeerThatPosts() {
+        ManualClock clock;
+        startServer({}, clock);
+        const int others = LoopbackHttpLimits{}.maxConnections - 1;
+        RawClient game(_server->port());
+        std::vector<std::unique_ptr<RawClient>> flood;
+        const auto closed = [&flood, &game] {
+            return int(std::count_if(flood.begin(), flood.end(), [](const auto& peer) { return peer->isClosed(); })) +
+                   (game.isClosed() ? 1 : 0);
+        };
+        for (int wave = 0; wave < 4; ++wave) {
+            const QByteArray body = "post " + QByteArray::number(wave);
+            game.write(post("/gsi", body));
+            QCOMPARE(game.read().body, body);
+            for (int i = 0; i < others + 1; ++i) {
+                flood.push_back(std::make_unique<RawClient>(_server->port()));
+                flood.back()->writeNow("POST /gsi HTTP/1.1\r\nContent-Length: 100\r\n\r\nheld");
+                // Each head is read before the next peer comes, and each newcomer past the cap
+                // takes one place.
+                const int opened = int(flood.size());
+                QTRY_COMPARE(_server->connectionsIn(LoopbackConnection::Phase::request), std::min(opened, others));
+                QTRY_COMPARE(closed(), std::max(0, opened - others));
+            }
+        }
+        QVERIFY(!game.isClosed());
+        game.write(post("/gsi", "last"));
+        QCOMPARE(game.read().body, QByteArray("last"));
+        QCOMPARE(_handled.size(), 5);
     }
 
     // A request that the system already holds whole for the connection about to make room is read

@@ -227,8 +227,15 @@ private Q_SLOTS:
 
     // A server that takes the handshake and closes at once is not a link that works: the waits go
     // on doubling as if the opening had failed, up to the ceiling.
+    // A "pong" that answers no ping of ours does not pass for a link that stayed up.
+    void aServerThatAcceptsThenClosesIsTriedLessAndLessOften_data() {
+        QTest::addColumn<HostileRealtimeServer::Behaviour>("behaviour");
+        QTest::newRow("closing at once") << HostileRealtimeServer::Behaviour::acceptThenClose;
+        QTest::newRow("a pong, then closing") << HostileRealtimeServer::Behaviour::pongThenClose;
+    }
     void aServerThatAcceptsThenClosesIsTriedLessAndLessOften() {
-        HostileRealtimeServer server(HostileRealtimeServer::Behaviour::acceptThenClose);
+        QFETCH(HostileRealtimeServer::Behaviour, behaviour);
+        HostileRealtimeServer server(behaviour);
         WebSocketManager link(server.url(), *_clock);
         link.setJitter([] { return 0.0; });
         testing::waitFor(link.connect(QStringLiteral("tok")));
@@ -237,14 +244,17 @@ private Q_SLOTS:
         link.disconnect();
     }
 
-    // The link that stays up earns the short wait again: by its first ping's answer, or in time.
-    void aLinkThatStayedUpStartsTheBackOffAgain_data() {
-        QTest::addColumn<bool>("byPing");
-        QTest::newRow("its ping answered") << true;
-        QTest::newRow("up for a while") << false;
+    // The link that stays up for a while earns the short wait again; a "pong" before any ping of
+    // ours earns nothing.
+    void onlyALinkThatStayedUpStartsTheBackOffAgain_data() {
+        QTest::addColumn<bool>("stayedUp");
+        QTest::addColumn<int>("nextWait");
+        QTest::newRow("up for a while") << true << 1;
+        QTest::newRow("a pong nobody asked for") << false << 30;
     }
-    void aLinkThatStayedUpStartsTheBackOffAgain() {
-        QFETCH(bool, byPing);
+    void onlyALinkThatStayedUpStartsTheBackOffAgain() {
+        QFETCH(bool, stayedUp);
+        QFETCH(int, nextWait);
         _backend->refuseConnections(true);
         connectLink();
         _link->sendMessage(clientFrames::getActiveMatches());
@@ -255,18 +265,17 @@ private Q_SLOTS:
         _backend->refuseConnections(false);
         QCOMPARE(secondsUntilNextAttempt(), 16);
         QTRY_COMPARE(_link->status(), ConnectionStatus::connected);
-        if (byPing) {
-            // The stretch to the first ping is shorter than the time that counts by itself.
+        if (stayedUp) {
+            _clock->advance(WebSocketManager::kStableAfter);
+        } else {
             _clock->advance(WebSocketManager::kStableAfter - 1s);
             QVERIFY(_backend->receivedFrames().size() < 2);
             _backend->sendFrame(QStringLiteral("\"pong\""));
             flushFromServer();
-        } else {
-            _clock->advance(WebSocketManager::kStableAfter);
         }
         _backend->dropClients();
         QVERIFY(nextAttemptWaits());
-        QCOMPARE(secondsUntilNextAttempt(), 1);
+        QCOMPARE(secondsUntilNextAttempt(), nextWait);
     }
 
     // Each wait is cut by a random part of up to half: clients that lost the link together do not

@@ -262,7 +262,9 @@ void HostileRealtimeServer::onReadyRead(Peer& peer) {
         peer.upgraded = true;
         ++_handshakes;
         Q_EMIT handshakeDone();
-        if (_behaviour == Behaviour::acceptThenClose) {
+        if (_behaviour == Behaviour::pongThenClose)
+            peer.socket->write(QByteArray("\x81\x06\"pong\"", 8));
+        if (_behaviour == Behaviour::acceptThenClose || _behaviour == Behaviour::pongThenClose) {
             peer.socket->flush();
             peer.socket->disconnectFromHost();
             return;

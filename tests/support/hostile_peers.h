@@ -100,6 +100,7 @@ public:
     enum class Behaviour {
         stay,             // keeps the connection open and quiet
         acceptThenClose,  // closes the connection at once
+        pongThenClose,    // writes a "pong" nobody asked for, then closes the connection
         hugeMessage,      // one text frame announcing `hugeBytes`, written only as fast as it is read
         deaf,             // reads nothing more: what the client writes waits in its socket
         pingFlood,        // pings as fast as the client reads them, and reads nothing more (not the pongs)

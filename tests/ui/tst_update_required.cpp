@@ -28,6 +28,7 @@
 
 using namespace kestrova;
 using namespace kestrova::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -301,6 +302,48 @@ private Q_SLOTS:
         QVERIFY(!button->isDownloaded());
     }
 
+    // A server that sends its head and a little, then nothing: once nothing has come for the
+    // deadline the download fails and its part goes.
+    void aDownloadThatStallsFailsAndLeavesNoFile() {
+        UpdateDownloadService::InstallerHooks hooks;
+        hooks.stallAfter = 300ms;
+        UpdateDownloadService::setInstallerHooks(hooks);
+        _download = std::make_shared<FakeStream>();
+        LogCapture log;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        _download->write(QByteArray(100, 'a'));
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QVERIFY(log.containsText(QStringLiteral("Update download failed: nothing received for 300 ms")));
+        QCOMPARE(button->label(), QStringLiteral("BAIXAR NOVA VERSAO"));
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+        QVERIFY(!QFile::exists(*button->localPath()));
+        QVERIFY(!button->isDownloaded());
+    }
+
+    // The deadline runs between bytes: a download that takes longer than it in all, but never
+    // waits that long for its next bytes, finishes.
+    void aSlowDownloadThatKeepsComingFinishes() {
+        UpdateDownloadService::InstallerHooks hooks;
+        hooks.stallAfter = 1500ms;
+        UpdateDownloadService::setInstallerHooks(hooks);
+        _download = std::make_shared<FakeStream>();
+        _downloadLength = -1;
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        QTRY_COMPARE(downloadRequests(), 1);
+        for (int piece = 0; piece < 30; ++piece) {
+            _download->write(QByteArray(10, 'a'));
+            // Kept: the server paces its bytes, 3 s in all, each well within the deadline.
+            QTest::qWait(100);
+        }
+        _download->close();
+        QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+        QCOMPARE(QFileInfo(*button->localPath()).size(), 300);
+        QCOMPARE(snackTexts(), QStringList{QStringLiteral("Download concluido")});
+    }
+
     // Past the size cap: a declared length is refused before a byte is kept, a stream without one
     // is cut where it passes the cap; either way nothing of it stays.
     void aDownloadOverTheCapIsRefused_data() {
@@ -349,6 +392,40 @@ private Q_SLOTS:
         QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
         QVERIFY(!button->isDownloaded());
         QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+    }
+
+    // The installer's address may lead on only where an address itself may: to the back end's
+    // own address, not to a listener on another port of this machine, which hears nothing.
+    void aRedirectIsFollowedOnlyWithinTheRule_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("to the back end") << false;
+        QTest::newRow("to another port") << true;
+    }
+    void aRedirectIsFollowedOnlyWithinTheRule() {
+        QFETCH(bool, elsewhere);
+        HostileServer listener;
+        listener.on(QStringLiteral("/setup.exe"), HostileReply::json("{}"));
+        const QString target =
+            elsewhere ? listener.url(QStringLiteral("/setup.exe")) : _backend->baseUrl() + kInstallerPath;
+        serveVersion({{"build_number", 90},
+                      {"latest_version_name", "2.13.0"},
+                      {"latest_build_url", (_backend->baseUrl() + QStringLiteral("/old/setup.exe")).toStdString()}});
+        _backend->on(QStringLiteral("GET"), QStringLiteral("/old/setup.exe"), [target](const RecordedRequest&) {
+            FakeReply moved = FakeReply::text({}, 302);
+            moved.extraHeaders.append({"Location", target.toUtf8()});
+            return moved;
+        });
+        DownloadLatestVersionButton* button = makeButton();
+        press(button);
+        if (!elsewhere) {
+            QTRY_COMPARE(button->label(), QStringLiteral("INSTALAR NOVA VERSAO"));
+            QCOMPARE(QFileInfo(*button->localPath()).size(), kInstallerSize);
+            return;
+        }
+        QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});
+        QVERIFY(listener.requests().isEmpty());
+        QVERIFY(!QFile::exists(*button->localPath() + QStringLiteral(".part")));
+        QVERIFY(!button->isDownloaded());
     }
 
     void aFailedDownloadLeavesNoFile() {

@@ -1,14 +1,19 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
+#include "core/app_config.h"
+#include "core/fetch_address.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "picture_bombs.h"
 #include "test_support.h"
+#include "tls_test_server.h"
 #include "widgets/remote_picture.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTest>
 
 using namespace kestrova;
@@ -17,22 +22,145 @@ using namespace kestrova::testing;
 class TstRemotePicture : public QObject {
     Q_OBJECT
 
+private:
+    AppConfig _config = AppConfig::current();
+
+    // A picture at `address` that fails without a byte of it kept.
+    static void failsUnfetched(const QString& address) {
+        RemotePicture picture(address, 32);
+        QSignalSpy failed(&picture, &RemotePicture::failed);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(picture.state(), RemotePicture::State::failed);
+        QVERIFY(picture.picture().isNull());
+    }
+
 private Q_SLOTS:
+    void cleanup() { AppConfig::override(_config); }
+
+    // https anywhere; http only to the development back end's own address and port, while the back
+    // end is itself on this machine.
     void whatMayBeFetched_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("backEnd");
         QTest::addColumn<bool>("fetchable");
-        QTest::newRow("https") << "https://cdn.kestrova.gg/a.png" << true;
-        QTest::newRow("http on loopback") << "http://127.0.0.1:8700/a.png" << true;
-        QTest::newRow("http on localhost") << "http://localhost/a.png" << true;
-        QTest::newRow("http elsewhere") << "http://cdn.kestrova.gg/a.png" << false;
+        const QString shipped = QStringLiteral("https://api.kestrova.gg");
+        const QString development = QStringLiteral("http://127.0.0.1:8700");
+        QTest::newRow("https") << "https://cdn.kestrova.gg/a.png" << shipped << true;
+        QTest::newRow("https on loopback") << "https://127.0.0.1:2999/a.png" << shipped << true;
+        QTest::newRow("the development back end") << "http://127.0.0.1:8700/a.png" << development << true;
+        QTest::newRow("another spelling of its address") << "http://127.1:8700/a.png" << development << true;
+        QTest::newRow("a back end named localhost") << "http://localhost:8700/a.png"
+                                                    << "http://localhost:8700" << true;
+        QTest::newRow("its default port") << "http://127.0.0.1/a.png"
+                                          << "http://127.0.0.1:80" << true;
+        QTest::newRow("http elsewhere") << "http://cdn.kestrova.gg/a.png" << development << false;
+        QTest::newRow("another port") << "http://127.0.0.1:9000/admin/delete?all=1" << development << false;
+        QTest::newRow("another loopback address") << "http://127.0.0.2:8700/a.png" << development << false;
+        QTest::newRow("localhost for an address") << "http://localhost:8700/a.png" << development << false;
+        QTest::newRow("IPv6 loopback") << "http://[::1]:8700/a.png" << development << false;
+        QTest::newRow("mapped IPv4") << "http://[::ffff:127.0.0.1]:8700/a.png" << development << false;
+        QTest::newRow("a back end on https") << "http://127.0.0.1:2999/a.png"
+                                             << "https://127.0.0.1:2999" << false;
+        QTest::newRow("no back end") << "http://127.0.0.1:8700/a.png" << QString() << false;
+        for (const char* loopback :
+             {"http://127.0.0.1:8700/a.png", "http://localhost/a.png", "http://127.1/a.png", "http://2130706433/a.png",
+              "http://0x7f000001/a.png", "http://[::ffff:127.0.0.1]/a.png", "http://[::1]/a.png"})
+            QTest::addRow("shipped, %s", loopback) << loopback << shipped << false;
         for (const testing::HostileAddress& hostile : testing::hostileAddresses())
-            QTest::newRow(hostile.what) << hostile.address << false;
-        QTest::newRow("an asset name") << "assets/images/rebranding/Gem_KS_Icon.png" << false;
+            QTest::newRow(hostile.what) << hostile.address << development << false;
+        QTest::newRow("an asset name") << "assets/images/rebranding/Gem_KS_Icon.png" << development << false;
     }
     void whatMayBeFetched() {
         QFETCH(QString, name);
+        QFETCH(QString, backEnd);
         QFETCH(bool, fetchable);
-        QCOMPARE(RemotePicture::isFetchable(name), fetchable);
+        QCOMPARE(isFetchableAddress(name, backEnd), fetchable);
+    }
+
+    // Each hop of a redirect passes the same rule, and https never goes down to http.
+    void whereARedirectMayLead_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        const QString backEnd = QStringLiteral("http://127.0.0.1:8700/media/a.png");
+        QTest::newRow("https to https") << "https://a.kestrova.gg/a.png"
+                                        << "https://b.example/a.png" << true;
+        QTest::newRow("the back end to https") << backEnd << "https://b.example/a.png" << true;
+        QTest::newRow("the back end to itself") << backEnd << backEnd + QStringLiteral("?v=2") << true;
+        QTest::newRow("https down to the back end") << "https://a.kestrova.gg/a.png" << backEnd << false;
+        QTest::newRow("the back end to another port") << backEnd << "http://127.0.0.1:9/admin" << false;
+        QTest::newRow("the back end to http elsewhere") << backEnd << "http://b.example/a.png" << false;
+        QTest::newRow("to a file") << "https://a.kestrova.gg/a.png"
+                                   << "file:///etc/passwd" << false;
+    }
+    void whereARedirectMayLead() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = QStringLiteral("http://127.0.0.1:8700");
+        AppConfig::override(config);
+        QCOMPARE(isFetchableRedirect(QUrl(from), QUrl(to)), followed);
+    }
+
+    // A listener on this machine that the rule does not allow hears nothing: not in the shipped
+    // program, and not on another port than the development back end's.
+    void aListenerOnThisMachineHearsNothing_data() {
+        QTest::addColumn<bool>("shipped");
+        QTest::newRow("shipped") << true;
+        QTest::newRow("development") << false;
+    }
+    void aListenerOnThisMachineHearsNothing() {
+        QFETCH(bool, shipped);
+        HostileServer backEnd;
+        HostileServer listener;
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = shipped ? QStringLiteral("https://api.kestrova.gg") : backEnd.baseUrl();
+        AppConfig::override(config);
+        failsUnfetched(listener.url(QStringLiteral("/admin/delete?all=1")));
+        QVERIFY(listener.requests().isEmpty());
+    }
+
+    // The back end's picture that redirects to a listener the rule does not allow: the redirect
+    // is not followed, the listener hears nothing.
+    void aRedirectOutsideTheRuleIsNotFollowed() {
+        HostileServer backEnd;
+        HostileServer listener;
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = backEnd.baseUrl();
+        AppConfig::override(config);
+        backEnd.on(QStringLiteral("/media/a.png"),
+                   HostileReply::redirect(listener.url(QStringLiteral("/admin/delete?all=1")), 302));
+        LogCapture log;
+        failsUnfetched(backEnd.url(QStringLiteral("/media/a.png")));
+        QCOMPARE(backEnd.requests().size(), 1);
+        QVERIFY(listener.requests().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Redirect not followed: ") + listener.baseUrl()));
+    }
+
+    // Over TLS a redirect never goes down to http, not even to the development back end, which
+    // would serve the picture.
+    void anHttpsPictureNeverRedirectsToHttp() {
+        HostileServer backEnd;
+        HostileReply picture;
+        picture.contentType = "image/png";
+        picture.body = plainPng(8, 8);
+        backEnd.on(QStringLiteral("/a.png"), picture);
+        AppConfig config = AppConfig::current();
+        config.apiBaseUrl = backEnd.baseUrl();
+        AppConfig::override(config);
+        TlsTestServer secure;
+        secure.useLoopbackCertificate();
+        secure.setReplyStatus(302);
+        secure.addReplyHeader("Location", backEnd.url(QStringLiteral("/a.png")).toUtf8());
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&before] { QSslConfiguration::setDefaultConfiguration(before); });
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(QSslCertificate::fromData(TlsTestServer::loopbackRootPem()));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        failsUnfetched(secure.baseUrl() + QStringLiteral("/a.png"));
+        QCOMPARE(secure.requests().size(), 1);
+        QVERIFY(backEnd.requests().isEmpty());
     }
 
     void bundledAssetsOnly() {
@@ -46,7 +174,7 @@ private Q_SLOTS:
 
     void anAddressIsFetchedWithoutCredentials() {
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         QImage image(8, 16, QImage::Format_ARGB32);
         image.fill(0xff336699);
         QByteArray png;
@@ -83,7 +211,7 @@ private Q_SLOTS:
         QFETCH(bool, cover);
         QFETCH(QSize, shown);
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         const QByteArray png = plainPng(source.width(), source.height());
         QVERIFY(png.size() < 512 * 1024);
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/c.png"),
@@ -107,7 +235,7 @@ private Q_SLOTS:
 
     void somethingElseLeavesItEmpty() {
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/b.png"), [](const RecordedRequest&) {
             return FakeReply::text("<html>not a picture</html>", 200, "text/html");
         });

@@ -190,9 +190,12 @@ void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
         return;
     logFrame(QString(), text);
     if (text == kPong) {
-        _pongReceived = true;
-        if (_stableTimer)
-            stayedUp();
+        // Only the answer to our ping that waits for one: a peer that pongs unasked proves nothing,
+        // and the back-off starts again only once the link has stayed up (stayedUp).
+        if (!_pongReceived && _answerTimer) {
+            _pongReceived = true;
+            _answerTimer.reset();
+        }
         return;
     }
     // Listeners get it in a later turn of the event loop, in arrival order; a burst that arrives

@@ -40,13 +40,14 @@ QString labelOf(ConnectionStatus status);
 // listener. Frames are built by `clientFrames` (core/services/client_frames.h).
 // Against a server that misbehaves: a message over kMaxMessageBytes closes the connection with
 // the standard "message too big" code; the back-off starts again at one second only once a
-// connection has stayed up (its first ping answered, or kStableAfter), so a server that accepts
-// and closes at once is tried less and less often; each wait is shortened by a random part of up
-// to half, so that clients do not come back all at once. A peer that does not read what the link
-// writes (its own frames, or the answers to its pings) is cut once kMaxUnsentBytes wait, and one
-// that pings more than kMaxPingsPerSecond times a second at once: the link is aborted, not closed
-// (a close would wait on that peer), and reconnects on the back-off. A link closed for good is
-// aborted after kRetireGrace if its peer never answers the close.
+// connection has stayed up for kStableAfter (a "pong" is only the answer to a ping of ours that
+// waits for one), so a server that accepts and closes at once is tried less and less often; each
+// wait is shortened by a random part of up to half, so that clients do not come back all at once.
+// A peer that does not read what the link writes (its own frames, or the answers to its pings) is
+// cut once kMaxUnsentBytes wait, and one that pings more than kMaxPingsPerSecond times a second
+// at once: the link is aborted, not closed (a close would wait on that peer), and reconnects on
+// the back-off. A link closed for good is aborted after kRetireGrace if its peer never answers
+// the close.
 class WebSocketManager : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "app_router.h"
 #include "core/clock.h"
 #include "core/error_sink.h"
+#include "core/fetch_address.h"
 #include "core/log.h"
 #include "theme/borders/custom_border.h"
 #include "theme/curves.h"
@@ -384,7 +385,7 @@ void BannerCarousel::load(int index) {
         return;
     const QUrl url(*address);
     Picture& picture = _pictures[std::size_t(index)];
-    // https only (http on loopback, for the development back end); no file or other scheme is read.
+    // https only (http to the development back end); no file or other scheme is read.
     if (!RemotePicture::isFetchable(*address)) {
         picture.failed = true;
         return;
@@ -392,8 +393,7 @@ void BannerCarousel::load(int index) {
     if (_network == nullptr)
         _network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = _network->get(request);
+    QNetworkReply* reply = getFetchable(*_network, request);
     picture.reply = reply;
     const Banner banner = _banners[std::size_t(index)];
     auto current = [this, index, banner]() -> Picture* {
