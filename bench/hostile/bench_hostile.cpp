@@ -11,11 +11,17 @@
 //             against a 300×200 picture
 //   names     a name of one letter under 20,000 marks, painted in a list row again and again,
 //             against a plain name
+//   CR table  on the program as shipped (bench/support/driven_client.h), signed in against the
+//             development back end: an FAQ answer of six lines of 3000 table rows ended by CR
+//             alone, opened as a player opens it, against a plain answer of the same page: the
+//             longest the window's thread was held (the driver's round trips, one after another)
+//             and what the program's resident memory grew by
 //
 // Usage: bench_hostile [rounds]   (3 when not given)
 
 #include "app_services.h"
 #include "bench_pairs.h"
+#include "hostile/shipped_markdown.h"
 #include "core/log.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -283,5 +289,6 @@ int main(int argc, char** argv) {
     downloadRows(*services, rounds);
     pictureRows(rounds);
     nameRows(rounds);
+    crTableRows(rounds);
     return 0;
 }

@@ -1,6 +1,6 @@
-// Markdown from the back end on the window's thread: the time from setting a document in a
-// MarkdownView until it is laid out and drawn, for the worst shapes a back end can send within
-// the length cap (tables of many rows or columns, unmatched code marks, long lists, wide cells,
+// Markdown from the back end on the window's thread: the longest time the thread is held from
+// setting a document in a MarkdownView until it is read (on a worker), laid out and drawn, for the
+// worst shapes a back end can send within the length cap (tables of many rows or columns, unmatched code marks, long lists, wide cells,
 // one paragraph of many lines), beside the anchor of a plain document of the same length (short
 // paragraphs) in the same run, in turns. Each figure is the thread's hold in milliseconds and
 // its ratio to the anchor of its round: min / median / max.
@@ -13,8 +13,10 @@
 #include "theme/vantor_aura/theme.h"
 #include "widgets/markdown_view.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -37,18 +39,37 @@ struct Shape {
     QString text;
 };
 
-// The milliseconds the thread is held: set, laid out, drawn once.
+// The longest the thread is held at once, in milliseconds, from setting the text until it is read,
+// laid out and drawn once: each stretch between the loop's wake-up and its next sleep.
 double hold(const QString& text) {
     MarkdownView view(vantorAura().bodyMedium, palette::white);
     view.resize(700, 500);
     view.show();
     QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
+    double longest = 0;
+    QElapsedTimer stretch;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection woke =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&stretch] { stretch.start(); });
+    const QMetaObject::Connection slept = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (stretch.isValid())
+            longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
+    });
+    QEventLoop loop;
+    QObject::connect(&view, &MarkdownView::shown, &loop, [&] {
+        (void)view.document()->size();
+        (void)view.grab();
+        loop.quit();
+    });
+    stretch.start();
     view.setMarkdownText(text);
-    (void)view.document()->size();
-    (void)view.grab();
-    return double(timer.nsecsElapsed()) / 1e6;
+    longest = double(stretch.nsecsElapsed()) / 1e6;
+    loop.exec();
+    // The stretch that ended with the loop.
+    longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
+    QObject::disconnect(woke);
+    QObject::disconnect(slept);
+    return longest;
 }
 
 }  // namespace
@@ -72,8 +93,12 @@ int main(int argc, char** argv) {
         {"one paragraph of 16000 lines", QStringLiteral("x\n").repeated(16000)},
         {"16000 quoted lines", QStringLiteral("> x\n").repeated(16000)},
         {"emphasis and brackets", QStringLiteral("*a _b [c ").repeated(7000)},
+        {"six lines of 3000 rows ended by CR",
+         QStringLiteral("| a |\n|---|\n") + QStringList(6, QStringLiteral("x\r").repeated(3000)).join(QLatin1Char('\n'))},
+        {"30000 paragraph separators", (QStringLiteral("p\u2029").repeated(3000) + QStringLiteral("\n\n")).repeated(10)},
     };
-    std::printf("Markdown on the window's thread: ms held, and the ratio to a plain document of the same length\n");
+    std::printf("Markdown on the window's thread: longest ms held at once, and the ratio to a plain document of the "
+                "same length\n");
     for (const Shape& shape : shapes) {
         std::vector<double> held;
         const std::vector<double> ratios = bench::pairedRatios(

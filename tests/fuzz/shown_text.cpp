@@ -15,8 +15,9 @@ using namespace kestrova;
 
 namespace {
 
+// Unicode's Bidi_Control, written out apart from the code under test.
 bool isBidiControl(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 bool breaksALine(char16_t c) {
