@@ -24,26 +24,27 @@ constexpr auto kFeatures =
     QTextDocument::MarkdownFeatures(int(QTextDocument::MarkdownDialectGitHub) | int(QTextDocument::MarkdownNoHTML));
 
 // The document keeps its first kMaxBlocks blocks; a table reached by the cut keeps its rows before
-// it. True when something went.
+// it. True when something went; the document then ends with an empty plain block.
 bool cutToBlocks(QTextDocument& document) {
-    while (document.blockCount() > markdown::kMaxBlocks) {
-        const QTextBlock first = document.findBlockByNumber(markdown::kMaxBlocks);
-        QTextCursor cursor(first);
-        if (QTextTable* table = cursor.currentTable()) {
-            // Its rows from the cut's on; all of them take the table away.
-            const int row = table->cellAt(cursor).row();
-            table->removeRows(row, table->rows() - row);
-            continue;
-        }
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        // What stays of the cut block is an empty one: no list item, no heading.
-        if (QTextList* list = cursor.currentList())
-            list->remove(cursor.block());
-        cursor.setBlockFormat(QTextBlockFormat());
-        return true;
-    }
-    return false;
+    if (document.blockCount() <= markdown::kMaxBlocks)
+        return false;
+    QTextCursor cursor(document.findBlockByNumber(markdown::kMaxBlocks));
+    QTextTable* table = cursor.currentTable();
+    const int row = table != nullptr ? table->cellAt(cursor).row() : 0;
+    // Everything from the cut on, or from the end of the table it falls in.
+    if (table != nullptr)
+        cursor.setPosition(table->lastPosition() + 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // Then the table's rows from the cut's on; all of them take the table away.
+    if (table != nullptr)
+        table->removeRows(row, table->rows() - row);
+    // What stays of the block the cut began in is empty: no list item, no heading.
+    cursor.movePosition(QTextCursor::End);
+    if (QTextList* list = cursor.currentList())
+        list->remove(cursor.block());
+    cursor.setBlockFormat(QTextBlockFormat());
+    return true;
 }
 
 }  // namespace
