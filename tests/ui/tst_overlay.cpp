@@ -243,7 +243,7 @@ private Q_SLOTS:
     // what an overlay told the same from the start shows.
     void whatItShowsFollowsEveryChange() {
         MultiWindowService::setEntryPoint(&startWithTestServices);
-        const auto picture = &OverlayTest::picture;
+        const auto picture = &TstOverlay::picture;
         const Json before = {{"playerUsername", "ana"}, {"opponentUsername", "bia"}, {"playerScore", 1},
                              {"opponentScore", 2}};
         const Json renamed = {{"playerUsername", "carla_que_tem_um_nome_longo"}, {"playerScore", 5}};
