@@ -7,7 +7,6 @@
 #include "theme/colors.h"
 #include "widgets/thin_scroll_bar.h"
 
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
