@@ -56,15 +56,19 @@ double hold(const QString& text) {
             longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
     });
     QEventLoop loop;
+    bool drawn = false;
     QObject::connect(&view, &MarkdownView::shown, &loop, [&] {
         (void)view.document()->size();
         (void)view.grab();
+        drawn = true;
         loop.quit();
     });
     stretch.start();
     view.setMarkdownText(text);
     longest = double(stretch.nsecsElapsed()) / 1e6;
-    loop.exec();
+    // A read that ended at once has shown already.
+    if (!drawn)
+        loop.exec();
     // The stretch that ended with the loop.
     longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
     QObject::disconnect(woke);
