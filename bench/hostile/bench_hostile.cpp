@@ -17,7 +17,8 @@
 //             longest the window's thread was held (the driver's round trips, one after another)
 //             and what the program's resident memory grew by
 //
-// Usage: bench_hostile [rounds]   (3 when not given)
+// Usage: bench_hostile [rounds] [row]   (3 rounds when not given; every row unless one is named:
+//        link, download, pictures, names, cr_table)
 
 #include "app_services.h"
 #include "bench_pairs.h"
@@ -49,6 +50,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 using namespace kestrova;
@@ -283,12 +285,19 @@ int main(int argc, char** argv) {
     installTheme(app);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto wanted = [&only](const char* row) { return only.empty() || only == row; };
     QTemporaryDir folder;
     const std::unique_ptr<AppServices> services = makeServices(folder.path());
-    linkRows(rounds);
-    downloadRows(*services, rounds);
-    pictureRows(rounds);
-    nameRows(rounds);
-    crTableRows(rounds);
+    if (wanted("link"))
+        linkRows(rounds);
+    if (wanted("download"))
+        downloadRows(*services, rounds);
+    if (wanted("pictures"))
+        pictureRows(rounds);
+    if (wanted("names"))
+        nameRows(rounds);
+    if (wanted("cr_table"))
+        crTableRows(rounds);
     return 0;
 }
