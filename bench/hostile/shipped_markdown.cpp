@@ -41,7 +41,7 @@ Hold holdOf(::bench::DrivenClient& client, const std::string& command, std::chro
 
 void crTableRows(int rounds) {
     // Six lines of 3000 rows each, every row ended by CR alone (36 KB).
-    std::string table = "| a |\n|---|\n";
+    std::string table = "| coluna |\n|---|\n";
     for (int line = 0; line < 6; ++line) {
         for (int row = 0; row < 3000; ++row)
             table += "x\r";
@@ -65,9 +65,12 @@ void crTableRows(int rounds) {
         const Hold table = holdOf(client, "click Uma tabela em linhas", std::chrono::milliseconds(2000));
         tableMs.push_back(table.longestMs);
         tableMb.push_back(table.grownMb);
+        // Measured on the table the player sees.
+        client.drive("wait 120 coluna");
         const Hold plain = holdOf(client, "click Uma pergunta comum", std::chrono::milliseconds(2000));
         plainMs.push_back(plain.longestMs);
         plainMb.push_back(plain.grownMb);
+        client.drive("wait 120 Uma resposta comum");
     }
     std::printf("CR table: the shipped program's FAQ, %d rounds (machine load %s)\n", rounds, ::bench::loadText().c_str());
     kestrova::bench::printSpread("a plain answer (anchor): longest hold", kestrova::bench::spreadOf(plainMs), "ms");
