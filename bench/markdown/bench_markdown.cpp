@@ -1,4 +1,4 @@
-// Markdown from the back end on the window's thread: the longest time the thread is held from
+// Markdown from the back end on the window's thread: the longest time the thread is held at once from
 // setting a document in a MarkdownView until it is read (on a worker), laid out and drawn, for the
 // worst shapes a back end can send within the length cap (tables of many rows or columns, unmatched code marks, long lists, wide cells,
 // one paragraph of many lines), beside the anchor of a plain document of the same length (short
@@ -13,11 +13,11 @@
 #include "theme/vantor_aura/theme.h"
 #include "widgets/markdown_view.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -40,39 +40,38 @@ struct Shape {
 };
 
 // The longest the thread is held at once, in milliseconds, from setting the text until it is read,
-// laid out and drawn once: each stretch between the loop's wake-up and its next sleep.
+// laid out and drawn once: the call itself, then the longest gap between the ticks of a 1 ms timer
+// (a tick waits for whatever holds the thread).
 double hold(const QString& text) {
     MarkdownView view(vantorAura().bodyMedium, palette::white);
     view.resize(700, 500);
     view.show();
     QApplication::processEvents();
-    double longest = 0;
-    QElapsedTimer stretch;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection woke =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&stretch] { stretch.start(); });
-    const QMetaObject::Connection slept = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (stretch.isValid())
-            longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
-    });
     QEventLoop loop;
     bool drawn = false;
     QObject::connect(&view, &MarkdownView::shown, &loop, [&] {
         (void)view.document()->size();
         (void)view.grab();
         drawn = true;
-        loop.quit();
     });
-    stretch.start();
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+        // The tick after the drawing has measured it.
+        if (drawn)
+            loop.quit();
+    });
+    sinceTick.start();
     view.setMarkdownText(text);
-    longest = double(stretch.nsecsElapsed()) / 1e6;
-    // A read that ended at once has shown already.
-    if (!drawn)
-        loop.exec();
-    // The stretch that ended with the loop.
-    longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
-    QObject::disconnect(woke);
-    QObject::disconnect(slept);
+    longest = double(sinceTick.nsecsElapsed()) / 1e6;
+    sinceTick.start();
+    ticks.start();
+    loop.exec();
     return longest;
 }
 
