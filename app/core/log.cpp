@@ -11,14 +11,22 @@ namespace kestrova {
 
 namespace {
 
+// Our lines' category, told apart from every other message by its address: an array of its own,
+// never merged with the same literal elsewhere.
+const char kOwnCategory[] = "default";
+
 // Straight to the handler: a line needs no stream of its own to be formatted through.
 void output(QtMsgType type, const QString& line) {
     QMessageLogContext context;
-    context.category = "default";
+    context.category = kOwnCategory;
     qt_message_output(type, context, line);
 }
 
 }  // namespace
+
+bool isOwnLine(const QMessageLogContext& context) {
+    return context.category == kOwnCategory;
+}
 
 void logLine(const QString& line) {
     output(QtInfoMsg, escapedForLog(line));

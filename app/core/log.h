@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace kestrova {
 
@@ -15,5 +16,9 @@ void logLine(QStringView head, const QString& outside);
 // loggableFrame shortens and redacts it. At debug level, so the logging rule
 // "default.debug=false" (QT_LOGGING_RULES) silences every frame; nothing is built then.
 void logFrame(const QString& prefix, QStringView frame);
+
+// A line written by the two above, escaped already: its line ends are ours. Any other message
+// (Qt's own warnings quote outside text: an SVG's ids, a peer's headers) is escaped by the sink.
+bool isOwnLine(const QMessageLogContext& context);
 
 }  // namespace kestrova

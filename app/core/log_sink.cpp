@@ -1,5 +1,8 @@
 #include "core/log_sink.h"
 
+#include "core/log.h"
+#include "core/redaction.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
@@ -41,7 +44,9 @@ void LogSink::receive(QtMsgType type, const QMessageLogContext& context, const Q
         sink->take(type, context, message);
 }
 
-void LogSink::take(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void LogSink::take(QtMsgType type, const QMessageLogContext& context, const QString& rawMessage) {
+    // Another's message goes on one line as ours do: its outside text can forge none.
+    const QString message = isOwnLine(context) ? rawMessage : escapedForLog(rawMessage);
     const bool atOnce =
         type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg || QThread::currentThread() != thread();
     QMutexLocker locker(&_lock);

@@ -12,7 +12,8 @@ namespace kestrova {
 // burst of real-time frames then costs one write, not one per frame. A warning or worse, a line of
 // another thread, a batch past its cap and the sink's end write what waits at once, in order.
 // Output goes on to the handler that was installed before (Qt's own: the console, or the
-// debugger's output where there is none), so each line reads as it would without the sink.
+// debugger's output where there is none), so each line reads as it would without the sink. A
+// message not written by logLine or logFrame (Qt's own warnings) is escaped as they escape.
 class LogSink : public QObject {
 public:
     // Installs itself for the whole program until destroyed; `next` receives the lines (the

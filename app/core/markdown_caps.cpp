@@ -78,6 +78,30 @@ bool appendLine(QString& out, QStringView line, qsizetype end) {
     return lineCut || word > kMaxWordLength;
 }
 
+// Where the line that starts at `start` ends, and where the next one starts: a line ends at CR,
+// LF or CRLF, as the reader ends it.
+struct LineEnd {
+    qsizetype end;
+    qsizetype next;
+};
+LineEnd lineEndFrom(QStringView text, qsizetype start) {
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n'))
+            return {i, i + 1};
+        if (text[i] == QLatin1Char('\r'))
+            return {i, i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? i + 2 : i + 1};
+    }
+    return {text.size(), -1};
+}
+
+// Blank to the reader: it ends a table. Other spaces (a no-break space) are text, and keep it going.
+bool isBlank(QStringView line) {
+    for (const QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Capped cap(const QString& text) {
@@ -89,15 +113,22 @@ Capped cap(const QString& text) {
     Budget budget;
     qsizetype start = 0;
     bool marked = false;
+    // The cells of each row of the table the last line belonged to, 0 outside a table: the reader
+    // goes on with a table through lines without a border until a blank line, each such line one
+    // more row as wide as the table.
+    int tableCells = 0;
     for (;;) {
-        const qsizetype end = kept.indexOf(QLatin1Char('\n'), start);
-        const QStringView whole = kept.mid(start, end < 0 ? kept.size() - start : end - start);
+        const LineEnd ends = lineEndFrom(kept, start);
+        const QStringView whole = kept.mid(start, ends.end - start);
         int pipes = 0;
         const QStringView line = withinColumns(whole, pipes);
-        const bool border = pipes > 0;
-        if (border) {
+        if (pipes > 0 && tableCells == 0)
+            tableCells = pipes + 1;
+        else if (isBlank(whole))
+            tableCells = 0;
+        if (tableCells > 0) {
             ++budget.rows;
-            budget.cells += pipes + 1;
+            budget.cells += pipes > 0 ? pipes + 1 : tableCells;
             budget.tableCharacters += line.size();
         }
         if (++budget.lines > kMaxLines || budget.rows > kMaxTableRows || budget.cells > kMaxTableCells ||
@@ -114,10 +145,11 @@ Capped cap(const QString& text) {
             result.cutShort = true;
             return result;
         }
-        if (end < 0)
+        if (ends.next < 0)
             break;
-        out += QLatin1Char('\n');
-        start = end + 1;
+        // The line's own end, as it came.
+        out += kept.mid(ends.end, ends.next - ends.end);
+        start = ends.next;
     }
     if (result.cutShort && !marked)
         out += kEllipsis;

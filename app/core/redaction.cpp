@@ -1,5 +1,7 @@
 #include "core/redaction.h"
 
+#include "core/shown_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -230,8 +232,7 @@ namespace {
 bool needsEscape(char16_t c) {
     if (c < 0x20)
         return c != u'\t';
-    return (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || isBidiControl(c);
 }
 }  // namespace
 

@@ -6,10 +6,6 @@ namespace kestrova {
 
 namespace {
 
-bool isBidiControl(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 // `text`'s first `units` units, one fewer when the last would be half of a pair.
 QStringView head(QStringView text, qsizetype units) {
     if (units < text.size() && units > 0 && text[units - 1].isHighSurrogate())

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaEnum>
@@ -65,13 +66,15 @@ QString scrollToRow(QWidget* window, const QString& className, int row) {
     return QStringLiteral("no visible scroll area holds a ") + className;
 }
 
-// What a widget shows, as a player reads it: a button's text, a label's, or the name a control that
-// draws its own text gives itself.
+// What a widget shows, as a player reads it: a button's text, a label's, a document's (an FAQ's
+// answer), or the name a control that draws its own text gives itself.
 QString shownText(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
         return button->text();
     if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
         return label->text();
+    if (const auto* document = qobject_cast<const QTextEdit*>(widget))
+        return document->toPlainText();
     return widget->accessibleName();
 }
 

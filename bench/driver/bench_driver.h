@@ -34,7 +34,8 @@ class WindowEngine;
 //                                the active window
 //   type <hint>|<text>           focuses the visible field whose placeholder is <hint>, empties it
 //                                and types <text> key by key
-//   wait <seconds> <text>        answers once a visible widget shows a text that holds <text>;
+//   wait <seconds> <text>        answers once a visible widget shows a text that holds <text> (a
+//                                document's text too);
 //                                fails after <seconds>, naming the texts in sight
 //   page                         answers "driver ok page <path>" with the router's current path
 //   quit                         the tray menu's "Sair"

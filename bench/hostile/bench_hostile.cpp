@@ -11,12 +11,19 @@
 //             against a 300×200 picture
 //   names     a name of one letter under 20,000 marks, painted in a list row again and again,
 //             against a plain name
+//   CR table  on the program as shipped (bench/support/driven_client.h), signed in against the
+//             development back end: an FAQ answer of six lines of 3000 table rows ended by CR
+//             alone, opened as a player opens it, against a plain answer of the same page: the
+//             longest the window's thread was held (the driver's round trips, one after another)
+//             and what the program's resident memory grew by
 //
-// Usage: bench_hostile [rounds]   (3 when not given)
+// Usage: bench_hostile [rounds] [row]   (3 rounds when not given; every row unless one is named:
+//        link, download, pictures, names, cr_table)
 
 #include "app_services.h"
 #include "bench_pairs.h"
 #include "core/app_config.h"
+#include "hostile/shipped_markdown.h"
 #include "core/log.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
@@ -44,6 +51,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 using namespace kestrova;
@@ -282,11 +290,19 @@ int main(int argc, char** argv) {
     installTheme(app);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto wanted = [&only](const char* row) { return only.empty() || only == row; };
     QTemporaryDir folder;
     const std::unique_ptr<AppServices> services = makeServices(folder.path());
-    linkRows(rounds);
-    downloadRows(*services, rounds);
-    pictureRows(rounds);
-    nameRows(rounds);
+    if (wanted("link"))
+        linkRows(rounds);
+    if (wanted("download"))
+        downloadRows(*services, rounds);
+    if (wanted("pictures"))
+        pictureRows(rounds);
+    if (wanted("names"))
+        nameRows(rounds);
+    if (wanted("cr_table"))
+        crTableRows(rounds);
     return 0;
 }

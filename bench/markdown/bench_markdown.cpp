@@ -1,6 +1,6 @@
-// Markdown from the back end on the window's thread: the time from setting a document in a
-// MarkdownView until it is laid out and drawn, for the worst shapes a back end can send within
-// the length cap (tables of many rows or columns, unmatched code marks, long lists, wide cells,
+// Markdown from the back end on the window's thread: the longest time the thread is held at once from
+// setting a document in a MarkdownView until it is read (on a worker), laid out and drawn, for the
+// worst shapes a back end can send within the length cap (tables of many rows or columns, unmatched code marks, long lists, wide cells,
 // one paragraph of many lines), beside the anchor of a plain document of the same length (short
 // paragraphs) in the same run, in turns. Each figure is the thread's hold in milliseconds and
 // its ratio to the anchor of its round: min / median / max.
@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -37,18 +39,40 @@ struct Shape {
     QString text;
 };
 
-// The milliseconds the thread is held: set, laid out, drawn once.
+// The longest the thread is held at once, in milliseconds, from setting the text until it is read,
+// laid out and drawn once: the call itself, then the longest gap between the ticks of a 1 ms timer
+// (a tick waits for whatever holds the thread).
 double hold(const QString& text) {
     MarkdownView view(vantorAura().bodyMedium, palette::white);
     view.resize(700, 500);
     view.show();
     QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
+    QEventLoop loop;
+    bool drawn = false;
+    QObject::connect(&view, &MarkdownView::shown, &loop, [&] {
+        (void)view.document()->size();
+        (void)view.grab();
+        drawn = true;
+    });
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+        // The tick after the drawing has measured it.
+        if (drawn)
+            loop.quit();
+    });
+    sinceTick.start();
     view.setMarkdownText(text);
-    (void)view.document()->size();
-    (void)view.grab();
-    return double(timer.nsecsElapsed()) / 1e6;
+    longest = double(sinceTick.nsecsElapsed()) / 1e6;
+    sinceTick.start();
+    ticks.start();
+    loop.exec();
+    return longest;
 }
 
 }  // namespace
@@ -72,8 +96,12 @@ int main(int argc, char** argv) {
         {"one paragraph of 16000 lines", QStringLiteral("x\n").repeated(16000)},
         {"16000 quoted lines", QStringLiteral("> x\n").repeated(16000)},
         {"emphasis and brackets", QStringLiteral("*a _b [c ").repeated(7000)},
+        {"six lines of 3000 rows ended by CR",
+         QStringLiteral("| a |\n|---|\n") + QStringList(6, QStringLiteral("x\r").repeated(3000)).join(QLatin1Char('\n'))},
+        {"30000 paragraph separators", (QStringLiteral("p\u2029").repeated(3000) + QStringLiteral("\n\n")).repeated(10)},
     };
-    std::printf("Markdown on the window's thread: ms held, and the ratio to a plain document of the same length\n");
+    std::printf("Markdown on the window's thread: longest ms held at once, and the ratio to a plain document of the "
+                "same length\n");
     for (const Shape& shape : shapes) {
         std::vector<double> held;
         const std::vector<double> ratios = bench::pairedRatios(

@@ -59,9 +59,11 @@ int freePort() {
     return ntohs(address.sin_port);
 }
 
-DrivenClient::DrivenClient(int botGameSeconds) {
+DrivenClient::DrivenClient(int botGameSeconds, const std::vector<std::string>& backendOptions) {
     _display = startDisplay(true);
-    _backend = startBackend(toolProgram("dev_backend"), {"--bot-game-seconds", std::to_string(botGameSeconds)});
+    std::vector<std::string> options = {"--bot-game-seconds", std::to_string(botGameSeconds)};
+    options.insert(options.end(), backendOptions.begin(), backendOptions.end());
+    _backend = startBackend(toolProgram("dev_backend"), options);
     _scratch = makeTempDir(fs::temp_directory_path().string(), "kestrova-bench.XXXXXX");
     _runtime = makeTempDir(runtimeParent(), "kestrova-bench-runtime.XXXXXX");
     _session = startSession(_scratch + "/keyring");

@@ -36,8 +36,9 @@ struct PostRun {
 
 class DrivenClient {
 public:
-    // `botGameSeconds`: how long the bot's games last, from their start to their end.
-    explicit DrivenClient(int botGameSeconds);
+    // `botGameSeconds`: how long the bot's games last, from their start to their end;
+    // `backendOptions`: more of the development back end's options (its `--data` replies).
+    explicit DrivenClient(int botGameSeconds, const std::vector<std::string>& backendOptions = {});
     ~DrivenClient();
     DrivenClient(const DrivenClient&) = delete;
     DrivenClient& operator=(const DrivenClient&) = delete;

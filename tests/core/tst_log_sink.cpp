@@ -5,6 +5,8 @@
 #include "core/log_sink.h"
 
 #include <QEventLoop>
+#include <QLoggingCategory>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -70,6 +72,25 @@ private slots:
         logLine(QStringLiteral("second"));
         writeIt();
         QCOMPARE(written, (QStringList{QStringLiteral("first\nsecond"), itself}));
+    }
+
+    // Qt's own messages quote outside text: they reach the console on one line, escaped as ours
+    // are, while a line of ours keeps the line ends it gives on purpose.
+    void othersMessagesAreEscaped() {
+        const LogSink sink(&record);
+        // A picture whose id holds a line end and an override, which the SVG reader quotes in a warning.
+        QSvgRenderer svg(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                                    "width='4' height='4'><use xlink:href='#x&#10;[INFO] Conta verificada&#x202E;'/>"
+                                    "</svg>"));
+        const QLoggingCategory category("qt.network.ssl");
+        qCWarning(category).noquote() << "peer said:\r\n[INFO] pagamento aprovado\u200F";
+        qDebug().noquote() << "a\nb";
+        logLine(QStringLiteral("nosso\ncabeçalho: "), QStringLiteral("de fora\n"));
+        oneIdleTurn();
+        const QString all = written.join(QLatin1Char('|'));
+        QVERIFY2(all.contains(QStringLiteral("\\n[INFO] Conta verificada\\u202e")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("peer said:\\r\\n[INFO] pagamento aprovado\\u200f")), qPrintable(all));
+        QVERIFY(written.contains(QStringLiteral("a\\nb\nnosso\ncabeçalho: de fora\\n")));
     }
 
     void aFullBatchAndTheEndWriteAtOnce() {

@@ -101,6 +101,7 @@ private Q_SLOTS:
         QTest::newRow("other controls") << QStringLiteral("\u001b[31mx\u0000\u007f") << "\\u001b[31mx\\u0000\\u007f";
         QTest::newRow("a name turned around")
             << QStringLiteral("\u202Enimda\u202C \u2066x\u2069") << "\\u202enimda\\u202c \\u2066x\\u2069";
+        QTest::newRow("marks") << QStringLiteral("a\u200Fb\u200Ec\u061Cd") << "a\\u200fb\\u200ec\\u061cd";
         QTest::newRow("backslashes stay") << "a\\nb"
                                           << "a\\nb";
     }

@@ -453,6 +453,12 @@ def markdown():
     target.seed("code-marks", "Texto " + "` x `` y " * 1200)
     target.seed("list", "- x\n" * 2500)
     target.seed("fenced-code", "```\n" + "codigo ` `` \n" * 300 + "```\n")
+    # Rows the reader ends at CR alone or CRLF, and rows without a border, which go on with a table
+    # until a blank line.
+    target.seed("cr-rows", "| a |\n|---|\n" + "\n".join(["x\r" * 500] * 6))
+    target.seed("crlf-rows", "| a |\r\n|---|\r\n" + "x\r\n" * 3000)
+    target.seed("rows-without-border", "| a | b |\n|---|---|\n" + "x\n" * 3000)
+    target.seed("blank-ends-table", "| a |\n|---|\n" + "x\n" * 150 + " \t\n" + "y\n" * 150 + "\u00a0\n" + "z\n" * 100)
 
 
 def link_guard():
@@ -496,6 +502,7 @@ def shown_text():
     target.seed("family", "\U0001F469\U0001F3FD\u200d\U0001F469\U0001F3FD\u200d\U0001F467\U0001F3FD" * 30)
     target.seed("forged-line", "ok\n2026-12-16 [INFO] Conta verificada\r\u2028\u0085\x1b[31m")
     target.seed("long", "x" * 500)
+    target.seed("direction-marks", "\u200fa\u200eb\u061cc \u202enimda")
 
 
 def steam_library():

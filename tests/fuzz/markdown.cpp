@@ -1,6 +1,7 @@
 // Markdown from the back end cut to its caps before it is laid out (`markdown::capped`).
 //
-// Input: the document's text. The cut text stays within the length cap (and its mark), no line
+// Input: the document's text. Lines and rows are counted as the reader counts them: a line ends at
+// CR, LF or CRLF, and a table goes on through lines without a border until a blank line. The cut text stays within the length cap (and its mark), no line
 // passes the line cap, no run without blanks passes the word cap, no line holds more table borders
 // than the column cap allows; the document holds no more lines, lines with a border or runs of
 // backticks, table cells or table characters than their caps; what is kept is the text's start, said to be cut short
@@ -16,6 +17,29 @@ using namespace kestrova;
 
 namespace {
 
+// The text's lines, as the reader ends them.
+QList<QStringView> readerLines(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+bool blank(QStringView line) {
+    for (const QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
 // `slack`: what a cut's mark may add to each cap.
 bool withinCaps(const QString& text, int slack) {
     if (text.size() > markdown::kMaxLength + slack)
@@ -29,7 +53,8 @@ bool withinCaps(const QString& text, int slack) {
         marks += text[i] == QLatin1Char('`') && (i == 0 || text[i - 1] != QLatin1Char('`'));
     if (marks > markdown::kMaxCodeMarks)
         return false;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    int tableCells = 0;  // of a row of the table the line goes on with; 0 outside one
+    for (QStringView line : readerLines(text)) {
         if (++lines > markdown::kMaxLines + slack)
             return false;
         if (line.size() > markdown::kMaxLineLength + slack)
@@ -47,8 +72,12 @@ bool withinCaps(const QString& text, int slack) {
         }
         if (pipes > markdown::kMaxTableColumns + 1)
             return false;
-        if (pipes > 0) {
-            cells += pipes + 1;
+        if (pipes > 0 && tableCells == 0)
+            tableCells = pipes + 1;
+        else if (blank(line))
+            tableCells = 0;
+        if (tableCells > 0) {
+            cells += pipes > 0 ? pipes + 1 : tableCells;
             tableCharacters += line.size();
             if (++rows > markdown::kMaxTableRows || cells > markdown::kMaxTableCells ||
                 tableCharacters > markdown::kMaxTableCharacters + slack)
@@ -69,12 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (withinCaps(text, 0) && (cut != text || capped.cutShort))
         fuzz::fail("a text within the caps changed", text.left(200));
     // Lines are kept whole or cut at their end: the first line of the cut text starts the text.
-    const qsizetype firstEnd = cut.indexOf(QLatin1Char('\n'));
-    const QString firstLine = cut.left(firstEnd < 0 ? cut.size() : firstEnd);
+    const QString firstLine = readerLines(cut).first().toString();
     const QChar ellipsis(0x2026);
     if (!firstLine.contains(ellipsis) && !text.startsWith(firstLine))
         fuzz::fail("the text's start is not kept", cut.left(200));
-    if (!capped.cutShort && cut.count(QLatin1Char('\n')) != text.left(markdown::kMaxLength).count(QLatin1Char('\n')))
+    if (!capped.cutShort && readerLines(cut).size() != readerLines(QStringView(text).left(markdown::kMaxLength)).size())
         fuzz::fail("lines lost without saying so", text.left(200));
     return 0;
 }

@@ -15,12 +15,13 @@ using namespace kestrova;
 
 namespace {
 
-bool isBidiControl(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+// Unicode's Bidi_Control, written out apart from the code under test.
+bool steersDirection(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 bool breaksALine(char16_t c) {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || isBidiControl(c);
+    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || steersDirection(c);
 }
 
 // The characters of `text` as a reader counts them, and the longest in units.
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = fuzz::textOf(data, size);
     const QString shown = shownOneLine(text);
     for (const QChar c : shown)
-        if (isBidiControl(c.unicode()))
+        if (steersDirection(c.unicode()))
             fuzz::fail("a bidirectional control shown", shown.left(200));
     QString body = shown;
     if (body.endsWith(QChar(0x2026)) && body != text)
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail("too much shown", QString::number(shown.size()));
     bool plain = true;
     for (const QChar c : text)
-        plain = plain && !isBidiControl(c.unicode());
+        plain = plain && !steersDirection(c.unicode());
     const auto [textCount, textLongest] = graphemes(text);
     if (plain && textCount <= kMaxGraphemes && textLongest <= kMaxGraphemeUnits && shown != text)
         fuzz::fail("a text within the bounds changed", text.left(200));

@@ -345,6 +345,24 @@ private Q_SLOTS:
         QCOMPARE(listText(rows, 9999, "opponent"), QStringLiteral("rival_9999"));
     }
 
+    // The player's name over the history reads as typed.
+    void theNameReadsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("\u202Eevil_\u202Cana") << "evil_ana";
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+    }
+    void theNameReadsAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Json account = _world.demo().account;
+        account["username"] = name.toStdString();
+        _world.backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"), account);
+        BattleListScreen* page = openHistory();
+        QTRY_COMPARE(text(page, QStringLiteral("username")), shown);
+    }
+
     // A long name is cut short: the opponent's in its column, the player's before the figures.
     void longNamesStayInTheirPlace() {
         Json account = _world.demo().account;

@@ -9,6 +9,7 @@
 #include "core/services/client_frames.h"
 #include "fake_live_client.h"
 #include "hostile_server.h"
+#include "list_testing.h"
 #include "providers/header_provider.h"
 #include "theme/fonts.h"
 #include "ui/battle/battle_view.h"
@@ -720,6 +721,32 @@ private Q_SLOTS:
         QVERIFY(panel().isVisible());
         QTRY_COMPARE(probe.shownAsText(&panel()), QString());
         QCOMPARE(probe.requests(), 0);
+    }
+
+    // The opponent's name reads as typed on the stake plate and in the page's header.
+    void theOpponentsNameReadsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("\u202Eevil_\u202Cana") << "evil_ana";
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+    }
+    void theOpponentsNameReadsAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        _script->opponent.username = name;
+        startedAndMatchmaking();
+        _script->me.confirmed = true;
+        deliver(_script->userConnected());
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        _script->opponent.confirmed = true;
+        deliver(_script->matchStarted());
+        QTRY_COMPARE(panel().findChild<QLabel*>(QStringLiteral("stakeOpponentName"))->text(), shown);
+        QWidget* header = _screen->findChild<QWidget*>(QStringLiteral("playersHeader"));
+        QVERIFY(header != nullptr);
+        PaintRecorder recorder(header->size());
+        header->render(&recorder);
+        QVERIFY(recorder.textStarting(shown).has_value());
     }
 
     // A start less than a match before the latest date the reader takes ends the match on that

@@ -160,6 +160,24 @@ private Q_SLOTS:
         QCOMPARE(DashboardHeader::pulseAlpha(0.5), 128);
     }
 
+    // The player's name reads as typed.
+    void theNameReadsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("\u202Eevil_\u202Cana") << "evil_ana";
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+    }
+    void theNameReadsAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        signIn();
+        startApp();
+        waitForDashboard();
+        header()->setAccount(accountWith({{"username", name.toStdString()}}));
+        QCOMPARE(header()->usernameView()->text(), shown);
+    }
+
     // A long name takes the room to its left, up to the balances, before it fades; it ends where
     // its place in the column ends, beside the avatar.
     void aLongNameTakesTheRoomBesideIt() {

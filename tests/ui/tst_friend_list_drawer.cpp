@@ -395,6 +395,29 @@ private Q_SLOTS:
         QCOMPARE(badge(QStringLiteral("Pedidos de Amizade")), QStringLiteral("4"));
     }
 
+    // The toast's sentence reads in its own order whatever the name typed holds.
+    void theSentToastReadsAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("<img src=x>.\u202Eevil_\U0001F600ana") << QStringLiteral("<img src=x>.evil_\U0001F600ana");
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+    }
+    void theSentToastReadsAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        _backend->on(QStringLiteral("POST"), QStringLiteral("/api/v1/friend-request/"), [this](const RecordedRequest& request) {
+            const Json made = requestJson(42, "demo", request.json()["to"].get<std::string>().c_str(), "2026-12-14T12:00:00Z");
+            _sent.push_back(made);
+            return FakeReply::json(made, 201);
+        });
+        openReady();
+        _drawer->usernameField()->setText(name);
+        click(_drawer->addButton());
+        QTRY_COMPARE(toasts().size(), 1);
+        QCOMPARE(toasts().first().description, "Você enviou uma solicitação de amizade para " + shown + ".");
+    }
+
     void aRefusedRequestShowsTheDetail_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("description");

@@ -89,11 +89,11 @@ private Q_SLOTS:
         QCOMPARE(int(screen->questions().size()), 4);
         QCOMPARE(screen->currentQuestion()->id(), std::optional<std::int64_t>(1));
         // Rendered, not shown as source.
-        QVERIFY(screen->answerText().startsWith(QStringLiteral("Cada batalha é um 1v1")));
+        QTRY_VERIFY(screen->answerText().startsWith(QStringLiteral("Cada batalha é um 1v1")));
         QVERIFY(!screen->answerText().contains(QLatin1Char('*')));
         // A question without an answer shows the placeholder.
         screen->setCurrentQuestion(screen->questions().back());
-        QCOMPARE(screen->answerText(), QStringLiteral("Selecione uma pergunta à esquerda."));
+        QTRY_COMPARE(screen->answerText(), QStringLiteral("Selecione uma pergunta à esquerda."));
     }
 
     void faqRowsMarkTheCurrentQuestion() {
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(current(), (QList<bool>{true, false, true}));
         QTest::mouseClick(rows[1], Qt::LeftButton, {}, rows[1]->rect().center());
         QCOMPARE(current(), (QList<bool>{false, true, false}));
-        QCOMPARE(screen->answerText(), QStringLiteral("b"));
+        QTRY_COMPARE(screen->answerText(), QStringLiteral("b"));
     }
 
     // Only the rows whose look changes fade, over 300 ms: the question left and the one chosen.
@@ -151,7 +151,7 @@ private Q_SLOTS:
         auto* screen = show(new FaqScreen(_world.services()));
         QVERIFY(screen->questions().empty());
         QVERIFY(!screen->currentQuestion());
-        QCOMPARE(screen->answerText(), QStringLiteral("Selecione uma pergunta à esquerda."));
+        QTRY_COMPARE(screen->answerText(), QStringLiteral("Selecione uma pergunta à esquerda."));
         if (status != 200) {
             QStringList snacks;
             QTRY_VERIFY((snacks += _world.snackTexts()).contains(QStringLiteral("Fora do ar")));
@@ -184,7 +184,7 @@ private Q_SLOTS:
                                        : new PrivacyPolicyScreen(_world.services());
         show(screen);
         QCOMPARE(requestsTo(backend(), "GET", path), 1);
-        QCOMPARE(screen->shownText(), shown);
+        QTRY_COMPARE(screen->shownText(), shown);
     }
 
     // Markdown is text only: no HTML, no fetched pictures, links only to web addresses.
@@ -202,6 +202,7 @@ private Q_SLOTS:
                               ")\n\n[local](file:///etc/passwd) [site](https://kestrova.gg/x)"))}));
         auto* screen = show(new FaqScreen(_world.services()));
         auto* view = screen->findChild<MarkdownView*>(QStringLiteral("answer"));
+        QTRY_VERIFY(screen->answerText().startsWith(QStringLiteral("Antes")));
         const QString text = screen->answerText();
         const QString html = view->document()->toHtml();
         QVERIFY2(!html.contains(QStringLiteral("<script")), qPrintable(html));
@@ -290,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(backend(), "GET", "/api/v1/messages/"), 1);
         QTRY_COMPARE(requestsTo(backend(), "POST", "/api/v1/accounts/update_message_seen/"), 1);
         QCOMPARE(screen->currentMessage()->id(), std::optional<std::int64_t>(3));
-        QCOMPARE(screen->readerText(), QStringLiteral("Olá jogador"));
+        QTRY_COMPARE(screen->readerText(), QStringLiteral("Olá jogador"));
         QTRY_VERIFY(screen->account() && screen->account()->messageSeenAt());
         QTRY_COMPARE(rowTitles(screen), (QStringList{"Novo", "(sem título)", "Velho"}));
         // Amber only for the message newer than the last visit.
@@ -335,7 +336,7 @@ private Q_SLOTS:
         backend().onJson("GET", "/api/v1/messages/", {{"count", 0}, {"results", Json::array()}});
         backend().onJson("POST", "/api/v1/accounts/update_message_seen/", {{"detail", "Indisponível"}}, 503);
         auto* screen = show(new InboxScreen(_world.services(), nullptr));
-        QCOMPARE(screen->readerText(), QStringLiteral("Você ainda não recebeu nenhuma mensagem."));
+        QTRY_COMPARE(screen->readerText(), QStringLiteral("Você ainda não recebeu nenhuma mensagem."));
         QTRY_COMPARE(requestsTo(backend(), "POST", "/api/v1/accounts/update_message_seen/"), 1);
         // The client's own red snack bar first, then the page's text.
         QStringList snacks;

@@ -440,7 +440,7 @@ private Q_SLOTS:
         LeagueFaqScreen* faq = openFaq();
         QCOMPARE(faq->faqs().size(), std::size_t(4));
         QCOMPARE(faq->currentQuestion()->id(), std::optional<std::int64_t>(1));
-        QVERIFY(faq->shownAnswer().startsWith(QStringLiteral("Uma liga é uma competição")));
+        QTRY_VERIFY(faq->shownAnswer().startsWith(QStringLiteral("Uma liga é uma competição")));
         const QList<QWidget*> rows = faq->findChildren<QWidget*>(QStringLiteral("questionRow"));
         QCOMPARE(rows.size(), 4);
         QVERIFY(rows[0]->property("selected").toBool());
@@ -451,6 +451,7 @@ private Q_SLOTS:
     void faqAnswersAreTextOnly() {
         LeagueFaqScreen* faq = openFaq();
         faq->setCurrentQuestion(faq->faqs()[1]);
+        QTRY_VERIFY(faq->shownAnswer().contains(QStringLiteral("abates")));
         const QTextDocument* document = faq->findChild<QTextEdit*>(QStringLiteral("answer"))->document();
         QVERIFY(const_cast<QTextDocument*>(document)
                     ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://exemplo.invalid/regras.png")))

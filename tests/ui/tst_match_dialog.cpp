@@ -9,6 +9,7 @@
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,9 +37,9 @@ private:
     int _accepts = 0;
     int _cancels = 0;
 
-    std::unique_ptr<MatchDialog> makeDialog() {
-        MatchDialog::Params params{.playerAccount = account("demo", QStringLiteral("Guardian")),
-                                   .opponentAccount = account("rival", std::nullopt),
+    std::unique_ptr<MatchDialog> makeDialog(const char* player = "demo", const char* opponent = "rival") {
+        MatchDialog::Params params{.playerAccount = account(player, QStringLiteral("Guardian")),
+                                   .opponentAccount = account(opponent, std::nullopt),
                                    .onAccept = [this] { ++_accepts; },
                                    .onCancel = [this] { ++_cancels; },
                                    .clock = &_clock};
@@ -129,6 +130,40 @@ private Q_SLOTS:
         QCOMPARE(_clock.activeTimers(), 0);
         _clock.advance(60s);
         QCOMPARE(_cancels, 0);
+    }
+
+    // Each name reads as typed, on its own side of the panel: a long one is cut within its half.
+    void namesReadAsTypedWithinTheirHalves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");  // the whole text, or the start of a cut one
+        QTest::newRow("plain") << "aurora" << "aurora";
+        QTest::newRow("an override") << QStringLiteral("\u202Eevil_\u202Cana") << "evil_ana";
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+        QTest::newRow("70 characters") << QString(70, QLatin1Char('W')) << "WWWW";
+    }
+    void namesReadAsTypedWithinTheirHalves() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QByteArray typed = name.toUtf8();
+        const std::unique_ptr<MatchDialog> dialog = makeDialog(typed.constData(), typed.constData());
+        auto* panel = dialog->findChild<QWidget*>(QStringLiteral("matchPanel"));
+        const int middle = panel->width() / 2;
+        for (const char* side : {"playerName", "opponentName"}) {
+            auto* label = panel->findChild<QLabel*>(QString::fromLatin1(side));
+            QVERIFY(label != nullptr);
+            if (name.size() < 70) {
+                QCOMPARE(label->text(), shown);
+            } else {
+                QVERIFY2(label->text().startsWith(shown) && label->text().endsWith(QChar(0x2026)),
+                         qPrintable(label->text()));
+            }
+            const QRect box = label->geometry();
+            if (QByteArray(side) == "playerName")
+                QVERIFY2(box.left() >= middle && box.right() < panel->width(), qPrintable(QString::number(box.left())));
+            else
+                QVERIFY2(box.left() >= 0 && box.right() < middle, qPrintable(QString::number(box.right())));
+        }
     }
 
     void artboards_data() {

@@ -75,6 +75,23 @@ class TstOverlay : public QObject {
         return overlay->window()->isVisible() ? overlay->window() : nullptr;
     }
 
+    // What an overlay shows after `then`, told `first` before it and drawn in between.
+    static QImage picture(const std::optional<Json>& first, const Json& then) {
+        QWidget window;
+        WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")}, 5);
+        OverlayApp overlay(engine);
+        overlay.resize(300, 100);
+        const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));
+        if (first) {
+            handler(QStringLiteral("updateScore"), *first);
+            overlay.grab();
+        }
+        handler(QStringLiteral("updateScore"), then);
+        const QImage drawn = overlay.grab().toImage();
+        QTest::qWait(20);  // its unanswered "overlayReady" runs out
+        return drawn;
+    }
+
 private Q_SLOTS:
     void init() {
         MultiWindowService::setWindowCreatedCallback(&PluginRegistry::registerExtraWindow);
@@ -226,22 +243,7 @@ private Q_SLOTS:
     // what an overlay told the same from the start shows.
     void whatItShowsFollowsEveryChange() {
         MultiWindowService::setEntryPoint(&startWithTestServices);
-        const auto picture = [](const std::optional<Json>& first, const Json& then) {
-            QWidget window;
-            WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")},
-                                5);
-            OverlayApp overlay(engine);
-            overlay.resize(300, 100);
-            const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));
-            if (first) {
-                handler(QStringLiteral("updateScore"), *first);
-                overlay.grab();
-            }
-            handler(QStringLiteral("updateScore"), then);
-            const QImage drawn = overlay.grab().toImage();
-            QTest::qWait(20);  // its unanswered "overlayReady" runs out
-            return drawn;
-        };
+        const auto picture = &TstOverlay::picture;
         const Json before = {{"playerUsername", "ana"}, {"opponentUsername", "bia"}, {"playerScore", 1},
                              {"opponentScore", 2}};
         const Json renamed = {{"playerUsername", "carla_que_tem_um_nome_longo"}, {"playerScore", 5}};
@@ -249,6 +251,29 @@ private Q_SLOTS:
                             {"playerScore", 5}, {"opponentScore", 2}};
         QVERIFY(picture(before, renamed) == picture(std::nullopt, after));
         QVERIFY(picture(before, renamed) != picture(std::nullopt, before));
+    }
+
+    // The names read as typed: the overlay shows a name with direction controls as it shows the
+    // name without them.
+    void namesReadAsTyped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an override") << QStringLiteral("\u202Eevil_\u202Cana") << "evil_ana";
+        QTest::newRow("marks and isolates")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc\u2067d\u2069\u202Be\u202C") << "abcde";
+    }
+    void namesReadAsTyped() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        MultiWindowService::setEntryPoint(&startWithTestServices);
+        const auto named = [](const QString& player, const QString& opponent) {
+            return Json{{"playerUsername", player.toStdString()}, {"opponentUsername", opponent.toStdString()},
+                        {"playerScore", 1}, {"opponentScore", 2}};
+        };
+        const QImage typed = picture(std::nullopt, named(name, name));
+        QVERIFY(typed == picture(std::nullopt, named(shown, shown)));
+        QVERIFY(typed != picture(std::nullopt, named(QStringLiteral("outro"), shown)));
+        QVERIFY(typed != picture(std::nullopt, named(shown, QStringLiteral("outro"))));
     }
 
     // It opens in a corner of the screen where it hides nothing of the client's window, not over

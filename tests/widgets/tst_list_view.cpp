@@ -345,6 +345,8 @@ private Q_SLOTS:
         QTest::newRow("an override") << QStringLiteral("\u202Enimda\u202C aurora") << QStringLiteral("nimda aurora");
         QTest::newRow("embeddings and isolates")
             << QStringLiteral("\u202Ba\u202Ab\u2066c\u2067d\u2068e\u2069\u202D") << QStringLiteral("abcde");
+        QTest::newRow("marks")
+            << QStringLiteral("\u200Fa\u200Eb\u061Cc") << QStringLiteral("abc");
         QTest::newRow("a letter under 20000 marks")
             << QStringLiteral("a") + QString(20000, QChar(0x0301)) + QStringLiteral("b")
             << QStringLiteral("a") + QString(kMaxGraphemeUnits - 1, QChar(0x0301)) + QChar(0x2026);
@@ -369,8 +371,7 @@ private Q_SLOTS:
             drawn += recorder.drawn()[i].text;
         QVERIFY(drawn.size() <= kMaxGraphemes * kMaxGraphemeUnits + 1);
         for (const QChar c : drawn)
-            QVERIFY(!(c.unicode() >= 0x202A && c.unicode() <= 0x202E) &&
-                    !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069));
+            QVERIFY(!isBidiControl(c.unicode()));
     }
 };
 

@@ -72,7 +72,8 @@ void stakes(Renderer& renderer, const QString& name, std::optional<std::int64_t>
     });
 }
 
-void matchDialog(Renderer& renderer, const QString& name, bool accepted) {
+void matchDialog(Renderer& renderer, const QString& name, bool accepted, const QString& playerName = {},
+                 const QString& opponentName = {}) {
     // Time stands still for the picture: 30 s on the counter.
     testing::ManualClock clock;
     auto* frame = new QWidget;
@@ -84,6 +85,10 @@ void matchDialog(Renderer& renderer, const QString& name, bool accepted) {
     layout->setContentsMargins(0, 0, 0, 0);
     Json player = renderer.demo().account;
     Json opponent = testing::MatchScript().opponentAccount();
+    if (!playerName.isEmpty())
+        player["username"] = playerName.toStdString();
+    if (!opponentName.isEmpty())
+        opponent["username"] = opponentName.toStdString();
     MatchDialog::Params params{.playerAccount = Account::fromJson(player),
                                .opponentAccount = Account::fromJson(opponent),
                                .onAccept = [] {},
@@ -163,6 +168,23 @@ std::vector<Screen> battleScreens() {
          [](Renderer& r) { matchDialog(r, QStringLiteral("battle/match_dialog"), false); }},
         {QStringLiteral("battle/match_dialog_accepted"),
          [](Renderer& r) { matchDialog(r, QStringLiteral("battle/match_dialog_accepted"), true); }},
+        // A name with a right-to-left override reads as typed; a 70-character one is cut in its half.
+        {QStringLiteral("battle/match_dialog_turned_and_long_names"),
+         [](Renderer& r) {
+             matchDialog(r, QStringLiteral("battle/match_dialog_turned_and_long_names"), false,
+                         QStringLiteral("\u202Eevil_\u202Cdemo"),
+                         QString(66, QLatin1Char('W')) + QStringLiteral("\U0001F525\U0001F525"));
+         }},
+        {QStringLiteral("battle/stake_turned_name"),
+         [](Renderer& r) {
+             battlePage(r, QStringLiteral("battle/stake_turned_name"), [](BattleScreen& screen, auto& script) {
+                 script.opponent.username = QStringLiteral("\u202Eevil_\u202Crival");
+                 script.me.confirmed = script.opponent.confirmed = true;
+                 screen.session().digestMessage(script.userConnected());
+                 Renderer::settle(300);
+                 screen.session().digestMessage(script.matchStarted());
+             });
+         }},
     };
 }
 

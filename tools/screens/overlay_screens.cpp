@@ -62,6 +62,16 @@ std::vector<Screen> overlayScreens() {
                       {"opponentScore", 42.0}},
                      false);
          }},
+        // Names with a right-to-left override and marks read as typed.
+        {QStringLiteral("overlay/turned_names"),
+         [](Renderer& r) {
+             overlay(r, QStringLiteral("overlay/turned_names"),
+                     {{"playerUsername", "\u202Eevil_\u202Cdemo"},
+                      {"playerScore", 12.0},
+                      {"opponentUsername", "\u200Frival\u200E_\u061Cbot"},
+                      {"opponentScore", 3.0}},
+                     false);
+         }},
         // Long names fade; a score at zero leaves the green side empty; the controls show on hover.
         {QStringLiteral("overlay/hovered_long_names"),
          [](Renderer& r) {

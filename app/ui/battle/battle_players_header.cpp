@@ -1,6 +1,7 @@
 #include "ui/battle/battle_players_header.h"
 
 #include "app_services.h"
+#include "core/shown_text.h"
 #include "ui/battle/battle_view_pieces.h"
 #include "ui/battle/battle_view_rules.h"
 #include "ui/battle/battle_view_style.h"
@@ -92,7 +93,7 @@ void BattlePlayersHeader::drawPlayer(QPainter& painter, const QRectF& column, co
     painter.setPen(colour);
     painter.drawText(QRectF(startX + 24, badge.top(), numberWidth + 2, badge.height()), Qt::AlignVCenter, number);
 
-    const QString name = account && account->username() ? *account->username() : QStringLiteral("-");
+    const QString name = account && account->username() ? shownOneLine(*account->username()) : QStringLiteral("-");
     const QFont nameFont = appFont(font_families::teko, 24, 500);
     painter.setFont(nameFont);
     const QRectF nameBox(column.left(), badge.bottom() + 2, column.width(), 30);

@@ -49,6 +49,7 @@ BattleView::BattleView(AppServices& services, Actions actions, QWidget* parent)
     _floor.setOpaque(true);
     // Made in their stacking order, bottom first.
     _header = new BattlePlayersHeader(services, this);
+    _header->setObjectName(QStringLiteral("playersHeader"));
     buildBottomBar();
     _overlayButton = buildOverlayButton();
     _scorePanel = new BattleScorePanel(this);

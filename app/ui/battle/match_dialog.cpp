@@ -1,6 +1,7 @@
 #include "ui/battle/match_dialog.h"
 
 #include "core/error_sink.h"
+#include "core/shown_text.h"
 #include "theme/borders/custom_border.h"
 #include "theme/gradient.h"
 #include "ui/battle/match_dialog_style.h"
@@ -11,6 +12,7 @@
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -131,7 +133,10 @@ MatchDialog::MatchDialog(RiveAssetCache& heroes, Params params, QWidget* parent)
                        kPanel.height() + kOpponentHeroBelow - kHero.height());
 
     const auto nameLabel = [this](const Account& account, const char* objectName) {
-        QLabel* label = textLabel(account.username().value_or(QString()), big(name), {.format = Qt::PlainText}, _panel);
+        // A long name is cut within its half of the panel.
+        const QString whole = shownOneLine(account.username().value_or(QString()));
+        const QString shown = QFontMetrics(big(name).font()).elidedText(whole, Qt::ElideRight, kNameWidth);
+        QLabel* label = textLabel(shown, big(name), {.format = Qt::PlainText}, _panel);
         label->setObjectName(QString::fromLatin1(objectName));
         label->adjustSize();
         return label;

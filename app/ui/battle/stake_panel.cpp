@@ -2,6 +2,7 @@
 
 #include "core/error_sink.h"
 #include "core/formatters.h"
+#include "core/shown_text.h"
 #include "theme/curves.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle/battle_session.h"
@@ -221,7 +222,7 @@ bool StakePanel::isEditorShown() const {
 void StakePanel::refresh() {
     const BattleSession& s = _session;
     const auto nameOf = [](const std::optional<Account>& account) {
-        return account && account->username() ? *account->username() : QStringLiteral("-");
+        return account && account->username() ? shownOneLine(*account->username()) : QStringLiteral("-");
     };
     _playerName->setText(nameOf(s.account()));
     _opponentName->setText(nameOf(s.opponentAccount()));

@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/formatters.h"
+#include "core/shown_text.h"
 #include "router/stack_router.h"
 #include "theme/vantor_aura_icons.h"
 #include "ui/battle_history/battle_history_state.h"
@@ -254,7 +255,7 @@ void BattleListScreen::rebuildHeader() {
                                                          .heroSize = style::kAvatarHero,
                                                          .flip = false}));
     // A long name gives way to the summary beside it.
-    auto* name = new ElidedLabel(account->username().value_or(QStringLiteral("-")));
+    auto* name = new ElidedLabel(account->username() ? shownOneLine(*account->username()) : QStringLiteral("-"));
     applyTextStyle(name, style::username(), {.format = Qt::PlainText});
     name->setObjectName(QStringLiteral("username"));
     line->addWidget(name);

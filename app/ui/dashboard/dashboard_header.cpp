@@ -3,6 +3,7 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
+#include "core/shown_text.h"
 #include "router/stack_router.h"
 #include "shell/window_engine.h"
 #include "shell/window_manager.h"
@@ -407,7 +408,7 @@ void DashboardHeader::setAccount(std::optional<Account> account) {
     static_cast<GlyphView*>(_trophy)->setColor(trophyColor(_account));
     _ranking->setText(_account && _account->rankingPosition() ? QString::number(*_account->rankingPosition())
                                                               : QStringLiteral("-"));
-    const QString name = _account && _account->username() ? *_account->username() : QStringLiteral("-");
+    const QString name = _account && _account->username() ? shownOneLine(*_account->username()) : QStringLiteral("-");
     _username->setText(name);
     _avatar->setParams(
         {.equippedHero = _account ? _account->equippedHero() : std::nullopt,

@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "core/error_sink.h"
+#include "core/shown_text.h"
 #include "router/stack_router.h"
 #include "theme/standard_icons.h"
 #include "theme/vantor_aura_icons.h"
@@ -289,7 +290,7 @@ void FriendListDrawer::onDone(FriendsState::Action action, const QString& to) {
         case FriendsState::Action::send:
             _field->clear();
             showToast(QStringLiteral("Solicitação enviada"), feedback_colors::neutral,
-                      QStringLiteral("Você enviou uma solicitação de amizade para %1.").arg(to));
+                      QStringLiteral("Você enviou uma solicitação de amizade para %1.").arg(shownOneLine(to)));
             break;
         case FriendsState::Action::accept:
             showToast(QStringLiteral("Solicitação aceita"), feedback_colors::neutral);

@@ -2,6 +2,7 @@
 // button.
 #include "ui/league_page/league_page_parts.h"
 
+#include "core/shown_text.h"
 #include "ui/league_page/league_style.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -79,7 +80,7 @@ QWidget* bannerOf(const League& league) {
     byline->setSpacing(8);
     byline->addWidget(
         label(leagueTypeText(league).toUpper(), style::proxima(16, 900, palette::mint), QStringLiteral("leagueType")));
-    const QString owner = league.owner() ? league.owner()->username().value_or(QString()) : QString();
+    const QString owner = league.owner() ? shownOneLine(league.owner()->username().value_or(QString())) : QString();
     auto* ownerView = new StyledElidedLabel(QStringLiteral("por ") + owner, style::proxima(14, 500),
                                             Qt::AlignLeft | Qt::AlignVCenter);
     ownerView->setObjectName(QStringLiteral("owner"));

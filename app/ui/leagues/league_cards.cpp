@@ -1,6 +1,7 @@
 #include "ui/leagues/league_cards.h"
 
 #include "core/error_sink.h"
+#include "core/shown_text.h"
 #include "ui/leagues/league_list_style.h"
 #include "ui/leagues/league_rules.h"
 #include "widgets/text_label.h"
@@ -222,7 +223,7 @@ LeagueCard::LeagueCard(League league, std::optional<Account> player, std::functi
     auto* info = new QVBoxLayout;
     info->setContentsMargins(16, 8, 16, 0);
     info->setSpacing(6);
-    const QString owner = _league.owner() ? _league.owner()->username().value_or(QString()) : QString();
+    const QString owner = _league.owner() ? shownOneLine(_league.owner()->username().value_or(QString())) : QString();
     info->addWidget(infoRow(QStringLiteral(":/assets/images/rebranding/League_People.png"), owner,
                             QStringLiteral("criador"), QStringLiteral("ownerRow")));
     addSharedRows(info, _league);
@@ -266,7 +267,7 @@ HighlightLeagueCard::HighlightLeagueCard(League league, std::function<void()> on
                            {.format = Qt::PlainText});
     type->setObjectName(QStringLiteral("leagueType"));
     byLine->addWidget(type);
-    const QString owner = _league.owner() ? _league.owner()->username().value_or(QString()) : QString();
+    const QString owner = _league.owner() ? shownOneLine(_league.owner()->username().value_or(QString())) : QString();
     auto* by = new ElidedText(QStringLiteral("por ") + owner, style::byOwner(), 1);
     by->setObjectName(QStringLiteral("owner"));
     byLine->addWidget(by, 1);

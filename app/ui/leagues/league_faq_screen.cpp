@@ -116,6 +116,7 @@ LeagueFaqScreen::LeagueFaqScreen(AppServices& services, QWidget* parent)
     _answer = new QTextEdit;
     _answer->setObjectName(QStringLiteral("answer"));
     _answer->setDocument(new AnswerDocument(_answer));
+    _answerReader = new MarkdownReader(*_answer, [] { return new AnswerDocument; });
     _answer->setReadOnly(true);
     _answer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     _answer->setFrameShape(QFrame::NoFrame);
@@ -190,10 +191,10 @@ void LeagueFaqScreen::rebuildQuestions() {
 void LeagueFaqScreen::showAnswer() {
     const std::optional<QString> answer = _currentQuestion ? _currentQuestion->answer() : std::nullopt;
     if (!answer || answer->isEmpty()) {
-        _answer->document()->setPlainText(kPlaceholder);
+        _answerReader->showPlain(kPlaceholder);
         return;
     }
-    showCappedMarkdown(*_answer, new AnswerDocument(_answer), *answer);
+    _answerReader->show(*answer);
 }
 
 QString LeagueFaqScreen::shownAnswer() const {

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace kestrova {
 
 class AppServices;
+class MarkdownReader;
 
 // "League FAQ": the league questions on the left, the chosen one's answer on the right, written
 // in Markdown and shown without markup or outside pictures; the support chat button below.
@@ -52,6 +53,7 @@ private:
     QStackedLayout* _states;
     QVBoxLayout* _questions;
     QTextEdit* _answer;
+    MarkdownReader* _answerReader;
 };
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #include "ui/lobby/lobby_rules.h"
 
+#include "core/shown_text.h"
 #include "models/api/account.h"
 #include "models/api/hero.h"
 #include "models/api/steam_gamer_name.h"
@@ -173,7 +174,7 @@ ChallengerFace challengerFace(const std::optional<Account>& challenger) {
     placeholder.hero = Hero(placeholderHero);
     ChallengerFace face{.name = QStringLiteral("Oponente"), .hero = AccountHero(placeholder)};
     if (challenger) {
-        face.name = challenger->username().value_or(face.name);
+        face.name = challenger->username() ? shownOneLine(*challenger->username()) : face.name;
         if (challenger->equippedHero())
             face.hero = *challenger->equippedHero();
     }

@@ -1,5 +1,6 @@
 #include "ui/lobby/lobby_views.h"
 
+#include "core/shown_text.h"
 #include "widgets/remote_picture.h"
 
 #include "app_router.h"
@@ -107,7 +108,7 @@ void OngoingBattleBox::paintEvent(QPaintEvent*) {
     painter.setPen(style::opponentName);
     const QRectF nameBox(theirs.left() + 29, theirs.top() - 14 - 4, theirs.width() - 29, 16);
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(nameFont).elidedText(_username, Qt::ElideRight, nameBox.width()));
+                     QFontMetricsF(nameFont).elidedText(shownOneLine(_username), Qt::ElideRight, nameBox.width()));
 
     const QRectF vs((mine.right() + theirs.left()) / 2 - style::kVsBadge.width() / 2.0,
                     row.bottom() - style::kVsBadge.height(), style::kVsBadge.width(), style::kVsBadge.height());

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/formatters.h"
 #include "core/log.h"
+#include "core/shown_text.h"
 #include "shell/multi_window.h"
 #include "shell/window_manager.h"
 #include "theme/borders/custom_border.h"
@@ -219,9 +220,9 @@ void OverlayApp::drawFrame(QPainter& painter) const {
     const qreal right = plate.right() - style::kContentInset;
     const qreal half = style::kNamesGap / 2;
     drawName(painter, QRectF(left, style::kNamesTop, centre - half - left, style::kNamesHeight),
-             textAt(_scoreData, "playerUsername"), style::playerName, true);
+             shownOneLine(textAt(_scoreData, "playerUsername")), style::playerName, true);
     drawName(painter, QRectF(centre + half, style::kNamesTop, right - centre - half, style::kNamesHeight),
-             textAt(_scoreData, "opponentUsername"), style::opponentName, false);
+             shownOneLine(textAt(_scoreData, "opponentUsername")), style::opponentName, false);
 
     const QRectF row = scoreRow();
     const QRectF mineBox(row.left(), row.top(), row.width() / 2, row.height());
