@@ -461,9 +461,15 @@ void LoopbackHttpServer::serve(Connection* connection) {
             response = {.status = 500};
         }
         // The handler may have closed the server, and this connection with it.
-        if (!_connections.contains(connection))
-            return;
-        if (!write(connection, response, step.keepAlive))
+        const bool open = _connections.contains(connection) && write(connection, response, step.keepAlive);
+        if (response.afterReply) {
+            try {
+                response.afterReply();
+            } catch (...) {
+                reportException(std::current_exception(), QStringLiteral("LoopbackHttpServer::afterReply"));
+            }
+        }
+        if (!open || !_connections.contains(connection))
             return;
         if (!step.keepAlive)
             break;

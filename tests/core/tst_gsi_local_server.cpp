@@ -18,6 +18,13 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -104,9 +111,9 @@ private Q_SLOTS:
 
     void aRecordedLiveRoundScoresTheKillThenTheRoundWin() {
         QCOMPARE(post(gameState(QStringLiteral("aon4o-live-kill-bomb-planted"))), 200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
         QCOMPARE(post(gameState(QStringLiteral("aon4o-round-over-previously-added"))), 200);
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7)}));
         QCOMPARE(_frames.first(), QStringLiteral(R"({"action":"sendScore","score":5,"match_id":"match-77"})"));
     }
 
@@ -117,7 +124,7 @@ private Q_SLOTS:
         post(withKills(live, 5, 1));
         post(withKills(live, 0, 0));
         post(withKills(live, 1, 0));
-        QCOMPARE(_frames, (QStringList{frame(15), frame(27), frame(32)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(15), frame(27), frame(32)}));
     }
 
     void anotherPlayersDocumentScoresNoKillsButTheTeamsRound() {
@@ -130,7 +137,7 @@ private Q_SLOTS:
         // Once the player's own post told the team, a teammate's view still brings the round.
         post(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")));
         post(gameState(QStringLiteral("spectating-teammate-round-won")));
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7)}));
     }
 
     void aRoundWinCountsOncePerRound() {
@@ -146,7 +153,7 @@ private Q_SLOTS:
         Json next = over;
         next["map"]["round"] = 3;
         post(next);
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7), frame(9)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7), frame(9)}));
     }
 
     void gameOverScoresTheResultOnce_data() {
@@ -173,7 +180,7 @@ private Q_SLOTS:
         // Nothing after the game over counts.
         post(gameOver);
         post(withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 9));
-        QCOMPARE(_frames, frames);
+        QTRY_COMPARE(_frames, frames);
     }
 
     void gameOverBeforeTheTeamIsKnownWaitsForIt() {
@@ -182,7 +189,7 @@ private Q_SLOTS:
         post(anonymous);
         QVERIFY(_frames.isEmpty());
         post(gameState(QStringLiteral("own-gameover-win")));
-        QCOMPARE(_frames, (QStringList{frame(5 + 2 + 50)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5 + 2 + 50)}));
     }
 
     void postsItMustNotScoreSendNothing_data() {
@@ -240,7 +247,7 @@ private Q_SLOTS:
             send("POST", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump()),
                  QStringLiteral("/gsi?x=1")),
             200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
     }
 
     void aPostThatCannotBeReadChangesNothing_data() {
@@ -270,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")));
         // The kills of the bad post were not kept: the same kills score in full later.
         post(withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 4, 1));
-        QCOMPARE(_frames, QStringList{frame(22)});
+        QTRY_COMPARE(_frames, QStringList{frame(22)});
     }
 
     // A number no double holds: too large, the post is not JSON at all (as the JSON reader has it);
@@ -297,7 +304,7 @@ private Q_SLOTS:
         QByteArray body = QByteArray::fromStdString(document.dump());
         body.replace("\"number here\"", number);
         QCOMPARE(send("POST", body), 200);
-        QCOMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
+        QTRY_COMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
         QCOMPARE(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")), !read);
     }
 
@@ -346,7 +353,7 @@ private Q_SLOTS:
             document["player"]["steamid"] = steamId.toStdString();
             post(document);
         }
-        QCOMPARE(_frames, frames);
+        QTRY_COMPARE(_frames, frames);
     }
 
     // Posts piled up as fast as a program can write them make frames at the game's pace: a burst,
@@ -466,6 +473,36 @@ private Q_SLOTS:
         QCOMPARE(_server->score(), 5);
     }
 
+    // The answer leaves before the window hears of the total: when the window takes it, however
+    // quickly, the game can already read its answer.
+    void theAnswerLeavesBeforeTheWindowIsWoken() {
+        int game = -1;
+        QList<ssize_t> readableAtFrame;
+        _server = std::make_unique<GsiLocalServer>(0, kToken, kMatch, [&](const QString& frame) {
+            _frames.append(frame);
+            char byte = 0;
+            readableAtFrame.append(::recv(game, &byte, 1, MSG_PEEK | MSG_DONTWAIT));
+        });
+        QVERIFY(_server->start());
+        game = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(game >= 0);
+        const auto closeGame = qScopeGuard([game] { ::close(game); });
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(_server->port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(game, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const QByteArray post =
+            rawPost("/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump()));
+        QCOMPARE(::send(game, post.constData(), size_t(post.size()), 0), ssize_t(post.size()));
+        // Spinning, not sleeping: the window takes the total the moment it is handed over.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBackstopMs);
+        while (_frames.isEmpty() && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents();
+        QCOMPARE(_frames, QStringList{frame(5)});
+        QCOMPARE(readableAtFrame, QList<ssize_t>{1});
+    }
+
     // The game may close its side once the post is out; it still gets its answer, and the post
     // still counts.
     void aPostFollowedByAHalfCloseIsAnswered() {
@@ -474,7 +511,7 @@ private Q_SLOTS:
             "/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump())));
         game.halfClose();
         QCOMPARE(game.read().status, 200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
     }
 
     void theTokenNeverReachesTheLog() {
