@@ -575,6 +575,7 @@ private Q_SLOTS:
     // Frames the page has no use for (the lobby's list of battles, another match's score, a chat
     // line) touch nothing of it; its own match's score does.
     void framesThePageDoesNotUseTouchNothing() {
+        startedAndMatchmaking();
         playToGameStart();
         // What the page reads by itself is in.
         QTRY_VERIFY(session().opponentAccount().has_value());
