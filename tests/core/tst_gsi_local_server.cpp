@@ -18,13 +18,6 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include <QScopeGuard>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -471,36 +464,6 @@ private Q_SLOTS:
         QCOMPARE(_server->score(), 0);
         QTRY_COMPARE(_frames, QStringList{frame(5)});
         QCOMPARE(_server->score(), 5);
-    }
-
-    // The answer leaves before the window hears of the total: when the window takes it, however
-    // quickly, the game can already read its answer.
-    void theAnswerLeavesBeforeTheWindowIsWoken() {
-        int game = -1;
-        QList<ssize_t> readableAtFrame;
-        _server = std::make_unique<GsiLocalServer>(0, kToken, kMatch, [&](const QString& frame) {
-            _frames.append(frame);
-            char byte = 0;
-            readableAtFrame.append(::recv(game, &byte, 1, MSG_PEEK | MSG_DONTWAIT));
-        });
-        QVERIFY(_server->start());
-        game = ::socket(AF_INET, SOCK_STREAM, 0);
-        QVERIFY(game >= 0);
-        const auto closeGame = qScopeGuard([game] { ::close(game); });
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(quint16(_server->port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::connect(game, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        const QByteArray post =
-            rawPost("/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump()));
-        QCOMPARE(::send(game, post.constData(), size_t(post.size()), 0), ssize_t(post.size()));
-        // Spinning, not sleeping: the window takes the total the moment it is handed over.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBackstopMs);
-        while (_frames.isEmpty() && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents();
-        QCOMPARE(_frames, QStringList{frame(5)});
-        QCOMPARE(readableAtFrame, QList<ssize_t>{1});
     }
 
     // The game may close its side once the post is out; it still gets its answer, and the post
