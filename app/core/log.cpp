@@ -36,10 +36,28 @@ void logLine(QStringView head, const QString& outside) {
     output(QtInfoMsg, head.toString() + escapedForLog(outside));
 }
 
-void logFrame(const QString& prefix, QStringView frame) {
+bool framesLogged() {
     // The lines keep the form of every other console line: the default category, its debug level.
     const QLoggingCategory* category = QLoggingCategory::defaultCategory();
-    if (category == nullptr || !category->isDebugEnabled())
+    return category != nullptr && category->isDebugEnabled();
+}
+
+void logEscapedFrame(QStringView prefix, const QString& escapedFrame) {
+    if (!framesLogged())
+        return;
+    if (prefix.isEmpty()) {
+        output(QtDebugMsg, escapedFrame);
+        return;
+    }
+    QString line;
+    line.reserve(prefix.size() + escapedFrame.size());
+    line += prefix;
+    line += escapedFrame;
+    output(QtDebugMsg, line);
+}
+
+void logFrame(const QString& prefix, QStringView frame) {
+    if (!framesLogged())
         return;
     QString line;
     line.reserve(prefix.size() + std::min(frame.size(), kLoggedFrameCharacters) + 32);

@@ -16,6 +16,11 @@ void logLine(QStringView head, const QString& outside);
 // loggableFrame shortens and redacts it. At debug level, so the logging rule
 // "default.debug=false" (QT_LOGGING_RULES) silences every frame; nothing is built then.
 void logFrame(const QString& prefix, QStringView frame);
+// Whether logFrame writes anything.
+bool framesLogged();
+// The line logFrame writes, for a frame already shortened, redacted and escaped: a frame that
+// several listeners log is made ready once (ServerFrame).
+void logEscapedFrame(QStringView prefix, const QString& escapedFrame);
 
 // A line written by the two above, escaped already: its line ends are ours. Any other message
 // (Qt's own warnings quote outside text: an SVG's ids, a peer's headers) is escaped by the sink.

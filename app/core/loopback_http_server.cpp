@@ -469,10 +469,18 @@ void LoopbackHttpServer::serve(Connection* connection) {
             response = {.status = 500};
         }
         // The handler may have closed the server, and this connection with it.
-        if (!_connections.contains(connection))
-            return;
-        connection->answered = true;
-        if (!write(connection, response, step.keepAlive))
+        const bool present = _connections.contains(connection);
+        if (present)
+            connection->answered = true;
+        const bool open = present && write(connection, response, step.keepAlive);
+        if (response.afterReply) {
+            try {
+                response.afterReply();
+            } catch (...) {
+                reportException(std::current_exception(), QStringLiteral("LoopbackHttpServer::afterReply"));
+            }
+        }
+        if (!open || !_connections.contains(connection))
             return;
         if (!step.keepAlive)
             break;

@@ -35,6 +35,9 @@ struct LoopbackHttpResponse {
     int status = 200;
     QByteArray body;
     QByteArray contentType;  // sent only with a body
+    // Runs once the reply has been handed to the system, or its connection has ended: what the
+    // request brought about that its peer need not wait for.
+    std::function<void()> afterReply;
 };
 
 // What a hostile or broken peer may cost the server.

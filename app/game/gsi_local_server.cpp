@@ -79,9 +79,13 @@ protected:
                     _scorer.setSteamId(*steamId);
                 std::optional<qint64> risen;
                 LoopbackHttpResponse response = _scorer.answer(request, risen);
-                // Before the answer leaves: whoever waits for the answer finds the total on its way.
-                if (risen && _rose(*risen) && !nudge.isActive())
-                    nudge.start();
+                // The game has its answer before the window is woken: with every core busy, the
+                // wake-up may wait for one.
+                if (risen)
+                    response.afterReply = [this, &nudge, score = *risen] {
+                        if (_rose(score) && !nudge.isActive())
+                            nudge.start();
+                    };
                 return response;
             },
             _limits, Clock::system());

@@ -30,7 +30,10 @@ OnlineUsersReading unreadableOnlineUsers(const char* problem) {
 }  // namespace
 
 OnlineUsersReading readOnlineUsers(const QString& frame, const std::vector<Friendship>& friends) {
-    const std::optional<Json> message = parseJson(frame);
+    return readOnlineUsers(parseJson(frame), friends);
+}
+
+OnlineUsersReading readOnlineUsers(const std::optional<Json>& message, const std::vector<Friendship>& friends) {
     if (!message || !message->is_object())
         return unreadableOnlineUsers("a frame that is not a JSON object");
     const auto event = message->find("event");

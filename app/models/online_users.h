@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/json.h"
 #include "models/api/friendship.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kestrova {
@@ -25,5 +27,7 @@ struct OnlineUsersReading {
 };
 
 OnlineUsersReading readOnlineUsers(const QString& frame, const std::vector<Friendship>& friends);
+// The same, for a frame already read: none when it is not JSON.
+OnlineUsersReading readOnlineUsers(const std::optional<Json>& message, const std::vector<Friendship>& friends);
 
 }  // namespace kestrova

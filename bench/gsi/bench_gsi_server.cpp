@@ -10,7 +10,7 @@
 // C server on epoll (bench/gsi/c_gsi_server) that reads each post whole and answers 200.
 // Prints, per page, min/median/max over the rounds of the reply time's p50 and p99 at the game's
 // pace, the posts a second flat out, and the client over the C server per pair; then p50/p99/max of
-// every round's posts at the game's pace together, on which the goal is judged.
+// every round's posts at the game's pace together, on which the goals are judged.
 // Usage: bench_gsi_server [rounds (5)] [seconds at the game's pace per round (6)] [seconds flat out (2)]
 
 #include "driven_client.h"
@@ -25,7 +25,8 @@ using namespace bench;
 namespace {
 
 constexpr double kGamePace = 10;  // posts a second: the integration file's "throttle" 0.1
-constexpr double kGoalP99Ms = 5;
+constexpr double kGoalP99Ms = 5;            // on a quiet machine
+constexpr double kGoalP99Ratio = 1.5;        // against the C server's in the same rounds
 constexpr double kGoalFlatOutRatio = 0.5;
 
 struct Side {
@@ -69,11 +70,13 @@ void measurePage(DrivenClient& client, const char* page, const GameStatePort& se
                 percentile(ofClient.replies, 1), percentile(ofAnchor.replies, 0.5), percentile(ofAnchor.replies, 0.99),
                 percentile(ofAnchor.replies, 1));
     const double p99 = percentile(ofClient.replies, 0.99);
+    const double p99Anchor = percentile(ofAnchor.replies, 0.99);
     const double ratio = spreadOf(ratios).median;
-    std::printf("  goals: p99 <= %.0f ms at the game's pace: %s (%.2f ms, every round's posts); flat out >= %.1fx the C "
-                "server: %s (median %.2fx)\n",
-                kGoalP99Ms, p99 <= kGoalP99Ms ? "met" : "NOT MET", p99, kGoalFlatOutRatio,
-                ratio >= kGoalFlatOutRatio ? "met" : "NOT MET", ratio);
+    std::printf("  goals: p99 <= %.1fx the C server's at the game's pace: %s (%.2f ms against %.2f ms, every round's "
+                "posts); p99 <= %.0f ms on a quiet machine: %s; flat out >= %.1fx the C server: %s (median %.2fx)\n",
+                kGoalP99Ratio, p99 <= kGoalP99Ratio * p99Anchor ? "met" : "NOT MET", p99, p99Anchor, kGoalP99Ms,
+                p99 <= kGoalP99Ms ? "met" : "NOT MET", kGoalFlatOutRatio, ratio >= kGoalFlatOutRatio ? "met" : "NOT MET",
+                ratio);
     std::fflush(stdout);
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -452,13 +453,21 @@ double cpuSecondsOf(pid_t pid) {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+int coresRunOn() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return int(sysconf(_SC_NPROCESSORS_ONLN));
+    return std::max(1, CPU_COUNT(&set));
+}
+
 std::string loadText() {
     std::ifstream file("/proc/loadavg");
     double one = 0, five = 0, fifteen = 0;
     file >> one >> five >> fifteen;
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%.1f / %.1f / %.1f on %ld cores", one, five, fifteen,
-                  sysconf(_SC_NPROCESSORS_ONLN));
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%.1f / %.1f / %.1f on %ld cores, the bench on %d of them", one, five,
+                  fifteen, sysconf(_SC_NPROCESSORS_ONLN), coresRunOn());
     return buffer;
 }
 

@@ -120,7 +120,9 @@ ProcessUse useBetween(const ProcessSample& from, const ProcessSample& to);
 double residentMb(pid_t pid);    // VmRSS
 double peakMb(pid_t pid);        // VmHWM
 double cpuSecondsOf(pid_t pid);  // user and system time of the whole process
-// The machine's load averages over 1, 5 and 15 minutes, as text.
+// How many cores this process may run on (its affinity, as taskset sets it), and its children with it.
+int coresRunOn();
+// The machine's load averages over 1, 5 and 15 minutes, as text, with the cores the bench runs on.
 std::string loadText();
 
 using kestrova::bench::percentile;

@@ -104,9 +104,9 @@ private Q_SLOTS:
 
     void aRecordedLiveRoundScoresTheKillThenTheRoundWin() {
         QCOMPARE(post(gameState(QStringLiteral("aon4o-live-kill-bomb-planted"))), 200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
         QCOMPARE(post(gameState(QStringLiteral("aon4o-round-over-previously-added"))), 200);
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7)}));
         QCOMPARE(_frames.first(), QStringLiteral(R"({"action":"sendScore","score":5,"match_id":"match-77"})"));
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         post(withKills(live, 5, 1));
         post(withKills(live, 0, 0));
         post(withKills(live, 1, 0));
-        QCOMPARE(_frames, (QStringList{frame(15), frame(27), frame(32)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(15), frame(27), frame(32)}));
     }
 
     void anotherPlayersDocumentScoresNoKillsButTheTeamsRound() {
@@ -130,7 +130,7 @@ private Q_SLOTS:
         // Once the player's own post told the team, a teammate's view still brings the round.
         post(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")));
         post(gameState(QStringLiteral("spectating-teammate-round-won")));
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7)}));
     }
 
     void aRoundWinCountsOncePerRound() {
@@ -146,7 +146,7 @@ private Q_SLOTS:
         Json next = over;
         next["map"]["round"] = 3;
         post(next);
-        QCOMPARE(_frames, (QStringList{frame(5), frame(7), frame(9)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5), frame(7), frame(9)}));
     }
 
     void gameOverScoresTheResultOnce_data() {
@@ -173,7 +173,7 @@ private Q_SLOTS:
         // Nothing after the game over counts.
         post(gameOver);
         post(withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 9));
-        QCOMPARE(_frames, frames);
+        QTRY_COMPARE(_frames, frames);
     }
 
     void gameOverBeforeTheTeamIsKnownWaitsForIt() {
@@ -182,7 +182,7 @@ private Q_SLOTS:
         post(anonymous);
         QVERIFY(_frames.isEmpty());
         post(gameState(QStringLiteral("own-gameover-win")));
-        QCOMPARE(_frames, (QStringList{frame(5 + 2 + 50)}));
+        QTRY_COMPARE(_frames, (QStringList{frame(5 + 2 + 50)}));
     }
 
     void postsItMustNotScoreSendNothing_data() {
@@ -240,7 +240,7 @@ private Q_SLOTS:
             send("POST", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump()),
                  QStringLiteral("/gsi?x=1")),
             200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
     }
 
     void aPostThatCannotBeReadChangesNothing_data() {
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")));
         // The kills of the bad post were not kept: the same kills score in full later.
         post(withKills(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")), 4, 1));
-        QCOMPARE(_frames, QStringList{frame(22)});
+        QTRY_COMPARE(_frames, QStringList{frame(22)});
     }
 
     // A number no double holds: too large, the post is not JSON at all (as the JSON reader has it);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QByteArray body = QByteArray::fromStdString(document.dump());
         body.replace("\"number here\"", number);
         QCOMPARE(send("POST", body), 200);
-        QCOMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
+        QTRY_COMPARE(_frames, read ? QStringList{frame(20)} : QStringList());
         QCOMPARE(log.containsText(QStringLiteral("Erro ao processar payload GSI: ")), !read);
     }
 
@@ -346,7 +346,7 @@ private Q_SLOTS:
             document["player"]["steamid"] = steamId.toStdString();
             post(document);
         }
-        QCOMPARE(_frames, frames);
+        QTRY_COMPARE(_frames, frames);
     }
 
     // Posts piled up as fast as a program can write them make frames at the game's pace: a burst,
@@ -474,7 +474,7 @@ private Q_SLOTS:
             "/gsi", QByteArray::fromStdString(gameState(QStringLiteral("aon4o-live-kill-bomb-planted")).dump())));
         game.halfClose();
         QCOMPARE(game.read().status, 200);
-        QCOMPARE(_frames, QStringList{frame(5)});
+        QTRY_COMPARE(_frames, QStringList{frame(5)});
     }
 
     void theTokenNeverReachesTheLog() {

@@ -5,11 +5,18 @@
 #include "hostile_peers.h"
 #include "manual_clock.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
+#include <stdexcept>
 
 using namespace kestrova;
 using namespace std::chrono_literals;
@@ -321,6 +328,50 @@ private Q_SLOTS:
         }
         QCOMPARE(_handled.size(), kCount);
         _server.reset();
+    }
+
+    // What follows a request runs once its reply is in the peer's hands; when it fails, the
+    // connection still serves the next request.
+    void whatFollowsARequestRunsOnceTheReplyHasLeft() {
+        const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(peer >= 0);
+        const auto closePeer = qScopeGuard([peer] { ::close(peer); });
+        QList<ssize_t> readableAfter;
+        LoopbackHttpServer server([&](const LoopbackHttpRequest& request) {
+            LoopbackHttpResponse response{.status = 200, .body = request.body, .contentType = "text/plain"};
+            response.afterReply = [&, failing = request.path == "/fail"] {
+                char byte = 0;
+                readableAfter.append(::recv(peer, &byte, 1, MSG_PEEK | MSG_DONTWAIT));
+                if (failing)
+                    throw std::runtime_error("what follows failed");
+            };
+            return response;
+        });
+        QVERIFY(server.listen(0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(server.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        QByteArray received;
+        const auto exchange = [&](const QByteArray& path, const QByteArray& body) {
+            const QByteArray request = post(path, body);
+            if (::send(peer, request.constData(), size_t(request.size()), 0) != ssize_t(request.size()))
+                return false;
+            const qsizetype before = received.size();
+            return QTest::qWaitFor(
+                [&] {
+                    char buffer[4096];
+                    const ssize_t got = ::recv(peer, buffer, sizeof buffer, MSG_DONTWAIT);
+                    if (got > 0)
+                        received.append(buffer, got);
+                    return received.size() > before && received.endsWith(body);
+                },
+                kestrova::testing::kBackstopMs);
+        };
+        QVERIFY(exchange("/fail", "first"));
+        QVERIFY(exchange("/next", "second"));
+        QCOMPARE(readableAfter, (QList<ssize_t>{1, 1}));
     }
 
     void aPeerThatHalfClosesStillGetsItsAnswer() {

@@ -339,6 +339,37 @@ private Q_SLOTS:
         QVERIFY(lines.first().endsWith(QStringLiteral("(%1 caracteres)").arg(frame.size())));
     }
 
+    // Every listener reads the same frame: one reading of its JSON and one console form for all,
+    // each line with its listener's own head.
+    void listenersShareOneReadingOfAFrame() {
+        QObject receivers;
+        // Where each listener found the frame's reading (compared while the frame lives), and
+        // whether it was JSON.
+        QList<const std::optional<Json>*> readings;
+        QList<bool> read;
+        QStringList events;
+        for (const QString& head : {QStringLiteral("first: "), QStringLiteral("second: ")})
+            _link->listenFrames(&receivers, [&readings, &read, &events, head](const ServerFrame& frame) {
+                frame.log(head);
+                readings.append(&frame.json());
+                read.append(frame.json().has_value());
+                events.append(frame.event());
+            });
+        connectLink();
+        LogCapture log;
+        _backend->sendFrame(QStringLiteral(R"({"event":"onUserNotify","data":{"email":"ana@example.com"}})"));
+        _backend->sendFrame(QStringLiteral("{not json"));
+        QTRY_COMPARE(readings.size(), 4);
+        QCOMPARE(readings[0], readings[1]);
+        QCOMPARE(readings[2], readings[3]);
+        QCOMPARE(read, (QList<bool>{true, true, false, false}));
+        QCOMPARE(events, (QStringList{QStringLiteral("onUserNotify"), QStringLiteral("onUserNotify"), QString(),
+                                      QString()}));
+        const QString shown = QStringLiteral(R"({"event":"onUserNotify","data":{"email":"[redacted]"}})");
+        QCOMPARE(log.lines().filter(QStringLiteral("onUserNotify")),
+                 (QStringList{shown, QStringLiteral("first: ") + shown, QStringLiteral("second: ") + shown}));
+    }
+
     // With debug lines off (QT_LOGGING_RULES) no frame is logged, either way, and frames still flow.
     void withDebugLinesOffNoFrameIsLogged() {
         QObject receiver;

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -570,6 +571,26 @@ private Q_SLOTS:
         deliver(_script->event(QStringLiteral("onUserConnected"), QStringLiteral("other")));
         QCOMPARE(session().matchId(), QStringLiteral("other"));
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/battles/b-7f3a/")).size(), 0);
+    }
+
+    // Frames the page has no use for (the lobby's list of battles, another match's score, a chat
+    // line) touch nothing of it; its own match's score does.
+    void framesThePageDoesNotUseTouchNothing() {
+        startedAndMatchmaking();
+        playToGameStart();
+        // What the page reads by itself is in.
+        QTRY_VERIFY(session().opponentAccount().has_value());
+        QSignalSpy changes(&session(), &BattleSession::changed);
+        deliver(QStringLiteral(
+            R"({"event":"activeMatches","matches":[{"is_game_finished":false,"players":[{"is_me":true,"username":"demo","score":30}]}]})"));
+        _script->me.score = 50;
+        deliver(_script->event(QStringLiteral("onScoreChanged"), QStringLiteral("other")));
+        deliver(QStringLiteral(R"({"event":"onChatMessage","data":{"text":"oi"}})"));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(session().myPlayer()->score(), 0.0);
+        deliver(_script->scoreChanged());
+        QVERIFY(changes.count() > 0);
+        QCOMPARE(session().myPlayer()->score(), 50.0);
     }
 
     void confirmationCountdown_data() {

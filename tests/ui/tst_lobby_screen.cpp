@@ -753,6 +753,26 @@ private Q_SLOTS:
         QVERIFY(lobby()->matches().empty());
     }
 
+    // Beneath another page (a battle's) nobody sees the battles under way: the scores ask nothing,
+    // and the lobby asks once when it shows again.
+    void aLobbyBeneathAnotherPageAsksOnceWhenBack() {
+        startLobby();
+        QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), 1);
+        runDetached(lobby(), dashboard().push(StoreRoute()), [](const std::optional<QVariant>&) {});
+        QTRY_COMPARE(topPage(), QString(StoreRoute::kName));
+        for (int score = 0; score < 5; ++score)
+            backend().sendFrame(QStringLiteral(R"({"event":"onScoreChanged","data":{"id":"m-7"}})"));
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::getActiveMatches()), 1);
+        QVERIFY(dashboard().pop());
+        QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), 2);
+        // In sight, a score asks again.
+        backend().sendFrame(QStringLiteral(R"({"event":"onScoreChanged","data":{"id":"m-7"}})"));
+        QTRY_COMPARE(sent().count(clientFrames::getActiveMatches()), 3);
+        settleFrames();
+        QCOMPARE(sent().count(clientFrames::getActiveMatches()), 3);
+    }
+
     void badFramesChangeNothing() {
         startLobby();
         LogCapture log;

@@ -188,8 +188,8 @@ void WebSocketManager::onConnected(QWebSocket* socket) {
 void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
     if (socket != _channel)
         return;
-    logFrame(QString(), text);
     if (text == kPong) {
+        logFrame(QString(), text);
         // Only the answer to our ping that waits for one: a peer that pongs unasked proves nothing,
         // and the back-off starts again only once the link has stayed up (stayedUp).
         if (!_pongReceived && _answerTimer) {
@@ -200,7 +200,8 @@ void WebSocketManager::onFrame(QWebSocket* socket, const QString& text) {
     }
     // Listeners get it in a later turn of the event loop, in arrival order; a burst that arrives
     // in one turn is handed over in one.
-    _arrived.append(text);
+    _arrived.emplace_back(text);
+    _arrived.back().log(u"");
     if (!std::exchange(_deliveryPosted, true))
         QMetaObject::invokeMethod(this, &WebSocketManager::deliverArrived, Qt::QueuedConnection);
 }
@@ -210,8 +211,9 @@ void WebSocketManager::deliverArrived() {
     // One at a time from the front: frames that come while a listener runs a loop of its own join
     // the end and keep their place.
     const QPointer<WebSocketManager> alive(this);
-    while (alive && !_arrived.isEmpty()) {
-        const QString frame = _arrived.takeFirst();
+    while (alive && !_arrived.empty()) {
+        const ServerFrame frame = std::move(_arrived.front());
+        _arrived.pop_front();
         Q_EMIT frameArrived(frame);
     }
 }
@@ -435,8 +437,15 @@ void WebSocketManager::dropPending(const QString& why) {
 }
 
 QMetaObject::Connection WebSocketManager::listen(QObject* receiver, std::function<void(const QString&)> onFrame) {
-    return QObject::connect(this, &WebSocketManager::frameArrived, receiver, [onFrame](const QString& text) {
-        guarded(QStringLiteral("real-time listener"), [&] { onFrame(text); });
+    return QObject::connect(this, &WebSocketManager::frameArrived, receiver, [onFrame](const ServerFrame& frame) {
+        guarded(QStringLiteral("real-time listener"), [&] { onFrame(frame.text()); });
+    });
+}
+
+QMetaObject::Connection WebSocketManager::listenFrames(QObject* receiver,
+                                                       std::function<void(const ServerFrame&)> onFrame) {
+    return QObject::connect(this, &WebSocketManager::frameArrived, receiver, [onFrame](const ServerFrame& frame) {
+        guarded(QStringLiteral("real-time listener"), [&] { onFrame(frame); });
     });
 }
 

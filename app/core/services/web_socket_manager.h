@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/enum_traits.h"
 #include "core/services/link_guard.h"
+#include "core/services/server_frame.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include <qcoro6/qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -79,6 +81,8 @@ public:
     // a later turn of the event loop, in arrival order, until `receiver` is gone or the connection
     // is disconnected. A listener that throws is reported and stops nobody else.
     QMetaObject::Connection listen(QObject* receiver, std::function<void(const QString&)> onFrame);
+    // The same, with the frame as every listener shares it: read once for all.
+    QMetaObject::Connection listenFrames(QObject* receiver, std::function<void(const ServerFrame&)> onFrame);
 
     int pendingCount() const { return int(_pendingMessages.size()); }
 
@@ -108,7 +112,7 @@ Q_SIGNALS:
     // Once for each change of status.
     void changed();
     // Internal: the broadcast behind `listen`.
-    void frameArrived(const QString& text);
+    void frameArrived(const kestrova::ServerFrame& frame);
     // Internal: an opening attempt ended, either way.
     void attemptOver();
     // The back end closed the link because it does not know its token: the link has ended its
@@ -143,7 +147,7 @@ private:
     Clock& _clock;
     QString _token;
     QWebSocket* _channel = nullptr;  // a child; retired sockets delete themselves once closed
-    QStringList _arrived;            // frames not yet handed to the listeners, in arrival order
+    std::deque<ServerFrame> _arrived;  // frames not yet handed to the listeners, in arrival order
     bool _deliveryPosted = false;    // a turn that hands `_arrived` over is on its way
     quint64 _connection = 0;         // which opening `_channel` belongs to
     ConnectionStatus _status = ConnectionStatus::disconnected;

@@ -120,7 +120,7 @@ void BattleSession::connectToWebsocket() {
     if (_services.webSocket.status() == ConnectionStatus::connected)
         setStatus(Status::connected);
     logLine(QStringLiteral("onReceiveMessage$: null"));
-    _services.webSocket.listen(this, [this](const QString& frame) { digestMessage(frame); });
+    _services.webSocket.listenFrames(this, [this](const ServerFrame& frame) { digestMessage(frame); });
     if (_linkWatch == nullptr) {
         _linkWatch = new LinkWatch(_services.webSocket, _clock, this);
         connect(_linkWatch, &LinkWatch::changed, this, [this] { notify(); });
@@ -132,11 +132,12 @@ void BattleSession::send(const QString& frame) {
     _services.webSocket.sendMessage(frame);
 }
 
-void BattleSession::digestMessage(const QString& frame) {
-    logFrame(QStringLiteral("digestMessage: "), frame);
+void BattleSession::digestMessage(const ServerFrame& frame) {
+    frame.log(u"digestMessage: ");
     QString event;
+    bool ours = false;
     try {
-        const std::optional<Json> decoded = parseJson(frame);
+        const std::optional<Json>& decoded = frame.json();
         if (!decoded || !decoded->is_object())
             throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The frame is not a JSON object"));
         const auto name = decoded->find("event");
@@ -145,19 +146,22 @@ void BattleSession::digestMessage(const QString& frame) {
         if (!name->is_string())
             throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The frame's event is not a text"));
         event = jsonText(*name);
+        static const Json none = Json::object();
         const auto data = decoded->find("data");
-        const Json payload = data != decoded->end() ? *data : Json::object();
         logLine(event);
-        dispatch(event, *decoded, payload);
+        ours = dispatch(event, *decoded, data != decoded->end() ? *data : none);
     } catch (...) {
+        // What the frame's handler changed before it failed is shown.
+        ours = !event.isEmpty();
         logLine(describeException(std::current_exception()));
         logLine(QStringLiteral("    at digestMessage(") + (event.isEmpty() ? QStringLiteral("?") : event) +
                 QLatin1Char(')'));
     }
-    notify();
+    if (ours)
+        notify();
 }
 
-void BattleSession::dispatch(const QString& event, const Json& frame, const Json& data) {
+bool BattleSession::dispatch(const QString& event, const Json& frame, const Json& data) {
     if (event == QLatin1String("onMatchStarted") || event == QLatin1String("onUserRaised")) {
         onMatchStarted(data);
     } else if (event == QLatin1String("onGameStarted")) {
@@ -177,7 +181,7 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
         send(clientFrames::exitQueue());
         _host.closePage();
     } else if (event == QLatin1String("onScoreChanged")) {
-        onScoreChanged(data);
+        return onScoreChanged(data);
     } else if (event == QLatin1String("onGameEnded")) {
         const InBattle match = InBattle::fromJson(data);
         _matchId = match.id().value_or(QString());
@@ -189,18 +193,22 @@ void BattleSession::dispatch(const QString& event, const Json& frame, const Json
         if (id != frame.end() && id->is_number_integer() && _myPlayer && _myPlayer->accountId() &&
             id->get<std::int64_t>() == *_myPlayer->accountId())
             _host.showRemake();
+    } else {
+        // "onChatMessage", "activeMatches" and the events of other pages.
+        return false;
     }
-    // "onChatMessage" and the events of other screens change nothing here.
+    return true;
 }
 
-void BattleSession::onScoreChanged(const Json& data) {
+bool BattleSession::onScoreChanged(const Json& data) {
     const InBattle match = InBattle::fromJson(data);
     if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
         logLine(QStringLiteral("Ignorando score de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
-        return;
+        return false;
     }
     _matchId = match.id().value_or(QString());
     setPlayers(playersOf(match));
+    return true;
 }
 
 void BattleSession::setPlayers(const std::vector<BattlePlayer>& players) {

@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "core/lifeline.h"
 #include "core/services/link_watch.h"
+#include "core/services/server_frame.h"
 #include "models/api/account.h"
 #include "models/battle/battle_player.h"
 #include "models/battle/in_battle.h"
@@ -110,8 +111,9 @@ public:
     // The entry: reads the avatars and the account, then joins the link and asks for the match.
     void start();
 
-    // Every server frame of the link.
-    void digestMessage(const QString& frame);
+    // Every server frame of the link: a frame this page has no use for (another match's score,
+    // another page's event) changes nothing of it.
+    void digestMessage(const ServerFrame& frame);
 
     // The player's actions.
     void surrender();
@@ -183,11 +185,12 @@ private:
     void connectToWebsocket();
     void matchmake();
     void send(const QString& frame);
-    void dispatch(const QString& event, const Json& frame, const Json& data);
+    // Whether the frame was one of this page's.
+    bool dispatch(const QString& event, const Json& frame, const Json& data);
     void setPlayers(const std::vector<BattlePlayer>& players);
     void onUserConnected(const Json& frame);
     void onUserDisconnected();
-    void onScoreChanged(const Json& data);
+    bool onScoreChanged(const Json& data);
     void onMatchStarted(const Json& data);
     void startEndingRaise(const Json& data);
     void onGameStarted(const Json& data);

@@ -162,15 +162,15 @@ QCoro::Task<> FriendsState::readFriends() {
     WebSocketManager& link = _link;
     // The first answer after the question is the one: this read stops listening once it has it.
     auto subscription = std::make_shared<QMetaObject::Connection>();
-    *subscription = link.listen(this, [this, asked, subscription](const QString& frame) {
+    *subscription = link.listenFrames(this, [this, asked, subscription](const ServerFrame& frame) {
         if (takeOnlineUsers(frame, asked))
             QObject::disconnect(*subscription);
     });
     link.sendMessage(clientFrames::verifyUsers(usernames));
 }
 
-bool FriendsState::takeOnlineUsers(const QString& frame, const std::vector<Friendship>& asked) {
-    OnlineUsersReading reading = readOnlineUsers(frame, asked);
+bool FriendsState::takeOnlineUsers(const ServerFrame& frame, const std::vector<Friendship>& asked) {
+    OnlineUsersReading reading = readOnlineUsers(frame.json(), asked);
     switch (reading.kind) {
         case OnlineUsersReading::Kind::otherFrame:
             return false;

@@ -2,6 +2,7 @@
 
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
+#include "core/services/server_frame.h"
 #include "models/api/friendship.h"
 #include "models/api/friendship_request.h"
 #include "repo/friendship_repo.h"
@@ -89,7 +90,7 @@ private:
     QCoro::Task<> readFriends();
     QCoro::Task<> readRequests(Read which);
     // Applies an "onlineUsers" answer to `asked`; false when the frame is not that answer.
-    bool takeOnlineUsers(const QString& frame, const std::vector<Friendship>& asked);
+    bool takeOnlineUsers(const ServerFrame& frame, const std::vector<Friendship>& asked);
     // One row's action: `id` busy while `request` and then `reload` run.
     QCoro::Task<> act(qint64 id, Action action, QCoro::Task<std::optional<Failure>> request);
     QCoro::Task<> reloadAfter(Action action);

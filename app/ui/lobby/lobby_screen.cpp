@@ -74,6 +74,8 @@ bool LobbyScreen::opensMatchmake(const RouteData& data) {
 // --- what the state tells --------------------------------------------------------------------------
 
 void LobbyScreen::connectState() {
+    // Beneath another page the lobby is hidden; a window hidden as a whole leaves it in place.
+    _state->setCovered([this] { return _shown && !isVisibleTo(window()); });
     // Beneath a battle page the lobby hears of every score of every battle, which nobody sees
     // there: it catches up when it shows again.
     connect(_state, &LobbyState::changed, this, [this] {

@@ -62,7 +62,7 @@ LobbyState::LobbyState(ApiClientFactory& api, SessionManagerService& session, We
         refresh();
     });
     connect(&_session, &SessionManagerService::sessionEnded, this, [this] { _sessionOver = true; });
-    _messageSubscription = _link.listen(this, [this](const QString& frame) { onFrame(frame); });
+    _messageSubscription = _link.listenFrames(this, [this](const ServerFrame& frame) { onFrame(frame); });
 }
 
 LobbyState::~LobbyState() {
@@ -266,7 +266,7 @@ void LobbyState::subscribe() {
     // The listener is there from the start (a frame that comes before it would be lost, the
     // greeting's figures among them); the first connection asks for the battles under way.
     if (!_messageSubscription)
-        _messageSubscription = _link.listen(this, [this](const QString& frame) { onFrame(frame); });
+        _messageSubscription = _link.listenFrames(this, [this](const ServerFrame& frame) { onFrame(frame); });
     if (!std::exchange(_everSubscribed, true))
         send(clientFrames::getActiveMatches());
 }
@@ -278,9 +278,9 @@ void LobbyState::askActiveMatches() {
 
 // --- frames ----------------------------------------------------------------------------------------
 
-void LobbyState::onFrame(const QString& frame) {
-    logFrame(QStringLiteral("notifyUser: "), frame);
-    const std::optional<Json> message = parseJson(frame);
+void LobbyState::onFrame(const ServerFrame& frame) {
+    frame.log(u"notifyUser: ");
+    const std::optional<Json>& message = frame.json();
     if (!message || !message->is_object()) {
         logLine(QStringLiteral("Error parsing WebSocket data: ") +
                 (message ? QStringLiteral("not a JSON object") : QStringLiteral("not JSON")));
@@ -290,7 +290,7 @@ void LobbyState::onFrame(const QString& frame) {
     if (found == message->end() || !found->is_string())
         return;
     try {
-        dispatch(found->get<std::string>(), *message);
+        dispatch(found->get_ref<const std::string&>(), *message);
     } catch (const std::exception& error) {
         // A frame without what its event needs changes nothing more.
         logLine(QStringLiteral("Error parsing WebSocket data: ") + reasonOf(error));
@@ -311,7 +311,7 @@ void LobbyState::dispatch(const std::string& event, const Json& frame) {
     else if (event == "onGameStarted")
         onGameStarted();
     else if (event == "onScoreChanged")
-        askActiveMatches();
+        onScoreChanged();
     else if (event == "onUserConnected")
         runDetached(this, onUserConnected(frame), QStringLiteral("match offer"));
     else if (event == "gettingLastCounterStrikeMatch")
@@ -367,6 +367,13 @@ void LobbyState::onActiveMatches(const Json& frame) {
         Q_EMIT matchesChanged();
     }
     setBattleButtonText();
+}
+
+void LobbyState::onScoreChanged() {
+    // Nobody sees the battles under way beneath another page: they are asked for when the lobby
+    // shows again.
+    if (!_covered || !_covered())
+        askActiveMatches();
 }
 
 void LobbyState::onMatchEnded() {

@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/lifeline.h"
 #include "core/notice_throttle.h"
+#include "core/services/server_frame.h"
 #include "enums/battle_status.h"
 #include "models/api/account.h"
 #include "models/api/announcement.h"
@@ -104,7 +105,11 @@ public:
     // Asks for the battles under way, when the link is up.
     void askActiveMatches();
     // One frame from the link, as the lobby reads it (tests hand frames straight in too).
-    void onFrame(const QString& frame);
+    void onFrame(const ServerFrame& frame);
+    void onFrame(const QString& frame) { onFrame(ServerFrame(frame)); }
+    // Whether another page covers the lobby now: a score then asks nothing, and the lobby asks
+    // for the battles under way once it shows again. None: never covered.
+    void setCovered(std::function<bool()> covered) { _covered = std::move(covered); }
 
 Q_SIGNALS:
     // Something the page shows changed.
@@ -138,6 +143,7 @@ private:
     void onGameStarted();
     void onMatchEnded();
     void onActiveMatches(const Json& frame);
+    void onScoreChanged();
     void onMatchmakeError(const Json& frame);
     void onGettingLastCounterStrikeMatch();
     void onUserNotify(const Json& frame);
@@ -178,6 +184,7 @@ private:
     QString _battleButtonText = QStringLiteral("COMPETIR");
     std::vector<Json> _matches;
     QMetaObject::Connection _messageSubscription;
+    std::function<bool()> _covered;
     bool _everSubscribed = false;
     bool _driving = false;
     bool _driveAgain = false;
