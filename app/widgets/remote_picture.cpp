@@ -73,12 +73,14 @@ PictureCut coveringClass(QSize source, QSize view) {
     const QSize part(pixels(std::ceil(view.width() / scale * 9 / 8), source.width()),
                      pixels(std::ceil(view.height() / scale * 9 / 8), source.height()));
     return {QRect(QPoint((source.width() - part.width()) / 2, (source.height() - part.height()) / 2), part),
-            QSize(pixels(std::round(part.width() * step), INT_MAX), pixels(std::round(part.height() * step), INT_MAX))};
+            QSize(pixels(std::ceil(part.width() * step), INT_MAX), pixels(std::ceil(part.height() * step), INT_MAX))};
 }
 
 bool holds(const PictureCut& cut, QSize source, QSize view) {
     if (cut.clip.isEmpty() || cut.size.isEmpty() || view.isEmpty())
         return false;
+    if (cut == coveringClass(source, view))
+        return true;
     const qreal scale = coveringScale(source, view);
     const qreal held = std::min(qreal(cut.size.width()) / cut.clip.width(), qreal(cut.size.height()) / cut.clip.height());
     // Not drawn larger than decoded (but for rounding), nor from a picture of far more pixels.
