@@ -52,13 +52,14 @@ QByteArray deflatedRows(int height, RowOf rowOf) {
     return compressed;
 }
 
-QByteArray pngStart(int width, int height, int colourType) {
+QByteArray pngStart(int width, int height, int colourType, bool interlaced = false) {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(quint32(width), header.data());
     qToBigEndian<quint32>(quint32(height), header.data() + 4);
     header[8] = 8;  // bits per sample
     header[9] = char(colourType);
+    header[12] = interlaced ? 1 : 0;
     appendChunk(png, "IHDR", header);
     return png;
 }
@@ -73,28 +74,45 @@ QByteArray plainPng(int width, int height) {
     return png;
 }
 
-QByteArray bandedPng(int width, int height, QRgb top, QRgb bottom) {
-    QByteArray png = pngStart(width, height, 2);  // RGB
-    auto rowOf = [width](QRgb colour) {
-        std::vector<Bytef> row(std::size_t(width) * 3 + 1, 0);
-        for (int x = 0; x < width; ++x) {
-            row[std::size_t(x) * 3 + 1] = Bytef(qRed(colour));
-            row[std::size_t(x) * 3 + 2] = Bytef(qGreen(colour));
-            row[std::size_t(x) * 3 + 3] = Bytef(qBlue(colour));
-        }
-        return row;
+QByteArray bandedPng(int width, int height, QRgb top, QRgb bottom, bool interlaced) {
+    QByteArray png = pngStart(width, height, 2, interlaced);  // RGB
+    // The rows as they are stored: the seven passes' rows one after another when interlaced.
+    struct Row {
+        int columns;
+        int y;
     };
-    const std::vector<Bytef> upper = rowOf(top);
-    const std::vector<Bytef> lower = rowOf(bottom);
-    appendChunk(png, "IDAT", deflatedRows(height, [&](int y) -> const std::vector<Bytef>& {
-                    return y < height / 2 ? upper : lower;
+    std::vector<Row> rows;
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            rows.push_back({width, y});
+    } else {
+        static const int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : kPasses) {
+            const int columns = (width - pass[0] + pass[2] - 1) / pass[2];
+            if (columns <= 0)
+                continue;
+            for (int y = pass[1]; y < height; y += pass[3])
+                rows.push_back({columns, y});
+        }
+    }
+    std::vector<Bytef> row;
+    appendChunk(png, "IDAT", deflatedRows(int(rows.size()), [&](int i) -> const std::vector<Bytef>& {
+                    const QRgb colour = rows[std::size_t(i)].y < height / 2 ? top : bottom;
+                    row.assign(std::size_t(rows[std::size_t(i)].columns) * 3 + 1, 0);
+                    for (int x = 0; x < rows[std::size_t(i)].columns; ++x) {
+                        row[std::size_t(x) * 3 + 1] = Bytef(qRed(colour));
+                        row[std::size_t(x) * 3 + 2] = Bytef(qGreen(colour));
+                        row[std::size_t(x) * 3 + 3] = Bytef(qBlue(colour));
+                    }
+                    return row;
                 }));
     appendChunk(png, "IEND", {});
     return png;
 }
 
-QByteArray pngHeaderOnly(int width, int height) {
-    QByteArray png = pngStart(width, height, 6);
+QByteArray pngHeaderOnly(int width, int height, bool interlaced) {
+    QByteArray png = pngStart(width, height, 6, interlaced);
     appendChunk(png, "IDAT", QByteArray(16, '\0'));
     appendChunk(png, "IEND", {});
     return png;

@@ -91,8 +91,6 @@ private Q_SLOTS:
         QTest::newRow("a very wide one, standing") << QSize(60000, 2) << false << QSize(RemotePicture::kMaxWidth, 32);
         QTest::newRow("a thin one, covering") << QSize(1, 20000) << true << QSize(640, 360);
         QTest::newRow("a flat one, covering") << QSize(20000, 1) << true << QSize(640, 360);
-        QTest::newRow("8190x4090, standing") << QSize(8190, 4090) << false << QSize(64, 32);
-        QTest::newRow("8190x4090, covering") << QSize(8190, 4090) << true << QSize(640, 360);
     }
     void picturesAreDecodedAtTheShownSize() {
         QFETCH(QSize, source);
@@ -127,6 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::newRow("a PNG") << bandedPng(40, 20, 0xffff0000, 0xff0000ff) << true;
         QTest::newRow("a JPEG") << encoded(QSize(40, 20), "JPEG") << true;
+        QTest::newRow("an interlaced PNG") << bandedPng(40, 20, 0xffff0000, 0xff0000ff, true) << true;
+        QTest::newRow("an interlaced PNG past its budget") << pngHeaderOnly(4000, 3000, true) << false;
         QTest::newRow("an SVG at a .png address") << dashedSvg() << false;
         QTest::newRow("a BMP") << encoded(QSize(40, 20), "BMP") << false;
         QTest::newRow("a PNG past the pixel budget") << pngHeaderOnly(12000, 12000) << false;
@@ -147,6 +147,12 @@ private Q_SLOTS:
         QCOMPARE(picture.state(), shown ? RemotePicture::State::shown : RemotePicture::State::failed);
         QCOMPARE(picture.picture().isNull(), !shown);
         QCOMPARE(failed.size(), shown ? 0 : 1);
+        // What shows of the banded ones: red over blue.
+        if (shown && bytes.contains("IHDR")) {
+            const QImage drawn = picture.picture().toImage();
+            QCOMPARE(drawn.pixel(drawn.width() / 2, 2), qRgb(255, 0, 0));
+            QCOMPARE(drawn.pixel(drawn.width() / 2, drawn.height() - 3), qRgb(0, 0, 255));
+        }
     }
 
     // An 8190×4090 PNG of a hundred kilobytes is shown, standing and covering, read on a worker:
