@@ -38,11 +38,13 @@ void next();
 
 QCoro::Task<> run(Job job) {
     QImage image;
+    auto reading = [bytes = std::move(job.bytes), size = job.size, clip = job.clip] {
+        lastThread = QThread::currentThreadId();
+        return read(bytes, size, clip);
+    };
     try {
-        image = co_await onWorker([bytes = std::move(job.bytes), size = job.size, clip = job.clip] {
-            lastThread = QThread::currentThreadId();
-            return read(bytes, size, clip);
-        });
+        QCoro::Task<QImage> decoding = onWorker(std::move(reading));
+        image = co_await std::move(decoding);
     } catch (...) {
         // A failed allocation on the worker: no picture, as for one that cannot be read.
         image = QImage();

@@ -49,14 +49,25 @@ std::optional<Header> pngHeader(const QByteArray& bytes) {
     const int interlace = at[20];
     int components = 0;
     switch (colour) {
-    case 0: components = 1; break;
-    case 2: components = 3; break;
-    case 3: components = 1; break;
-    case 4: components = 2; break;
-    case 6: components = 4; break;
-    default: return std::nullopt;
+        case 0:
+            components = 1;
+            break;
+        case 2:
+            components = 3;
+            break;
+        case 3:
+            components = 1;
+            break;
+        case 4:
+            components = 2;
+            break;
+        case 6:
+            components = 4;
+            break;
+        default:
+            return std::nullopt;
     }
-    const bool depthFits = colour == 0 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+    const bool depthFits = colour == 0   ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
                            : colour == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
                                          : (depth == 8 || depth == 16);
     if (!depthFits || interlace > 1 || width > quint32(kMaxSide) || height > quint32(kMaxSide))
@@ -291,8 +302,7 @@ QImage read(const QByteArray& bytes, QSize size, QRect clip) {
     clip = clip.isEmpty() ? whole : clip & whole;
     if (clip.isEmpty())
         return {};
-    QImage image =
-        header->format == Format::png ? readPng(bytes, *header, size, clip) : readJpeg(bytes, size, clip);
+    QImage image = header->format == Format::png ? readPng(bytes, *header, size, clip) : readJpeg(bytes, size, clip);
     if (image.isNull())
         return {};
     if (image.size() != size)

@@ -82,7 +82,8 @@ bool holds(const PictureCut& cut, QSize source, QSize view) {
     if (cut == coveringClass(source, view))
         return true;
     const qreal scale = coveringScale(source, view);
-    const qreal held = std::min(qreal(cut.size.width()) / cut.clip.width(), qreal(cut.size.height()) / cut.clip.height());
+    const qreal held =
+        std::min(qreal(cut.size.width()) / cut.clip.width(), qreal(cut.size.height()) / cut.clip.height());
     // Not drawn larger than decoded (but for rounding), nor from a picture of far more pixels.
     if (scale > held * 1.02 || scale * 1.25 < held)
         return false;

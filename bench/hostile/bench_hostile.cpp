@@ -22,26 +22,26 @@
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "hostile_peers.h"
+#include "manual_clock.h"
 #include "picture_bombs.h"
 #include "services/update_download_service.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/lobby/lobby_views.h"
 #include "wait.h"
 #include "widgets/list_delegate.h"
 #include "widgets/remote_picture.h"
-#include "manual_clock.h"
-#include "ui/lobby/lobby_views.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImageWriter>
-#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -122,8 +122,8 @@ public:
             (void)::write(peer, head.constData(), size_t(head.size()));
             static const QByteArray block(1024 * 1024, '\0');
             for (qint64 left = bytes; left > 0 && !_stop;) {
-                const ssize_t sent = ::send(peer, block.constData(), size_t(std::min<qint64>(left, block.size())),
-                                            MSG_NOSIGNAL);
+                const ssize_t sent =
+                    ::send(peer, block.constData(), size_t(std::min<qint64>(left, block.size())), MSG_NOSIGNAL);
                 if (sent <= 0)
                     break;
                 left -= sent;
@@ -282,19 +282,20 @@ void pictureRows(int rounds) {
         for (int i = 0; i < 8; ++i) {
             packs.push_back(std::make_unique<RemoteImage>(backend.baseUrl() + first));
             RemoteImage* image = packs.back().get();
-            QObject::connect(image, &RemoteImage::loaded, image, [image] {
-                image->request(picture_cut::top(image->sourceSize(), 315, 340.0 / 286));
-            });
+            QObject::connect(image, &RemoteImage::loaded, image,
+                             [image] { image->request(picture_cut::top(image->sourceSize(), 315, 340.0 / 286)); });
         }
         QWidget view;
         view.resize(1280, 400);
         RemotePicture* cover = RemotePicture::covering(backend.baseUrl() + first, &view);
         cover->resize(1280, 300);
         ManualClock clock;
-        auto* banners = new BannerCarousel(clock, [](const QString&) {}, &view);
+        auto* banners = new BannerCarousel(
+            clock, [](const QString&) {}, &view);
         banners->move(0, 300);
-        banners->setBanners({Banner(BannerFields{.id = 1, .isActive = true, .backgroundImage = backend.baseUrl() + first}),
-                             Banner(BannerFields{.id = 2, .isActive = true, .backgroundImage = backend.baseUrl() + second})});
+        banners->setBanners(
+            {Banner(BannerFields{.id = 1, .isActive = true, .backgroundImage = backend.baseUrl() + first}),
+             Banner(BannerFields{.id = 2, .isActive = true, .backgroundImage = backend.baseUrl() + second})});
         view.show();
         const auto settled = [&] {
             for (const auto& image : packs)

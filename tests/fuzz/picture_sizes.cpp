@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (source.isEmpty() || source.width() > picture::kMaxSide || source.height() > picture::kMaxSide ||
         pixels > picture::kMaxSourcePixels)
         fuzz::fail("a size past the budget", QStringLiteral("%1x%2").arg(source.width()).arg(source.height()));
-    if (header->layered && pixels * (header->format == picture::Format::jpeg ? header->components * 2 : 4) >
-                               picture::kMaxLayeredBytes)
+    if (header->layered &&
+        pixels * (header->format == picture::Format::jpeg ? header->components * 2 : 4) > picture::kMaxLayeredBytes)
         fuzz::fail("a layered picture past its budget");
     check(picture_cut::standing(source, view.height(), RemotePicture::kMaxWidth), source,
           QSize(RemotePicture::kMaxWidth, view.height()), "standing");
@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(picture_cut::top(source, view.width(), heightPerWidth), source,
           QSize(view.width(), int(std::ceil(heightPerWidth * view.width())) + view.width()), "top");
     const PictureCut kept = picture_cut::coveringClass(source, view);
-    if (!QRect(QPoint(), source).contains(kept.clip) || kept.clip.isEmpty() ||
-        !picture_cut::holds(kept, source, view))
+    if (!QRect(QPoint(), source).contains(kept.clip) || kept.clip.isEmpty() || !picture_cut::holds(kept, source, view))
         fuzz::fail("a covering class that does not hold its view");
     const qreal scale = std::max(qreal(view.width()) / source.width(), qreal(view.height()) / source.height());
     if (kept.size.width() > view.width() * 1.23 + scale * 2.2 + 2 ||

@@ -321,7 +321,8 @@ private Q_SLOTS:
         ManualClock clock;
         QWidget window;
         window.resize(400, 200);
-        auto* carousel = new BannerCarousel(clock, [](const QString&) {}, &window);
+        auto* carousel = new BannerCarousel(
+            clock, [](const QString&) {}, &window);
         carousel->setBanners({Banner(BannerFields{
             .id = 1, .isActive = true, .backgroundImage = backend().baseUrl() + QStringLiteral("/media/banner.png")})});
         window.show();

@@ -1,10 +1,10 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
+#include "core/picture_queue.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "picture_bombs.h"
 #include "test_support.h"
-#include "core/picture_queue.h"
 #include "widgets/remote_picture.h"
 
 #include <QBuffer>
@@ -198,7 +198,8 @@ private Q_SLOTS:
                    [png](const RecordedRequest&) { return FakeReply::text(png, 200, "image/png"); });
         QWidget window;
         window.resize(1400, 800);
-        RemotePicture* picture = RemotePicture::covering(backend.baseUrl() + QStringLiteral("/media/cover.png"), &window);
+        RemotePicture* picture =
+            RemotePicture::covering(backend.baseUrl() + QStringLiteral("/media/cover.png"), &window);
         picture->resize(640, 360);
         window.show();
         QSignalSpy loaded(picture, &RemotePicture::loaded);

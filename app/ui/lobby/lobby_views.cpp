@@ -429,8 +429,9 @@ void BannerCarousel::load(int index) {
         if (!RemoteImage::sizeOf(bytes).isValid()) {
             picture->failed = true;
             logLine(QStringLiteral("Banner picture not loaded: ") +
-                    (reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                              : QStringLiteral("neither a PNG nor a JPEG of a size read")));
+                    (reply->error() != QNetworkReply::NoError
+                         ? reply->errorString()
+                         : QStringLiteral("neither a PNG nor a JPEG of a size read")));
             pictureChanged();
             return;
         }
