@@ -453,13 +453,16 @@ void BannerCarousel::readCover(int index, QSize pixels, qreal ratio) {
         Picture& picture = _pictures[std::size_t(index)];
         if (picture.reading != pixels)
             return;
-        picture.reading = QSize();
         if (image.isNull()) {
-            // Keeps a cover it has; one that never came is a failed picture.
-            picture.failed = !picture.ready;
-            if (picture.failed)
-                logLine(QStringLiteral("Banner picture not read"));
+            // Keeps a cover it has, and is not read again for this size at every paint; one that
+            // never came is a failed picture.
+            if (picture.ready)
+                return;
+            picture.reading = QSize();
+            picture.failed = true;
+            logLine(QStringLiteral("Banner picture not read"));
         } else {
+            picture.reading = QSize();
             picture.cover = QPixmap::fromImage(std::move(image));
             picture.cover.setDevicePixelRatio(ratio);
             picture.ready = true;
