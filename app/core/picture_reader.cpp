@@ -275,7 +275,7 @@ QImage readJpeg(const QByteArray& bytes, QSize size, QRect clip) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(int(kMaxImageBytes * 2 / (1024 * 1024)));
+    reader.setAllocationLimit(int(kMaxImageBytes / (1024 * 1024)));
     if (clip != QRect(QPoint(), reader.size()))
         reader.setClipRect(clip);
     // Scaled as it is read: libjpeg leaves out what the smaller size does not need.

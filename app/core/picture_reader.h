@@ -27,8 +27,8 @@ inline constexpr qint64 kMaxSourcePixels = qint64(64) * 1024 * 1024;
 // A layered picture is held whole while it is read (a progressive JPEG's coefficients, two bytes
 // a sample; an interlaced PNG's rows, four bytes a pixel): at most this much.
 inline constexpr qint64 kMaxLayeredBytes = qint64(32) * 1024 * 1024;
-// Bytes of the picture handed back.
-inline constexpr qint64 kMaxImageBytes = qint64(16) * 1024 * 1024;
+// Bytes of the picture handed back: a view of 2560×1440 is covered.
+inline constexpr qint64 kMaxImageBytes = qint64(32) * 1024 * 1024;
 
 // The header of `bytes` when they are a picture of an allowed format within the budgets above;
 // none otherwise.

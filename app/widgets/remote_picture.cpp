@@ -60,6 +60,9 @@ PictureCut top(QSize source, int width, qreal heightPerWidth) {
 }
 
 namespace {
+// Bytes a covering view's class of sizes keeps, at most.
+constexpr qint64 kMaxClassBytes = qint64(16) * 1024 * 1024;
+
 qreal coveringScale(QSize source, QSize view) {
     return std::max(qreal(view.width()) / source.width(), qreal(view.height()) / source.height());
 }
@@ -72,8 +75,11 @@ PictureCut coveringClass(QSize source, QSize view) {
     const qreal step = std::exp2(std::ceil(std::log2(scale) * 8) / 8);
     const QSize part(pixels(std::ceil(view.width() / scale * 9 / 8), source.width()),
                      pixels(std::ceil(view.height() / scale * 9 / 8), source.height()));
-    return {QRect(QPoint((source.width() - part.width()) / 2, (source.height() - part.height()) / 2), part),
-            QSize(pixels(std::ceil(part.width() * step), INT_MAX), pixels(std::ceil(part.height() * step), INT_MAX))};
+    const QSize size(pixels(std::ceil(part.width() * step), INT_MAX), pixels(std::ceil(part.height() * step), INT_MAX));
+    // A large view keeps no more than it shows: its picture is decoded anew at each size.
+    if (qint64(size.width()) * size.height() * 4 > kMaxClassBytes)
+        return covering(source, view);
+    return {QRect(QPoint((source.width() - part.width()) / 2, (source.height() - part.height()) / 2), part), size};
 }
 
 bool holds(const PictureCut& cut, QSize source, QSize view) {

@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     // A covering picture is decoded once for a class of sizes: a view dragged a few pixels larger
     // is drawn from the picture it has, at its new size; one twice as large has it decoded again,
-    // once.
+    // once; a very large one is decoded at its own size only.
     void aCoveringPictureIsDecodedOncePerSizeClass() {
         FakeBackend backend;
         backend.start();
@@ -214,6 +214,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(picture->picture().size(), QSize(1280, 720), 30000);
         QCOMPARE(picture->image().decodings(), 2);
         QCOMPARE(window.grab().toImage().pixel(640, 700), qRgb(0, 0, 255));
+        // A view far larger keeps no more than it shows.
+        window.resize(2800, 1600);
+        picture->resize(2800, 1600);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->picture().size(), QSize(2800, 1600), 30000);
+        QCOMPARE(picture->image().decoded().size(), QSize(2800, 1600));
     }
 
     void somethingElseLeavesItEmpty() {
