@@ -5,7 +5,7 @@
 # is made again with this one.
 COMPILER=clang++-14
 BUILD_PACKAGES=(clang-14 cmake ninja-build pkg-config qt6-base-dev qt6-websockets-dev qt6-svg-dev
-  qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libssl-dev libgl-dev
+  qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev nlohmann-json3-dev libssl-dev libpng-dev libgl-dev
   libxkbcommon-dev mold libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 RUNTIME_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core dbus-daemon dbus-bin gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good libsecret-1-0 gnome-keyring trayer qt6-qpa-plugins)

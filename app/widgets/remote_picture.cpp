@@ -2,6 +2,8 @@
 
 #include "core/fetch_address.h"
 #include "core/log.h"
+#include "core/picture_queue.h"
+#include "core/picture_reader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -57,6 +59,54 @@ PictureCut top(QSize source, int width, qreal heightPerWidth) {
             QSize(width, pixels(std::round(qreal(shown) * width / source.width()), INT_MAX))};
 }
 
+namespace {
+// Bytes a covering view's class of sizes keeps, at most.
+constexpr qint64 kMaxClassBytes = qint64(16) * 1024 * 1024;
+
+qreal coveringScale(QSize source, QSize view) {
+    return std::max(qreal(view.width()) / source.width(), qreal(view.height()) / source.height());
+}
+}  // namespace
+
+PictureCut coveringClass(QSize source, QSize view) {
+    view = view.expandedTo(QSize(1, 1));
+    const qreal scale = coveringScale(source, view);
+    // Steps of an eighth of an octave, and an eighth more than shows on each side's length.
+    const qreal step = std::exp2(std::ceil(std::log2(scale) * 8) / 8);
+    const QSize part(pixels(std::ceil(view.width() / scale * 9 / 8), source.width()),
+                     pixels(std::ceil(view.height() / scale * 9 / 8), source.height()));
+    const QSize size(pixels(std::ceil(part.width() * step), INT_MAX), pixels(std::ceil(part.height() * step), INT_MAX));
+    // A large view keeps no more than it shows: its picture is decoded anew at each size.
+    if (qint64(size.width()) * size.height() * 4 > kMaxClassBytes)
+        return covering(source, view);
+    return {QRect(QPoint((source.width() - part.width()) / 2, (source.height() - part.height()) / 2), part), size};
+}
+
+bool holds(const PictureCut& cut, QSize source, QSize view) {
+    if (cut.clip.isEmpty() || cut.size.isEmpty() || view.isEmpty())
+        return false;
+    if (cut == coveringClass(source, view))
+        return true;
+    const qreal scale = coveringScale(source, view);
+    const qreal held =
+        std::min(qreal(cut.size.width()) / cut.clip.width(), qreal(cut.size.height()) / cut.clip.height());
+    // Not drawn larger than decoded (but for rounding), nor from a picture of far more pixels.
+    if (scale > held * 1.02 || scale * 1.25 < held)
+        return false;
+    return view.width() / scale <= cut.clip.width() + 1 && view.height() / scale <= cut.clip.height() + 1;
+}
+
+QRectF shownPart(const PictureCut& cut, QSize source, QSize view) {
+    const qreal scale = coveringScale(source, view.expandedTo(QSize(1, 1)));
+    const QSizeF shown(view.width() / scale, view.height() / scale);
+    const QRectF inSource(QPointF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2), shown);
+    const qreal x = qreal(cut.size.width()) / cut.clip.width();
+    const qreal y = qreal(cut.size.height()) / cut.clip.height();
+    const QRectF inPicture((inSource.left() - cut.clip.left()) * x, (inSource.top() - cut.clip.top()) * y,
+                           inSource.width() * x, inSource.height() * y);
+    return inPicture & QRectF(QPointF(), QSizeF(cut.size));
+}
+
 }  // namespace picture_cut
 
 bool RemoteImage::isFetchable(const QString& name) {
@@ -70,6 +120,7 @@ RemoteImage::RemoteImage(QString name, QObject* parent) : QObject(parent) {
         // Inside the bundled assets only: the resource system has no way out of its own tree.
         const QString path = QStringLiteral(":/") + name;
         QFile file(path);
+        _bundled = true;
         if (file.open(QIODevice::ReadOnly))
             show(file.readAll());
         else
@@ -109,14 +160,26 @@ void RemoteImage::fail() {
 }
 
 QSize RemoteImage::sizeOf(const QByteArray& bytes) {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
+    const std::optional<picture::Header> header = picture::readHeader(bytes);
+    return header ? header->size : QSize();
+}
+
+QImage RemoteImage::decode(const QByteArray& bytes, QSize size, QRect clip) {
+    return picture::read(bytes, size, clip);
 }
 
 void RemoteImage::show(QByteArray bytes) {
-    const QSize size = sizeOf(bytes);
+    QSize size;
+    if (_bundled) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        size = QImageReader(&buffer).size();
+    } else {
+        // Told by its header alone: a PNG or a JPEG within the budgets, whatever the address says.
+        size = sizeOf(bytes);
+        if (!size.isValid())
+            logLine(QStringLiteral("Imagem recusada: nem PNG nem JPEG de tamanho aceito"));
+    }
     if (!size.isValid() || size.isEmpty()) {
         fail();
         return;
@@ -127,35 +190,48 @@ void RemoteImage::show(QByteArray bytes) {
     Q_EMIT loaded();
 }
 
-QImage RemoteImage::decoded(QSize size, QRect clip) const {
-    if (_state != State::shown)
-        return {};
-    return decode(_bytes, size, clip);
+void RemoteImage::request(const PictureCut& cut) {
+    if (_state != State::shown || cut.size.isEmpty() || cut.clip.isEmpty())
+        return;
+    if (_asked ? *_asked == cut : (!_decoded.isNull() && _decodedCut == cut))
+        return;
+    ++_decodings;
+    if (_bundled) {
+        // Our own pictures, a few kilobytes: read at once.
+        QByteArray copy = _bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setClipRect(cut.clip & QRect(QPoint(), _sourceSize));
+        reader.setScaledSize(cut.size);
+        QImage image = reader.read();
+        if (!image.isNull() && image.size() != cut.size)
+            image = image.scaled(cut.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        take(cut, std::move(image));
+        return;
+    }
+    _asked = cut;
+    picture::readOnWorker(this, _bytes, cut.size, cut.clip, [this, cut](QImage image) {
+        // A later request overtook this one: its picture comes after.
+        if (!_asked || !(*_asked == cut))
+            return;
+        _asked.reset();
+        take(cut, std::move(image));
+    });
 }
 
-QImage RemoteImage::decode(const QByteArray& bytes, QSize size, QRect clip) {
-    if (size.isEmpty())
-        return {};
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kMaxDecodeMegabytes);
-    const QSize source = reader.size();
-    if (!source.isValid() || source.isEmpty())
-        return {};
-    if (!clip.isEmpty())
-        reader.setClipRect(clip & QRect(QPoint(), source));
-    reader.setScaledSize(size);
-    QImage image = reader.read();
+void RemoteImage::take(const PictureCut& cut, QImage image) {
     if (image.isNull()) {
-        logLine(QStringLiteral("Imagem não lida: ") + reader.errorString());
-        return {};
+        logLine(QStringLiteral("Imagem não lida"));
+        _state = State::failed;
+        _decoded = QImage();
+        Q_EMIT failed();
+        Q_EMIT decodedChanged();
+        return;
     }
-    // Readers that cannot scale as they read leave it undone.
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    _decoded = std::move(image);
+    _decodedCut = cut;
+    Q_EMIT decodedChanged();
 }
 
 RemotePicture::RemotePicture(QString name, int height, bool mirrored, QWidget* parent)
@@ -168,11 +244,24 @@ RemotePicture* RemotePicture::covering(QString name, QWidget* parent) {
 RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover, QWidget* parent)
     : QWidget(parent), _height(height), _mirrored(mirrored), _cover(cover), _image(new RemoteImage(name, this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(_image, &RemoteImage::loaded, this, [this] {
-        take();
-        Q_EMIT loaded();
-    });
+    connect(_image, &RemoteImage::loaded, this, [this] { take(); });
     connect(_image, &RemoteImage::failed, this, &RemotePicture::failed);
+    connect(_image, &RemoteImage::decodedChanged, this, [this] {
+        if (_image->decoded().isNull())
+            return;
+        const bool first = _picture.isNull();
+        if (_cover) {
+            this->cover();
+        } else {
+            QImage scaled = _image->decoded();
+            if (_mirrored)
+                scaled = scaled.mirrored(true, false);
+            _picture = QPixmap::fromImage(scaled);
+            update();
+        }
+        if (first && !_picture.isNull())
+            Q_EMIT loaded();
+    });
     // A bundled asset is read at once, before anyone could connect.
     if (_image->state() == State::shown)
         take();
@@ -180,40 +269,62 @@ RemotePicture::RemotePicture(QString name, int height, bool mirrored, bool cover
 
 RemotePicture::~RemotePicture() = default;
 
+RemotePicture::State RemotePicture::state() const {
+    // Until a picture is decoded it is still on its way.
+    if (_image->state() == State::shown && _picture.isNull())
+        return State::loading;
+    return _image->state();
+}
+
 void RemotePicture::take() {
-    // Covering, the view's size decides the scale when it paints.
-    if (!_cover) {
-        // A picture wider than any view keeps its middle.
-        const PictureCut cut = picture_cut::standing(_image->sourceSize(), _height, kMaxWidth);
-        QImage scaled = _image->decoded(cut.size, cut.clip);
-        if (_mirrored)
-            scaled = scaled.mirrored(true, false);
-        _picture = QPixmap::fromImage(scaled);
+    if (_cover) {
+        cover();
+        return;
     }
+    // A picture wider than any view keeps its middle.
+    _image->request(picture_cut::standing(_image->sourceSize(), _height, kMaxWidth));
+}
+
+void RemotePicture::cover() {
+    if (_image->state() != State::shown || width() <= 0 || height() <= 0)
+        return;
+    const QSize source = _image->sourceSize();
+    if (!picture_cut::holds(_image->decodedCut(), source, size()) || _image->decoded().isNull()) {
+        // Decoded once for a class of sizes; until it comes, what there is is drawn.
+        _image->request(picture_cut::coveringClass(source, size()));
+        return;
+    }
+    if (!_picture.isNull() && _picture.size() == size() && _coveredFrom == _image->decodedCut())
+        return;
+    // Cut from the decoded picture, a little larger than the view: no decoding here.
+    const QImage& decoded = _image->decoded();
+    const QRectF part = picture_cut::shownPart(_image->decodedCut(), source, size());
+    QImage picture(size(), decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(picture.rect()), decoded, part);
+    painter.end();
+    _picture = QPixmap::fromImage(std::move(picture));
+    _coveredFrom = _image->decodedCut();
     update();
 }
 
+void RemotePicture::resizeEvent(QResizeEvent*) {
+    if (_cover)
+        cover();
+}
+
 void RemotePicture::paintEvent(QPaintEvent*) {
-    if (_cover && _image->state() == State::shown) {
-        if (width() <= 0 || height() <= 0)
-            return;
-        if (_picture.isNull() || _picture.deviceIndependentSize().toSize() != size()) {
-            // Cropped in the picture's own pixels first, then scaled: scaled first, a thin picture
-            // would grow to gigabytes before the crop.
-            const PictureCut cut = picture_cut::covering(_image->sourceSize(), size());
-            _picture = QPixmap::fromImage(_image->decoded(cut.size, cut.clip));
-            if (_picture.isNull()) {
-                // Not tried again at every paint.
-                _picture = QPixmap(size());
-                _picture.fill(Qt::transparent);
-            }
-        }
-        QPainter(this).drawPixmap(0, 0, _picture);
-        return;
-    }
     if (_picture.isNull())
         return;
     QPainter painter(this);
+    if (_cover) {
+        // The view's size may have just changed: the last picture stretched over it until the next.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), _picture);
+        return;
+    }
     // Standing on the view's bottom edge, centred.
     const QSizeF size = _picture.deviceIndependentSize();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, height() - size.height()), _picture);

@@ -7,8 +7,10 @@
 //   link      a peer that pings without end and reads nothing, against a quiet peer
 //   download  an "installer" that declares 3000 MiB, and one that sends 600 MiB without a length,
 //             against a 4 MiB installer
-//   pictures  a plain 8190×4090 PNG as eight packs' pictures and a thin one covering a wide view,
-//             against a 300×200 picture
+//   pictures  each hostile shape (an SVG dash picture named .png, a progressive JPEG, the banner
+//             pair of a 5600×5600 PNG and an SVG, an 8190×4090 PNG) as eight packs' pictures, a
+//             covering view and the lobby's banners, against a 300×200 picture: memory and the
+//             longest hold of the window's thread
 //   names     a name of one letter under 20,000 marks, painted in a list row again and again,
 //             against a plain name
 //   CR table  on the program as shipped (bench/support/driven_client.h), signed in against the
@@ -28,21 +30,26 @@
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "hostile_peers.h"
+#include "manual_clock.h"
 #include "picture_bombs.h"
 #include "services/update_download_service.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
+#include "ui/lobby/lobby_views.h"
 #include "wait.h"
 #include "widgets/list_delegate.h"
 #include "widgets/remote_picture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -213,47 +220,129 @@ void downloadRows(AppServices& services, int rounds) {
     printMemory("download: 600 MiB without a length", undeclared);
 }
 
+
+// The longest the window's thread went without turning its event loop, from its creation on: a
+// timer asks for a turn every millisecond.
+class HoldWatch {
+public:
+    HoldWatch() {
+        _timer.setTimerType(Qt::PreciseTimer);
+        _timer.setInterval(1);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { tick(); });
+        _clock.start();
+        _timer.start();
+    }
+    double longestMs() {
+        tick();
+        return double(_longest) / 1e6;
+    }
+
+private:
+    void tick() {
+        const qint64 now = _clock.nsecsElapsed();
+        _longest = std::max(_longest, now - _last);
+        _last = now;
+    }
+    QTimer _timer;
+    QElapsedTimer _clock;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+};
+
+QByteArray progressiveJpeg(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(0xff3366aa);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// Each shape of picture a hostile back end sent, as the store reads eight packs' pictures, a page
+// covers a wide view with one and the lobby reads its banners: the longest hold of the window's
+// thread and what memory grew by.
 void pictureRows(int rounds) {
     FakeBackend backend;
     startBackendForApi(backend);
-    const QByteArray huge = plainPng(8190, 4090);
-    const QByteArray thin = plainPng(1, 60000);
-    const QByteArray normal = plainPng(300, 200);
-    backend.on(QStringLiteral("GET"), QStringLiteral("/media/huge.png"),
-               [huge](const RecordedRequest&) { return FakeReply::text(huge, 200, "image/png"); });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/media/thin.png"),
-               [thin](const RecordedRequest&) { return FakeReply::text(thin, 200, "image/png"); });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/media/normal.png"),
-               [normal](const RecordedRequest&) { return FakeReply::text(normal, 200, "image/png"); });
-    // Eight pack cards as the store reads them, and a banner covering a wide view.
-    const auto packs = [&](const QString& name) {
-        std::vector<std::unique_ptr<RemoteImage>> images;
-        std::vector<QImage> kept;
-        for (int i = 0; i < 8; ++i)
-            images.push_back(std::make_unique<RemoteImage>(backend.baseUrl() + name));
-        for (auto& image : images) {
-            (void)QTest::qWaitFor([&] { return image->state() != RemoteImage::State::loading; }, 30'000);
-            const PictureCut cut = picture_cut::top(image->sourceSize(), 315, 340.0 / 286);
-            kept.push_back(image->decoded(cut.size, cut.clip));
+    struct Shape {
+        const char* what;
+        QByteArray first;   // the packs', the covering view's and the first banner's
+        QByteArray second;  // the second banner's
+    };
+    const QByteArray svg = dashedSvg();
+    const std::vector<Shape> shapes{
+        {"300x200 PNG (anchor)", plainPng(300, 200), plainPng(300, 200)},
+        {"SVG dash picture named .png", svg, svg},
+        {"progressive JPEG 6000x6000", progressiveJpeg(6000), progressiveJpeg(6000)},
+        {"banner pair: 5600x5600 PNG + SVG", bandedPng(5600, 5600, 0xffff0000, 0xff0000ff), svg},
+        {"8190x4090 PNG", bandedPng(8190, 4090, 0xffff0000, 0xff0000ff), bandedPng(8190, 4090, 0xffff0000, 0xff0000ff)},
+    };
+    for (const Shape& shape : shapes)
+        std::printf("  %s: %lld KB\n", shape.what, qint64(shape.first.size()) / 1024);
+    int served = 0;
+    const auto run = [&](const Shape& shape, double& heldMs, int& shown) {
+        // New addresses each time: nothing is kept between runs.
+        const QString first = QStringLiteral("/media/%1/first.png").arg(++served);
+        const QString second = QStringLiteral("/media/%1/second.png").arg(served);
+        backend.on(QStringLiteral("GET"), first,
+                   [bytes = shape.first](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
+        backend.on(QStringLiteral("GET"), second,
+                   [bytes = shape.second](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
+        HoldWatch watch;
+        std::vector<std::unique_ptr<RemoteImage>> packs;
+        for (int i = 0; i < 8; ++i) {
+            packs.push_back(std::make_unique<RemoteImage>(backend.baseUrl() + first));
+            RemoteImage* image = packs.back().get();
+            QObject::connect(image, &RemoteImage::loaded, image,
+                             [image] { image->request(picture_cut::top(image->sourceSize(), 315, 340.0 / 286)); });
         }
         QWidget view;
-        view.resize(1280, 300);
-        RemotePicture* banner = RemotePicture::covering(backend.baseUrl() + name, &view);
-        banner->resize(view.size());
+        view.resize(1280, 400);
+        RemotePicture* cover = RemotePicture::covering(backend.baseUrl() + first, &view);
+        cover->resize(1280, 300);
+        ManualClock clock;
+        auto* banners = new BannerCarousel(
+            clock, [](const QString&) {}, &view);
+        banners->move(0, 300);
+        banners->setBanners(
+            {Banner(BannerFields{.id = 1, .isActive = true, .backgroundImage = backend.baseUrl() + first}),
+             Banner(BannerFields{.id = 2, .isActive = true, .backgroundImage = backend.baseUrl() + second})});
         view.show();
-        (void)QTest::qWaitFor([&] { return banner->state() != RemotePicture::State::loading; }, 30'000);
-        banner->repaint();
-        QTest::qWait(100);
+        const auto settled = [&] {
+            for (const auto& image : packs)
+                if (image->state() == RemoteImage::State::loading ||
+                    (image->state() == RemoteImage::State::shown && image->decoded().isNull()))
+                    return false;
+            return cover->state() != RemotePicture::State::loading && banners->isLoaded(0) && banners->isLoaded(1);
+        };
+        (void)QTest::qWaitFor(settled, 120'000);
+        shown = int(std::count_if(packs.begin(), packs.end(),
+                                  [](const auto& image) { return !image->decoded().isNull(); })) +
+                (cover->picture().isNull() ? 0 : 1);
+        heldMs = watch.longestMs();
     };
-    std::vector<Memory> anchor, bomb, thinRuns;
-    for (int round = 0; round < rounds; ++round) {
-        anchor.push_back(measured([&] { packs(QStringLiteral("/media/normal.png")); }));
-        bomb.push_back(measured([&] { packs(QStringLiteral("/media/huge.png")); }));
-        thinRuns.push_back(measured([&] { packs(QStringLiteral("/media/thin.png")); }));
+    std::printf("pictures: eight packs, a covering view and two banners from each shape\n");
+    for (const Shape& shape : shapes) {
+        std::vector<Memory> memory;
+        std::vector<double> held;
+        int shown = 0;
+        for (int round = 0; round < rounds; ++round) {
+            double heldMs = 0;
+            memory.push_back(measured([&] { run(shape, heldMs, shown); }));
+            held.push_back(heldMs);
+        }
+        printMemory(shape.what, memory);
+        bench::printSpread("longest hold of the window's thread", bench::spreadOf(held), "ms");
+        double grown = 0;
+        for (const Memory& m : memory)
+            grown = std::max(grown, m.grownMb);
+        const bool met = *std::max_element(held.begin(), held.end()) <= 100 && grown < 64;
+        std::printf("  pictures shown: %d of 9; goal (held <= 100 ms, grown < 64 MB): %s\n", shown,
+                    met ? "met" : "NOT MET");
     }
-    printMemory("pictures: 300x200 packs and banner (anchor)", anchor);
-    printMemory("pictures: 8190x4090 plain PNG packs and banner", bomb);
-    printMemory("pictures: 1x60000 packs and banner", thinRuns);
 }
 
 void nameRows(int rounds) {

@@ -9,6 +9,7 @@ Each seed is named after what it holds, so a finding can be traced back to the s
 import json
 import pathlib
 import shutil
+import struct
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -491,6 +492,21 @@ def picture_sizes():
     target.seed("gif", view + b"GIF89a\x01\x00\x01\x00\x00\x00\x00;")
     target.seed("bmp-header", view + b"BM" + bytes(12) + bytes([40, 0, 0, 0]) + (30000).to_bytes(4, "little") * 2
                 + bytes([1, 0, 32, 0]) + bytes(24))
+    # The shapes of hostile pictures: an SVG named .png, a progressive JPEG past its budget, the
+    # banner pair's PNG (5600x5600), the large legitimate PNG (8190x4090), each by its header.
+    dashes = " ".join(f"L{(i * 37) % 4096} {(i * 91) % 4096}" for i in range(200))
+    target.seed("svg-dashes", view + ('<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096">'
+                                      f'<path stroke="#000" stroke-width="4000" stroke-dasharray="0.001" d="M0 0 {dashes}"/>'
+                                      "</svg>").encode())
+    sof2 = bytes.fromhex("ffd8ffc2") + struct.pack(">HBHHB", 17, 8, 7000, 7000, 3) + bytes.fromhex("011100021100031100")
+    target.seed("progressive-jpeg", view + sof2 + bytes.fromhex("ffd9"))
+    target.seed("progressive-jpeg-small", view + bytes.fromhex("ffd8ffc2") + struct.pack(">HBHHB", 11, 8, 16, 16, 1)
+                + bytes.fromhex("011100") + bytes.fromhex("ffd9"))
+    for name, (width, height) in {"banner-5600": (5600, 5600), "large-8190x4090": (8190, 4090)}.items():
+        target.seed(name, view + png(1, 1)[:16] + struct.pack(">II", width, height) + png(1, 1)[24:])
+    interlaced = bytearray(png(3, 3))
+    interlaced[28] = 1
+    target.seed("interlaced", view + bytes(interlaced))
 
 
 def shown_text():

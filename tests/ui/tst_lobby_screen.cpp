@@ -5,12 +5,14 @@
 #include "app_router.h"
 #include "app_services.h"
 #include "core/async.h"
+#include "core/picture_queue.h"
 #include "core/services/client_frames.h"
 #include "core/services/local_storage_service.h"
 #include "demo_world.h"
 #include "hostile_server.h"
 #include "manual_clock.h"
 #include "match_script.h"
+#include "picture_bombs.h"
 #include "test_support.h"
 #include "ui/friends/friend_list_drawer.h"
 #include "ui/lobby/lobby_screen.h"
@@ -26,6 +28,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
@@ -298,6 +301,40 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("step %1: from %2 to %3").arg(step).arg(from).arg(carousel->position())));
             QTRY_COMPARE(carousel->position(), qreal(step % 3));
         }
+    }
+
+    // A banner's picture is read by its bytes on a worker and cut to cover the banner: the pair a
+    // hostile back end sent (a 5600×5600 PNG and an SVG named .png) costs the window nothing, the
+    // PNG shows and the SVG is a broken picture; the 8190×4090 PNG shows.
+    void bannerPictures_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a 5600x5600 PNG") << bandedPng(5600, 5600, 0xffff0000, 0xff0000ff) << true;
+        QTest::newRow("an 8190x4090 PNG") << bandedPng(8190, 4090, 0xffff0000, 0xff0000ff) << true;
+        QTest::newRow("an SVG named .png") << dashedSvg() << false;
+    }
+    void bannerPictures() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        backend().on(QStringLiteral("GET"), QStringLiteral("/media/banner.png"),
+                     [bytes](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
+        ManualClock clock;
+        QWidget window;
+        window.resize(400, 200);
+        auto* carousel = new BannerCarousel(
+            clock, [](const QString&) {}, &window);
+        carousel->setBanners({Banner(BannerFields{
+            .id = 1, .isActive = true, .backgroundImage = backend().baseUrl() + QStringLiteral("/media/banner.png")})});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->isLoaded(0), 30000);
+        const QImage drawn = carousel->grab().toImage();
+        const QSize banner = lobby_style::kBannerSize;
+        // The upper half red over the lower blue, covering the banner's box.
+        QCOMPARE(drawn.pixel(banner.width() / 2, 4) == qRgb(255, 0, 0), shown);
+        QCOMPARE(drawn.pixel(banner.width() / 2, banner.height() - 4) == qRgb(0, 0, 255), shown);
+        if (shown)
+            QVERIFY(picture::lastReadThread() != QThread::currentThreadId());
     }
 
     void tourOnceThenAnnouncements_data() {

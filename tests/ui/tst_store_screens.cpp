@@ -289,7 +289,10 @@ private Q_SLOTS:
         QVERIFY(!card->pictureRect().isEmpty());
         held->write(png(QSize(300, 200)));
         held->close();
-        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() != RemoteImage::State::loading, 30000);
+        // Read on a worker: the picture comes a little after its bytes.
+        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() == RemoteImage::State::failed ||
+                                     card->image()->state() == RemoteImage::State::empty || !card->showsPlaceholder(),
+                                 30000);
         QCOMPARE(card->showsPlaceholder(), !shown);
         // The card's width, in the picture's own proportions.
         QCOMPARE(card->pictureRect().width(), 286.0);
@@ -297,16 +300,19 @@ private Q_SLOTS:
             QCOMPARE(card->pictureRect().height(), 286.0 * 200 / 300);
     }
 
-    // A pack's picture is kept at the size it is drawn, and only the part the card shows; one that
-    // would take more than the decoding cap leaves the placeholder.
+    // A pack's picture is kept at the size it is drawn, and only the part the card shows, read on a
+    // worker: an 8190×4090 PNG shows (its red upper half on the card), in far less than 16 MB; what
+    // is not a PNG or a JPEG within the reader's budgets leaves the placeholder.
     void packPicturesAreKeptAtTheShownSize_data() {
-        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("kept");  // empty: the placeholder stays
-        QTest::newRow("taller than the card") << QSize(300, 3000) << QSize(315, 375);
-        QTest::newRow("a huge plain picture") << QSize(8190, 4090) << QSize();
+        QTest::newRow("taller than the card") << plainPng(300, 3000) << QSize(315, 375);
+        QTest::newRow("an 8190x4090 PNG") << bandedPng(8190, 4090, 0xffff0000, 0xff0000ff) << QSize(315, 157);
+        QTest::newRow("an SVG named .png") << dashedSvg() << QSize();
+        QTest::newRow("past the pixel budget") << pngHeaderOnly(12000, 12000) << QSize();
     }
     void packPicturesAreKeptAtTheShownSize() {
-        QFETCH(QSize, source);
+        QFETCH(QByteArray, bytes);
         QFETCH(QSize, kept);
         const QString url = _world.backend().baseUrl() + QStringLiteral("/media/gem-packs/big.png");
         _world.backend().onJson(
@@ -316,17 +322,24 @@ private Q_SLOTS:
              {"previous", nullptr},
              {"results",
               Json::array({{{"id", 1}, {"amount", 500}, {"price", "24.90"}, {"image_url", url.toStdString()}}})}});
-        const QByteArray picture = plainPng(source.width(), source.height());
         _world.backend().on(QStringLiteral("GET"), QStringLiteral("/media/gem-packs/:name"),
-                            [picture](const RecordedRequest&) { return FakeReply::text(picture, 200, "image/png"); });
+                            [bytes](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
         CoinPurchaseScreen* screen = openPacks(1);
         CoinPackCard* card = screen->packCard(0);
-        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() != RemoteImage::State::loading, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->image()->state() == RemoteImage::State::failed || !card->showsPlaceholder(),
+                                 30000);
         QCOMPARE(card->showsPlaceholder(), kept.isEmpty());
-        if (!kept.isEmpty())
-            QCOMPARE(card->keptPictureSize(), kept);
-        else
+        if (kept.isEmpty()) {
             QVERIFY(card->keptPictureSize().width() <= 286);
+            return;
+        }
+        QCOMPARE(card->keptPictureSize(), kept);
+        const QSize decoded = card->image()->decoded().size();
+        QVERIFY(qint64(decoded.width()) * decoded.height() * 4 < 16 * 1024 * 1024);
+        if (bytes.startsWith("\x89PNG") && kept.height() < 200) {
+            const QColor top = card->grab().toImage().pixelColor(143, 20);
+            QVERIFY2(top.red() > 2 * top.blue() && top.red() > 60, qPrintable(top.name()));
+        }
     }
 
     // Under the pointer a card brightens and its picture grows toward the corner over 300 ms; a

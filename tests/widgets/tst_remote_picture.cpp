@@ -1,7 +1,11 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
+<<<<<<< HEAD
 #include "core/app_config.h"
 #include "core/fetch_address.h"
+=======
+#include "core/picture_queue.h"
+>>>>>>> hE
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "picture_bombs.h"
@@ -15,9 +19,24 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QThread>
 
 using namespace kestrova;
 using namespace kestrova::testing;
+
+namespace {
+
+QByteArray encoded(QSize size, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(0xff336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+}  // namespace
 
 class TstRemotePicture : public QObject {
     Q_OBJECT
@@ -203,8 +222,6 @@ private Q_SLOTS:
         QTest::newRow("a very wide one, standing") << QSize(60000, 2) << false << QSize(RemotePicture::kMaxWidth, 32);
         QTest::newRow("a thin one, covering") << QSize(1, 20000) << true << QSize(640, 360);
         QTest::newRow("a flat one, covering") << QSize(20000, 1) << true << QSize(640, 360);
-        QTest::newRow("past the decoding cap, standing") << QSize(8190, 4090) << false << QSize();
-        QTest::newRow("past the decoding cap, covering") << QSize(8190, 4090) << true << QSize();
     }
     void picturesAreDecodedAtTheShownSize() {
         QFETCH(QSize, source);
@@ -225,12 +242,114 @@ private Q_SLOTS:
         window.show();
         QSignalSpy loaded(picture, &RemotePicture::loaded);
         QTRY_COMPARE(loaded.size(), 1);
-        picture->repaint();
-        if (shown.isEmpty()) {
-            QVERIFY(picture->picture().isNull() || picture->picture().toImage().pixel(0, 0) == 0);
-            return;
-        }
         QCOMPARE(picture->picture().size(), shown);
+        // Kept about the size shown: a class of covering sizes holds a little more.
+        const QSize held = picture->image().decoded().size();
+        QVERIFY2(qint64(held.width()) * held.height() <= qint64(shown.width()) * shown.height() * 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(held.width()).arg(held.height())));
+    }
+
+    // Only a PNG or a JPEG within the reader's budgets is read, told by its bytes alone: whatever
+    // the address or the content type says, anything else leaves the view empty, failed.
+    void onlyPicturesWithinTheBudgetsAreRead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a PNG") << bandedPng(40, 20, 0xffff0000, 0xff0000ff) << true;
+        QTest::newRow("a JPEG") << encoded(QSize(40, 20), "JPEG") << true;
+        QTest::newRow("an interlaced PNG") << bandedPng(40, 20, 0xffff0000, 0xff0000ff, true) << true;
+        QTest::newRow("an interlaced PNG past its budget") << pngHeaderOnly(4000, 3000, true) << false;
+        QTest::newRow("an SVG at a .png address") << dashedSvg() << false;
+        QTest::newRow("a BMP") << encoded(QSize(40, 20), "BMP") << false;
+        QTest::newRow("a PNG past the pixel budget") << pngHeaderOnly(12000, 12000) << false;
+        QTest::newRow("a PNG wider than any side") << pngHeaderOnly(70000, 10) << false;
+        QTest::newRow("a progressive JPEG past its budget") << progressiveJpegHeader(4000, 4000, 3) << false;
+        QTest::newRow("a PNG cut short") << bandedPng(40, 20, 0xffff0000, 0xff0000ff).left(60) << false;
+    }
+    void onlyPicturesWithinTheBudgetsAreRead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        FakeBackend backend;
+        backend.start();
+        backend.on(QStringLiteral("GET"), QStringLiteral("/media/p.png"),
+                   [bytes](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
+        RemotePicture picture(backend.baseUrl() + QStringLiteral("/media/p.png"), 20);
+        QSignalSpy failed(&picture, &RemotePicture::failed);
+        QTRY_VERIFY(picture.state() != RemotePicture::State::loading);
+        QCOMPARE(picture.state(), shown ? RemotePicture::State::shown : RemotePicture::State::failed);
+        QCOMPARE(picture.picture().isNull(), !shown);
+        QCOMPARE(failed.size(), shown ? 0 : 1);
+        // What shows of the banded ones: red over blue.
+        if (shown && bytes.contains("IHDR")) {
+            const QImage drawn = picture.picture().toImage();
+            QCOMPARE(drawn.pixel(drawn.width() / 2, 2), qRgb(255, 0, 0));
+            QCOMPARE(drawn.pixel(drawn.width() / 2, drawn.height() - 3), qRgb(0, 0, 255));
+        }
+    }
+
+    // An 8190×4090 PNG of a hundred kilobytes is shown, standing and covering, read on a worker:
+    // what shows is the picture's own, its red upper half above its blue lower half.
+    void aLargePictureIsShownReadOffTheGuiThread() {
+        FakeBackend backend;
+        backend.start();
+        const QByteArray png = bandedPng(8190, 4090, 0xffff0000, 0xff0000ff);
+        QVERIFY(png.size() < 512 * 1024);
+        backend.on(QStringLiteral("GET"), QStringLiteral("/media/large.png"),
+                   [png](const RecordedRequest&) { return FakeReply::text(png, 200, "image/png"); });
+        const QString address = backend.baseUrl() + QStringLiteral("/media/large.png");
+
+        RemotePicture standing(address, 64);
+        QSignalSpy standingLoaded(&standing, &RemotePicture::loaded);
+        QTRY_COMPARE_WITH_TIMEOUT(standingLoaded.size(), 1, 30000);
+        QCOMPARE(standing.picture().size(), QSize(128, 64));
+        QCOMPARE(standing.picture().toImage().pixel(64, 8), qRgb(255, 0, 0));
+        QCOMPARE(standing.picture().toImage().pixel(64, 56), qRgb(0, 0, 255));
+        QVERIFY(picture::lastReadThread() != nullptr);
+        QVERIFY(picture::lastReadThread() != QThread::currentThreadId());
+
+        QWidget window;
+        window.resize(640, 360);
+        RemotePicture* covering = RemotePicture::covering(address, &window);
+        covering->resize(640, 360);
+        window.show();
+        QSignalSpy coveringLoaded(covering, &RemotePicture::loaded);
+        QTRY_COMPARE_WITH_TIMEOUT(coveringLoaded.size(), 1, 30000);
+        const QImage shown = window.grab().toImage();
+        QCOMPARE(shown.pixel(320, 20), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(320, 340), qRgb(0, 0, 255));
+    }
+
+    // A covering picture is decoded once for a class of sizes: a view dragged a few pixels larger
+    // is drawn from the picture it has, at its new size; one twice as large has it decoded again,
+    // once; a very large one is decoded at its own size only.
+    void aCoveringPictureIsDecodedOncePerSizeClass() {
+        FakeBackend backend;
+        backend.start();
+        const QByteArray png = bandedPng(3000, 2000, 0xffff0000, 0xff0000ff);
+        backend.on(QStringLiteral("GET"), QStringLiteral("/media/cover.png"),
+                   [png](const RecordedRequest&) { return FakeReply::text(png, 200, "image/png"); });
+        QWidget window;
+        window.resize(1400, 800);
+        RemotePicture* picture =
+            RemotePicture::covering(backend.baseUrl() + QStringLiteral("/media/cover.png"), &window);
+        picture->resize(640, 360);
+        window.show();
+        QSignalSpy loaded(picture, &RemotePicture::loaded);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+        QCOMPARE(picture->image().decodings(), 1);
+        for (int step = 1; step <= 10; ++step) {
+            picture->resize(640 + step * 3, 360 + step);
+            QCOMPARE(picture->picture().size(), picture->size());
+        }
+        QCOMPARE(picture->image().decodings(), 1);
+        picture->resize(1280, 720);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->picture().size(), QSize(1280, 720), 30000);
+        QCOMPARE(picture->image().decodings(), 2);
+        QCOMPARE(window.grab().toImage().pixel(640, 700), qRgb(0, 0, 255));
+        // A view far larger keeps no more than it shows.
+        window.resize(2800, 1600);
+        picture->resize(2800, 1600);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->picture().size(), QSize(2800, 1600), 30000);
+        QCOMPARE(picture->image().decoded().size(), QSize(2800, 1600));
     }
 
     void somethingElseLeavesItEmpty() {

@@ -8,6 +8,7 @@
 #include "core/error_sink.h"
 #include "core/fetch_address.h"
 #include "core/log.h"
+#include "core/picture_queue.h"
 #include "theme/borders/custom_border.h"
 #include "theme/curves.h"
 #include "theme/fonts.h"
@@ -372,6 +373,7 @@ void BannerCarousel::setPicture(int index, const QPixmap& image) {
     if (picture.reply)
         picture.reply->abort();
     picture.bytes.clear();
+    picture.reading = QSize();
     picture.image = image;
     picture.cover = QPixmap();
     picture.ready = !image.isNull();
@@ -413,30 +415,60 @@ void BannerCarousel::load(int index) {
         picture->progress = total > 0 ? qreal(received) / total : -1;
         _strip->update();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, current] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, current, index] {
         reply->deleteLater();
         Picture* picture = current();
         if (picture == nullptr || picture->reply != reply)
             return;
         picture->reply = nullptr;
         QByteArray bytes;
-        QPixmap image;
         if (reply->error() == QNetworkReply::NoError) {
             bytes = reply->read(kMaxPictureBytes);
             bytes.squeeze();
-            image.loadFromData(bytes);
         }
-        // Only the cover is kept decoded; the full picture, often several times its size, goes.
-        picture->ready = !image.isNull();
-        picture->opaque = picture->ready && !image.hasAlphaChannel();
-        picture->bytes = picture->ready ? bytes : QByteArray();
-        picture->image = QPixmap();
-        picture->cover = QPixmap();
-        if (picture->ready)
-            makeCover(*picture, image, (QSizeF(style::kBannerSize) * devicePixelRatioF()).toSize(), devicePixelRatioF());
-        picture->failed = !picture->ready;
-        if (picture->failed)
-            logLine(QStringLiteral("Banner picture not loaded: ") + reply->errorString());
+        // Told by its header alone whether it may be read; read on a worker, and only the cover kept.
+        if (!RemoteImage::sizeOf(bytes).isValid()) {
+            picture->failed = true;
+            logLine(QStringLiteral("Banner picture not loaded: ") +
+                    (reply->error() != QNetworkReply::NoError
+                         ? reply->errorString()
+                         : QStringLiteral("neither a PNG nor a JPEG of a size read")));
+            pictureChanged();
+            return;
+        }
+        picture->bytes = bytes;
+        readCover(index, (QSizeF(style::kBannerSize) * devicePixelRatioF()).toSize(), devicePixelRatioF());
+    });
+}
+
+void BannerCarousel::readCover(int index, QSize pixels, qreal ratio) {
+    Picture& held = _pictures[std::size_t(index)];
+    if (held.reading == pixels)
+        return;
+    held.reading = pixels;
+    const Banner banner = _banners[std::size_t(index)];
+    const PictureCut cut = picture_cut::covering(RemoteImage::sizeOf(held.bytes), pixels);
+    picture::readOnWorker(this, held.bytes, cut.size, cut.clip, [this, index, banner, pixels, ratio](QImage image) {
+        if (index >= int(_banners.size()) || !(_banners[std::size_t(index)] == banner))
+            return;
+        Picture& picture = _pictures[std::size_t(index)];
+        if (picture.reading != pixels)
+            return;
+        if (image.isNull()) {
+            // Keeps a cover it has, and is not read again for this size at every paint; one that
+            // never came is a failed picture.
+            if (picture.ready)
+                return;
+            picture.reading = QSize();
+            picture.failed = true;
+            logLine(QStringLiteral("Banner picture not read"));
+        } else {
+            picture.reading = QSize();
+            picture.cover = QPixmap::fromImage(std::move(image));
+            picture.cover.setDevicePixelRatio(ratio);
+            picture.ready = true;
+            picture.opaque = !picture.cover.hasAlphaChannel();
+        }
         pictureChanged();
     });
 }
@@ -476,10 +508,18 @@ void BannerCarousel::paintBanner(QPainter& painter, int index, const QRectF& box
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (box.size() * ratio).toSize();
         if (picture.cover.size() != pixels) {
-            QPixmap image = picture.image;
-            if (image.isNull())
-                image.loadFromData(picture.bytes);
-            makeCover(picture, image, pixels, ratio);
+            if (!picture.image.isNull()) {
+                makeCover(picture, picture.image, pixels, ratio);
+            } else {
+                // Read again for the new size on a worker; the cover it has is stretched until then.
+                readCover(index, pixels, ratio);
+                painter.save();
+                painter.setClipRect(shown);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawPixmap(box, picture.cover, QRectF(picture.cover.rect()));
+                painter.restore();
+                return;
+            }
         }
         // Copied without a clip: a plain copy of the part in sight.
         KeptPicture::copy(painter, KeptPicture::paintable(painter, shown.toAlignedRect()), picture.cover,

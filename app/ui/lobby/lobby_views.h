@@ -123,9 +123,12 @@ private:
         bool failed = false;
         qreal progress = -1;  // -1 while the total size is unknown
         QPointer<QNetworkReply> reply;
+        QSize reading;  // the cover's size on its way from the worker
     };
     friend class BannerStrip;
     void load(int index);
+    // Reads a fetched picture's cover at `pixels` on a worker.
+    void readCover(int index, QSize pixels, qreal ratio);
     void advance();
     void select(int index);
     // A picture came or failed: the strip is drawn again, and covers what lies beneath it once

@@ -65,6 +65,7 @@ CoinPackCard::CoinPackCard(RiveAssetCache& heroes, const GemPack& pack, QWidget*
     setAttribute(Qt::WA_Hover);
     connect(_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(_image, &RemoteImage::loaded, this, [this] { takePicture(); });
+    connect(_image, &RemoteImage::decodedChanged, this, [this] { takePicture(); });
     takePicture();
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(20, 20, 20, 20);
@@ -93,9 +94,10 @@ void CoinPackCard::takePicture() {
         // can show at its narrowest.
         const PictureCut cut = picture_cut::top(_image->sourceSize(), int(std::ceil(style::kHoveredPictureWidth)),
                                                 qreal(style::kPackCard.height()) / style::kPackCard.width());
-        const QImage picture = _image->decoded(cut.size, cut.clip);
-        if (!picture.isNull()) {
-            _faded = fadedDownwards(picture);
+        // Read on a worker: this comes again when it is there.
+        _image->request(cut);
+        if (!_image->decoded().isNull() && _image->decodedCut() == cut) {
+            _faded = fadedDownwards(_image->decoded());
             _placeholder = false;
             update();
             return;
