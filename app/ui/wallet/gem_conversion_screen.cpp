@@ -260,8 +260,6 @@ void GemConversionScreen::goToRevision() {
 }
 
 QCoro::Task<> GemConversionScreen::submitConversion() {
-    if (isSubmitting())
-        co_return;
     const Liveness alive = _life.liveness();
     // Told in the window even if this page has gone by the time the conversion is done.
     const QPointer<QWidget> window = this->window();

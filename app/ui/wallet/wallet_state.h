@@ -84,7 +84,7 @@ public:
     // Sends the withdrawal; nothing while one runs.
     QCoro::Task<End> withdraw(CashOut cashOut);
 
-    bool isConverting() const { return _converting; }
+    bool isConverting() const { return _conversion->isRunning(); }
     // Gems into coins; the session keeps the account the back end answers with, even when the
     // page has gone meanwhile. Nothing while a conversion runs.
     QCoro::Task<End> convert(qint64 gems);
@@ -105,7 +105,6 @@ Q_SIGNALS:
 private:
     QObject* context();
     QCoro::Task<> quote(qint64 amount);
-    void setConverting(bool converting);
 
     Lifeline _life{this};
     SessionManagerService& _session;
@@ -123,7 +122,7 @@ private:
     std::unique_ptr<ClockTimer> _quoteTimer;
     QHash<QString, QString> _fieldErrors;
     Action* _withdrawal;
-    bool _converting = false;
+    Action* _conversion;
 };
 
 }  // namespace kestrova
