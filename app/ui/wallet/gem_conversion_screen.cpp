@@ -281,6 +281,8 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
     StackRouter& root = _router.root();
     if (root.stack().size() > 1)
         root.popPage(root.stack()[1]->page);
+    else
+        _state->endConversion();
 }
 
 }  // namespace kestrova

@@ -193,6 +193,10 @@ QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
 
 // --- the gem conversion --------------------------------------------------------------------------
 
+void WalletState::endConversion() {
+    _conversion->finish();
+}
+
 QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     if (_conversion->isRunning())
         co_return End::ignored;
@@ -200,8 +204,10 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     const QPointer<UserSession> user = _session.user();
     const auto done = std::make_shared<bool>(false);
     GemConversionRepository& repository = _gemConversionRepository;
+    // Done, it stays running: the converter leaves, and takes no second press on its way out.
     QCoro::Task<std::optional<ActionEnd<Account>>> converting = _conversion->run(
-        [&repository, gems, user, done] { return convertedFor(repository.convert(gems), user, done); });
+        [&repository, gems, user, done] { return convertedFor(repository.convert(gems), user, done); },
+        Action::AfterValue::stayRunning);
     const std::optional<ActionEnd<Account>> end = co_await std::move(converting);
     // None: the state went meanwhile (none runs, so it was sent).
     if (!end)

@@ -86,8 +86,10 @@ public:
 
     bool isConverting() const { return _conversion->isRunning(); }
     // Gems into coins; the session keeps the account the back end answers with, even when the
-    // page has gone meanwhile. Nothing while a conversion runs.
+    // page has gone meanwhile. Nothing while a conversion runs. Done, the conversion stays running
+    // until `endConversion`: the page leaves meanwhile.
     QCoro::Task<End> convert(qint64 gems);
+    void endConversion();
 
 Q_SIGNALS:
     void accountChanged();
