@@ -225,7 +225,11 @@ SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QObject*
       // The section tells a failed link once, in its own words: the client shows nothing of its own.
       _discordRepository(api, nullptr),
       _twitchRepository(api, nullptr),
-      _xRepository(api, nullptr) {}
+      _xRepository(api, nullptr) {
+    for (const SocialNetwork network : {SocialNetwork::discord, SocialNetwork::twitch, SocialNetwork::x})
+        connect(&disconnecting(network), &Action::runningChanged, this,
+                [this, network] { Q_EMIT disconnectingChanged(network); });
+}
 
 SocialLinksState::~SocialLinksState() = default;
 
@@ -390,7 +394,11 @@ void SocialLinksState::endFlowIfDone() {
 
 QCoro::Task<std::optional<ActionEnd<QString>>> SocialLinksState::disconnect(SocialNetwork network) {
     SocialLinkRepository& linked = repository(network);
-    return disconnecting(network).run([&linked] { return linked.disconnect(); });
+    return disconnecting(network).run([&linked] { return linked.disconnect(); }, Action::AfterValue::stayRunning);
+}
+
+void SocialLinksState::endDisconnect(SocialNetwork network) {
+    disconnecting(network).finish();
 }
 
 }  // namespace kestrova

@@ -140,7 +140,9 @@ public:
     void cancelLink();
     // Removes the link: its end (a failure's text is the server's detail or the error's message),
     // or none when nothing was sent (a removal of that network runs) or the state went meanwhile.
+    // Done, the removal stays running until `endDisconnect`: its dialog leaves meanwhile.
     QCoro::Task<std::optional<ActionEnd<QString>>> disconnect(SocialNetwork network);
+    void endDisconnect(SocialNetwork network);
 
 Q_SIGNALS:
     // The browser shows the network's authorisation page: the waiting starts.

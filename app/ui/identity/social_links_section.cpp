@@ -344,7 +344,9 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
         return params;
     }());
     // The button does nothing while the network's removal runs: one removal however often pressed.
+    // A removal done keeps it so until the dialog has gone.
     (new ScreenAction(content, &_state->disconnecting(network)))->bindButton(confirm, QStringLiteral("Confirmar"));
+    connect(content, &QObject::destroyed, this, [this, network] { _state->endDisconnect(network); });
     row->addWidget(cancel);
     row->addWidget(confirm);
     DefaultAlertDialog::Params params;
