@@ -329,9 +329,18 @@ AppRouter::OutsidePath AppRouter::checkOutsidePath(const QString& path) const {
     } catch (const NavigationError&) {
         return OutsidePath::Reject;
     }
-    // Only the dashboard's pages: the sign-in, registration, recovery and forced-update pages and
-    // the other top-level routes are the app's own to open (a forced update opened by a link
-    // would ignore every later link).
+    // The pages that nothing in the app leads to, which only a link reaches; each shows something
+    // until the user acts on it (the inbox notes its messages as seen, as any opening of it does).
+    static const QStringList kLinkOnlyPages = {
+        InboxRoute::kName,
+        GemConversionRoute::kName,
+        GemTransactionRoute::kName,
+    };
+    if (chain.size() == 1 && chain.front().children.empty() && kLinkOnlyPages.contains(chain.front().name))
+        return OutsidePath::Open;
+    // Otherwise only the dashboard's pages: the sign-in, registration, recovery and forced-update
+    // pages and the other top-level routes are the app's own to open (a forced update opened by a
+    // link would ignore every later link).
     if (chain.front().name != BaseAppRoute::kName || chain.front().children.empty())
         return OutsidePath::Reject;
     const PageRouteInfo* leaf = &chain.front().children.back();

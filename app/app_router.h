@@ -60,8 +60,9 @@ public:
     // A page under "/dashboard".
     static QString dashboardPath(RouteName page);
 
-    // Whether a path from outside the app (a link, a second instance) may be opened: only pages
-    // under "/dashboard", and none while the forced update is shown.
+    // Whether a path from outside the app (a link, a second instance) may be opened: pages under
+    // "/dashboard" and the top-level pages only a link reaches (the inbox, the gem conversion and
+    // the gem statement), and none while the forced update is shown.
     enum class OutsidePath {
         Open,      // a page that does nothing by itself
         AskFirst,  // a page that acts on arrival: the user confirms first

@@ -779,7 +779,15 @@ private Q_SLOTS:
         QTest::newRow("forced update") << "/update-required-route" << reject;
         QTest::newRow("forced update, relative") << "update-required-route" << reject;
         QTest::newRow("top-level battle history") << "/battle-list-route" << reject;
-        QTest::newRow("top-level inbox") << "/inbox-route" << reject;
+        QTest::newRow("create league") << "/create-league-route" << reject;
+        QTest::newRow("tournament") << "/tournament-route" << reject;
+        QTest::newRow("live-client page, top level") << "/in-game-route" << reject;
+        // The pages nothing in the app leads to: only a link opens them.
+        QTest::newRow("inbox") << "/inbox-route" << open;
+        QTest::newRow("inbox, relative") << "inbox-route" << open;
+        QTest::newRow("gem conversion") << "/gem-conversion-route" << open;
+        QTest::newRow("gem statement") << "/gem-transaction-route" << open;
+        QTest::newRow("inbox with a tail") << "/inbox-route/x" << reject;
         QTest::newRow("live-client page") << "/dashboard/settings/riot-in-game" << reject;
         QTest::newRow("League account link") << "/dashboard/link-account" << reject;
         QTest::newRow("Steam account link") << "/dashboard/steam-account/5" << reject;
@@ -793,10 +801,13 @@ private Q_SLOTS:
         QCOMPARE(int(_services->router.checkOutsidePath(path)), decision);
     }
 
-    // Whatever top-level routes the table holds, a link opens none of them but the dashboard.
+    // Whatever top-level routes the table holds, a link opens none of them but the dashboard and
+    // the pages only a link reaches.
     void noTopLevelPageButTheDashboardFromOutside() {
+        const QStringList linkOnly = {QStringLiteral("InboxRoute"), QStringLiteral("GemConversionRoute"),
+                                      QStringLiteral("GemTransactionRoute")};
         for (const RouteDef& def : AppRouter::routes()) {
-            if (def.name == QLatin1String("BaseAppRoute"))
+            if (def.name == QLatin1String("BaseAppRoute") || linkOnly.contains(def.name))
                 continue;
             QVERIFY2(_services->router.checkOutsidePath(def.effectivePath(true)) == AppRouter::OutsidePath::Reject,
                      qPrintable(def.name));
@@ -807,7 +818,7 @@ private Q_SLOTS:
         AppRouter router(*_services);
         router.setPageBuilder(UpdateRequiredRoute::kName, [](const RouteData&) { return new QWidget; });
         testing::waitFor(router.replaceAll({UpdateRequiredRoute()}));
-        for (const char* path : {"/dashboard/store", "/login-route", "/update-required-route"})
+        for (const char* path : {"/dashboard/store", "/login-route", "/update-required-route", "/inbox-route"})
             QCOMPARE(int(router.checkOutsidePath(QString::fromLatin1(path))), int(AppRouter::OutsidePath::Reject));
         testing::waitFor(router.replaceAll({LoginRoute()}));
         QCOMPARE(int(router.checkOutsidePath(QStringLiteral("/dashboard/store"))), int(AppRouter::OutsidePath::Open));

@@ -26,6 +26,9 @@
 #include "ui/dashboard/base_app_screen.h"
 #include "ui/dashboard/dashboard_header.h"
 #include "ui/dashboard/header_menu.h"
+#include "ui/help/inbox_screen.h"
+#include "ui/wallet/gem_conversion_screen.h"
+#include "ui/wallet/gem_transaction_screen.h"
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/fading_text.h"
@@ -520,6 +523,69 @@ private Q_SLOTS:
         QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/profile"));
         _world.app()->findChild<DefaultAlertDialog*>()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
         QTRY_COMPARE(router().currentPath(), QStringLiteral("/dashboard/battle/m1"));
+    }
+
+    // The pages nothing in the app leads to open from a link and from a second instance's
+    // argument; signed out, the sign-in page comes instead and nothing of theirs is read.
+    void linkOnlyPagesOpenFromOutside_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("secondInstance");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("page");
+        const struct {
+            const char* name;
+            const char* link;
+            const char* page;
+        } pages[] = {
+            {"inbox", "kestrova://inbox-route", "InboxScreen"},
+            {"gem conversion", "kestrova://gem-conversion-route", "GemConversionScreen"},
+            {"gem statement", "kestrova://gem-transaction-route", "GemTransactionScreen"},
+        };
+        for (const auto& page : pages) {
+            QTest::addRow("%s, link", page.name) << page.link << false << true << page.page;
+            QTest::addRow("%s, second instance", page.name) << page.link << true << true << page.page;
+            QTest::addRow("%s, signed out", page.name) << page.link << false << false << page.page;
+        }
+    }
+    void linkOnlyPagesOpenFromOutside() {
+        QFETCH(QString, link);
+        QFETCH(bool, secondInstance);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, page);
+        const auto shown = [this, &page]() -> QWidget* {
+            if (page == QLatin1String("InboxScreen"))
+                return _world.app()->findChild<InboxScreen*>();
+            if (page == QLatin1String("GemConversionScreen"))
+                return _world.app()->findChild<GemConversionScreen*>();
+            return _world.app()->findChild<GemTransactionScreen*>();
+        };
+        if (signedIn)
+            signIn();
+        startApp();
+        if (signedIn)
+            waitForDashboard();
+        else
+            QTRY_COMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        const QString path = link.mid(QStringLiteral("kestrova:/").size());
+        QSignalSpy navigated(&router(), &StackRouter::navigationChanged);
+        if (secondInstance)
+            _world.app()->onSecondInstance({QStringLiteral("--x"), link});
+        else
+            _world.app()->onProtocolUrlReceived(link);
+        if (signedIn) {
+            QTRY_COMPARE(router().currentPath(), path);
+            QTRY_VERIFY(shown() != nullptr);
+            QVERIFY(shown()->isVisible());
+            return;
+        }
+        // The guard, finding no session, puts the sign-in page back in its place.
+        QTRY_VERIFY(navigated.size() > 0);
+        QCOMPARE(router().describeStack(), QStringLiteral("LoginRoute"));
+        QVERIFY(shown() == nullptr);
+        QCOMPARE(requestsUnderWay(), 0);
+        for (const RecordedRequest& request : _world.backend().requests())
+            QVERIFY2(!request.path.contains(QStringLiteral("/messages")) && !request.path.contains(QStringLiteral("/gem")),
+                     qPrintable(request.path));
     }
 
     // A link opens neither the forced update (whose page ignores every later link) nor the

@@ -8,6 +8,7 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "demo_world.h"
+#include "double_press.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "list_testing.h"
@@ -584,6 +585,61 @@ private Q_SLOTS:
         stream->write(body);
         QTRY_VERIFY(_drawer->busyIds().isEmpty());
         QTRY_VERIFY(!busy(QStringLiteral("friend:ana")));
+    }
+
+    // Each of the panel's requests, pressed twice while its first answer is held: one request, and
+    // the panel ready again once the answer is in.
+    void aDoubleClickActsOnce_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("gap");
+        struct Press {
+            const char* name;
+            const char* row;
+            const char* control;
+            const char* method;
+            const char* path;
+        };
+        const Press presses[] = {
+            {"accept", "received:nyx", "acceptButton", "PATCH", "/api/v1/friend-request/31/"},
+            {"refuse", "received:nyx", "refuseButton", "PATCH", "/api/v1/friend-request/31/"},
+            {"cancel", "sent:zephyr", "cancelButton", "DELETE", "/api/v1/friend-request/41/"},
+            {"remove", "friend:luna_x", "removeButton", "DELETE", "/api/v1/friends/luna_x/"},
+            // No row: the username field and its button.
+            {"send", "", "addButton", "POST", "/api/v1/friend-request/"},
+        };
+        for (const Press& press : presses)
+            for (const std::chrono::milliseconds gap : kDoubleClickGaps)
+                QTest::addRow("%s, %d ms", press.name, int(gap.count()))
+                    << press.row << press.control << press.method << press.path << int(gap.count());
+    }
+    void aDoubleClickActsOnce() {
+        QFETCH(QString, row);
+        QFETCH(QString, control);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, gap);
+        auto stream = std::make_shared<FakeStream>();
+        const QByteArray body =
+            QByteArray::fromStdString(requestJson(31, "nyx", "demo", "2026-12-10T23:15:00Z").dump());
+        _backend->on(method, path, [stream, body](const RecordedRequest&) { return held(stream, body); });
+        openReady();
+        const auto pressOnce = [&] {
+            if (row.isEmpty()) {
+                _drawer->usernameField()->setText(QStringLiteral("nova"));
+                click(_drawer->addButton());
+            } else {
+                press(row, control.toLatin1().constData());
+            }
+        };
+        pressTwice(pressOnce, std::chrono::milliseconds(gap));
+        QTRY_COMPARE(requestsTo(method.toLatin1().constData(), path), 1);
+        stream->write(body);
+        QTRY_VERIFY(_drawer->busyIds().isEmpty() && !_drawer->isAdding());
+        QTRY_COMPARE(requestsUnderWay(), 0);
+        QCOMPARE(requestsTo(method.toLatin1().constData(), path), 1);
     }
 
     // The invitation goes with the current game (empty when none), the panel closes and the

@@ -33,7 +33,7 @@ QString nameOf(FriendsState::Read read) {
     return QString();
 }
 
-QString nameOf(FriendsState::Action action) {
+QString nameOf(FriendsState::Command action) {
     const char* names[] = {"send", "accept", "refuse", "cancel", "remove"};
     return QString::fromLatin1(names[int(action)]);
 }
@@ -82,12 +82,12 @@ private:
                              [this](FriendsState::Read read, const Failure& f) {
                                  _told.append(QStringLiteral("readFailed %1 %2").arg(nameOf(read), nameOf(f.kind)));
                              });
-            QObject::connect(_state.get(), &FriendsState::done, [this](FriendsState::Action action, const QString& to) {
+            QObject::connect(_state.get(), &FriendsState::done, [this](FriendsState::Command action, const QString& to) {
                 _told.append(
                     QStringLiteral("done %1%2").arg(nameOf(action), to.isEmpty() ? QString() : QLatin1Char(' ') + to));
             });
             QObject::connect(
-                _state.get(), &FriendsState::failed, [this](FriendsState::Action action, const Failure& f) {
+                _state.get(), &FriendsState::failed, [this](FriendsState::Command action, const Failure& f) {
                     _told.append(QStringLiteral("failed %1 %2 %3").arg(nameOf(action), nameOf(f.kind), f.text));
                 });
         }

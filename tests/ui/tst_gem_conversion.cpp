@@ -7,6 +7,7 @@
 #include "app_services.h"
 #include "core/async.h"
 #include "demo_world.h"
+#include "double_press.h"
 #include "models/api/account.h"
 #include "providers/header_provider.h"
 #include "session/session_manager_service.h"
@@ -206,6 +207,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<GemConversionScreen*>() == nullptr, 30000);
         QCOMPARE(requestsUnderWay(QStringLiteral("/gem_converter/")), 0);
         QCOMPARE(conversions(), 1);
+    }
+
+    // "Confirmar" pressed twice: one conversion, whether the second press finds the first still
+    // waiting for its answer or the converter on its way out after it.
+    void aDoubleClickConvertsOnce_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("gap");
+        for (const std::chrono::milliseconds gap : kDoubleClickGaps) {
+            QTest::addRow("answer held, %d ms", int(gap.count())) << true << int(gap.count());
+            QTest::addRow("answered at once, %d ms", int(gap.count())) << false << int(gap.count());
+        }
+    }
+    void aDoubleClickConvertsOnce() {
+        QFETCH(bool, held);
+        QFETCH(int, gap);
+        std::optional<HeldReplies> holding;
+        if (held)
+            holding.emplace(_world.backend(), QStringLiteral("POST"), QStringLiteral("/api/v1/gem_converter/"));
+        GemConversionScreen* screen = openConverter();
+        QVERIFY(screen != nullptr);
+        type(screen, QStringLiteral("3"));
+        screen->goToRevision();
+        VantorAuraElevatedButton* confirm = screen->mainAction();
+        const QPointer<VantorAuraElevatedButton> button(confirm);
+        pressTwice(
+            [&] {
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            },
+            std::chrono::milliseconds(gap));
+        QTRY_COMPARE_WITH_TIMEOUT(conversions(), 1, 30000);
+        if (holding)
+            holding->release();
+        QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<GemConversionScreen*>() == nullptr, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(QStringLiteral("/gem_converter/")), 0, 30000);
+        QCOMPARE(conversions(), 1);
+        QCOMPARE(_world.snackTexts().count(QStringLiteral("Gemas convertidas com sucesso")), 1);
     }
 
     // "Cancelar" closes the converter, at either step, and sends nothing.

@@ -371,6 +371,10 @@ private Q_SLOTS:
         QStringList snacks;
         QTRY_VERIFY2((snacks += _world.snackTexts()).contains(QStringLiteral("Erro ao atualizar os dados da conta")),
                      qPrintable(snacks.join(QLatin1Char('|'))));
+        // Told once, in the page's words: the client shows no bar of its own beside it.
+        QTRY_COMPARE(requestsUnderWay(), 0);
+        snacks += _world.snackTexts();
+        QCOMPARE(snacks, QStringList{QStringLiteral("Erro ao atualizar os dados da conta")});
         // The stored account still colours the rows.
         QVERIFY(screen->account());
         QVERIFY(!screen->account()->messageSeenAt());

@@ -7,6 +7,7 @@
 #include "core/url_launcher.h"
 #include "demo_identity.h"
 #include "demo_world.h"
+#include "double_press.h"
 #include "manual_clock.h"
 #include "models/api/account.h"
 #include "test_support.h"
@@ -506,6 +507,63 @@ private Q_SLOTS:
         if (!fails)
             QTRY_VERIFY_WITH_TIMEOUT(buttonIn(section->card(SocialNetwork::x), QStringLiteral("link")) != nullptr,
                                      30000);
+    }
+
+    // "VINCULAR" and the removal's "Confirmar", pressed twice while the first answer is held: one
+    // request each.
+    void aDoubleClickSendsOnce_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("gap");
+        for (const std::chrono::milliseconds gap : kDoubleClickGaps) {
+            QTest::addRow("link, %d ms", int(gap.count())) << "link" << int(gap.count());
+            QTest::addRow("removal, %d ms", int(gap.count())) << "remove" << int(gap.count());
+        }
+    }
+    void aDoubleClickSendsOnce() {
+        QFETCH(QString, control);
+        QFETCH(int, gap);
+        identity().linkAfterChecks = 1;
+        SocialLinksSection* section = openSection();
+        QVERIFY(section != nullptr);
+        const bool link = control == QLatin1String("link");
+        std::function<VantorAuraElevatedButton*()> button;
+        if (link) {
+            // The cards are built again as the flow starts: each press finds the button shown.
+            button = [section] { return buttonIn(section->card(SocialNetwork::x), QStringLiteral("link")); };
+        } else {
+            QSignalSpy ended(section, &SocialLinksSection::linkFlowEnded);
+            click(buttonIn(section->card(SocialNetwork::x), QStringLiteral("link")));
+            QTRY_VERIFY_WITH_TIMEOUT(section->waitingDialog() != nullptr, 30000);
+            _clock->advance(SocialLinksSection::kCheckInterval);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(buttonIn(section->card(SocialNetwork::x), QStringLiteral("remove")) != nullptr,
+                                     30000);
+            click(buttonIn(section->card(SocialNetwork::x), QStringLiteral("remove")));
+            QWidget* dialog = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (dialog = _world.app()->window()->findChild<QWidget*>(QStringLiteral("disconnectDialog"))) != nullptr,
+                30000);
+            const QPointer<VantorAuraElevatedButton> confirm(buttonIn(dialog, QStringLiteral("confirm")));
+            button = [confirm] { return confirm.data(); };
+        }
+        const QString path = link ? QStringLiteral("/x/connect/") : QStringLiteral("/x/disconnect/");
+        const char* method = link ? "GET" : "POST";
+        HeldReplies held(_world.backend(), QString::fromLatin1(method), QStringLiteral("/api/v1") + path);
+        QSignalSpy removed(section, &SocialLinksSection::disconnectEnded);
+        pressTwice(
+            [&] {
+                if (VantorAuraElevatedButton* shown = button())
+                    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
+            },
+            std::chrono::milliseconds(gap));
+        QTRY_COMPARE_WITH_TIMEOUT(requests(method, path), 1, 30000);
+        held.release();
+        if (link)
+            QTRY_VERIFY_WITH_TIMEOUT(section->waitingDialog() != nullptr, 30000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(path), 0, 30000);
+        QCOMPARE(requests(method, path), 1);
     }
 
     // --- trusted user ---------------------------------------------------------------------------

@@ -179,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(_clock->activeTimers(), 0);
     }
 
-    // A refused removal gives the back end's words; the busy flag rises and falls either way.
+    // A refused removal gives the back end's words and is ready again; one done stays busy until
+    // its dialog has gone. A second removal while one runs sends nothing.
     void aRemoval_data() {
         QTest::addColumn<bool>("refused");
         QTest::newRow("removed") << false;
@@ -192,19 +193,18 @@ private Q_SLOTS:
                              {{"detail", "Vínculo inexistente."}}, 400);
         SocialLinksState state(services().api, *_clock, nullptr);
         QSignalSpy busy(&state, &SocialLinksState::disconnectingChanged);
-        QCoro::Task<std::optional<QString>> removal = state.disconnect(SocialNetwork::x);
+        QCoro::Task<std::optional<ActionEnd<QString>>> removal = state.disconnect(SocialNetwork::x);
         QVERIFY(state.isDisconnecting(SocialNetwork::x));
-        const std::optional<QString> failure = testing::waitFor(std::move(removal));
-        QCOMPARE(failure, refused ? std::optional<QString>(QStringLiteral("Vínculo inexistente.")) : std::nullopt);
+        QVERIFY(!testing::waitFor(state.disconnect(SocialNetwork::x)).has_value());
+        const std::optional<ActionEnd<QString>> end = testing::waitFor(std::move(removal));
+        QVERIFY(end.has_value());
+        QCOMPARE(end->failure ? std::optional<QString>(end->failure->text) : std::nullopt,
+                 refused ? std::optional<QString>(QStringLiteral("Vínculo inexistente.")) : std::nullopt);
+        QCOMPARE(state.isDisconnecting(SocialNetwork::x), !refused);
+        state.endDisconnect(SocialNetwork::x);
         QVERIFY(!state.isDisconnecting(SocialNetwork::x));
         QCOMPARE(busy.size(), 2);
         QCOMPARE(requests("POST", QStringLiteral("/x/disconnect/")), 1);
-    }
-
-    // A fault of ours is worded in general words; the back end's refusal in its own.
-    void failureTexts() {
-        QCOMPARE(SocialLinksState::failureText(std::make_exception_ptr(std::runtime_error("index 3 out of range"))),
-                 QStringLiteral("Não foi possível concluir a operação. Tente novamente."));
     }
 
     // --- identity verification -------------------------------------------------------------------

@@ -422,6 +422,27 @@ private Q_SLOTS:
 
     // A new account reaches the profile from the hero choice without a name: the page says that a
     // name is what comes next, until one is saved.
+    // A failed read of the account is told once, in the page's words: the client shows no bar of
+    // its own beside it.
+    void aFailedAccountReadIsToldOnce() {
+        Clock* clock = _clock.get();
+        ProfileSeams seams = _seams;
+        router().setPageBuilder(ProfileRoute::kName, [seams, clock](const RouteData& data) {
+            return new ProfileScreen(*data.services, *data.router, seams, {.clock = clock});
+        });
+        showDashboard();
+        QTRY_COMPARE(requestsUnderWay(), 0);
+        _world.takeSnacks();
+        backend().onJson(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/:id/"),
+                         {{"detail", "Conta indisponível"}}, 400);
+        runDetached(nullptr, router().navigate(AppRouter::dashboardPath(ProfileRoute::kName)));
+        QStringList snacks;
+        QTRY_VERIFY((snacks += _world.snackTexts()).contains(QStringLiteral("Erro ao carregar dados")));
+        QTRY_COMPARE(requestsUnderWay(), 0);
+        snacks += _world.snackTexts();
+        QCOMPARE(snacks, QStringList{QStringLiteral("Erro ao carregar dados")});
+    }
+
     void anAccountWithoutANameIsToldToChooseOne() {
         completeDemoAccount();
         AccountRepository repo(services().api, nullptr, false);

@@ -11,6 +11,7 @@
 #include "core/async.h"
 #include "core/url_launcher.h"
 #include "demo_world.h"
+#include "double_press.h"
 #include "fake_backend.h"
 #include "router/stack_router.h"
 #include "steam_records.h"
@@ -234,6 +235,34 @@ private Q_SLOTS:
         QCOMPARE(screen->validationsStarted(), 1);
         QCOMPARE(requestsTo("GET", kValidatePath), 1);
         QVERIFY(shown(screen, QStringLiteral("linked")));
+    }
+
+    // "Salvar" pressed twice while the first save waits for its answer: the codes go once.
+    void aDoubleClickSavesOnce_data() {
+        QTest::addColumn<int>("gap");
+        for (const std::chrono::milliseconds gap : kDoubleClickGaps)
+            QTest::addRow("%d ms", int(gap.count())) << int(gap.count());
+    }
+    void aDoubleClickSavesOnce() {
+        QFETCH(int, gap);
+        backend().onJson("GET", kSteamPath, steamRecord("jogador", nullptr, nullptr));
+        auto stream = std::make_shared<FakeStream>();
+        const QByteArray saved(R"({"auth_code":"7BXX-ZRXXX-DHXXX","match_id":"CSGO-AAAAA-BBBBB"})");
+        backend().on("PATCH", kSavePath, [stream, saved](const RecordedRequest&) {
+            return FakeReply::streamed(stream, 200, "application/json", saved.size());
+        });
+        LinkSteamAccountScreen* screen = openLoaded();
+        QTRY_VERIFY(screen->matchCodeField()->isEnabled());
+        screen->authCodeField()->insert(QStringLiteral("7BXXZRXXXDHXXX"));
+        screen->matchCodeField()->insert(QStringLiteral("CSGOAAAAABBBBB"));
+        auto* save = screen->findChild<QWidget*>(QStringLiteral("save"));
+        pressTwice([save] { QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center()); },
+                   std::chrono::milliseconds(gap));
+        QTRY_COMPARE(requestsTo("PATCH", kSavePath), 1);
+        stream->write(saved);
+        QTRY_COMPARE(screen->step(), 3);
+        QTRY_COMPARE(requestsUnderWay(kSavePath), 0);
+        QCOMPARE(requestsTo("PATCH", kSavePath), 1);
     }
 
     void aRefusedSaveStaysOnTheCodes() {

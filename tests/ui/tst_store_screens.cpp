@@ -20,6 +20,7 @@
 #include "ui/store/checkout_screen.h"
 #include "ui/store/coin_purchase_screen.h"
 #include "ui/store/shopping_cart_screen.h"
+#include "double_press.h"
 #include "wait.h"
 #include "widgets/animated_value.h"
 #include "widgets/feedback/snack_bar.h"
@@ -456,6 +457,57 @@ private Q_SLOTS:
         QTest::mouseClick(pay, Qt::LeftButton, {}, pay->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(_world.app()->findChild<CheckoutScreen*>() != nullptr, 30000);
         QCOMPARE(_world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/orders/")).size(), 1);
+    }
+
+    // The coupon and a pack's button, pressed twice while the first answer is held: one change of
+    // the cart, and the control back once the answer is in.
+    void aDoubleClickChangesTheCartOnce_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("gap");
+        for (const std::chrono::milliseconds gap : kDoubleClickGaps) {
+            QTest::addRow("coupon, %d ms", int(gap.count()))
+                << "applyCoupon" << "PATCH" << "/api/v1/shopping_cart/coupon/" << "/api/v1/shopping_cart/coupon/"
+                << int(gap.count());
+            QTest::addRow("pack, %d ms", int(gap.count()))
+                << "packButton" << "PATCH" << "/api/v1/shopping_cart/item/:id/" << "/api/v1/shopping_cart/item/1/"
+                << int(gap.count());
+        }
+    }
+    void aDoubleClickChangesTheCartOnce() {
+        QFETCH(QString, control);
+        QFETCH(QString, method);
+        QFETCH(QString, route);
+        QFETCH(QString, path);
+        QFETCH(int, gap);
+        HeldReplies held(_world.backend(), method, route);
+        std::function<QWidget*()> button;
+        if (control == QLatin1String("applyCoupon")) {
+            auto* screen = new ShoppingCartScreen(_world.services(), router());
+            _world.newWindow(screen);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->cart().has_value(), 30000);
+            screen->couponField()->lineEdit()->setText(QStringLiteral("BEMVINDO5"));
+            button = [screen] { return screen->applyButton(); };
+        } else {
+            CoinPurchaseScreen* screen = openPacks();
+            QVERIFY(screen != nullptr);
+            // The pack's controls are built again as the cart changes: each press finds the ones shown.
+            button = [screen] { return screen->packCard(0)->bar()->findChild<QWidget*>(QStringLiteral("packButton")); };
+        }
+        QVERIFY(button() != nullptr);
+        pressTwice(
+            [&] {
+                QWidget* shown = button();
+                QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
+            },
+            std::chrono::milliseconds(gap));
+        QTRY_COMPARE_WITH_TIMEOUT(_world.backend().requestsTo(method, path).size(), 1, 30000);
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(button()->isEnabled(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 30000);
+        QCOMPARE(_world.backend().requestsTo(method, path).size(), 1);
     }
 
     // Totals as sent, in cents: 100.10 with 90.05 to pay is a discount of exactly 10,05.

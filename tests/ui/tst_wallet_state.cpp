@@ -246,6 +246,9 @@ private Q_SLOTS:
         QVERIFY(wallet.isConverting());
         QCOMPARE(int(testing::waitFor(wallet.convert(gems))), int(WalletState::End::ignored));
         QCOMPARE(int(testing::waitFor(std::move(converted))), end);
+        // Done, it stays busy until the page has gone; refused, it is ready again at once.
+        QCOMPARE(wallet.isConverting(), refusal.isEmpty());
+        wallet.endConversion();
         QVERIFY(!wallet.isConverting());
         QCOMPARE(converting.count(), 2);
         const std::int64_t left = refusal.isEmpty() ? demoGems() - gems : demoGems();

@@ -112,7 +112,7 @@ const std::vector<Friendship>& FriendListDrawer::friends() const {
     return _state->friends();
 }
 
-const QSet<qint64>& FriendListDrawer::busyIds() const {
+QSet<qint64> FriendListDrawer::busyIds() const {
     return _state->busyIds();
 }
 
@@ -285,29 +285,29 @@ void FriendListDrawer::onReadFailed(FriendsState::Read read, const Failure& fail
     showToast(failureText(failure, how), how.background);
 }
 
-void FriendListDrawer::onDone(FriendsState::Action action, const QString& to) {
-    switch (action) {
-        case FriendsState::Action::send:
+void FriendListDrawer::onDone(FriendsState::Command command, const QString& to) {
+    switch (command) {
+        case FriendsState::Command::send:
             _field->clear();
             showToast(QStringLiteral("Solicitação enviada"), feedback_colors::neutral,
                       QStringLiteral("Você enviou uma solicitação de amizade para %1.").arg(shownOneLine(to)));
             break;
-        case FriendsState::Action::accept:
+        case FriendsState::Command::accept:
             showToast(QStringLiteral("Solicitação aceita"), feedback_colors::neutral);
             break;
-        case FriendsState::Action::refuse:
+        case FriendsState::Command::refuse:
             showToast(QStringLiteral("Solicitação recusada"), feedback_colors::neutral);
             break;
-        case FriendsState::Action::cancel:
+        case FriendsState::Command::cancel:
             break;
-        case FriendsState::Action::remove:
+        case FriendsState::Command::remove:
             showToast(QStringLiteral("Amizade removida"), feedback_colors::neutral);
             break;
     }
 }
 
-void FriendListDrawer::onFailed(FriendsState::Action action, const Failure& failure) {
-    if (action == FriendsState::Action::send) {
+void FriendListDrawer::onFailed(FriendsState::Command command, const Failure& failure) {
+    if (command == FriendsState::Command::send) {
         // Under the title, the back end's detail ("Erro" when it gave none).
         const FailureTelling how{.text = failure.error
                                              ? std::optional(failure.error->detail.value_or(QStringLiteral("Erro")))
@@ -317,7 +317,7 @@ void FriendListDrawer::onFailed(FriendsState::Action action, const Failure& fail
         return;
     }
     // The error's own words as the title; accepting and cancelling in the softer red.
-    const bool soft = action == FriendsState::Action::accept || action == FriendsState::Action::cancel;
+    const bool soft = command == FriendsState::Command::accept || command == FriendsState::Command::cancel;
     const FailureTelling how{.text = failure.error ? std::optional(failure.error->message) : std::nullopt,
                              .background = soft ? softErrorToast : errorToast};
     showToast(failureText(failure, how), how.background);

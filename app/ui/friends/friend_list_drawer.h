@@ -42,7 +42,7 @@ public:
     // The failure page's text; none unless the last full load failed.
     std::optional<QString> errorText() const;
     const std::vector<Friendship>& friends() const;
-    const QSet<qint64>& busyIds() const;
+    QSet<qint64> busyIds() const;
     QLineEdit* usernameField() const { return _field; }
     VantorAuraElevatedButton* addButton() const { return _add; }
     // Shows the "AMIGOS" tab (0) or the "MENSAGENS" tab (1).
@@ -67,8 +67,8 @@ private:
     void showPage();
     void showRows();
     void onReadFailed(FriendsState::Read read, const Failure& failure);
-    void onDone(FriendsState::Action action, const QString& to);
-    void onFailed(FriendsState::Action action, const Failure& failure);
+    void onDone(FriendsState::Command command, const QString& to);
+    void onFailed(FriendsState::Command command, const Failure& failure);
     // A button of a row, by the row's place in the list.
     void onRowButton(int row, const QString& button);
     // Invites an available friend to a private battle and opens the battle page.

@@ -27,22 +27,6 @@ QCoro::Task<std::vector<Friendship>> namedFriends(FriendshipRepository repositor
     co_return friends;
 }
 
-// A request that answers nothing, as a value (a task cannot carry std::monostate).
-struct Answered {};
-
-QCoro::Task<Answered> answered(QCoro::Task<> call) {
-    co_await std::move(call);
-    co_return Answered();
-}
-
-// Why an action's request was not done; none when it was.
-template <typename T>
-QCoro::Task<std::optional<Failure>> failureOf(QCoro::Task<T> call) {
-    Loadable<T> reply;
-    co_await reply.load(std::move(call));
-    co_return reply.failure();
-}
-
 // Awaits one of several reads started together: a fault of ours is reported here, so that the
 // others are still awaited and the panel leaves its spinner.
 QCoro::Task<> alongside(QCoro::Task<> read, QString where) {
@@ -63,28 +47,13 @@ std::optional<Failure> failureOfRead(const Loadable<T>& read) {
     return read.failure().value_or(Failure{});
 }
 
-// An action as the log names it.
-QString nameOf(FriendsState::Action action) {
-    switch (action) {
-        case FriendsState::Action::send:
-            return QStringLiteral("send");
-        case FriendsState::Action::accept:
-            return QStringLiteral("accept");
-        case FriendsState::Action::refuse:
-            return QStringLiteral("refuse");
-        case FriendsState::Action::cancel:
-            return QStringLiteral("cancel");
-        case FriendsState::Action::remove:
-            return QStringLiteral("remove");
-    }
-    return QString();
-}
-
 }  // namespace
 
 FriendsState::FriendsState(ApiClientFactory& api, WebSocketManager& link, GlobalSettings& settings,
                            QPointer<QObject> context, QObject* parent)
-    : QObject(parent), _link(link), _settings(settings), _repository(api, std::move(context), false) {}
+    : QObject(parent), _link(link), _settings(settings), _repository(api, std::move(context), false) {
+    connect(_sending, &kestrova::Action::runningChanged, this, &FriendsState::addingChanged);
+}
 
 FriendsState::~FriendsState() = default;
 
@@ -93,17 +62,21 @@ void FriendsState::setLoading(bool loading) {
     Q_EMIT pageChanged();
 }
 
-void FriendsState::setAdding(bool adding) {
-    _adding = adding;
-    Q_EMIT addingChanged();
+QSet<qint64> FriendsState::busyIds() const {
+    QSet<qint64> ids;
+    for (auto it = _rowActions.cbegin(); it != _rowActions.cend(); ++it)
+        if (it.value()->isRunning())
+            ids.insert(it.key());
+    return ids;
 }
 
-void FriendsState::setBusy(qint64 id, bool busy) {
-    if (busy)
-        _busyIds.insert(id);
-    else
-        _busyIds.remove(id);
-    Q_EMIT listsChanged();
+kestrova::Action& FriendsState::rowAction(qint64 id) {
+    kestrova::Action*& action = _rowActions[id];
+    if (action == nullptr) {
+        action = new kestrova::Action(this);
+        connect(action, &kestrova::Action::runningChanged, this, &FriendsState::listsChanged);
+    }
+    return *action;
 }
 
 void FriendsState::invite(const QString& username) {
@@ -217,73 +190,85 @@ QCoro::Task<> FriendsState::sendRequest(QString username) {
     username = username.trimmed();
     if (username.isEmpty())
         co_return;
+    FriendshipRepository& repository = _repository;
+    auto sending = _sending->run([&repository, username] { return repository.sendRequest(username); },
+                                 kestrova::Action::AfterValue::stayRunning);
+    const std::optional<ActionEnd<FriendshipRequest>> end = co_await std::move(sending);
+    if (!end)
+        co_return;
+    if (end->failure) {
+        Q_EMIT failed(Command::send, *end->failure);
+        co_return;
+    }
     const Liveness alive = _life.liveness();
-    setAdding(true);
+    Q_EMIT done(Command::send, end->value->toUser().value_or(username));
+    if (!alive)
+        co_return;
+    // A failure of this read is the list's own to tell: the request went. The field stays busy
+    // until the list shows it.
     try {
-        Loadable<FriendshipRequest> reply;
-        co_await reply.load(_repository.sendRequest(username));
-        if (!alive)
-            co_return;
-        if (reply.failure()) {
-            Q_EMIT failed(Action::send, *reply.failure());
-        } else {
-            Q_EMIT done(Action::send, reply.value()->toUser().value_or(username));
-            // A failure of this read is the list's own to tell: the request went.
-            co_await readRequests(Read::sent);
-        }
+        co_await readRequests(Read::sent);
     } catch (...) {
         if (alive)
-            setAdding(false);
+            _sending->finish();
         throw;
     }
     if (alive)
-        setAdding(false);
+        _sending->finish();
 }
 
 QCoro::Task<> FriendsState::accept(qint64 id) {
-    setBusy(id, true);
-    co_await act(id, Action::accept, failureOf(_repository.respondRequest(id, true)));
+    FriendshipRepository& repository = _repository;
+    co_await act(id, Command::accept, [&repository, id] { return repository.respondRequest(id, true); });
 }
 
 QCoro::Task<> FriendsState::refuse(qint64 id) {
-    setBusy(id, true);
-    co_await act(id, Action::refuse, failureOf(_repository.respondRequest(id, false)));
+    FriendshipRepository& repository = _repository;
+    co_await act(id, Command::refuse, [&repository, id] { return repository.respondRequest(id, false); });
 }
 
 QCoro::Task<> FriendsState::cancel(qint64 id) {
-    setBusy(id, true);
-    co_await act(id, Action::cancel, failureOf(answered(_repository.cancelRequest(id))));
+    FriendshipRepository& repository = _repository;
+    co_await act(id, Command::cancel, [&repository, id] { return repository.cancelRequest(id); });
 }
 
 QCoro::Task<> FriendsState::remove(qint64 id, QString username) {
-    setBusy(id, true);
-    co_await act(id, Action::remove, failureOf(answered(_repository.removeFriend(std::move(username)))));
+    FriendshipRepository& repository = _repository;
+    co_await act(id, Command::remove,
+                 [&repository, username = std::move(username)] { return repository.removeFriend(username); });
 }
 
-QCoro::Task<> FriendsState::act(qint64 id, Action action, QCoro::Task<std::optional<Failure>> request) {
+template <typename F>
+QCoro::Task<> FriendsState::act(qint64 id, Command command, F start) {
+    kestrova::Action& action = rowAction(id);
+    auto running = action.run(std::move(start), kestrova::Action::AfterValue::stayRunning);
+    const auto end = co_await std::move(running);
+    if (!end)
+        co_return;
+    if (end->failure) {
+        Q_EMIT failed(command, *end->failure);
+        co_return;
+    }
     const Liveness alive = _life.liveness();
+    Q_EMIT done(command, QString());
+    if (!alive)
+        co_return;
+    // The lists' reads tell their own failures: the command itself was done. The row stays busy
+    // until they are in.
     try {
-        const std::optional<Failure> failure = co_await std::move(request);
-        if (alive && failure)
-            Q_EMIT failed(action, *failure);
-        else if (alive) {
-            Q_EMIT done(action, QString());
-            // The lists' reads tell their own failures: the action itself was done.
-            co_await reloadAfter(action);
-        }
+        co_await reloadAfter(command);
     } catch (...) {
-        logLine(QStringLiteral("Friends: %1 failed").arg(nameOf(action)));
         if (alive)
-            setBusy(id, false);
+            action.finish();
         throw;
     }
     if (alive)
-        setBusy(id, false);
+        action.finish();
 }
 
-QCoro::Task<> FriendsState::reloadAfter(Action action) {
-    switch (action) {
-        case Action::accept: {
+QCoro::Task<> FriendsState::reloadAfter(Command command) {
+    switch (command) {
+        case Command::accept: {
             // The request leaves one list and its sender joins the other: both at once.
             QCoro::Task<> received = readRequests(Read::received);
             QCoro::Task<> friends = readFriends();
@@ -291,16 +276,16 @@ QCoro::Task<> FriendsState::reloadAfter(Action action) {
             co_await std::move(friends);
             break;
         }
-        case Action::refuse:
+        case Command::refuse:
             co_await readRequests(Read::received);
             break;
-        case Action::cancel:
+        case Command::cancel:
             co_await readRequests(Read::sent);
             break;
-        case Action::remove:
+        case Command::remove:
             co_await readFriends();
             break;
-        case Action::send:
+        case Command::send:
             break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "core/services/server_frame.h"
@@ -7,6 +8,7 @@
 #include "models/api/friendship_request.h"
 #include "repo/friendship_repo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -34,7 +36,7 @@ public:
     // The panel's lists; a failed read tells its own failure.
     enum class Read { friends, received, sent };
     // The panel's commands, which the view words.
-    enum class Action { send, accept, refuse, cancel, remove };
+    enum class Command { send, accept, refuse, cancel, remove };
 
     // `context` is the view the HTTP client would tell a failure on; the panel tells its own.
     FriendsState(ApiClientFactory& api, WebSocketManager& link, GlobalSettings& settings, QPointer<QObject> context,
@@ -52,18 +54,19 @@ public:
     bool isLoading() const { return _loading; }
     // The failure of the last full load (its first list that failed); none while it runs.
     const std::optional<Failure>& loadFailure() const { return _loadFailure; }
-    bool isAdding() const { return _adding; }
+    bool isAdding() const { return _sending->isRunning(); }
     // The ids whose action runs; requests and friendships share them.
-    const QSet<qint64>& busyIds() const { return _busyIds; }
+    QSet<qint64> busyIds() const;
 
     // Every list again, all three at once: the spinner until all are in, then the lists or the
     // failure page. A later full load overtakes this one's verdict.
     QCoro::Task<> load();
     // The refresh button: the full load and, beside it, both request lists once more.
     QCoro::Task<> refresh();
-    // A friend request to the trimmed `username`, then the sent list again; a blank name sends
-    // nothing.
+    // A friend request to the trimmed `username`, then the sent list again; a blank name, or a
+    // request under way, sends nothing.
     QCoro::Task<> sendRequest(QString username);
+    // A row's command; nothing is sent while one of the same id runs.
     QCoro::Task<> accept(qint64 id);
     QCoro::Task<> refuse(qint64 id);
     QCoro::Task<> cancel(qint64 id);
@@ -81,22 +84,24 @@ Q_SIGNALS:
     void loaded();
     // A list could not be read; the list shown stays as it was.
     void readFailed(FriendsState::Read read, const Failure& failure);
-    // The back end did `action`; for a request sent, `to` is whom it went to.
-    void done(FriendsState::Action action, const QString& to);
-    // The back end did not do `action`.
-    void failed(FriendsState::Action action, const Failure& failure);
+    // The back end did `command`; for a request sent, `to` is whom it went to.
+    void done(FriendsState::Command command, const QString& to);
+    // The back end did not do `command`.
+    void failed(FriendsState::Command command, const Failure& failure);
 
 private:
     QCoro::Task<> readFriends();
     QCoro::Task<> readRequests(Read which);
     // Applies an "onlineUsers" answer to `asked`; false when the frame is not that answer.
     bool takeOnlineUsers(const ServerFrame& frame, const std::vector<Friendship>& asked);
-    // One row's action: `id` busy while `request` and then `reload` run.
-    QCoro::Task<> act(qint64 id, Action action, QCoro::Task<std::optional<Failure>> request);
-    QCoro::Task<> reloadAfter(Action action);
+    // One row's command on the id's own action: busy while `start()`'s request and then the
+    // lists' read run.
+    template <typename F>
+    QCoro::Task<> act(qint64 id, Command command, F start);
+    QCoro::Task<> reloadAfter(Command command);
+    // The action of the row whose id is `id`, made at its first command.
+    kestrova::Action& rowAction(qint64 id);
     void setLoading(bool loading);
-    void setAdding(bool adding);
-    void setBusy(qint64 id, bool busy);
 
     WebSocketManager& _link;
     GlobalSettings& _settings;
@@ -110,8 +115,8 @@ private:
     bool _loading = false;
     quint64 _fullLoads = 0;  // counts the full loads, so that only the newest gives its verdict
     std::optional<Failure> _loadFailure;
-    bool _adding = false;
-    QSet<qint64> _busyIds;
+    kestrova::Action* _sending = new kestrova::Action(this);
+    QHash<qint64, kestrova::Action*> _rowActions;
 };
 
 }  // namespace kestrova

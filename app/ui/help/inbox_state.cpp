@@ -53,8 +53,9 @@ QCoro::Task<> InboxState::loadAccount() {
         co_return;
     _account.set(user->account());
     Q_EMIT accountChanged();
-    // Not taken: the state went, or a later read overtook this one.
-    const bool taken = co_await _account.load(user->refresh(context()));
+    // Not taken: the state went, or a later read overtook this one. The page tells a failed read
+    // itself: the HTTP client shows nothing of its own.
+    const bool taken = co_await _account.load(user->refresh());
     if (!taken)
         co_return;
     if (const std::optional<Failure>& failure = _account.failure()) {

@@ -10,6 +10,8 @@
 namespace kestrova {
 
 HeroStoreState::HeroStoreState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
+    // The client's bar tells the back end's word on every request of the store, a purchase's refusal
+    // alone; a failed catalogue then gets the store's own word as well, as it is meant to.
     : QObject(parent), _session(session), _heroRepository(api, context(), true), _purchase(new Action(this)) {
     connect(_purchase, &Action::runningChanged, this, &HeroStoreState::buyingChanged);
 }

@@ -215,7 +215,6 @@ struct SocialLinksState::LinkFlow {
     SocialNetwork network;
     int checks = 0;
     bool cancelled = false;
-    bool requesting = false;
     bool loopDone = false;
     std::unique_ptr<ClockTimer> checkTimer;
 };
@@ -226,7 +225,11 @@ SocialLinksState::SocialLinksState(ApiClientFactory& api, Clock& clock, QObject*
       // The section tells a failed link once, in its own words: the client shows nothing of its own.
       _discordRepository(api, nullptr),
       _twitchRepository(api, nullptr),
-      _xRepository(api, nullptr) {}
+      _xRepository(api, nullptr) {
+    for (const SocialNetwork network : {SocialNetwork::discord, SocialNetwork::twitch, SocialNetwork::x})
+        connect(&disconnecting(network), &Action::runningChanged, this,
+                [this, network] { Q_EMIT disconnectingChanged(network); });
+}
 
 SocialLinksState::~SocialLinksState() = default;
 
@@ -246,17 +249,6 @@ SocialLinkRepository& SocialLinksState::repository(SocialNetwork network) {
     return _discordRepository;
 }
 
-QString SocialLinksState::failureText(const std::exception_ptr& error) {
-    if (const std::optional<Failure> failure = Failure::of(error)) {
-        if (failure->kind == Failure::Kind::unreadable)
-            logLine(QStringLiteral("Resposta inesperada do vínculo"));
-        return failure->text;
-    }
-    logLine(QStringLiteral("Falha no vínculo: ") + describeException(error));
-    // The internal words of a fault of ours mean nothing to the player.
-    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
-}
-
 void SocialLinksState::link(SocialNetwork network) {
     if (isLinking())
         return;
@@ -268,16 +260,29 @@ void SocialLinksState::link(SocialNetwork network) {
 QCoro::Task<> SocialLinksState::startLink() {
     const Liveness alive = _life.liveness();
     const SocialNetwork network = _flow->network;
-    QString address;
+    SocialLinkRepository& linking = repository(network);
+    std::optional<ActionEnd<QString>> end;
     try {
-        address = co_await repository(network).connect();
+        auto connecting = _linking->run([&linking] { return linking.connect(); });
+        end = co_await std::move(connecting);
     } catch (...) {
-        if (alive && _flow)
-            endLink(LinkEnd::failed, failureText(std::current_exception()));
-        co_return;
+        if (alive)
+            endLinkOnFault();
+        throw;
     }
     if (!alive || !_flow)
         co_return;
+    if (_flow->cancelled) {
+        endLink(LinkEnd::cancelled);
+        co_return;
+    }
+    if (!end)
+        co_return;
+    if (end->failure) {
+        endLink(LinkEnd::failed, end->failure->text);
+        co_return;
+    }
+    const QString address = *end->value;
     // Only an absolute web address reaches the browser, whatever the back end sent.
     const QUrl url(address, QUrl::StrictMode);
     if (!url_launcher::isOpenable(url) || !url_launcher::launch(url)) {
@@ -306,21 +311,28 @@ void SocialLinksState::check() {
 
 QCoro::Task<> SocialLinksState::readStatus() {
     const Liveness alive = _life.liveness();
-    const SocialNetwork network = _flow->network;
-    _flow->requesting = true;
-    Json reply;
+    SocialLinkRepository& network = repository(_flow->network);
+    std::optional<ActionEnd<Json>> end;
     try {
-        reply = co_await repository(network).checkStatus();
+        auto checking = _linking->run([&network] { return network.checkStatus(); });
+        end = co_await std::move(checking);
     } catch (...) {
-        if (alive && _flow) {
-            _flow->requesting = false;
-            endLink(LinkEnd::failed, failureText(std::current_exception()));
-        }
-        co_return;
+        if (alive)
+            endLinkOnFault();
+        throw;
     }
     if (!alive || !_flow)
         co_return;
-    _flow->requesting = false;
+    if (!end) {
+        endFlowIfDone();
+        co_return;
+    }
+    if (end->failure) {
+        endLink(LinkEnd::failed, end->failure->text);
+        co_return;
+    }
+    const Json& reply = *end->value;
+    const SocialNetwork linked = _flow->network;
     Q_EMIT statusChecked();
     if (!_flow)
         co_return;
@@ -329,7 +341,7 @@ QCoro::Task<> SocialLinksState::readStatus() {
         const auto found = reply.find("username");
         QString username =
             found != reply.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
-        if (network == SocialNetwork::x)
+        if (linked == SocialNetwork::x)
             username.prepend(QLatin1Char('@'));
         endLink(LinkEnd::linked, username);
         co_return;
@@ -350,7 +362,8 @@ void SocialLinksState::cancelLink() {
         return;
     _flow->cancelled = true;
     _flow->checkTimer.reset();
-    if (!_flow->requesting)
+    // A reply under way is awaited: the flow ends with it.
+    if (!_linking->isRunning())
         endLink(LinkEnd::cancelled);
 }
 
@@ -365,28 +378,27 @@ void SocialLinksState::endLink(LinkEnd end, const QString& text) {
         endFlowIfDone();
 }
 
+void SocialLinksState::endLinkOnFault() {
+    if (!_flow)
+        return;
+    // The internal words of a fault of ours mean nothing to the player.
+    endLink(LinkEnd::failed, QStringLiteral("Não foi possível concluir a operação. Tente novamente."));
+}
+
 void SocialLinksState::endFlowIfDone() {
-    if (!_flow || !_flow->loopDone || _flow->requesting)
+    if (!_flow || !_flow->loopDone || _linking->isRunning())
         return;
     _flow.reset();
     Q_EMIT linkFlowDone();
 }
 
-QCoro::Task<std::optional<QString>> SocialLinksState::disconnect(SocialNetwork network) {
-    const Liveness alive = _life.liveness();
-    _disconnecting[size_t(network)] = true;
-    Q_EMIT disconnectingChanged(network);
-    std::optional<QString> failure;
-    try {
-        co_await repository(network).disconnect();
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
-    if (!alive)
-        co_return failure;
-    _disconnecting[size_t(network)] = false;
-    Q_EMIT disconnectingChanged(network);
-    co_return failure;
+QCoro::Task<std::optional<ActionEnd<QString>>> SocialLinksState::disconnect(SocialNetwork network) {
+    SocialLinkRepository& linked = repository(network);
+    return disconnecting(network).run([&linked] { return linked.disconnect(); }, Action::AfterValue::stayRunning);
+}
+
+void SocialLinksState::endDisconnect(SocialNetwork network) {
+    disconnecting(network).finish();
 }
 
 }  // namespace kestrova

@@ -131,16 +131,18 @@ public:
     // From `link` until its checks have ended and no reply is awaited.
     bool isLinking() const { return _flow != nullptr; }
     std::optional<SocialNetwork> linkingNetwork() const;
-    bool isDisconnecting(SocialNetwork network) const { return _disconnecting[size_t(network)]; }
+    bool isDisconnecting(SocialNetwork network) const { return disconnecting(network).isRunning(); }
+    // The network's removal, one at a time.
+    Action& disconnecting(SocialNetwork network) const { return *_disconnecting[size_t(network)]; }
 
     void link(SocialNetwork network);
     // No further check; a reply already under way is still taken in.
     void cancelLink();
-    // Removes the link; the failure's words when it failed.
-    QCoro::Task<std::optional<QString>> disconnect(SocialNetwork network);
-
-    // The text a failure shows after a flow's own words: the server's detail or the error's message.
-    static QString failureText(const std::exception_ptr& error);
+    // Removes the link: its end (a failure's text is the server's detail or the error's message),
+    // or none when nothing was sent (a removal of that network runs) or the state went meanwhile.
+    // Done, the removal stays running until `endDisconnect`: its dialog leaves meanwhile.
+    QCoro::Task<std::optional<ActionEnd<QString>>> disconnect(SocialNetwork network);
+    void endDisconnect(SocialNetwork network);
 
 Q_SIGNALS:
     // The browser shows the network's authorisation page: the waiting starts.
@@ -161,6 +163,8 @@ private:
     void check();
     QCoro::Task<> readStatus();
     void endLink(LinkEnd end, const QString& text = QString());
+    // Ends the flow as failed on a fault of ours, which passes on to be reported.
+    void endLinkOnFault();
     void endFlowIfDone();
 
     Clock& _clock;
@@ -168,7 +172,10 @@ private:
     TwitchRepository _twitchRepository;
     XRepository _xRepository;
     std::unique_ptr<LinkFlow> _flow;
-    std::array<bool, 3> _disconnecting{};
+    // The flow's requests, one after the other: the address, then each status check. It runs while
+    // a reply is awaited.
+    Action* _linking = new Action(this);
+    std::array<Action*, 3> _disconnecting{new Action(this), new Action(this), new Action(this)};
     Lifeline _life{this};
 };
 

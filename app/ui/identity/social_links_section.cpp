@@ -10,6 +10,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/painted_box.h"
 #include "widgets/scroll_list.h"
+#include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/buttons/main_button.h"
@@ -312,30 +313,25 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
     VantorAuraElevatedButton* cancel =
         smallButton(QStringLiteral("Cancelar"), QStringLiteral("cancel"), closeDialog, size);
     VantorAuraElevatedButton* confirm = smallButton(QStringLiteral("Confirmar"), QStringLiteral("confirm"), {}, size);
-    QPointer<VantorAuraElevatedButton> confirmHandle(confirm);
     confirm->setParams([&] {
         VantorAuraElevatedButton::Params params = confirm->params();
         QPointer<SocialLinksSection> section(this);
-        params.onPressed = [section, network, confirmHandle, closeDialog] {
+        params.onPressed = [section, network, closeDialog] {
             if (!section) {
                 closeDialog();
                 return;
-            }
-            // One removal per press: the button does nothing until this one has run.
-            if (confirmHandle) {
-                VantorAuraElevatedButton::Params idle = confirmHandle->params();
-                idle.onPressed = nullptr;
-                confirmHandle->setParams(idle);
             }
             runDetached(
                 section,
                 [](SocialLinksSection* section, SocialNetwork which, std::function<void()> done) -> QCoro::Task<> {
                     const Liveness alive = section->_life.liveness();
-                    const std::optional<QString> failure = co_await section->_state->disconnect(which);
-                    if (alive) {
+                    QCoro::Task<std::optional<ActionEnd<QString>>> removing = section->_state->disconnect(which);
+                    const std::optional<ActionEnd<QString>> end = co_await std::move(removing);
+                    // None: a removal of that network runs already, or the section went.
+                    if (end && alive) {
                         const NetworkTexts& texts = textsOf(which);
-                        if (failure)
-                            throwSnackBar(section, texts.disconnectFailed + *failure, style::failure);
+                        if (end->failure)
+                            throwSnackBar(section, texts.disconnectFailed + end->failure->text, style::failure);
                         else
                             throwSnackBar(section, texts.disconnected, style::success);
                         Q_EMIT section->disconnectEnded();
@@ -347,6 +343,10 @@ void SocialLinksSection::askToDisconnect(SocialNetwork network) {
         };
         return params;
     }());
+    // The button does nothing while the network's removal runs: one removal however often pressed.
+    // A removal done keeps it so until the dialog has gone.
+    (new ScreenAction(content, &_state->disconnecting(network)))->bindButton(confirm, QStringLiteral("Confirmar"));
+    connect(content, &QObject::destroyed, this, [this, network] { _state->endDisconnect(network); });
     row->addWidget(cancel);
     row->addWidget(confirm);
     DefaultAlertDialog::Params params;

@@ -11,9 +11,11 @@ namespace rules = league_page_rules;
 
 LeaguePageState::LeaguePageState(ApiClientFactory& api, int leagueId, Clock& clock, QPointer<QObject> context,
                                  QObject* parent)
-    // The one page that tells a failure twice, as it is meant to: the client's bar with the back
-    // end's word, then the page's own.
-    : QObject(parent), _leagueId(leagueId), _clock(clock), _repository(api, std::move(context)) {}
+    // One of the two pages that tell a failure twice, as they are meant to (the hero store's
+    // catalogue is the other): the client's bar with the back end's word, then the page's own.
+    : QObject(parent), _leagueId(leagueId), _clock(clock), _repository(api, std::move(context)) {
+    connect(_join, &Action::runningChanged, this, &LeaguePageState::joiningChanged);
+}
 
 LeaguePageState::~LeaguePageState() = default;
 
@@ -30,7 +32,7 @@ bool LeaguePageState::isReady() const {
 }
 
 bool LeaguePageState::canJoin() const {
-    return _league.hasValue() && _league.value()->canPlayersJoin().value_or(false) && !_isJoining;
+    return _league.hasValue() && _league.value()->canPlayersJoin().value_or(false) && !isJoining();
 }
 
 // --- reads ---------------------------------------------------------------------------------
@@ -191,11 +193,6 @@ void LeaguePageState::filterRanking(const QString& search) {
 QCoro::Task<> LeaguePageState::joinRequest() {
     const std::int64_t id = _league.value() ? _league.value()->id().value_or(_leagueId) : _leagueId;
     return _repository.join(id);
-}
-
-void LeaguePageState::setJoining(bool joining) {
-    _isJoining = joining;
-    Q_EMIT joiningChanged();
 }
 
 void LeaguePageState::markJoined(std::optional<Account> user) {

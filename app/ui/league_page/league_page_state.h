@@ -52,7 +52,7 @@ public:
     LeagueTab currentTab() const { return _currentTab; }
     std::int64_t secondsRemaining() const { return _secondsRemaining; }
     bool isCountingDown() const;
-    bool isJoining() const { return _isJoining; }
+    bool isJoining() const { return _join->isRunning(); }
     // The join's request: one at a time.
     Action& joinAction() const { return *_join; }
     // Whose matches the matches tab shows.
@@ -76,7 +76,6 @@ public:
 
     // The join request itself; the view wraps it in what a payment leaves behind.
     QCoro::Task<> joinRequest();
-    void setJoining(bool joining);
     // The back end took the fee: the league counts the player in, `user` is the account after it.
     void markJoined(std::optional<Account> user);
 
@@ -124,7 +123,6 @@ private:
     LeagueTab _currentTab = LeagueTab::overview;
     std::unique_ptr<ClockTimer> _timer;
     std::int64_t _secondsRemaining = 0;
-    bool _isJoining = false;
     Action* _join = new Action(this);
     QString _selectedUsername;
     std::int64_t _selectedRank = 0;

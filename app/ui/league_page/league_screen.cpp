@@ -424,7 +424,6 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
     const PaymentWord word = paymentWord(window());
     const QPointer<LeaguePageState> state = _state;
     closeDialog(dialog);
-    state->setJoining(true);
     // A refusal has its own path: the client's red snack bar carries the back end's word and the
     // league is read again below. Anything else is a fault of ours and passes on, after that.
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining = state->joinAction().run([state, user, word] {
@@ -446,7 +445,6 @@ QCoro::Task<> LeagueScreen::joinLeague(QPointer<QWidget> dialog) {
         const UserSession* account = _services.user();
         state->markJoined(account != nullptr ? std::optional<Account>(account->account()) : std::nullopt);
     }
-    state->setJoining(false);
     co_await state->loadLeague();
     if (alive)
         Q_EMIT joinFinished();

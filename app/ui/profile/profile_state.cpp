@@ -15,10 +15,11 @@ namespace {
 
 // The account and, when the back end knows one, its Steam record; an unknown record is no failure:
 // the page offers the link.
-// The session keeps the account (the header follows it) unless it has ended meanwhile.
-QCoro::Task<Account> readAccount(UserSession& user, QPointer<QObject> errorContext, AccountRepository repository,
-                                 qint64 id, std::shared_ptr<std::optional<SteamGamerName>> steam) {
-    Account account = co_await user.refresh(std::move(errorContext));
+// The session keeps the account (the header follows it) unless it has ended meanwhile. The page
+// tells a failed read itself: the HTTP client shows nothing of its own.
+QCoro::Task<Account> readAccount(UserSession& user, AccountRepository repository, qint64 id,
+                                 std::shared_ptr<std::optional<SteamGamerName>> steam) {
+    Account account = co_await user.refresh();
     try {
         *steam = co_await repository.getSteamGamerName(id);
     } catch (...) {
@@ -130,7 +131,7 @@ QCoro::Task<bool> ProfileState::fetchAccount() {
     }
     const qint64 id = *known->id();
     auto steam = std::make_shared<std::optional<SteamGamerName>>();
-    const bool taken = co_await _account.load(readAccount(*user, this, _repository, id, steam));
+    const bool taken = co_await _account.load(readAccount(*user, _repository, id, steam));
     if (!taken)
         co_return false;
     if (_account.state() != Loadable<Account>::State::value) {

@@ -27,7 +27,9 @@ SteamLinkState::SteamLinkState(ApiClientFactory& api, SessionManagerService& ses
     : QObject(parent),
       _repository(api, QPointer<QObject>(parent != nullptr ? parent : this), true),
       _session(session),
-      _accountId(accountId) {}
+      _accountId(accountId) {
+    connect(_save, &Action::runningChanged, this, &SteamLinkState::changed);
+}
 
 SteamLinkState::~SteamLinkState() = default;
 
@@ -125,17 +127,20 @@ void SteamLinkState::openSteam() {
 }
 
 QCoro::Task<> SteamLinkState::save(QString authCode, QString matchCode) {
-    if (isSaving() || gamerName().isEmpty())
+    if (gamerName().isEmpty())
         co_return;
-    QCoro::Task<bool> pending = _save.load(
-        _repository.updateCounterStrikeAdditionalData(_accountId, std::move(authCode), std::move(matchCode)));
-    Q_EMIT changed();
-    const bool taken = co_await std::move(pending);
-    if (!taken)
+    AccountRepository& repository = _repository;
+    const int accountId = _accountId;
+    auto saving = _save->run([&repository, accountId, authCode = std::move(authCode), matchCode = std::move(matchCode)] {
+        return repository.updateCounterStrikeAdditionalData(accountId, authCode, matchCode);
+    });
+    const std::optional<ActionEnd<CounterStrikeAdditionalData>> end = co_await std::move(saving);
+    if (!end)
         co_return;
     // A refusal stays on the codes; the HTTP client told it with the back end's word.
-    logFailure(QStringLiteral("Códigos da Steam não salvos"), _save);
-    if (_save.state() == Loadable<CounterStrikeAdditionalData>::State::value)
+    if (end->failure)
+        logLine(QStringLiteral("Códigos da Steam não salvos: ") + end->failure->text);
+    else
         setStep(3);
     Q_EMIT changed();
 }

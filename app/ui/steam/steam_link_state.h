@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "models/api/steam_gamer_name.h"
 #include "repo/account_repo.h"
@@ -40,7 +41,7 @@ public:
     QString gamerName() const;
     // Until the first read has ended, well or not.
     bool isLoading() const { return _loading; }
-    bool isSaving() const { return _save.isLoading(); }
+    bool isSaving() const { return _save->isRunning(); }
     bool isValidating() const { return _validation.isLoading(); }
     bool isLinked() const { return _validation.state() == Loadable<std::optional<int>>::State::value; }
     bool hasLinkError() const;
@@ -81,7 +82,7 @@ private:
     bool _loading = false;
     int _validationsStarted = 0;
     Loadable<SteamGamerName> _record;
-    Loadable<CounterStrikeAdditionalData> _save;
+    Action* _save = new Action(this);
     Loadable<std::optional<int>> _validation;
 };
 

@@ -40,7 +40,9 @@ CoinOrderState::CoinOrderState(ApiClientFactory& api, SessionManagerService& ses
       _clock(clock),
       _gemPackRepository(api, context()),
       _shoppingCartRepository(api, context()),
-      _pollRepository(api, nullptr) {}
+      _pollRepository(api, nullptr) {
+    connect(_coupon, &Action::runningChanged, this, &CoinOrderState::cartChanged);
+}
 
 CoinOrderState::~CoinOrderState() = default;
 
@@ -51,6 +53,23 @@ QObject* CoinOrderState::context() {
 const CartContents& CoinOrderState::contents() const {
     static const CartContents none;
     return _cart.value() ? _cart.value()->contents : none;
+}
+
+QSet<qint64> CoinOrderState::busyPacks() const {
+    QSet<qint64> ids;
+    for (auto it = _packActions.cbegin(); it != _packActions.cend(); ++it)
+        if (it.value()->isRunning())
+            ids.insert(it.key());
+    return ids;
+}
+
+Action& CoinOrderState::packAction(qint64 id) {
+    Action*& action = _packActions[id];
+    if (action == nullptr) {
+        action = new Action(this);
+        connect(action, &Action::runningChanged, this, &CoinOrderState::cartChanged);
+    }
+    return *action;
 }
 
 // --- the packs and the cart ---------------------------------------------------------------------
@@ -80,56 +99,36 @@ QCoro::Task<> CoinOrderState::loadCart() {
 }
 
 QCoro::Task<> CoinOrderState::changeCart(GemPack pack, bool add) {
-    if (!pack.id() || _busyPacks.contains(*pack.id()))
+    if (!pack.id())
         co_return;
-    const qint64 id = *pack.id();
-    const Liveness alive = _life.liveness();
-    _busyPacks.insert(id);
-    Q_EMIT cartChanged();
-    bool taken = false;
-    try {
-        taken = co_await _cart.load(readCart(changedCart(_shoppingCartRepository, std::move(pack), add)));
-    } catch (...) {
-        // A fault of ours passes on, with the pack's controls back.
-        if (alive) {
-            _busyPacks.remove(id);
-            Q_EMIT cartChanged();
-        }
-        throw;
+    ShoppingCartRepository& repository = _shoppingCartRepository;
+    auto changing = packAction(*pack.id()).run(
+        [&repository, pack = std::move(pack), add] { return readCart(changedCart(repository, pack, add)); });
+    const std::optional<ActionEnd<CoinCart>> end = co_await std::move(changing);
+    if (!end)
+        co_return;
+    if (end->value) {
+        _cart.set(std::move(*end->value));
+    } else if (end->failure->kind == Failure::Kind::unreadable) {
+        // The HTTP client has told the back end's refusal; a cart not understood is the page's to
+        // tell.
+        Q_EMIT cartUnreadable(*end->failure);
     }
-    if (!alive)
-        co_return;
-    _busyPacks.remove(id);
-    // The HTTP client has told the back end's refusal; a cart not understood is the page's to tell.
-    if (taken && _cart.failure() && _cart.failure()->kind == Failure::Kind::unreadable)
-        Q_EMIT cartUnreadable(*_cart.failure());
     Q_EMIT cartChanged();
 }
 
 QCoro::Task<> CoinOrderState::applyCoupon(QString code) {
-    if (_applyingCoupon)
+    ShoppingCartRepository& repository = _shoppingCartRepository;
+    auto applying =
+        _coupon->run([&repository, code = std::move(code)] { return readCart(repository.applyCoupon(code)); });
+    const std::optional<ActionEnd<CoinCart>> end = co_await std::move(applying);
+    if (!end)
         co_return;
-    const Liveness alive = _life.liveness();
-    _applyingCoupon = true;
-    Q_EMIT cartChanged();
-    bool taken = false;
-    try {
-        taken = co_await _cart.load(readCart(_shoppingCartRepository.applyCoupon(std::move(code))));
-    } catch (...) {
-        if (alive) {
-            _applyingCoupon = false;
-            Q_EMIT cartChanged();
-        }
-        throw;
-    }
-    if (!alive)
-        co_return;
-    _applyingCoupon = false;
-    if (taken) {
-        if (const std::optional<Failure>& failure = _cart.failure())
-            Q_EMIT couponFailed(*failure);
-        else
-            Q_EMIT couponApplied();
+    if (end->failure) {
+        Q_EMIT couponFailed(*end->failure);
+    } else {
+        _cart.set(std::move(*end->value));
+        Q_EMIT couponApplied();
     }
     Q_EMIT cartChanged();
 }

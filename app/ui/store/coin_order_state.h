@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "core/lifeline.h"
 #include "models/api/gem_pack.h"
@@ -9,6 +10,7 @@
 #include "repo/gem_pack_repo.h"
 #include "repo/shopping_cart_repo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -54,8 +56,8 @@ public:
     // The cart's lines; empty before the first cart.
     const CartContents& contents() const;
     // The packs whose change of the cart runs.
-    const QSet<qint64>& busyPacks() const { return _busyPacks; }
-    bool isApplyingCoupon() const { return _applyingCoupon; }
+    QSet<qint64> busyPacks() const;
+    bool isApplyingCoupon() const { return _coupon->isRunning(); }
 
     // The packs for sale; a failure is the HTTP client's to tell, the last packs stay.
     QCoro::Task<> loadPacks();
@@ -63,6 +65,7 @@ public:
     QCoro::Task<> loadCart();
     // One unit of `pack` into the cart or out of it; nothing while that pack's change runs.
     QCoro::Task<> changeCart(GemPack pack, bool add);
+    // The cart with `code`; nothing is sent while a coupon is under way. A refusal keeps the cart.
     QCoro::Task<> applyCoupon(QString code);
     // Turns the cart into an order: its public id. An order without one is a reply not understood.
     QCoro::Task<QString> placeOrder();
@@ -102,6 +105,8 @@ Q_SIGNALS:
 
 private:
     QObject* context();
+    // The action of the pack whose id is `id`, made at its first change.
+    Action& packAction(qint64 id);
     QCoro::Task<> readOrder(bool polled);
     void end(Ending ending);
     void poll();
@@ -114,8 +119,8 @@ private:
     ShoppingCartRepository _pollRepository;  // shows no failure of its own
     Loadable<std::vector<GemPack>> _packs;
     Loadable<CoinCart> _cart;
-    QSet<qint64> _busyPacks;
-    bool _applyingCoupon = false;
+    QHash<qint64, Action*> _packActions;
+    Action* _coupon = new Action(this);
     QString _orderId;
     Loadable<Order> _order;
     bool _finished = false;

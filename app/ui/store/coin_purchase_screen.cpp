@@ -215,8 +215,6 @@ CoinPackCard* CoinPurchaseScreen::packCard(int index) const {
 }
 
 void CoinPurchaseScreen::changeCart(const GemPack& pack, bool add) {
-    if (!pack.id() || _state->busyPacks().contains(*pack.id()))
-        return;
     runDetached(this, _state->changeCart(pack, add), QStringLiteral("cart item"));
 }
 

@@ -155,8 +155,6 @@ void ShoppingCartScreen::showCart() {
 }
 
 void ShoppingCartScreen::applyCoupon() {
-    if (_state->isApplyingCoupon())
-        return;
     _fieldErrors.clear();
     if (!validateForm(_couponField))
         return;

@@ -260,8 +260,6 @@ void GemConversionScreen::goToRevision() {
 }
 
 QCoro::Task<> GemConversionScreen::submitConversion() {
-    if (isSubmitting())
-        co_return;
     const Liveness alive = _life.liveness();
     // Told in the window even if this page has gone by the time the conversion is done.
     const QPointer<QWidget> window = this->window();
@@ -283,6 +281,8 @@ QCoro::Task<> GemConversionScreen::submitConversion() {
     StackRouter& root = _router.root();
     if (root.stack().size() > 1)
         root.popPage(root.stack()[1]->page);
+    else
+        _state->endConversion();
 }
 
 }  // namespace kestrova

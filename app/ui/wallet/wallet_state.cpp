@@ -20,6 +20,17 @@ QCoro::Task<> thenMarked(QCoro::Task<> request, std::shared_ptr<bool> done) {
     *done = true;
 }
 
+// The conversion's answer, kept for the session it was made in (when it still runs) by the request
+// itself: the header shows the new balances even when the page has gone.
+QCoro::Task<Account> convertedFor(QCoro::Task<Account> request, QPointer<UserSession> user,
+                                  std::shared_ptr<bool> done) {
+    Account account = co_await std::move(request);
+    *done = true;
+    if (user)
+        user->setAccount(account);
+    co_return account;
+}
+
 }  // namespace
 
 WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
@@ -29,7 +40,10 @@ WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, 
       _accountRepository(api, context(), true),
       _shoppingCartRepository(api, context()),
       _gemConversionRepository(api, context()),
-      _withdrawal(new Action(this)) {}
+      _withdrawal(new Action(this)),
+      _conversion(new Action(this)) {
+    connect(_conversion, &Action::runningChanged, this, &WalletState::convertingChanged);
+}
 
 WalletState::~WalletState() = default;
 
@@ -179,51 +193,31 @@ QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
 
 // --- the gem conversion --------------------------------------------------------------------------
 
-void WalletState::setConverting(bool converting) {
-    if (_converting == converting)
-        return;
-    _converting = converting;
-    Q_EMIT convertingChanged(converting);
+void WalletState::endConversion() {
+    _conversion->finish();
 }
 
 QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
-    if (_converting)
+    if (_conversion->isRunning())
         co_return End::ignored;
-    const Liveness alive = _life.liveness();
     // The balances the conversion leaves belong to the session it was made in, if it still runs.
     const QPointer<UserSession> user = _session.user();
-    setConverting(true);
-    // Held by this call, not by the state: the answer counts even when the page has gone.
-    Loadable<Account> reply;
-    try {
-        co_await reply.load(_gemConversionRepository.convert(gems));
-    } catch (...) {
-        // A fault of ours: reported by the caller, the state ready again.
-        if (alive)
-            setConverting(false);
-        throw;
-    }
-    if (reply.hasValue()) {
-        try {
-            // The header shows the new balances at once.
-            if (user)
-                user->setAccount(*reply.value());
-        } catch (...) {
-            if (alive)
-                setConverting(false);
-            throw;
-        }
-        if (!alive)
-            co_return End::done;
-        _account.set(*reply.value());
+    const auto done = std::make_shared<bool>(false);
+    GemConversionRepository& repository = _gemConversionRepository;
+    // Done, it stays running: the converter leaves, and takes no second press on its way out.
+    QCoro::Task<std::optional<ActionEnd<Account>>> converting = _conversion->run(
+        [&repository, gems, user, done] { return convertedFor(repository.convert(gems), user, done); },
+        Action::AfterValue::stayRunning);
+    const std::optional<ActionEnd<Account>> end = co_await std::move(converting);
+    // None: the state went meanwhile (none runs, so it was sent).
+    if (!end)
+        co_return *done ? End::done : End::refused;
+    if (end->value) {
+        _account.set(*end->value);
         Q_EMIT accountChanged();
-        setConverting(false);
         co_return End::done;
     }
-    if (!alive)
-        co_return End::refused;
-    Q_EMIT conversionRefused(*reply.failure());
-    setConverting(false);
+    Q_EMIT conversionRefused(*end->failure);
     co_return End::refused;
 }
 

@@ -84,10 +84,12 @@ public:
     // Sends the withdrawal; nothing while one runs.
     QCoro::Task<End> withdraw(CashOut cashOut);
 
-    bool isConverting() const { return _converting; }
+    bool isConverting() const { return _conversion->isRunning(); }
     // Gems into coins; the session keeps the account the back end answers with, even when the
-    // page has gone meanwhile. Nothing while a conversion runs.
+    // page has gone meanwhile. Nothing while a conversion runs. Done, the conversion stays running
+    // until `endConversion`: the page leaves meanwhile.
     QCoro::Task<End> convert(qint64 gems);
+    void endConversion();
 
 Q_SIGNALS:
     void accountChanged();
@@ -105,7 +107,6 @@ Q_SIGNALS:
 private:
     QObject* context();
     QCoro::Task<> quote(qint64 amount);
-    void setConverting(bool converting);
 
     Lifeline _life{this};
     SessionManagerService& _session;
@@ -123,7 +124,7 @@ private:
     std::unique_ptr<ClockTimer> _quoteTimer;
     QHash<QString, QString> _fieldErrors;
     Action* _withdrawal;
-    bool _converting = false;
+    Action* _conversion;
 };
 
 }  // namespace kestrova
