@@ -44,8 +44,8 @@ void gameUnderWay(BattleScreen& screen, testing::MatchScript& script) {
     script.me.score = 135.452;
     script.opponent.score = 12;
     script.me.finished = true;  // no dialogs, no feeds: the page as it stands
-    screen.session().digestMessage(script.gameStarted());
-    screen.session().digestMessage(script.scoreChanged());
+    screen.session().digestMessage(ServerFrame(script.gameStarted()));
+    screen.session().digestMessage(ServerFrame(script.scoreChanged()));
 }
 
 // The game under way with the real-time link `link`, whatever the renderer's own link does.
@@ -64,9 +64,9 @@ void stakes(Renderer& renderer, const QString& name, std::optional<std::int64_t>
         script.me.confirmed = script.opponent.confirmed = true;
         script.me.stake = mine;
         script.opponent.stake = theirs;
-        screen.session().digestMessage(script.userConnected());
+        screen.session().digestMessage(ServerFrame(script.userConnected()));
         Renderer::settle(300);
-        screen.session().digestMessage(script.matchStarted());
+        screen.session().digestMessage(ServerFrame(script.matchStarted()));
         if (then)
             then(screen.session());
     });
@@ -128,9 +128,9 @@ std::vector<Screen> battleScreens() {
                  script.opponent.username =
                      QString(66, QLatin1Char('W')) + QStringLiteral("\U0001F525\U0001F525\U0001F525");
                  script.me.confirmed = script.opponent.confirmed = true;
-                 screen.session().digestMessage(script.userConnected());
+                 screen.session().digestMessage(ServerFrame(script.userConnected()));
                  Renderer::settle(300);
-                 screen.session().digestMessage(script.matchStarted());
+                 screen.session().digestMessage(ServerFrame(script.matchStarted()));
                  Renderer::settle(300);
                  screen.session().raiseStake();
              });
@@ -140,8 +140,8 @@ std::vector<Screen> battleScreens() {
              battlePage(r, QStringLiteral("battle/stake_starting"), [](BattleScreen& screen, auto& script) {
                  script.me.stake = 300;
                  script.opponent.stake = 200;
-                 screen.session().digestMessage(script.matchStarted());
-                 screen.session().digestMessage(script.gameStarted());
+                 screen.session().digestMessage(ServerFrame(script.matchStarted()));
+                 screen.session().digestMessage(ServerFrame(script.gameStarted()));
              });
          }},
         {QStringLiteral("battle/game_started"),
@@ -157,7 +157,7 @@ std::vector<Screen> battleScreens() {
                  script.me.stake = script.opponent.stake = 100;
                  script.me.started = script.opponent.started = true;
                  script.me.finished = true;
-                 screen.session().digestMessage(script.gameStarted());
+                 screen.session().digestMessage(ServerFrame(script.gameStarted()));
              });
          }},
         {QStringLiteral("battle/link_lost"),
@@ -180,9 +180,9 @@ std::vector<Screen> battleScreens() {
              battlePage(r, QStringLiteral("battle/stake_turned_name"), [](BattleScreen& screen, auto& script) {
                  script.opponent.username = QStringLiteral("\u202Eevil_\u202Crival");
                  script.me.confirmed = script.opponent.confirmed = true;
-                 screen.session().digestMessage(script.userConnected());
+                 screen.session().digestMessage(ServerFrame(script.userConnected()));
                  Renderer::settle(300);
-                 screen.session().digestMessage(script.matchStarted());
+                 screen.session().digestMessage(ServerFrame(script.matchStarted()));
              });
          }},
     };
