@@ -50,12 +50,13 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
 }
 
 TransportError::TransportError(TransportErrorKind kind, QString description, HttpRequest request,
-                               std::optional<HttpResponse> response)
+                               std::optional<HttpResponse> response, bool unanswered)
     : std::runtime_error(description.toStdString()),
       _kind(kind),
       _description(std::move(description)),
       _request(std::move(request)),
-      _response(std::move(response)) {}
+      _response(std::move(response)),
+      _unanswered(unanswered) {}
 
 QCoro::Task<> HttpInterceptor::onRequest(HttpRequest&, const HttpClient&) {
     co_return;
@@ -218,6 +219,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
     bool headersIn = false;
+    bool sent = false;  // the request went out: from now on the peer may act on it
     std::optional<int> refusedRedirect;  // the status of a redirect that was not followed
     const qint64 maxBody = _maxBodyBytes;
     if (maxBody > 0) {
@@ -247,11 +249,23 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     });
     // A peer that keeps each wait short can still drag a reply out for ever.
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
-        timedOut = headersIn ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
+        timedOut = sent || headersIn ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
         reply->abort();
+    });
+    // Connected once the request goes out; a peer that then thinks long is late, not unreachable.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer, [&](qint64 bytesSent, qint64) {
+        // Sending takes the time it takes: only the wait for the answer is limited.
+        if (bytesSent > 0)
+            connectTimer.stop();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
+        sent = true;
+        connectTimer.stop();
+        receiveTimer.start(_receiveTimeout);
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, [&] {
         headersIn = true;
+        sent = true;
         connectTimer.stop();
         receiveTimer.start(_receiveTimeout);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -309,11 +323,11 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
                         QStringLiteral("HTTP %1: redirect to another origin not followed").arg(redirect.status),
                         request, redirect);
     } else if (timedOut) {
-        failure.emplace(*timedOut, reply->errorString(), request);
+        failure.emplace(*timedOut, reply->errorString(), request, std::nullopt, sent);
     } else if (_cancelled) {
         failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);
     } else if (!statusAttribute.isValid()) {
-        failure.emplace(kindOf(reply->error()), reply->errorString(), request);
+        failure.emplace(kindOf(reply->error()), reply->errorString(), request, std::nullopt, sent);
     } else {
         QByteArray contentType = reply->rawHeader("Content-Type");
         // After a redirect Qt may have joined each hop's headers with ", " (it depends on whether a

@@ -30,6 +30,7 @@ std::optional<QString> firstFieldError(const CustomApiError& error) {
 
 BattlePassState::BattlePassState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
     : QObject(parent),
+      _api(api),
       _session(session),
       _rankingRepository(api, context(), true),
       _battlePassRepository(api, context(), false),
@@ -166,13 +167,26 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
     Q_EMIT claimEnded(rewardId);
 }
 
+namespace {
+
+// Whether the player holds the paid pass, by a read that may outlive the page.
+QCoro::Task<bool> holdsPaidPass(ApiClientFactory& api) {
+    BattlePassRepository repository(api, nullptr, false);
+    const BattlePass pass = co_await repository.getCurrentBattlePass();
+    co_return pass.playerProgress().hasPaidPass();
+}
+
+}  // namespace
+
 QCoro::Task<> BattlePassState::buy(QString currency, PaymentWord word) {
     BattlePassRepository& repository = _battlePassRepository;
+    ApiClientFactory& api = _api;
     const QPointer<UserSession> user = _session.user();
     // The header's new balances do not wait for this page.
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying = _purchase->run(
-        [&repository, currency, user, word] {
-            return paidThenReread(repository.buyBattlePass(currency), user, word, QString::fromUtf8(kPassBought));
+        [&repository, &api, currency, user, word] {
+            return paidThenReread(repository.buyBattlePass(currency), user, word, QString::fromUtf8(kPassBought),
+                                  [&api] { return holdsPaidPass(api); });
         },
         Action::AfterValue::stayRunning);
     const Liveness alive = _life.liveness();

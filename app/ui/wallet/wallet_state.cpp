@@ -20,6 +20,15 @@ QCoro::Task<> thenMarked(QCoro::Task<> request, std::shared_ptr<bool> done) {
     *done = true;
 }
 
+// Whether a withdrawal of `amount` went through: the balance the back end now gives has lost it
+// (the header follows the read).
+QCoro::Task<bool> gemsWithdrawn(QPointer<UserSession> user, qint64 before, qint64 amount) {
+    if (!user)
+        throw CustomApiError(QStringLiteral("A sessão terminou"));
+    const Account account = co_await user->refresh();
+    co_return account.gemAmount().value_or(0) <= before - amount;
+}
+
 }  // namespace
 
 WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
@@ -158,9 +167,14 @@ QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
     // Set by the request itself, not by the state: the answer counts even when the page has gone.
     const auto done = std::make_shared<bool>(false);
     ShoppingCartRepository& repository = _shoppingCartRepository;
+    const QPointer<UserSession> user = _session.user();
+    const qint64 before = user != nullptr ? user->account().gemAmount().value_or(0) : 0;
+    const qint64 amount = cashOut.gemAmount().value_or(0);
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> withdrawing =
-        _withdrawal->run([&repository, cashOut = std::move(cashOut), done]() mutable {
-            return thenMarked(repository.withdraw(std::move(cashOut)), done);
+        _withdrawal->run([&repository, cashOut = std::move(cashOut), done, user, before, amount]() mutable {
+            return thenMarked(settledBy(repository.withdraw(std::move(cashOut)),
+                                        [user, before, amount] { return gemsWithdrawn(user, before, amount); }),
+                              done);
         });
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(withdrawing);
     // None: the state went meanwhile (none runs, so it was sent).
