@@ -338,27 +338,42 @@ private Q_SLOTS:
     // and a request left without an answer may have been carried out.
     void timeOuts_data() {
         QTest::addColumn<QString>("peer");
+        QTest::addColumn<QByteArray>("method");  // a POST carries a body
+        QTest::addColumn<bool>("reused");        // on a connection already open
         QTest::addColumn<bool>("shortConnect");
         QTest::addColumn<QString>("message");  // empty: the answer was taken
         QTest::addColumn<bool>("unanswered");
-        QTest::newRow("connection never made") << "silent tls" << true << "Tempo máximo de conexão excedido" << false;
-        QTest::newRow("answer after the connect time-out") << "late" << true << QString() << false;
-        QTest::newRow("no answer") << "before headers" << false << "Tempo máximo excedido" << true;
-        QTest::newRow("body stops") << "after headers" << false << "Tempo máximo excedido" << true;
-        QTest::newRow("connection dropped") << "drops" << false << "Erro de conexão" << true;
-        QTest::newRow("nobody listening") << "nobody" << true << "Erro de conexão" << false;
+        const QByteArray post = "POST";
+        const QByteArray bodiless = "POST without a body";
+        const QString connectTimeOut = QStringLiteral("Tempo máximo de conexão excedido");
+        const QString receiveTimeOut = QStringLiteral("Tempo máximo excedido");
+        QTest::newRow("TLS never set up") << "silent tls" << post << false << true << connectTimeOut << false;
+        QTest::newRow("late, POST") << "late" << post << false << true << QString() << false;
+        QTest::newRow("late, GET") << "late" << QByteArray("GET") << true << true << QString() << false;
+        QTest::newRow("late, POST without a body") << "late" << bodiless << true << true << QString() << false;
+        // Qt does not tell whether a request without a body went out on a new plain connection.
+        QTest::newRow("late, POST without a body, new connection")
+            << "late" << bodiless << false << true << connectTimeOut << true;
+        QTest::newRow("no answer") << "before headers" << post << false << false << receiveTimeOut << true;
+        QTest::newRow("no answer, GET") << "before headers" << QByteArray("GET") << true << false << receiveTimeOut << true;
+        QTest::newRow("body stops") << "after headers" << post << false << false << receiveTimeOut << true;
+        QTest::newRow("connection dropped") << "drops" << post << false << false << "Erro de conexão" << true;
+        QTest::newRow("nobody listening") << "nobody" << post << false << true << "Erro de conexão" << false;
     }
 
     void timeOuts() {
         QFETCH(QString, peer);
+        QFETCH(QByteArray, method);
+        QFETCH(bool, reused);
         QFETCH(bool, shortConnect);
         QFETCH(QString, message);
         QFETCH(bool, unanswered);
-        _backend->on(QStringLiteral("POST"), QStringLiteral("/api/v1/before/"),
+        const QString verb = QString::fromLatin1(method.left(method.indexOf(' ') < 0 ? method.size() : method.indexOf(' ')));
+        _backend->on(verb, QStringLiteral("/api/v1/before/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
-        _backend->on(QStringLiteral("POST"), QStringLiteral("/api/v1/after/"),
+        _backend->on(verb, QStringLiteral("/api/v1/after/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
-        _backend->on(QStringLiteral("POST"), QStringLiteral("/api/v1/late/"), [](const RecordedRequest&) {
+        _backend->on(verb, QStringLiteral("/api/v1/late/"), [](const RecordedRequest&) {
             FakeReply reply = FakeReply::json({{"ok", true}});
             reply.delay = 900ms;
             return reply;
@@ -390,12 +405,19 @@ private Q_SLOTS:
             url = QStringLiteral("http://127.0.0.1:%1").arg(portOutsideTheAnyPortRange());
 
         HttpClient client(url);
+        if (reused)
+            testing::waitFor(client.get(QStringLiteral("/minimum_version/")));
         if (shortConnect)
             client.setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
         else
             client.setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
         try {
-            const HttpResponse reply = testing::waitFor(client.post(path, {{"buy", 1}}));
+            HttpRequest request;
+            request.method = verb.toLatin1();
+            request.path = path;
+            if (method == "POST")
+                request.body = Json{{"buy", 1}};
+            const HttpResponse reply = testing::waitFor(client.send(std::move(request)));
             QVERIFY2(message.isEmpty(), "answered where it should have failed");
             QCOMPARE(reply.data["ok"].get<bool>(), true);
         } catch (const TransportError& error) {

@@ -7,6 +7,8 @@
 #include "demo_world.h"
 #include "fake_backend.h"
 #include "manual_clock.h"
+#include "session/session_manager_service.h"
+#include "session/user_session.h"
 #include "ui/battle_pass/battle_pass_state.h"
 #include "ui/heroes/hero_store_state.h"
 #include "ui/store/coin_order_state.h"
@@ -142,6 +144,8 @@ private Q_SLOTS:
         _world.startSignedIn();
         _clock = std::make_unique<ManualClock>(
             *DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, false));
+        // The header shows the account as the back end has it before the press.
+        testing::waitFor(services().session.user()->refresh());
         services().api.setTimeouts(kConnect, kReceive);
     }
     void cleanup() {
@@ -155,6 +159,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("currency");  // the header's balance it moves
         QTest::addColumn<int>("cost");
         QTest::addColumn<QString>("success");  // what the player reads when it went through
+        QTest::addColumn<int>("peer");
         const struct {
             const char* flow;
             const char* path;

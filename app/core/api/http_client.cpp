@@ -239,9 +239,30 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     receiveTimer.setSingleShot(true);
     QTimer deadlineTimer;
     deadlineTimer.setSingleShot(true);
+    // Qt tells when a request went out only when it carries a body, and when a new TLS session is
+    // set up. A request it puts on a connection already open starts none: it is connected from the
+    // start, so the wait for its answer runs from the start until a new connection shows.
+    bool newConnection = false;
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &receiveTimer, [&] {
+        newConnection = true;
+        if (!sent)
+            receiveTimer.stop();
+    });
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        if (!newConnection)
+            return;
+        // Over TLS nothing went out before the session was set up; over plain HTTP Qt does not say
+        // whether the request went, so the peer may have it.
+        if (!tls)
+            sent = true;
         timedOut = TransportErrorKind::ConnectionTimeout;
         reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, &connectTimer, [&] {
+        sent = true;
+        connectTimer.stop();
+        receiveTimer.start(_receiveTimeout);
     });
     QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
         timedOut = TransportErrorKind::ReceiveTimeout;
@@ -249,7 +270,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     });
     // A peer that keeps each wait short can still drag a reply out for ever.
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
-        timedOut = sent || headersIn ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
+        timedOut = sent || headersIn || !newConnection ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
         reply->abort();
     });
     // Connected once the request goes out; a peer that then thinks long is late, not unreachable.
@@ -300,6 +321,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         reply->ignoreSslErrors(errors);
     });
     connectTimer.start(_connectTimeout);
+    receiveTimer.start(_receiveTimeout);
     if (_deadline.count() > 0)
         deadlineTimer.start(_deadline);
 
@@ -323,11 +345,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
                         QStringLiteral("HTTP %1: redirect to another origin not followed").arg(redirect.status),
                         request, redirect);
     } else if (timedOut) {
-        failure.emplace(*timedOut, reply->errorString(), request, std::nullopt, sent);
+        failure.emplace(*timedOut, reply->errorString(), request, std::nullopt, sent || !newConnection);
     } else if (_cancelled) {
         failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);
     } else if (!statusAttribute.isValid()) {
-        failure.emplace(kindOf(reply->error()), reply->errorString(), request, std::nullopt, sent);
+        // A connection that the peer closed was made: over plain HTTP the request may have gone on it.
+        const bool mayHaveGone = sent || !newConnection ||
+                                 (!tls && reply->error() == QNetworkReply::RemoteHostClosedError);
+        failure.emplace(kindOf(reply->error()), reply->errorString(), request, std::nullopt, mayHaveGone);
     } else {
         QByteArray contentType = reply->rawHeader("Content-Type");
         // After a redirect Qt may have joined each hop's headers with ", " (it depends on whether a
