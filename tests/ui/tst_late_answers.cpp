@@ -134,6 +134,9 @@ private:
              .pixKey = QStringLiteral("12345678909"),
              .pixKeyType = QStringLiteral("CPF")})));
         seen.done = end == WalletState::End::done;
+        // As the page does once the withdrawal is sent.
+        if (seen.done)
+            testing::waitFor(state.loadAccount());
         if (!refused.isEmpty())
             seen.said = refused[0][0].value<Failure>().text;
         return seen;
