@@ -131,13 +131,13 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(repository().runningGame()));
     }
 
-    // A game client that takes the request and never answers.
+    // A game client that takes the request and never answers: connected, the answer is late.
     void timeOut() {
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
         game.server().setHoldReplies(true);
         api().setLiveClientTrust(game.trust());
         api().setTimeouts(300ms, 300ms);
-        QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Tempo máximo de conexão excedido"));
+        QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Tempo máximo excedido"));
     }
 
     void documentsThatDoNotDecode_data() {
