@@ -129,11 +129,19 @@ Action& BattlePassState::claimAction(qint64 rewardId) {
 
 namespace {
 
+QCoro::Task<bool> rewardClaimed(ApiClientFactory& api, qint64 id) {
+    BattlePassRepository repository(api, nullptr, false);
+    const std::vector<BattlePassReward> rewards = co_await repository.getBattlePassRewards();
+    co_return std::any_of(rewards.begin(), rewards.end(), [id](const BattlePassReward& reward) {
+        return reward.id() == id && reward.status() == QLatin1String("Reivindicado");
+    });
+}
+
 // A reward may be coins or gems: the header follows even if the page has gone, while the session
 // stands.
-QCoro::Task<> claimThenReread(BattlePassRepository& repository, qint64 id, QPointer<UserSession> user,
-                              QPointer<QObject> errorContext) {
-    co_await repository.claimReward(id);
+QCoro::Task<> claimThenReread(BattlePassRepository& repository, ApiClientFactory& api, qint64 id,
+                              QPointer<UserSession> user, QPointer<QObject> errorContext) {
+    co_await settledBy(repository.claimReward(id), [&api, id] { return rewardClaimed(api, id); });
     if (user)
         co_await user->refresh(errorContext);
 }
@@ -147,8 +155,11 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
     const QPointer<UserSession> user = _session.user();
     const QPointer<QObject> errorContext = context();
     BattlePassRepository& repository = _battlePassRepository;
-    QCoro::Task<std::optional<ActionEnd<std::monostate>>> claiming = action.run(
-        [&repository, rewardId, user, errorContext] { return claimThenReread(repository, rewardId, user, errorContext); });
+    ApiClientFactory& api = _api;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> claiming =
+        action.run([&repository, &api, rewardId, user, errorContext] {
+            return claimThenReread(repository, api, rewardId, user, errorContext);
+        });
     Q_EMIT changed();
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(claiming);
     if (!end)

@@ -29,6 +29,17 @@ QCoro::Task<bool> gemsWithdrawn(QPointer<UserSession> user, qint64 before, qint6
     co_return account.gemAmount().value_or(0) <= before - amount;
 }
 
+// The account after a conversion of `gems` that got no answer, when it went through: the balance
+// the back end now gives has lost them.
+QCoro::Task<std::optional<Account>> accountAfterConversion(QPointer<UserSession> user, qint64 before, qint64 gems) {
+    if (!user)
+        throw CustomApiError(QStringLiteral("A sessão terminou"));
+    const Account account = co_await user->refresh();
+    if (account.gemAmount().value_or(0) > before - gems)
+        co_return std::nullopt;
+    co_return account;
+}
+
 }  // namespace
 
 WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
@@ -210,7 +221,9 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     // Held by this call, not by the state: the answer counts even when the page has gone.
     Loadable<Account> reply;
     try {
-        co_await reply.load(_gemConversionRepository.convert(gems));
+        const qint64 before = user ? user->account().gemAmount().value_or(0) : 0;
+        co_await reply.load(settledBy(_gemConversionRepository.convert(gems),
+                                      [user, before, gems] { return accountAfterConversion(user, before, gems); }));
     } catch (...) {
         // A fault of ours: reported by the caller, the state ready again.
         if (alive)
