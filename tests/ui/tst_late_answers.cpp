@@ -11,6 +11,8 @@
 #include "session/user_session.h"
 #include "ui/battle_pass/battle_pass_state.h"
 #include "ui/heroes/hero_store_state.h"
+#include "ui/league_page/league_page_state.h"
+#include "ui/payment.h"
 #include "ui/store/coin_order_state.h"
 #include "ui/wallet/wallet_state.h"
 #include "wait.h"
@@ -142,6 +144,50 @@ private:
         return seen;
     }
 
+    Seen claim() {
+        BattlePassState state(services().api, services().session);
+        testing::waitFor(state.load());
+        QSignalSpy failed(&state, &BattlePassState::claimFailed);
+        testing::waitFor(state.claim(3));
+        Seen seen;
+        if (!failed.isEmpty())
+            seen.said = failed[0][1].value<Failure>().text;
+        for (const BattlePassReward& reward : state.rewards())
+            if (reward.id() == 3)
+                seen.done = reward.status() == QLatin1String("Reivindicado");
+        return seen;
+    }
+
+    Seen conversion() {
+        WalletState state(services().api, services().session, _clock.get());
+        testing::waitFor(state.loadAccount());
+        QSignalSpy refused(&state, &WalletState::conversionRefused);
+        Seen seen;
+        seen.done = testing::waitFor(state.convert(100)) == WalletState::End::done;
+        if (!refused.isEmpty())
+            seen.said = refused[0][0].value<Failure>().text;
+        return seen;
+    }
+
+    // The join as the league page runs it.
+    Seen leagueJoin() {
+        LeaguePageState state(services().api, 1, *_clock, nullptr);
+        testing::waitFor(state.loadLeague());
+        Seen seen;
+        QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
+            state.joinAction().run([&state, &seen, user = QPointer<UserSession>(services().session.user())] {
+                return paidThenReread(state.joinRequest(), user, [&seen](const QString& text) { seen.said = text; },
+                                      QStringLiteral("Inscrição na liga realizada com sucesso!"));
+            });
+        const std::optional<ActionEnd<std::monostate>> end = testing::waitFor(std::move(joining));
+        if (end && end->value)
+            state.markJoined(services().session.user()->account());
+        else if (end && end->failure)
+            seen.said = end->failure->text;
+        seen.done = state.league().value() && state.league().value()->hasJoined().value_or(false);
+        return seen;
+    }
+
 private Q_SLOTS:
     void init() {
         _world.startSignedIn();
@@ -159,6 +205,7 @@ private Q_SLOTS:
     void whatTheBackEndDidIsShown_data() {
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("posted");  // the path as the request went
         QTest::addColumn<QString>("currency");  // the header's balance it moves
         QTest::addColumn<int>("cost");
         QTest::addColumn<QString>("success");  // what the player reads when it went through
@@ -166,14 +213,21 @@ private Q_SLOTS:
         const struct {
             const char* flow;
             const char* path;
+            const char* posted;
             const char* currency;
-            int cost;
+            int cost;  // negative: a gain
             const char* success;
         } flows[] = {
-            {"battle pass", "/api/v1/seasons/current/pass/buy/", "coin", 1200, "Passe de batalha adquirido com sucesso!"},
-            {"hero", "/api/v1/heroes/:id/buy/", "coin", 1200, "Sentinela comprado com sucesso!"},
-            {"PAGAR", "/api/v1/orders/", "coin", 0, "ped-0001"},
-            {"withdrawal", "/api/v1/cash_out/", "gem", 250, ""},
+            {"battle pass", "/api/v1/seasons/current/pass/buy/", nullptr, "coin", 1200,
+             "Passe de batalha adquirido com sucesso!"},
+            {"hero", "/api/v1/heroes/:id/buy/", "/api/v1/heroes/6/buy/", "coin", 1200, "Sentinela comprado com sucesso!"},
+            {"PAGAR", "/api/v1/orders/", nullptr, "coin", 0, "ped-0001"},
+            {"withdrawal", "/api/v1/cash_out/", nullptr, "gem", 250, ""},
+            {"reward claim", "/api/v1/seasons/current/pass/rewards/:id/claim/",
+             "/api/v1/seasons/current/pass/rewards/3/claim/", "coin", -150, ""},
+            {"gem conversion", "/api/v1/gem_converter/", nullptr, "gem", 100, ""},
+            {"league join", "/api/v1/leagues/:id/participants/", "/api/v1/leagues/1/participants/", "coin", 100,
+             "Inscrição na liga realizada com sucesso!"},
         };
         const struct {
             const char* name;
@@ -184,13 +238,15 @@ private Q_SLOTS:
         for (const auto& each : flows)
             for (const auto& peer : peers)
                 QTest::addRow("%s: %s", each.flow, peer.name)
-                    << QString::fromUtf8(each.flow) << QString::fromLatin1(each.path) << QString::fromLatin1(each.currency)
+                    << QString::fromUtf8(each.flow) << QString::fromLatin1(each.path)
+                    << QString::fromLatin1(each.posted != nullptr ? each.posted : each.path) << QString::fromLatin1(each.currency)
                     << each.cost << QString::fromUtf8(each.success) << int(peer.peer);
     }
 
     void whatTheBackEndDidIsShown() {
         QFETCH(QString, flow);
         QFETCH(QString, path);
+        QFETCH(QString, posted);
         QFETCH(QString, currency);
         QFETCH(int, cost);
         QFETCH(QString, success);
@@ -206,8 +262,14 @@ private Q_SLOTS:
             seen = hero();
         else if (flow == QLatin1String("PAGAR"))
             seen = order();
-        else
+        else if (flow == QLatin1String("withdrawal"))
             seen = withdrawal();
+        else if (flow == QLatin1String("reward claim"))
+            seen = claim();
+        else if (flow == QLatin1String("gem conversion"))
+            seen = conversion();
+        else
+            seen = leagueJoin();
 
         const bool done = Peer(peer) != Peer::stalled;
         QCOMPARE(seen.done, done);
@@ -220,7 +282,7 @@ private Q_SLOTS:
         // The header shows what the back end now holds.
         QTRY_COMPARE_WITH_TIMEOUT(header(field), done ? before - cost : before, kWait);
         // One press, one request: nothing is sent again on the player's behalf.
-        QCOMPARE(backend().requestsTo(QStringLiteral("POST"), QString(path).replace(QStringLiteral(":id"), QStringLiteral("6"))).size(), 1);
+        QCOMPARE(backend().requestsTo(QStringLiteral("POST"), posted).size(), 1);
     }
 };
 
