@@ -355,7 +355,8 @@ private Q_SLOTS:
         QTest::newRow("late, POST without a body, new connection")
             << "late" << bodiless << false << true << connectTimeOut << true;
         QTest::newRow("no answer") << "before headers" << post << false << false << receiveTimeOut << true;
-        QTest::newRow("no answer, GET") << "before headers" << QByteArray("GET") << true << false << receiveTimeOut << true;
+        QTest::newRow("no answer, GET") << "before headers" << QByteArray("GET") << true << false << receiveTimeOut
+                                        << true;
         QTest::newRow("body stops") << "after headers" << post << false << false << receiveTimeOut << true;
         QTest::newRow("connection dropped") << "drops" << post << false << false << "Erro de conexão" << true;
         QTest::newRow("nobody listening") << "nobody" << post << false << true << "Erro de conexão" << false;
@@ -368,7 +369,8 @@ private Q_SLOTS:
         QFETCH(bool, shortConnect);
         QFETCH(QString, message);
         QFETCH(bool, unanswered);
-        const QString verb = QString::fromLatin1(method.left(method.indexOf(' ') < 0 ? method.size() : method.indexOf(' ')));
+        const QString verb =
+            QString::fromLatin1(method.left(method.indexOf(' ') < 0 ? method.size() : method.indexOf(' ')));
         _backend->on(verb, QStringLiteral("/api/v1/before/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
         _backend->on(verb, QStringLiteral("/api/v1/after/"),
@@ -394,7 +396,8 @@ private Q_SLOTS:
             });
         });
         QString url = _backend->apiUrl();
-        QString path = QStringLiteral("/") + QString(peer).replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/');
+        QString path =
+            QStringLiteral("/") + QString(peer).replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/');
         if (peer == QLatin1String("before headers") || peer == QLatin1String("after headers"))
             path = peer.startsWith(QLatin1String("before")) ? QStringLiteral("/before/") : QStringLiteral("/after/");
         if (peer == QLatin1String("silent tls"))

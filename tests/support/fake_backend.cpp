@@ -211,8 +211,8 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
         return;
     }
     if (reply.delay.count() > 0 && reply.stall == FakeReply::Stall::None) {
-        QByteArray whole = "HTTP/1.1 " + QByteArray::number(reply.status) + " Late\r\nContent-Type: " +
-                           reply.contentType + "\r\n";
+        QByteArray whole =
+            "HTTP/1.1 " + QByteArray::number(reply.status) + " Late\r\nContent-Type: " + reply.contentType + "\r\n";
         for (const auto& [name, value] : reply.extraHeaders)
             whole += name + ": " + value + "\r\n";
         whole += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;

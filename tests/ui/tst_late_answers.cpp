@@ -91,7 +91,8 @@ private:
         QSignalSpy failed(&state, &HeroStoreState::purchaseFailed);
         QSignalSpy ended(&state, &HeroStoreState::purchaseEnded);
         Seen seen;
-        testing::waitFor(state.buy(sentinel, QStringLiteral("coin"), [&seen](const QString& text) { seen.said = text; }));
+        testing::waitFor(
+            state.buy(sentinel, QStringLiteral("coin"), [&seen](const QString& text) { seen.said = text; }));
         if (!failed.isEmpty())
             seen.said = failed[0][0].value<Failure>().text;
         // The catalogue read again after a purchase marks the hero owned: its card reads COMPRADO.
@@ -128,13 +129,13 @@ private:
         testing::waitFor(state.loadAccount());
         QSignalSpy refused(&state, &WalletState::withdrawalRefused);
         Seen seen;
-        const WalletState::End end = testing::waitFor(state.withdraw(CashOut(
-            {.gemAmount = 250,
-             .fullName = QStringLiteral("Maria Souza"),
-             .bankName = QStringLiteral("Nu Pagamentos S.A. - Instituição de Pagamento"),
-             .bankCode = 260,
-             .pixKey = QStringLiteral("12345678909"),
-             .pixKeyType = QStringLiteral("CPF")})));
+        const WalletState::End end = testing::waitFor(
+            state.withdraw(CashOut({.gemAmount = 250,
+                                    .fullName = QStringLiteral("Maria Souza"),
+                                    .bankName = QStringLiteral("Nu Pagamentos S.A. - Instituição de Pagamento"),
+                                    .bankCode = 260,
+                                    .pixKey = QStringLiteral("12345678909"),
+                                    .pixKeyType = QStringLiteral("CPF")})));
         seen.done = end == WalletState::End::done;
         // As the page does once the withdrawal is sent.
         if (seen.done)
@@ -176,8 +177,9 @@ private:
         Seen seen;
         QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
             state.joinAction().run([&state, &seen, user = QPointer<UserSession>(services().session.user())] {
-                return paidThenReread(state.joinRequest(), user, [&seen](const QString& text) { seen.said = text; },
-                                      QStringLiteral("Inscrição na liga realizada com sucesso!"));
+                return paidThenReread(
+                    state.joinRequest(), user, [&seen](const QString& text) { seen.said = text; },
+                    QStringLiteral("Inscrição na liga realizada com sucesso!"));
             });
         const std::optional<ActionEnd<std::monostate>> end = testing::waitFor(std::move(joining));
         if (end && end->value)
@@ -205,7 +207,7 @@ private Q_SLOTS:
     void whatTheBackEndDidIsShown_data() {
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("posted");  // the path as the request went
+        QTest::addColumn<QString>("posted");    // the path as the request went
         QTest::addColumn<QString>("currency");  // the header's balance it moves
         QTest::addColumn<int>("cost");
         QTest::addColumn<QString>("success");  // what the player reads when it went through
@@ -220,7 +222,8 @@ private Q_SLOTS:
         } flows[] = {
             {"battle pass", "/api/v1/seasons/current/pass/buy/", nullptr, "coin", 1200,
              "Passe de batalha adquirido com sucesso!"},
-            {"hero", "/api/v1/heroes/:id/buy/", "/api/v1/heroes/6/buy/", "coin", 1200, "Sentinela comprado com sucesso!"},
+            {"hero", "/api/v1/heroes/:id/buy/", "/api/v1/heroes/6/buy/", "coin", 1200,
+             "Sentinela comprado com sucesso!"},
             {"PAGAR", "/api/v1/orders/", nullptr, "coin", 0, "ped-0001"},
             {"withdrawal", "/api/v1/cash_out/", nullptr, "gem", 250, ""},
             {"reward claim", "/api/v1/seasons/current/pass/rewards/:id/claim/",
@@ -239,8 +242,9 @@ private Q_SLOTS:
             for (const auto& peer : peers)
                 QTest::addRow("%s: %s", each.flow, peer.name)
                     << QString::fromUtf8(each.flow) << QString::fromLatin1(each.path)
-                    << QString::fromLatin1(each.posted != nullptr ? each.posted : each.path) << QString::fromLatin1(each.currency)
-                    << each.cost << QString::fromUtf8(each.success) << int(peer.peer);
+                    << QString::fromLatin1(each.posted != nullptr ? each.posted : each.path)
+                    << QString::fromLatin1(each.currency) << each.cost << QString::fromUtf8(each.success)
+                    << int(peer.peer);
     }
 
     void whatTheBackEndDidIsShown() {

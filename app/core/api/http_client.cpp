@@ -219,7 +219,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
     bool headersIn = false;
-    bool sent = false;  // the request went out: from now on the peer may act on it
+    bool sent = false;                   // the request went out: from now on the peer may act on it
     std::optional<int> refusedRedirect;  // the status of a redirect that was not followed
     const qint64 maxBody = _maxBodyBytes;
     if (maxBody > 0) {
@@ -270,7 +270,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     });
     // A peer that keeps each wait short can still drag a reply out for ever.
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
-        timedOut = sent || headersIn || !newConnection ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
+        timedOut = sent || headersIn || !newConnection ? TransportErrorKind::ReceiveTimeout
+                                                       : TransportErrorKind::ConnectionTimeout;
         reply->abort();
     });
     // Connected once the request goes out; a peer that then thinks long is late, not unreachable.
@@ -350,8 +351,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);
     } else if (!statusAttribute.isValid()) {
         // A connection that the peer closed was made: over plain HTTP the request may have gone on it.
-        const bool mayHaveGone = sent || !newConnection ||
-                                 (!tls && reply->error() == QNetworkReply::RemoteHostClosedError);
+        const bool mayHaveGone =
+            sent || !newConnection || (!tls && reply->error() == QNetworkReply::RemoteHostClosedError);
         failure.emplace(kindOf(reply->error()), reply->errorString(), request, std::nullopt, mayHaveGone);
     } else {
         QByteArray contentType = reply->rawHeader("Content-Type");

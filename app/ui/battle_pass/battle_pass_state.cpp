@@ -141,7 +141,8 @@ QCoro::Task<bool> rewardClaimed(ApiClientFactory& api, qint64 id) {
 // stands.
 QCoro::Task<> claimThenReread(BattlePassRepository& repository, ApiClientFactory& api, qint64 id,
                               QPointer<UserSession> user, QPointer<QObject> errorContext) {
-    co_await settledBy(repository.claimReward(id), [&api, id] { return rewardClaimed(api, id); });
+    QCoro::Task<> claiming = settledBy(repository.claimReward(id), [&api, id] { return rewardClaimed(api, id); });
+    co_await std::move(claiming);
     if (user)
         co_await user->refresh(errorContext);
 }

@@ -12,7 +12,10 @@
 namespace kestrova {
 
 HeroStoreState::HeroStoreState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
-    : QObject(parent), _api(api), _session(session), _heroRepository(api, context(), true),
+    : QObject(parent),
+      _api(api),
+      _session(session),
+      _heroRepository(api, context(), true),
       _purchaseRepository(api, nullptr, false),
       _purchase(new Action(this)) {
     connect(_purchase, &Action::runningChanged, this, &HeroStoreState::buyingChanged);

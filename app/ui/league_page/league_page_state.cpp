@@ -199,13 +199,9 @@ QCoro::Task<bool> hasJoined(ApiClientFactory& api, qint64 id) {
 // Made without the client's bar, which is told once the outcome is known.
 QCoro::Task<> joinSettled(ApiClientFactory& api, qint64 id, QPointer<QObject> context) {
     LeagueRepository repository(api, nullptr);
-    QCoro::Task<> joining = settledBy(repository.join(id), [&api, id] { return hasJoined(api, id); });
-    try {
-        co_await std::move(joining);
-    } catch (const CustomApiError& error) {
-        presentSettledFailure(context, Failure::of(error));
-        throw;
-    }
+    QCoro::Task<> joining = settledBy(
+        repository.join(id), [&api, id] { return hasJoined(api, id); }, context);
+    co_await std::move(joining);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "ui/store/coin_order_state.h"
 
-#include "repo/api_client_factory.h"
 #include "core/api/action.h"
-#include "session/session_manager_service.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/decode_error.h"
 #include "core/log.h"
 #include "models/api/transaction.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "session/user_session.h"
 
 #include <QPointer>
@@ -175,14 +175,9 @@ QCoro::Task<std::optional<QString>> orderMade(ApiClientFactory& api) {
 
 QCoro::Task<QString> CoinOrderState::placeOrder() {
     ApiClientFactory& api = _api;
-    const QPointer<QObject> errorContext = context();
-    QCoro::Task<QString> placing = settledBy(publicIdOf(_orderRepository.createOrder()), [&api] { return orderMade(api); });
-    try {
-        co_return co_await std::move(placing);
-    } catch (const CustomApiError& error) {
-        presentSettledFailure(errorContext, Failure::of(error));
-        throw;
-    }
+    QCoro::Task<QString> placing = settledBy(
+        publicIdOf(_orderRepository.createOrder()), [&api] { return orderMade(api); }, context());
+    co_return co_await std::move(placing);
 }
 
 // --- the order being paid -----------------------------------------------------------------------

@@ -222,8 +222,10 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     Loadable<Account> reply;
     try {
         const qint64 before = user ? user->account().gemAmount().value_or(0) : 0;
-        co_await reply.load(settledBy(_gemConversionRepository.convert(gems),
-                                      [user, before, gems] { return accountAfterConversion(user, before, gems); }));
+        QCoro::Task<Account> converting = settledBy(_gemConversionRepository.convert(gems), [user, before, gems] {
+            return accountAfterConversion(user, before, gems);
+        });
+        co_await reply.load(std::move(converting));
     } catch (...) {
         // A fault of ours: reported by the caller, the state ready again.
         if (alive)
