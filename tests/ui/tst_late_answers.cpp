@@ -9,6 +9,7 @@
 #include "manual_clock.h"
 #include "session/session_manager_service.h"
 #include "session/user_session.h"
+#include "test_support.h"
 #include "ui/battle_pass/battle_pass_state.h"
 #include "ui/heroes/hero_store_state.h"
 #include "ui/league_page/league_page_state.h"
@@ -172,7 +173,8 @@ private:
 
     // The join as the league page runs it.
     Seen leagueJoin() {
-        LeaguePageState state(services().api, 1, *_clock, nullptr);
+        QObject page;  // where the league page's client bar shows
+        LeaguePageState state(services().api, 1, *_clock, &page);
         testing::waitFor(state.loadLeague());
         Seen seen;
         QCoro::Task<std::optional<ActionEnd<std::monostate>>> joining =
@@ -211,6 +213,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("currency");  // the header's balance it moves
         QTest::addColumn<int>("cost");
         QTest::addColumn<QString>("success");  // what the player reads when it went through
+        QTest::addColumn<bool>("clientBar");   // its failure shows in the HTTP client's bar
         QTest::addColumn<int>("peer");
         const struct {
             const char* flow;
@@ -219,18 +222,19 @@ private Q_SLOTS:
             const char* currency;
             int cost;  // negative: a gain
             const char* success;
+            bool clientBar;
         } flows[] = {
             {"battle pass", "/api/v1/seasons/current/pass/buy/", nullptr, "coin", 1200,
-             "Passe de batalha adquirido com sucesso!"},
+             "Passe de batalha adquirido com sucesso!", false},
             {"hero", "/api/v1/heroes/:id/buy/", "/api/v1/heroes/6/buy/", "coin", 1200,
-             "Sentinela comprado com sucesso!"},
-            {"PAGAR", "/api/v1/orders/", nullptr, "coin", 0, "ped-0001"},
-            {"withdrawal", "/api/v1/cash_out/", nullptr, "gem", 250, ""},
+             "Sentinela comprado com sucesso!", true},
+            {"PAGAR", "/api/v1/orders/", nullptr, "coin", 0, "ped-0001", true},
+            {"withdrawal", "/api/v1/cash_out/", nullptr, "gem", 250, "", false},
             {"reward claim", "/api/v1/seasons/current/pass/rewards/:id/claim/",
-             "/api/v1/seasons/current/pass/rewards/3/claim/", "coin", -150, ""},
-            {"gem conversion", "/api/v1/gem_converter/", nullptr, "gem", 100, ""},
+             "/api/v1/seasons/current/pass/rewards/3/claim/", "coin", -150, "", false},
+            {"gem conversion", "/api/v1/gem_converter/", nullptr, "gem", 100, "", true},
             {"league join", "/api/v1/leagues/:id/participants/", "/api/v1/leagues/1/participants/", "coin", 100,
-             "Inscrição na liga realizada com sucesso!"},
+             "Inscrição na liga realizada com sucesso!", true},
         };
         const struct {
             const char* name;
@@ -244,7 +248,7 @@ private Q_SLOTS:
                     << QString::fromUtf8(each.flow) << QString::fromLatin1(each.path)
                     << QString::fromLatin1(each.posted != nullptr ? each.posted : each.path)
                     << QString::fromLatin1(each.currency) << each.cost << QString::fromUtf8(each.success)
-                    << int(peer.peer);
+                    << each.clientBar << int(peer.peer);
     }
 
     void whatTheBackEndDidIsShown() {
@@ -254,11 +258,13 @@ private Q_SLOTS:
         QFETCH(QString, currency);
         QFETCH(int, cost);
         QFETCH(QString, success);
+        QFETCH(bool, clientBar);
         QFETCH(int, peer);
         const QByteArray field = currency.toLatin1();
         const std::int64_t before = header(field);
         QVERIFY(before > 0);
         arrange(Peer(peer), path);
+        RecordingErrorPresenter bars;
         Seen seen;
         if (flow == QLatin1String("battle pass"))
             seen = battlePass();
@@ -283,6 +289,8 @@ private Q_SLOTS:
             // A real failure shows what it is; nothing was taken.
             QCOMPARE(seen.said, QStringLiteral("Tempo máximo excedido"));
         }
+        // No failure is shown of what went through; a real failure is shown once.
+        QCOMPARE(int(bars.presented.size()), !done && clientBar ? 1 : 0);
         // The header shows what the back end now holds.
         QTRY_COMPARE_WITH_TIMEOUT(header(field), done ? before - cost : before, kWait);
         // One press, one request: nothing is sent again on the player's behalf.

@@ -48,7 +48,8 @@ WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, 
       _clock(clock != nullptr ? *clock : Clock::system()),
       _accountRepository(api, context(), true),
       _shoppingCartRepository(api, context()),
-      _gemConversionRepository(api, context()),
+      // Says nothing itself: a conversion's failure is told once its outcome is known.
+      _gemConversionRepository(api, nullptr),
       _withdrawal(new Action(this)) {}
 
 WalletState::~WalletState() = default;
@@ -222,9 +223,9 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     Loadable<Account> reply;
     try {
         const qint64 before = user ? user->account().gemAmount().value_or(0) : 0;
-        QCoro::Task<Account> converting = settledBy(_gemConversionRepository.convert(gems), [user, before, gems] {
-            return accountAfterConversion(user, before, gems);
-        });
+        QCoro::Task<Account> converting = settledBy(
+            _gemConversionRepository.convert(gems),
+            [user, before, gems] { return accountAfterConversion(user, before, gems); }, context());
         co_await reply.load(std::move(converting));
     } catch (...) {
         // A fault of ours: reported by the caller, the state ready again.
