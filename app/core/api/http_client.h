@@ -107,8 +107,8 @@ public:
 // A client for one base address. Connect time-out: until the request is on its way (the
 // connection, and TLS, made); receive time-out, from then on: the longest wait for the reply's
 // headers and then for each next piece of its body; no limit to the sending itself; deadline: the
-// longest the whole request may take. A reply is a success when its status is 2xx; anything else fails with
-// TransportError after the interceptors have seen it. A request that carries "Authorization",
+// longest the whole request may take. A reply is a success when its status is 2xx; anything else
+// fails with TransportError after the interceptors have seen it. A request that carries "Authorization",
 // or any request of a client set to same-origin redirects, follows redirects only within its
 // own origin; a redirect elsewhere fails as the bad-status reply it is.
 class HttpClient {

@@ -31,9 +31,6 @@ struct Failure {
     // The back end's error as the HTTP client made it; none for an unreadable reply.
     std::optional<CustomApiError> error;
 
-    // The request had gone out and no answer came: whether the back end carried it out is unknown.
-    bool unanswered() const { return error && error->unanswered; }
-
     // The failure that `fault` carries when it is a back-end or decoding failure; none for any
     // other exception, which is a fault of ours and passes on.
     static std::optional<Failure> of(const std::exception_ptr& fault);
