@@ -1,5 +1,6 @@
 #include "ui/payment.h"
 
+#include "core/api/action.h"
 #include "core/api/loadable.h"
 #include "session/user_session.h"
 
@@ -8,8 +9,12 @@
 
 namespace kestrova {
 
-QCoro::Task<> paidThenReread(QCoro::Task<> payment, QPointer<UserSession> user, PaymentWord word, QString text) {
-    co_await std::move(payment);
+QCoro::Task<> paidThenReread(QCoro::Task<> payment, QPointer<UserSession> user, PaymentWord word, QString text,
+                             PaymentCheck wentThrough) {
+    if (wentThrough)
+        co_await settledBy(std::move(payment), std::move(wentThrough));
+    else
+        co_await std::move(payment);
     if (word)
         word(text);
     if (!user)

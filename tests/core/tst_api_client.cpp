@@ -334,18 +334,100 @@ private Q_SLOTS:
     }
 
     // Each time-out is short only where its event never comes, so a slow machine cannot make the
-    // other one fire first.
+    // other one fire first. A peer that took the request and thinks long is late, not unreachable,
+    // and a request left without an answer may have been carried out.
+    void timeOuts_data() {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QByteArray>("method");  // a POST carries a body
+        QTest::addColumn<bool>("reused");        // on a connection already open
+        QTest::addColumn<bool>("shortConnect");
+        QTest::addColumn<QString>("message");  // empty: the answer was taken
+        QTest::addColumn<bool>("unanswered");
+        const QByteArray post = "POST";
+        const QByteArray bodiless = "POST without a body";
+        const QString connectTimeOut = QStringLiteral("Tempo máximo de conexão excedido");
+        const QString receiveTimeOut = QStringLiteral("Tempo máximo excedido");
+        QTest::newRow("TLS never set up") << "silent tls" << post << false << true << connectTimeOut << false;
+        QTest::newRow("late, POST") << "late" << post << false << true << QString() << false;
+        QTest::newRow("late, GET") << "late" << QByteArray("GET") << true << true << QString() << false;
+        QTest::newRow("late, POST without a body") << "late" << bodiless << true << true << QString() << false;
+        // Qt does not tell whether a request without a body went out on a new plain connection.
+        QTest::newRow("late, POST without a body, new connection")
+            << "late" << bodiless << false << true << connectTimeOut << true;
+        QTest::newRow("no answer") << "before headers" << post << false << false << receiveTimeOut << true;
+        QTest::newRow("no answer, GET") << "before headers" << QByteArray("GET") << true << false << receiveTimeOut
+                                        << true;
+        QTest::newRow("body stops") << "after headers" << post << false << false << receiveTimeOut << true;
+        QTest::newRow("connection dropped") << "drops" << post << false << false << "Erro de conexão" << true;
+        QTest::newRow("nobody listening") << "nobody" << post << false << true << "Erro de conexão" << false;
+    }
+
     void timeOuts() {
-        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/before/"),
+        QFETCH(QString, peer);
+        QFETCH(QByteArray, method);
+        QFETCH(bool, reused);
+        QFETCH(bool, shortConnect);
+        QFETCH(QString, message);
+        QFETCH(bool, unanswered);
+        const QString verb =
+            QString::fromLatin1(method.left(method.indexOf(' ') < 0 ? method.size() : method.indexOf(' ')));
+        _backend->on(verb, QStringLiteral("/api/v1/before/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::BeforeHeaders); });
-        _backend->on(QStringLiteral("GET"), QStringLiteral("/api/v1/after/"),
+        _backend->on(verb, QStringLiteral("/api/v1/after/"),
                      [](const RecordedRequest&) { return FakeReply::stalled(FakeReply::Stall::AfterHeaders); });
-        api().setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
-        QCOMPARE(failureOf(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/before/")))).message,
-                 QStringLiteral("Tempo máximo de conexão excedido"));
-        api().setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
-        QCOMPARE(failureOf(callBackEnd(api(), nullptr, false, getRequest(QStringLiteral("/after/")))).message,
-                 QStringLiteral("Tempo máximo excedido"));
+        _backend->on(verb, QStringLiteral("/api/v1/late/"), [](const RecordedRequest&) {
+            FakeReply reply = FakeReply::json({{"ok", true}});
+            reply.delay = 900ms;
+            return reply;
+        });
+        // Takes the connection and never speaks: TLS is never set up, no request goes.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        // Takes the request and drops the connection without a word.
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost));
+        connect(&dropping, &QTcpServer::newConnection, &dropping, [&dropping] {
+            QTcpSocket* socket = dropping.nextPendingConnection();
+            auto seen = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, seen] {
+                *seen += socket->readAll();
+                if (seen->contains("\r\n\r\n{"))
+                    socket->abort();
+            });
+        });
+        QString url = _backend->apiUrl();
+        QString path =
+            QStringLiteral("/") + QString(peer).replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/');
+        if (peer == QLatin1String("before headers") || peer == QLatin1String("after headers"))
+            path = peer.startsWith(QLatin1String("before")) ? QStringLiteral("/before/") : QStringLiteral("/after/");
+        if (peer == QLatin1String("silent tls"))
+            url = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
+        else if (peer == QLatin1String("drops"))
+            url = QStringLiteral("http://127.0.0.1:%1").arg(dropping.serverPort());
+        else if (peer == QLatin1String("nobody"))
+            url = QStringLiteral("http://127.0.0.1:%1").arg(portOutsideTheAnyPortRange());
+
+        HttpClient client(url);
+        if (reused)
+            testing::waitFor(client.get(QStringLiteral("/minimum_version/")));
+        if (shortConnect)
+            client.setTimeouts(300ms, std::chrono::milliseconds(kBackstopMs));
+        else
+            client.setTimeouts(std::chrono::milliseconds(kBackstopMs), 300ms);
+        try {
+            HttpRequest request;
+            request.method = verb.toLatin1();
+            request.path = path;
+            if (method == "POST")
+                request.body = Json{{"buy", 1}};
+            const HttpResponse reply = testing::waitFor(client.send(std::move(request)));
+            QVERIFY2(message.isEmpty(), "answered where it should have failed");
+            QCOMPARE(reply.data["ok"].get<bool>(), true);
+        } catch (const TransportError& error) {
+            const CustomApiError failure = toCustomApiError(error);
+            QCOMPARE(failure.message, message);
+            QCOMPARE(failure.unanswered, unanswered);
+        }
     }
 
     // Only a request to the back end looks the token up, and the keyring is read once however

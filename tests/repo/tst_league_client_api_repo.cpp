@@ -2,13 +2,14 @@
 // the document decoded, the pinned root trusted for its address alone, no token ever sent, and
 // each way a read fails.
 #include "app_services.h"
-#include "repo/api_client_factory.h"
+#include "backstop.h"
 #include "core/api/custom_api_error.h"
 #include "core/app_config.h"
+#include "core/decode_error.h"
 #include "fake_backend.h"
 #include "fake_live_client.h"
-#include "core/decode_error.h"
 #include "models/lol_game_data.h"
+#include "repo/api_client_factory.h"
 #include "repo/league_client_api_repo.h"
 #include "test_authority.h"
 #include "test_support.h"
@@ -16,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -131,13 +133,23 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(CustomApiError, testing::waitFor(repository().runningGame()));
     }
 
-    // A game client that takes the request and never answers.
+    // A game client that takes the request and never answers: connected, the answer is late.
     void timeOut() {
         FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
         game.server().setHoldReplies(true);
         api().setLiveClientTrust(game.trust());
         api().setTimeouts(300ms, 300ms);
-        QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Tempo máximo de conexão excedido"));
+        QCOMPARE(failureOf(repository().getAccount()).message, QStringLiteral("Tempo máximo excedido"));
+    }
+
+    // Over TLS, a game client that answers after the connect time-out: the answer is taken.
+    void aLateAnswerIsAnAnswer() {
+        FakeLiveClient game(FakeLiveClient::currentFixture(kDocument));
+        game.server().setHoldReplies(true);
+        api().setLiveClientTrust(game.trust());
+        api().setTimeouts(300ms, std::chrono::milliseconds(testing::kBackstopMs));
+        QTimer::singleShot(900ms, &game.server(), [&game] { game.server().releaseHeld(); });
+        QCOMPARE(testing::waitFor(repository().getAccount()).activePlayer().summonerName(), QStringLiteral("LugnutsK"));
     }
 
     void documentsThatDoNotDecode_data() {

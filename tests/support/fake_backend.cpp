@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -209,6 +210,18 @@ void FakeBackend::answer(const QHttpServerRequest& request, QTcpSocket* socket) 
             state.finish();
         return;
     }
+    if (reply.delay.count() > 0 && reply.stall == FakeReply::Stall::None) {
+        QByteArray whole =
+            "HTTP/1.1 " + QByteArray::number(reply.status) + " Late\r\nContent-Type: " + reply.contentType + "\r\n";
+        for (const auto& [name, value] : reply.extraHeaders)
+            whole += name + ": " + value + "\r\n";
+        whole += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+        QTimer::singleShot(reply.delay, this, [socket = QPointer<QTcpSocket>(socket), whole] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(whole);
+        });
+        return;
+    }
     QHttpServerResponder responder = Server::responderFor(request, socket);
     if (reply.stall == FakeReply::Stall::BeforeHeaders) {
         _stalled.push_back(std::make_unique<Stalled>(Stalled{std::move(responder)}));
@@ -311,6 +324,17 @@ FakeBackend::Handler FakeBackend::handlerOf(const QString& method, const QString
         if (route.method == method && route.segments == segments)
             return route.handler;
     return {};
+}
+
+void FakeBackend::answerLate(const QString& method, const QString& pathPattern, std::chrono::milliseconds delay) {
+    Handler answers = handlerOf(method, pathPattern);
+    if (!answers)
+        throw std::logic_error("no route to answer late: " + pathPattern.toStdString());
+    on(method, pathPattern, [answers = std::move(answers), delay](const RecordedRequest& request) {
+        FakeReply reply = answers(request);
+        reply.delay = delay;
+        return reply;
+    });
 }
 
 void FakeBackend::on(const QString& method, const QString& pathPattern, Handler handler) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,9 @@ struct FakeReply {
     qint64 streamLength = -1;  // a declared Content-Length; -1 sends chunks
     // Not this route's request after all: the routes added before it answer.
     bool passOn = false;
+    // The answer goes out this much later; what the request does is done at once. A client that
+    // stopped waiting meanwhile gets nothing.
+    std::chrono::milliseconds delay{0};
 
     static FakeReply json(const Json& body, int status = 200);
     static FakeReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
@@ -118,6 +122,8 @@ public:
     // The handler now answering exactly this route, to which a later one may hand what it does not
     // serve itself; empty when there is none.
     Handler handlerOf(const QString& method, const QString& pathPattern) const;
+    // The route answers as it did, `delay` later (a back end that does the work, then is slow to say).
+    void answerLate(const QString& method, const QString& pathPattern, std::chrono::milliseconds delay);
 
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;

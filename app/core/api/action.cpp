@@ -1,5 +1,7 @@
 #include "core/api/action.h"
 
+#include "core/error_presenter.h"
+
 namespace kestrova {
 
 Action::Action(QObject* owner) : QObject(owner), _life(owner != nullptr ? owner : this) {}
@@ -26,6 +28,12 @@ void Action::setRunning(bool running) {
         return;
     _running = running;
     Q_EMIT runningChanged(running);
+}
+
+void presentSettledFailure(QObject* context, const Failure& failure) {
+    if (context == nullptr || !failure.error || failure.error->status == 401)
+        return;
+    presentRequestFailure(context, failure.text);
 }
 
 }  // namespace kestrova

@@ -4,6 +4,7 @@
 #include "core/lifeline.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <qcoro6/qcoro/qcorotask.h>
 
@@ -79,6 +80,56 @@ private:
     // Moved on by each start and by `drop`; a run whose number is no longer the latest is overtaken.
     std::shared_ptr<std::uint64_t> _generation = std::make_shared<std::uint64_t>(0);
 };
+
+// The failure bar the HTTP client shows, for a request made without it so that nothing was said
+// while its outcome was unknown; a 401 to a signed-in request is the session's end to tell.
+void presentSettledFailure(QObject* context, const Failure& failure);
+
+// A request that changes what the player owns (a purchase, an order, a withdrawal), whose answer may
+// never come. When it went out and no answer came, `reread()` reads what it may have changed and
+// says what the back end did: for a request of no value, true when it went through; else the value
+// it gave (its order, say), none when it did not go through. Gone through, it ends as if answered;
+// not gone through, it fails as it did, a failure now known; a re-read that fails too leaves the
+// outcome unknown (`CustomApiError::unanswered`). Any other failure passes on untouched. With
+// `tellOn`, a request made without the client's bar gets it once its failure is known.
+template <typename T, typename Reread>
+QCoro::Task<T> settledBy(QCoro::Task<T> call, Reread reread, QPointer<QObject> tellOn = nullptr) {
+    std::optional<CustomApiError> unanswered;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+            co_return;
+        } else {
+            co_return co_await std::move(call);
+        }
+    } catch (const CustomApiError& error) {
+        if (!error.unanswered) {
+            presentSettledFailure(tellOn, Failure::of(error));
+            throw;
+        }
+        unanswered = error;
+    }
+    logLine(QStringLiteral("No answer (") + unanswered->message + QStringLiteral("); reading what the back end did"));
+    try {
+        auto reading = reread();
+        auto did = co_await std::move(reading);
+        if (did) {
+            logLine(QStringLiteral("It went through"));
+            if constexpr (std::is_void_v<T>)
+                co_return;
+            else
+                co_return std::move(*did);
+        }
+        logLine(QStringLiteral("It did not go through"));
+        unanswered->unanswered = false;
+    } catch (const CustomApiError& error) {
+        logLine(QStringLiteral("What it did could not be read: ") + error.message);
+    } catch (const DecodeError& error) {
+        logLine(QStringLiteral("What it did could not be read: ") + QString::fromUtf8(error.what()));
+    }
+    presentSettledFailure(tellOn, Failure::of(*unanswered));
+    throw *unanswered;
+}
 
 template <typename F, typename T, typename Value>
 QCoro::Task<std::optional<ActionEnd<Value>>> Action::runStep(F start, AfterValue after, bool following) {

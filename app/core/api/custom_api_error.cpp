@@ -72,6 +72,7 @@ QString CustomApiError::_getValue(const Json& value) {
 
 CustomApiError CustomApiError::fromTransportError(const TransportError& error) {
     CustomApiError result(messageFor(error.kind()));
+    result.unanswered = error.unanswered();
     if (error.kind() != TransportErrorKind::BadResponse || !error.response())
         return result;
     const HttpResponse& response = *error.response();

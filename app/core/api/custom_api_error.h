@@ -26,6 +26,8 @@ public:
     std::optional<QString> detail;
     // The reply's HTTP status; none when no reply came (a time-out, a broken connection).
     std::optional<int> status;
+    // The request had gone out and no answer came: the back end may have carried it out.
+    bool unanswered = false;
 
     // The first error of a field, or none.
     std::optional<QString> fieldError(const QString& field) const;

@@ -50,12 +50,13 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
 }
 
 TransportError::TransportError(TransportErrorKind kind, QString description, HttpRequest request,
-                               std::optional<HttpResponse> response)
+                               std::optional<HttpResponse> response, bool unanswered)
     : std::runtime_error(description.toStdString()),
       _kind(kind),
       _description(std::move(description)),
       _request(std::move(request)),
-      _response(std::move(response)) {}
+      _response(std::move(response)),
+      _unanswered(unanswered) {}
 
 QCoro::Task<> HttpInterceptor::onRequest(HttpRequest&, const HttpClient&) {
     co_return;
@@ -218,6 +219,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     std::optional<TransportErrorKind> timedOut;
     bool tooLarge = false;
     bool headersIn = false;
+    bool sent = false;                   // the request went out: from now on the peer may act on it
     std::optional<int> refusedRedirect;  // the status of a redirect that was not followed
     const qint64 maxBody = _maxBodyBytes;
     if (maxBody > 0) {
@@ -237,9 +239,30 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     receiveTimer.setSingleShot(true);
     QTimer deadlineTimer;
     deadlineTimer.setSingleShot(true);
+    // Qt tells when a request went out only when it carries a body, and when a new TLS session is
+    // set up. A request it puts on a connection already open starts none: it is connected from the
+    // start, so the wait for its answer runs from the start until a new connection shows.
+    bool newConnection = false;
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &receiveTimer, [&] {
+        newConnection = true;
+        if (!sent)
+            receiveTimer.stop();
+    });
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        if (!newConnection)
+            return;
+        // Over TLS nothing went out before the session was set up; over plain HTTP Qt does not say
+        // whether the request went, so the peer may have it.
+        if (!tls)
+            sent = true;
         timedOut = TransportErrorKind::ConnectionTimeout;
         reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, &connectTimer, [&] {
+        sent = true;
+        connectTimer.stop();
+        receiveTimer.start(_receiveTimeout);
     });
     QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
         timedOut = TransportErrorKind::ReceiveTimeout;
@@ -247,11 +270,24 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
     });
     // A peer that keeps each wait short can still drag a reply out for ever.
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
-        timedOut = headersIn ? TransportErrorKind::ReceiveTimeout : TransportErrorKind::ConnectionTimeout;
+        timedOut = sent || headersIn || !newConnection ? TransportErrorKind::ReceiveTimeout
+                                                       : TransportErrorKind::ConnectionTimeout;
         reply->abort();
+    });
+    // Connected once the request goes out; a peer that then thinks long is late, not unreachable.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer, [&](qint64 bytesSent, qint64) {
+        // Sending takes the time it takes: only the wait for the answer is limited.
+        if (bytesSent > 0)
+            connectTimer.stop();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
+        sent = true;
+        connectTimer.stop();
+        receiveTimer.start(_receiveTimeout);
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectTimer, [&] {
         headersIn = true;
+        sent = true;
         connectTimer.stop();
         receiveTimer.start(_receiveTimeout);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -286,6 +322,7 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
         reply->ignoreSslErrors(errors);
     });
     connectTimer.start(_connectTimeout);
+    receiveTimer.start(_receiveTimeout);
     if (_deadline.count() > 0)
         deadlineTimer.start(_deadline);
 
@@ -309,11 +346,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(const HttpRequest& request) {
                         QStringLiteral("HTTP %1: redirect to another origin not followed").arg(redirect.status),
                         request, redirect);
     } else if (timedOut) {
-        failure.emplace(*timedOut, reply->errorString(), request);
+        failure.emplace(*timedOut, reply->errorString(), request, std::nullopt, sent || !newConnection);
     } else if (_cancelled) {
         failure.emplace(TransportErrorKind::Cancel, QStringLiteral("cancelled"), request);
     } else if (!statusAttribute.isValid()) {
-        failure.emplace(kindOf(reply->error()), reply->errorString(), request);
+        // A connection that the peer closed was made: over plain HTTP the request may have gone on it.
+        const bool mayHaveGone =
+            sent || !newConnection || (!tls && reply->error() == QNetworkReply::RemoteHostClosedError);
+        failure.emplace(kindOf(reply->error()), reply->errorString(), request, std::nullopt, mayHaveGone);
     } else {
         QByteArray contentType = reply->rawHeader("Content-Type");
         // After a redirect Qt may have joined each hop's headers with ", " (it depends on whether a

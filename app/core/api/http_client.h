@@ -76,18 +76,22 @@ enum class TransportErrorKind {
 class TransportError : public std::runtime_error {
 public:
     TransportError(TransportErrorKind kind, QString description, HttpRequest request,
-                   std::optional<HttpResponse> response = std::nullopt);
+                   std::optional<HttpResponse> response = std::nullopt, bool unanswered = false);
 
     TransportErrorKind kind() const { return _kind; }
     const std::optional<HttpResponse>& response() const { return _response; }
     const HttpRequest& request() const { return _request; }
     const QString& description() const { return _description; }
+    // The request had gone out and no answer came (time-out, connection lost): the peer may have
+    // carried it out.
+    bool unanswered() const { return _unanswered; }
 
 private:
     TransportErrorKind _kind;
     QString _description;
     HttpRequest _request;
     std::optional<HttpResponse> _response;
+    bool _unanswered = false;
 };
 
 class HttpClient;
@@ -100,10 +104,11 @@ public:
     virtual QCoro::Task<> onError(const TransportError& error);
 };
 
-// A client for one base address. Connect time-out: until the reply's headers arrive; receive
-// time-out: the longest wait for the next piece of the body; deadline: the longest the whole
-// request may take. A reply is a success when its status is 2xx; anything else fails with
-// TransportError after the interceptors have seen it. A request that carries "Authorization",
+// A client for one base address. Connect time-out: until the request is on its way (the
+// connection, and TLS, made); receive time-out, from then on: the longest wait for the reply's
+// headers and then for each next piece of its body; no limit to the sending itself; deadline: the
+// longest the whole request may take. A reply is a success when its status is 2xx; anything else
+// fails with TransportError after the interceptors have seen it. A request that carries "Authorization",
 // or any request of a client set to same-origin redirects, follows redirects only within its
 // own origin; a redirect elsewhere fails as the bad-status reply it is.
 class HttpClient {

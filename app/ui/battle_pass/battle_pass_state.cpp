@@ -30,6 +30,7 @@ std::optional<QString> firstFieldError(const CustomApiError& error) {
 
 BattlePassState::BattlePassState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
     : QObject(parent),
+      _api(api),
       _session(session),
       _rankingRepository(api, context(), true),
       _battlePassRepository(api, context(), false),
@@ -128,11 +129,20 @@ Action& BattlePassState::claimAction(qint64 rewardId) {
 
 namespace {
 
+QCoro::Task<bool> rewardClaimed(ApiClientFactory& api, qint64 id) {
+    BattlePassRepository repository(api, nullptr, false);
+    const std::vector<BattlePassReward> rewards = co_await repository.getBattlePassRewards();
+    co_return std::any_of(rewards.begin(), rewards.end(), [id](const BattlePassReward& reward) {
+        return reward.id() == id && reward.status() == QLatin1String("Reivindicado");
+    });
+}
+
 // A reward may be coins or gems: the header follows even if the page has gone, while the session
 // stands.
-QCoro::Task<> claimThenReread(BattlePassRepository& repository, qint64 id, QPointer<UserSession> user,
-                              QPointer<QObject> errorContext) {
-    co_await repository.claimReward(id);
+QCoro::Task<> claimThenReread(BattlePassRepository& repository, ApiClientFactory& api, qint64 id,
+                              QPointer<UserSession> user, QPointer<QObject> errorContext) {
+    QCoro::Task<> claiming = settledBy(repository.claimReward(id), [&api, id] { return rewardClaimed(api, id); });
+    co_await std::move(claiming);
     if (user)
         co_await user->refresh(errorContext);
 }
@@ -146,8 +156,11 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
     const QPointer<UserSession> user = _session.user();
     const QPointer<QObject> errorContext = context();
     BattlePassRepository& repository = _battlePassRepository;
-    QCoro::Task<std::optional<ActionEnd<std::monostate>>> claiming = action.run(
-        [&repository, rewardId, user, errorContext] { return claimThenReread(repository, rewardId, user, errorContext); });
+    ApiClientFactory& api = _api;
+    QCoro::Task<std::optional<ActionEnd<std::monostate>>> claiming =
+        action.run([&repository, &api, rewardId, user, errorContext] {
+            return claimThenReread(repository, api, rewardId, user, errorContext);
+        });
     Q_EMIT changed();
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(claiming);
     if (!end)
@@ -166,13 +179,26 @@ QCoro::Task<> BattlePassState::claim(qint64 rewardId) {
     Q_EMIT claimEnded(rewardId);
 }
 
+namespace {
+
+// Whether the player holds the paid pass, by a read that may outlive the page.
+QCoro::Task<bool> holdsPaidPass(ApiClientFactory& api) {
+    BattlePassRepository repository(api, nullptr, false);
+    const BattlePass pass = co_await repository.getCurrentBattlePass();
+    co_return pass.playerProgress().hasPaidPass();
+}
+
+}  // namespace
+
 QCoro::Task<> BattlePassState::buy(QString currency, PaymentWord word) {
     BattlePassRepository& repository = _battlePassRepository;
+    ApiClientFactory& api = _api;
     const QPointer<UserSession> user = _session.user();
     // The header's new balances do not wait for this page.
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying = _purchase->run(
-        [&repository, currency, user, word] {
-            return paidThenReread(repository.buyBattlePass(currency), user, word, QString::fromUtf8(kPassBought));
+        [&repository, &api, currency, user, word] {
+            return paidThenReread(repository.buyBattlePass(currency), user, word, QString::fromUtf8(kPassBought),
+                                  [&api] { return holdsPaidPass(api); });
         },
         Action::AfterValue::stayRunning);
     const Liveness alive = _life.liveness();

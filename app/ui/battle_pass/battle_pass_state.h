@@ -97,6 +97,7 @@ private:
     Action& claimAction(qint64 rewardId);
 
     Lifeline _life{this};
+    ApiClientFactory& _api;
     SessionManagerService& _session;
     RankingRepository _rankingRepository;
     BattlePassRepository _battlePassRepository;

@@ -7,12 +7,19 @@
 #include "session/session_manager_service.h"
 #include "session/user_session.h"
 
+#include <algorithm>
+
 namespace kestrova {
 
 HeroStoreState::HeroStoreState(ApiClientFactory& api, SessionManagerService& session, QObject* parent)
     // The client's bar tells the back end's word on every request of the store, a purchase's refusal
     // alone; a failed catalogue then gets the store's own word as well, as it is meant to.
-    : QObject(parent), _session(session), _heroRepository(api, context(), true), _purchase(new Action(this)) {
+    : QObject(parent),
+      _api(api),
+      _session(session),
+      _heroRepository(api, context(), true),
+      _purchaseRepository(api, nullptr, false),
+      _purchase(new Action(this)) {
     connect(_purchase, &Action::runningChanged, this, &HeroStoreState::buyingChanged);
 }
 
@@ -71,6 +78,18 @@ QCoro::Task<> HeroStoreState::fetchAccount() {
         Q_EMIT accountChanged();
 }
 
+namespace {
+
+// Whether the player owns hero `id`, by a read that may outlive the store.
+QCoro::Task<bool> ownsHero(ApiClientFactory& api, qint64 id) {
+    HeroRepository repository(api, nullptr, false);
+    const std::vector<AccountHero> inventory = co_await repository.getInventory();
+    co_return std::any_of(inventory.begin(), inventory.end(),
+                          [id](const AccountHero& entry) { return entry.hero() && entry.hero()->id() == id; });
+}
+
+}  // namespace
+
 QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, PaymentWord word) {
     if (_purchase->isRunning())
         co_return;
@@ -80,17 +99,20 @@ QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, PaymentWord word)
     }
     // What the purchase leaves behind does not wait for the store.
     const QPointer<UserSession> user = _session.user();
-    HeroRepository& repository = _heroRepository;
+    HeroRepository& repository = _purchaseRepository;
+    ApiClientFactory& api = _api;
     const qint64 id = *hero.id();
     const QString bought = hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!");
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying =
-        _purchase->run([&repository, currency, id, user, word, bought] {
-            return paidThenReread(repository.buyHero(currency, id), user, word, bought);
+        _purchase->run([&repository, &api, currency, id, user, word, bought] {
+            return paidThenReread(repository.buyHero(currency, id), user, word, bought,
+                                  [&api, id] { return ownsHero(api, id); });
         });
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(buying);
     if (!end)
         co_return;
     if (end->failure) {
+        presentSettledFailure(context(), *end->failure);
         Q_EMIT purchaseFailed(*end->failure);
         Q_EMIT purchaseEnded(false);
         co_return;

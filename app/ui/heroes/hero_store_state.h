@@ -67,7 +67,7 @@ Q_SIGNALS:
     void heroesLoaded();
     void accountChanged();
     void buyingChanged(bool buying);
-    // The back end refused the purchase or it failed; the HTTP client has told why.
+    // The back end refused the purchase or it failed; the state's bar has told why.
     void purchaseFailed(const Failure& failure);
     // After a purchase has ended, either way; a failure is told first.
     void purchaseEnded(bool bought);
@@ -76,8 +76,11 @@ private:
     QObject* context();
 
     Lifeline _life{this};
+    ApiClientFactory& _api;
     SessionManagerService& _session;
     HeroRepository _heroRepository;
+    // Says nothing itself: a purchase's failure is told once its outcome is known.
+    HeroRepository _purchaseRepository;
     Loadable<std::vector<Hero>> _catalogue;
     Loadable<Account> _account;
     std::optional<Hero> _chosen;

@@ -13,7 +13,7 @@ LeaguePageState::LeaguePageState(ApiClientFactory& api, int leagueId, Clock& clo
                                  QObject* parent)
     // One of the two pages that tell a failure twice, as they are meant to (the hero store's
     // catalogue is the other): the client's bar with the back end's word, then the page's own.
-    : QObject(parent), _leagueId(leagueId), _clock(clock), _repository(api, std::move(context)) {
+    : QObject(parent), _leagueId(leagueId), _clock(clock), _api(api), _context(context), _repository(api, context) {
     connect(_join, &Action::runningChanged, this, &LeaguePageState::joiningChanged);
 }
 
@@ -190,9 +190,27 @@ void LeaguePageState::filterRanking(const QString& search) {
     Q_EMIT rankingChanged();
 }
 
+namespace {
+
+QCoro::Task<bool> hasJoined(ApiClientFactory& api, qint64 id) {
+    LeagueRepository repository(api, nullptr);
+    const League league = co_await repository.get(id);
+    co_return league.hasJoined().value_or(false);
+}
+
+// Made without the client's bar, which is told once the outcome is known.
+QCoro::Task<> joinSettled(ApiClientFactory& api, qint64 id, QPointer<QObject> context) {
+    LeagueRepository repository(api, nullptr);
+    QCoro::Task<> joining = settledBy(
+        repository.join(id), [&api, id] { return hasJoined(api, id); }, context);
+    co_await std::move(joining);
+}
+
+}  // namespace
+
 QCoro::Task<> LeaguePageState::joinRequest() {
     const std::int64_t id = _league.value() ? _league.value()->id().value_or(_leagueId) : _leagueId;
-    return _repository.join(id);
+    return joinSettled(_api, id, _context);
 }
 
 void LeaguePageState::markJoined(std::optional<Account> user) {

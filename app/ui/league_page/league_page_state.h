@@ -74,7 +74,8 @@ public:
     void showPlayerMatches(int filteredRow);
     void filterRanking(const QString& search);
 
-    // The join request itself; the view wraps it in what a payment leaves behind.
+    // The join request itself; the view wraps it in what a payment leaves behind. Left without an
+    // answer, the league read again says whether the player is in; its failure is told once known.
     QCoro::Task<> joinRequest();
     // The back end took the fee: the league counts the player in, `user` is the account after it.
     void markJoined(std::optional<Account> user);
@@ -111,6 +112,8 @@ private:
     Lifeline _life{this};
     int _leagueId;
     Clock& _clock;
+    ApiClientFactory& _api;
+    QPointer<QObject> _context;
     LeagueRepository _repository;
 
     Loadable<League> _league;

@@ -1,11 +1,13 @@
 #include "ui/store/coin_order_state.h"
 
-#include "repo/api_client_factory.h"
-#include "session/session_manager_service.h"
+#include "core/api/action.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/decode_error.h"
 #include "core/log.h"
+#include "models/api/transaction.h"
+#include "repo/api_client_factory.h"
+#include "session/session_manager_service.h"
 #include "session/user_session.h"
 
 #include <QPointer>
@@ -36,11 +38,13 @@ QCoro::Task<ShoppingCart> changedCart(ShoppingCartRepository& repository, GemPac
 
 CoinOrderState::CoinOrderState(ApiClientFactory& api, SessionManagerService& session, Clock& clock, QObject* parent)
     : QObject(parent),
+      _api(api),
       _session(session),
       _clock(clock),
       _gemPackRepository(api, context()),
       _shoppingCartRepository(api, context()),
-      _pollRepository(api, nullptr) {
+      _pollRepository(api, nullptr),
+      _orderRepository(api, nullptr) {
     connect(_coupon, &Action::runningChanged, this, &CoinOrderState::cartChanged);
 }
 
@@ -133,11 +137,46 @@ QCoro::Task<> CoinOrderState::applyCoupon(QString code) {
     Q_EMIT cartChanged();
 }
 
-QCoro::Task<QString> CoinOrderState::placeOrder() {
-    const Order order = co_await _shoppingCartRepository.createOrder();
+namespace {
+
+QCoro::Task<QString> publicIdOf(QCoro::Task<Order> call) {
+    const Order order = co_await std::move(call);
     if (!order.publicId() || order.publicId()->isEmpty())
         throw DecodeError(DecodeError::Kind::MissingKey, QStringLiteral("The order has no public_id"));
     co_return *order.publicId();
+}
+
+// The order an unanswered PAGAR made, if it made one: it emptied the cart, and it is the newest
+// order of the statement still waiting for its payment.
+QCoro::Task<std::optional<QString>> orderMade(ApiClientFactory& api) {
+    ShoppingCartRepository repository(api, nullptr);
+    const ShoppingCart cart = co_await repository.retrieveShoppingCart();
+    if (!CartContents(cart).isEmpty())
+        co_return std::nullopt;
+    const std::vector<Transaction> rows = co_await repository.listTransactions();
+    const Transaction* newest = nullptr;
+    for (const Transaction& row : rows) {
+        if (row.type() != QStringLiteral("PURCHASE") || row.status() != kPending || !row.orderPublicId() ||
+            row.orderPublicId()->isEmpty())
+            continue;
+        const auto micros = [](const Transaction& each) {
+            return each.createdAt() ? each.createdAt()->microsecondsSinceEpoch() : std::int64_t(0);
+        };
+        if (newest == nullptr || micros(row) > micros(*newest))
+            newest = &row;
+    }
+    if (newest == nullptr)
+        co_return std::nullopt;
+    co_return *newest->orderPublicId();
+}
+
+}  // namespace
+
+QCoro::Task<QString> CoinOrderState::placeOrder() {
+    ApiClientFactory& api = _api;
+    QCoro::Task<QString> placing = settledBy(
+        publicIdOf(_orderRepository.createOrder()), [&api] { return orderMade(api); }, context());
+    co_return co_await std::move(placing);
 }
 
 // --- the order being paid -----------------------------------------------------------------------

@@ -68,6 +68,8 @@ public:
     // The cart with `code`; nothing is sent while a coupon is under way. A refusal keeps the cart.
     QCoro::Task<> applyCoupon(QString code);
     // Turns the cart into an order: its public id. An order without one is a reply not understood.
+    // Left without an answer, the order it may have made is looked for (the cart it emptied, the
+    // statement's newest order waiting for payment); a failure is told once its outcome is known.
     QCoro::Task<QString> placeOrder();
 
     // --- the order being paid
@@ -112,11 +114,13 @@ private:
     void poll();
 
     Lifeline _life{this};
+    ApiClientFactory& _api;
     SessionManagerService& _session;
     Clock& _clock;
     GemPackRepository _gemPackRepository;
     ShoppingCartRepository _shoppingCartRepository;
     ShoppingCartRepository _pollRepository;  // shows no failure of its own
+    ShoppingCartRepository _orderRepository;  // shows no failure of its own
     Loadable<std::vector<GemPack>> _packs;
     Loadable<CoinCart> _cart;
     QHash<qint64, Action*> _packActions;

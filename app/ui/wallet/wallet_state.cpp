@@ -31,6 +31,26 @@ QCoro::Task<Account> convertedFor(QCoro::Task<Account> request, QPointer<UserSes
     co_return account;
 }
 
+// Whether a withdrawal of `amount` went through: the balance the back end now gives has lost it
+// (the header follows the read).
+QCoro::Task<bool> gemsWithdrawn(QPointer<UserSession> user, qint64 before, qint64 amount) {
+    if (!user)
+        throw CustomApiError(QStringLiteral("A sessão terminou"));
+    const Account account = co_await user->refresh();
+    co_return account.gemAmount().value_or(0) <= before - amount;
+}
+
+// The account after a conversion of `gems` that got no answer, when it went through: the balance
+// the back end now gives has lost them.
+QCoro::Task<std::optional<Account>> accountAfterConversion(QPointer<UserSession> user, qint64 before, qint64 gems) {
+    if (!user)
+        throw CustomApiError(QStringLiteral("A sessão terminou"));
+    const Account account = co_await user->refresh();
+    if (account.gemAmount().value_or(0) > before - gems)
+        co_return std::nullopt;
+    co_return account;
+}
+
 }  // namespace
 
 WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, Clock* clock, QObject* parent)
@@ -39,7 +59,8 @@ WalletState::WalletState(ApiClientFactory& api, SessionManagerService& session, 
       _clock(clock != nullptr ? *clock : Clock::system()),
       _accountRepository(api, context(), true),
       _shoppingCartRepository(api, context()),
-      _gemConversionRepository(api, context()),
+      // Says nothing itself: a conversion's failure is told once its outcome is known.
+      _gemConversionRepository(api, nullptr),
       _withdrawal(new Action(this)),
       _conversion(new Action(this)) {
     connect(_conversion, &Action::runningChanged, this, &WalletState::convertingChanged);
@@ -172,9 +193,14 @@ QCoro::Task<WalletState::End> WalletState::withdraw(CashOut cashOut) {
     // Set by the request itself, not by the state: the answer counts even when the page has gone.
     const auto done = std::make_shared<bool>(false);
     ShoppingCartRepository& repository = _shoppingCartRepository;
+    const QPointer<UserSession> user = _session.user();
+    const qint64 before = user != nullptr ? user->account().gemAmount().value_or(0) : 0;
+    const qint64 amount = cashOut.gemAmount().value_or(0);
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> withdrawing =
-        _withdrawal->run([&repository, cashOut = std::move(cashOut), done]() mutable {
-            return thenMarked(repository.withdraw(std::move(cashOut)), done);
+        _withdrawal->run([&repository, cashOut = std::move(cashOut), done, user, before, amount]() mutable {
+            return thenMarked(settledBy(repository.withdraw(std::move(cashOut)),
+                                        [user, before, amount] { return gemsWithdrawn(user, before, amount); }),
+                              done);
         });
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(withdrawing);
     // None: the state went meanwhile (none runs, so it was sent).
@@ -203,10 +229,18 @@ QCoro::Task<WalletState::End> WalletState::convert(qint64 gems) {
     // The balances the conversion leaves belong to the session it was made in, if it still runs.
     const QPointer<UserSession> user = _session.user();
     const auto done = std::make_shared<bool>(false);
+    const qint64 before = user ? user->account().gemAmount().value_or(0) : 0;
+    const QPointer<QObject> tellOn = context();
     GemConversionRepository& repository = _gemConversionRepository;
     // Done, it stays running: the converter leaves, and takes no second press on its way out.
     QCoro::Task<std::optional<ActionEnd<Account>>> converting = _conversion->run(
-        [&repository, gems, user, done] { return convertedFor(repository.convert(gems), user, done); },
+        [&repository, gems, user, done, before, tellOn] {
+            return convertedFor(
+                settledBy(
+                    repository.convert(gems),
+                    [user, before, gems] { return accountAfterConversion(user, before, gems); }, tellOn),
+                user, done);
+        },
         Action::AfterValue::stayRunning);
     const std::optional<ActionEnd<Account>> end = co_await std::move(converting);
     // None: the state went meanwhile (none runs, so it was sent).
