@@ -276,11 +276,9 @@ BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)>
         if (shownAt == _stripShownAt)
             return;
         _stripShownAt = shownAt;
-        // A frame of the slide is drawn at once: a later repaint would wake the program again.
-        if (_slide->isPaced())
-            _strip->repaint();
-        else
-            _strip->update();
+        // Drawn in the same turn of the event loop as the frame, with whatever else that frame
+        // changed (the header's glow): one flush to the display for both.
+        _strip->update();
     });
     connect(_slide, &AnimatedValue::settled, this, [this] {
         // Past the last banner the first one shows again: back to its own place once there, so
