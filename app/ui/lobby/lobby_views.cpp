@@ -312,8 +312,7 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
     for (int i = 0; i < int(_banners.size()); ++i)
         load(i);
     _advance.reset();
-    if (_banners.size() > 1)
-        _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+    keepAdvancing();
     pictureChanged();
     update();
 }
@@ -331,10 +330,20 @@ qreal BannerCarousel::position() const {
     return _slide->value();
 }
 
+void BannerCarousel::keepAdvancing() {
+    if (!_advance && _banners.size() > 1)
+        _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+}
+
 void BannerCarousel::advance() {
-    // Nobody sees it (another page over the lobby, the window hidden): it waits where it is.
-    if (_banners.size() < 2 || !InSightTicker::inSight(*this))
+    if (_banners.size() < 2)
         return;
+    // Nobody sees it (another page over the lobby, the window hidden): it waits where it is, with
+    // no timer, until it is painted again.
+    if (!InSightTicker::inSight(*this)) {
+        _advance.reset();
+        return;
+    }
     const int next = _current + 1;
     select(next % int(_banners.size()));
     _slide->animateTo(next);
@@ -523,6 +532,8 @@ QRect BannerCarousel::dotsRect() const {
 }
 
 void BannerCarousel::paintEvent(QPaintEvent* event) {
+    // Painted, it may be in sight again.
+    keepAdvancing();
     // The banners are the strip's; here only the dots.
     if (!event->region().intersects(dotsRect()))
         return;

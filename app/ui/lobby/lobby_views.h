@@ -127,6 +127,8 @@ private:
     friend class BannerStrip;
     void load(int index);
     void advance();
+    // Moves on every few seconds from now, unless it does already.
+    void keepAdvancing();
     void select(int index);
     // A picture came or failed: the strip is drawn again, and covers what lies beneath it once
     // every banner has an opaque picture.
