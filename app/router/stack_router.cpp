@@ -4,6 +4,8 @@
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
+#include <QScopeGuard>
+
 namespace kestrova {
 
 namespace {
@@ -401,40 +403,66 @@ QCoro::Task<> StackRouter::navigate(QString path) {
     co_await target->navigateInfos(std::move(chain));
 }
 
+std::shared_ptr<PopCompleter> StackRouter::underWay(const PageRouteInfo& route) const {
+    for (const UnderWay& coming : _underWay)
+        if (coming.name == route.name && coming.pathParams == route.rawPathParams)
+            return coming.done;
+    return nullptr;
+}
+
 QCoro::Task<> StackRouter::navigateInfos(std::vector<PageRouteInfo> chain) {
     // Only the last element of a level matters; nested levels travel in `children`.
     const PageRouteInfo info = chain.back();
-    for (std::size_t i = _stack.size(); i-- > 0;) {
-        if (_stack[i]->def->name != info.name || _stack[i]->route.rawPathParams != info.rawPathParams)
-            continue;
-        // Already on the stack: bring it to the top and go on inside it. What stood above it goes
-        // first, untold: the whole move is told once, by the level that changes last.
-        const quint64 id = _stack[i]->id;
-        if (popAbove(i, true))
-            if (auto* aware = dynamic_cast<RouteAware*>(_stack[i]->page.data()))
-                aware->didPopNext();
-        const quint64 toldBefore = root()._changesTold;
-        if (!info.children.empty() && _stack[i]->child)
-            co_await _stack[i]->child->navigateInfos(info.children);
-        // The stack may have changed meanwhile.
-        if (i >= _stack.size() || _stack[i]->id != id)
+    const QPointer<StackRouter> alive(this);
+    for (;;) {
+        for (std::size_t i = _stack.size(); i-- > 0;) {
+            if (_stack[i]->def->name != info.name || _stack[i]->route.rawPathParams != info.rawPathParams)
+                continue;
+            // Already on the stack: bring it to the top and go on inside it. What stood above it goes
+            // first, untold: the whole move is told once, by the level that changes last.
+            const quint64 id = _stack[i]->id;
+            if (popAbove(i, true))
+                if (auto* aware = dynamic_cast<RouteAware*>(_stack[i]->page.data()))
+                    aware->didPopNext();
+            const quint64 toldBefore = root()._changesTold;
+            if (!info.children.empty() && _stack[i]->child)
+                co_await _stack[i]->child->navigateInfos(info.children);
+            // The stack may have changed meanwhile.
+            if (i >= _stack.size() || _stack[i]->id != id)
+                co_return;
+            Entry& entry = *_stack[i];
+            // A new query is new arguments for the page. A path carries no arguments object, so from
+            // now on the page's values come from the path.
+            const bool newArguments = !info.query.isEmpty() && info.query != entry.route.query;
+            if (newArguments) {
+                entry.route.query = info.query;
+                entry.route.args = info.args;
+                if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
+                    aware->didChangeArguments(dataFor(entry));
+            }
+            if (newArguments || root()._changesTold == toldBefore)
+                notifyChanged();
             co_return;
-        Entry& entry = *_stack[i];
-        // A new query is new arguments for the page. A path carries no arguments object, so from
-        // now on the page's values come from the path.
-        const bool newArguments = !info.query.isEmpty() && info.query != entry.route.query;
-        if (newArguments) {
-            entry.route.query = info.query;
-            entry.route.args = info.args;
-            if (auto* aware = dynamic_cast<RouteAware*>(entry.page.data()))
-                aware->didChangeArguments(dataFor(entry));
         }
-        if (newArguments || root()._changesTold == toldBefore)
-            notifyChanged();
-        co_return;
+        // The same page on its way (the first navigation of the start, waiting on its guard): this
+        // navigation goes on from it once it is in.
+        const std::shared_ptr<PopCompleter> coming = underWay(info);
+        if (!coming)
+            break;
+        co_await qCoro(coming.get(), &PopCompleter::done);
+        if (!alive)
+            co_return;
     }
+    const auto done = std::make_shared<PopCompleter>();
+    _underWay.push_back(UnderWay{info.name, info.rawPathParams, done});
+    // Told after the page is in, or when it stops on the way (a guard, a failed build).
+    const auto told = qScopeGuard([this, alive, done] {
+        if (alive)
+            std::erase_if(_underWay, [&done](const UnderWay& coming) { return coming.done == done; });
+        done->complete(std::nullopt);
+    });
     std::unique_ptr<Entry> entry = co_await prepare(info);
-    if (!entry)
+    if (!entry || !alive)
         co_return;
     add(std::move(entry), true);
 }

@@ -149,11 +149,21 @@ private:
     QHash<QString, QString> inheritedParams() const;
     QString entryPath(const Entry& entry) const;
 
+    // A route of this level on its way onto the stack (its guards still running): a navigation to
+    // the same page meanwhile waits for it instead of building a second one beside it.
+    struct UnderWay {
+        QString name;
+        QHash<QString, QString> pathParams;
+        std::shared_ptr<PopCompleter> done;  // told once it is on the stack or stopped
+    };
+    std::shared_ptr<PopCompleter> underWay(const PageRouteInfo& route) const;
+
     const std::vector<RouteDef>* _routes;
     bool _topLevel;
     StackRouter* _parent;
     AppServices* _services = nullptr;
     std::vector<std::unique_ptr<Entry>> _stack;
+    std::vector<UnderWay> _underWay;
     QPointer<RouterView> _view;
     quint64 _nextId = 1;
     // Counted on the root: a navigation that reached a nested level already told its change.

@@ -17,7 +17,11 @@ AnimatedValue::AnimatedValue(qreal initial, int durationMs, QEasingCurve curve, 
         emit changed();
     });
     connect(&_animation, &QVariantAnimation::finished, this, &AnimatedValue::settled);
-    connect(&_frames, &FrameTimer::frame, this, [this] { pacedAt(_pacedClock.elapsed() + _pacedShiftMs, true); });
+    connect(&_frames, &FrameTimer::frame, this, [this] { pacedAt(pacedElapsedMs() + _pacedShiftMs, true); });
+}
+
+qint64 AnimatedValue::pacedElapsedMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimer::now()).count() - _pacedStartMs;
 }
 
 void AnimatedValue::stopMotion() {
@@ -38,7 +42,7 @@ void AnimatedValue::animateTo(qreal target) {
     _toldAtMs = -1;
     _toldValue = _from;
     if (_frameIntervalMs > 0) {
-        _pacedClock.start();
+        _pacedStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimer::now()).count();
         _pacedShiftMs = 0;
         _frames.start(std::chrono::milliseconds(_frameIntervalMs));
         return;
@@ -103,7 +107,7 @@ void AnimatedValue::jumpTo(qreal value) {
 
 void AnimatedValue::seek(int ms) {
     if (_frames.isActive()) {
-        _pacedShiftMs = ms - _pacedClock.elapsed();
+        _pacedShiftMs = ms - pacedElapsedMs();
         pacedAt(ms, false);
     } else if (isRunning()) {
         _animation.setCurrentTime(ms);

@@ -3,7 +3,6 @@
 #include "theme/curves.h"
 #include "widgets/frame_timer.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QVariantAnimation>
 
@@ -36,7 +35,8 @@ public:
     // frame. Frames that would move by less are skipped, and once what is left of the motion is
     // less, the animation ends at its target at once.
     void setFrameStep(qreal step) { _frameStep = step; }
-    // Moves a running animation to `ms` after its start, as its clock would (tests).
+    // Moves a running animation to `ms` after its start, as its clock would (tests). A paced one
+    // follows the frame clock, which a test may step instead (FrameTimer::SteppedClock).
     void seek(int ms);
 
 signals:
@@ -46,6 +46,8 @@ signals:
 
 private:
     void stopMotion();
+    // The paced animation's own time: the frame clock's since its start.
+    qint64 pacedElapsedMs() const;
     // The paced animation at `ms` of its time; a frame of its own timer always tells.
     void pacedAt(qint64 ms, bool frame);
     qreal pacedValueAt(int ms) const;
@@ -66,7 +68,7 @@ private:
     // Qt's shared animation timer ticks some 60 times a second while any animation runs, whatever
     // the frames its owners want: a paced animation runs on a frame timer of its own instead.
     FrameTimer _frames;
-    QElapsedTimer _pacedClock;
+    qint64 _pacedStartMs = 0;  // when the paced animation started, on the frame clock
     qint64 _pacedShiftMs = 0;  // added to the clock's time: what `seek` moved it by
 };
 

@@ -21,8 +21,40 @@ public:
         return timers;
     }
 
-    qint64 nowNs() const { return _clock.nsecsElapsed(); }
+    qint64 nowNs() const { return _stepped ? _steppedNs : _clock.nsecsElapsed(); }
     qint64 wakeUps() const { return _wakeUps; }
+
+    void setStepped(bool stepped) {
+        if (stepped == _stepped)
+            return;
+        if (stepped) {
+            _steppedNs = _clock.nsecsElapsed();
+            if (_timer)
+                _timer->stop();
+            _armedForNs = -1;
+        } else {
+            // The frames due keep their distance from now.
+            const qint64 shift = _clock.nsecsElapsed() - _steppedNs;
+            for (FrameTimer* timer : _timers) {
+                timer->_dueNs += shift;
+                timer->_earliestNs += shift;
+            }
+        }
+        _stepped = stepped;
+        arm();
+    }
+
+    void step(qint64 byNs) {
+        const qint64 until = _steppedNs + std::max<qint64>(0, byNs);
+        for (;;) {
+            const qint64 due = soonestDueExcept(nullptr);
+            if (due > until)
+                break;
+            _steppedNs = std::max(_steppedNs, due);
+            wake();
+        }
+        _steppedNs = until;
+    }
 
     void add(FrameTimer* timer) {
         if (std::find(_timers.begin(), _timers.end(), timer) == _timers.end())
@@ -50,7 +82,7 @@ private:
     }
 
     void arm() {
-        if (_waking)
+        if (_waking || _stepped)
             return;
         const qint64 due = soonestDueExcept(nullptr);
         if (due == std::numeric_limits<qint64>::max()) {
@@ -120,6 +152,8 @@ private:
     qint64 _wakeUps = 0;
     quint64 _stamp = 0;
     bool _waking = false;
+    bool _stepped = false;  // the clock moves by `step` only
+    qint64 _steppedNs = 0;
 };
 
 FrameTimer::FrameTimer(QObject* parent) : QObject(parent) {}
@@ -147,6 +181,22 @@ void FrameTimer::stop() {
 
 qint64 FrameTimer::wakeUps() {
     return FrameTimers::ofThisThread().wakeUps();
+}
+
+std::chrono::nanoseconds FrameTimer::now() {
+    return std::chrono::nanoseconds(FrameTimers::ofThisThread().nowNs());
+}
+
+FrameTimer::SteppedClock::SteppedClock() {
+    FrameTimers::ofThisThread().setStepped(true);
+}
+
+FrameTimer::SteppedClock::~SteppedClock() {
+    FrameTimers::ofThisThread().setStepped(false);
+}
+
+void FrameTimer::SteppedClock::step(std::chrono::milliseconds by) {
+    FrameTimers::ofThisThread().step(std::chrono::nanoseconds(by).count());
 }
 
 }  // namespace kestrova

@@ -28,6 +28,21 @@ public:
 
     // How many times the frame timers of this thread have woken it.
     static qint64 wakeUps();
+    // The time on this thread's frame clock: what a paced drawing reads to know where it stands.
+    static std::chrono::nanoseconds now();
+
+    // While one stands, the frame clock of its thread stands still but for `step`, and no timer
+    // wakes the frame timers: a test moves time and gets exactly the frames due meanwhile, however
+    // busy the machine. When it goes, the clock runs on from where it was stepped to.
+    class SteppedClock {
+    public:
+        SteppedClock();
+        ~SteppedClock();
+        SteppedClock(const SteppedClock&) = delete;
+        SteppedClock& operator=(const SteppedClock&) = delete;
+        // Moves the clock on by `by`, telling each frame at its own time on the way.
+        void step(std::chrono::milliseconds by);
+    };
 
 signals:
     void frame();

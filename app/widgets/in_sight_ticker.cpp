@@ -89,9 +89,10 @@ bool InSightTicker::inSight(const QWidget& widget) {
 bool InSightTicker::stillInSight() {
     if (!shownOnScreen(*_widget))
         return false;
-    if (_coverChecked.isValid() && _coverChecked.elapsed() < kCoverRecheck.count())
+    const std::chrono::nanoseconds now = FrameTimer::now();
+    if (_coverChecked && now - *_coverChecked < kCoverRecheck)
         return true;
-    _coverChecked.start();
+    _coverChecked = now;
     return !uncovered(*_widget, KeptPicture::partInSight(*_widget)).isEmpty();
 }
 
@@ -161,7 +162,7 @@ void InSightTicker::follow() {
     bool seen = false;
     if (_wanted && _widget) {
         seen = inSight(*_widget);
-        _coverChecked.start();
+        _coverChecked = FrameTimer::now();
     }
     if (seen && !_frames.isActive())
         _frames.start(_interval, _early);

@@ -2,12 +2,12 @@
 
 #include "widgets/frame_timer.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QRegion;
 class QWidget;
@@ -62,7 +62,8 @@ private:
     std::function<void()> _tick;
     QList<QPointer<QObject>> _watched;
     bool _wanted = true;
-    QElapsedTimer _coverChecked;  // since the last look at what covers the widget
+    // The last look at what covers the widget, on the frame clock.
+    std::optional<std::chrono::nanoseconds> _coverChecked;
 };
 
 }  // namespace kestrova

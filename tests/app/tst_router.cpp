@@ -748,6 +748,38 @@ private Q_SLOTS:
         QVERIFY(_backend->requests().isEmpty());
     }
 
+    // A page asked for again while the first navigation of the start waits on its guard (a link,
+    // the logo, the lobby's own address): it comes once, and the second navigation goes on from it.
+    void aPageOnItsWayIsBuiltOnce_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stack");
+        QTest::addColumn<QString>("shown");
+        const QString lobby = QStringLiteral("BaseAppRoute[LobbyRoute]");
+        QTest::newRow("the lobby") << "/dashboard/lobby" << lobby << "/dashboard/lobby";
+        QTest::newRow("the dashboard") << "/dashboard" << lobby << "/dashboard/lobby";
+        QTest::newRow("another page") << "/dashboard/store" << "BaseAppRoute[LobbyRoute,StoreRoute]"
+                                      << "/dashboard/store";
+    }
+    void aPageOnItsWayIsBuiltOnce() {
+        QFETCH(QString, path);
+        QFETCH(QString, stack);
+        QFETCH(QString, shown);
+        storeSession(7);
+        Gate gate;
+        AppServices::Options options;
+        options.preferencesFile = _services->preferences.filePath();
+        options.credentials = std::make_unique<WaitingCredentialStore>(gate);
+        auto services = std::make_unique<AppServices>(std::move(options));
+        QCoro::Task<> first = services->router.navigate(QStringLiteral("/"));
+        QCoro::Task<> second = services->router.navigate(path);
+        Q_EMIT gate.opened();
+        testing::waitFor(std::move(first));
+        testing::waitFor(std::move(second));
+        QCOMPARE(services->router.describeStack(), stack);
+        QCOMPARE(services->router.currentPath(), shown);
+        settleRequests(*services);
+    }
+
     void outsidePaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("decision");

@@ -731,6 +731,8 @@ private Q_SLOTS:
         QSignalSpy changes(&link, &WebSocketManager::changed);
         testing::waitFor(link.connect(QStringLiteral("tok")));
         QTRY_VERIFY(link.status() == ConnectionStatus::disconnected && link.isReconnectPending());
+        // Kept: a broken text handed on, or a close more, would come on the socket's own time;
+        // nothing follows them to wait for (the next attempt waits on the stepped clock).
         QTest::qWait(200);
         QVERIFY(seen.frames.isEmpty() || seen.frames == QStringList{QStringLiteral("olá é!")});
         QCOMPARE(link.status(), ConnectionStatus::disconnected);

@@ -22,6 +22,7 @@
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/frame_timer.h"
 #include "widgets/in_sight_ticker.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/avatar_profile.h"
@@ -174,6 +175,14 @@ private:
         return dashboard != nullptr && dashboard->top() != nullptr ? dashboard->top()->page : nullptr;
     }
 
+    // Steps the frame clock frame by frame (the line's 40 ms) and draws what each frame asked for.
+    static void stepFrames(FrameTimer::SteppedClock& clock, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock.step(std::chrono::milliseconds(40));
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
     void open(const QString& path) {
         QCoro::waitFor(router().navigate(path));
         QTRY_COMPARE(router().currentPath(), path);
@@ -262,13 +271,15 @@ private Q_SLOTS:
         QTRY_VERIFY(result->isVisible() && result->battle() && result->graphicsEffect() == nullptr);
         QTRY_VERIFY(!line->isTicking());
         QVERIFY(!InSightTicker::inSight(*battle));
-        // A frame the line asked for before the dialog covered it may still be on its way.
-        QTest::qWait(40);
+        // From here the frames come as the test steps their clock, however busy the machine.
+        FrameTimer::SteppedClock clock;
+        // A frame the line asked for before the dialog covered it is drawn before counting.
+        window->repaint();
         {
             // The dialog's own repaints aside, nothing beneath it is drawn: its rows may be
             // repainted (a hover), never the battle page.
             PaintRecorder recorder(window);
-            QTest::qWait(5 * 40);  // the line's frames come every 40 ms
+            stepFrames(clock, 5);
             QCOMPARE(recorder.paintsOf(battle), 0);
         }
 
@@ -283,7 +294,8 @@ private Q_SLOTS:
                 if (spinner->isVisible())
                     moving += QRect(spinner->mapTo(window, QPoint(0, 0)), spinner->size());
             PaintRecorder recorder(window);
-            QTRY_VERIFY(recorder.paintsOf(battle) >= 3);
+            stepFrames(clock, 3);
+            QVERIFY(recorder.paintsOf(battle) >= 3);
             QVERIFY(recorder.paintedOnlyWithin(moving));
         }
         // The battle gone, the lobby is in sight again and glows.
@@ -332,6 +344,8 @@ private Q_SLOTS:
         bool settled = false;
         for (int tries = 0; tries < 50 && !settled; ++tries) {
             PaintRecorder quiet(battle.get());
+            // Kept: a stretch without a paint outside the moving parts is what settled means;
+            // tried again until one comes.
             QTest::qWait(100);
             settled = quiet.paintedOnlyWithin(allowed);
         }
@@ -340,6 +354,7 @@ private Q_SLOTS:
         for (double score = 11; score <= 15; ++score) {
             state.myPlayer = scored(score);
             battle->setState(state);
+            // Kept: the scores come apart in time, as the game's posts do, each with its paints.
             QTest::qWait(20);
         }
         QTRY_VERIFY(recorder.paintsOf(scores) > 0);

@@ -337,6 +337,48 @@ private Q_SLOTS:
             QVERIFY(picture::lastReadThread() != QThread::currentThreadId());
     }
 
+    // Behind a page or in a hidden window the banners stand still with no timer left to wake the
+    // program; once painted in sight again they move on from where they stood.
+    void bannersWaitWithoutATimerWhileUnseen_data() {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("a page over them") << true;
+        QTest::newRow("the window hidden") << false;
+    }
+    void bannersWaitWithoutATimerWhileUnseen() {
+        QFETCH(bool, covered);
+        ManualClock clock;
+        QWidget window;
+        window.resize(800, 400);
+        auto* carousel = new BannerCarousel(
+            clock, [](const QString&) {}, &window);
+        std::vector<Banner> banners;
+        for (int id = 1; id <= 3; ++id)
+            banners.push_back(Banner(BannerFields{.id = id, .isActive = true}));
+        carousel->setBanners(std::move(banners));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* page = new QWidget(&window);
+        page->setAttribute(Qt::WA_OpaquePaintEvent);
+        page->setGeometry(window.rect());
+        if (covered)
+            page->show();
+        else
+            window.hide();
+        const auto advance = std::chrono::milliseconds(lobby_style::kBannerAdvanceMs);
+        clock.advance(advance);
+        QCOMPARE(clock.activeTimers(), 0);
+        clock.advance(5 * advance);
+        QCOMPARE(carousel->currentIndex(), 0);
+        QCOMPARE(carousel->position(), 0.0);
+        if (covered)
+            page->hide();
+        else
+            window.show();
+        QTRY_COMPARE(clock.activeTimers(), 1);
+        clock.advance(advance);
+        QCOMPARE(carousel->currentIndex(), 1);
+    }
+
     void tourOnceThenAnnouncements_data() {
         QTest::addColumn<bool>("shownBefore");
         QTest::addColumn<int>("announcements");

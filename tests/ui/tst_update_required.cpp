@@ -365,6 +365,8 @@ private Q_SLOTS:
         QTRY_COMPARE(downloadRequests(), 1);
         for (int sent = 0; sent < written; sent += 4096) {
             _download->write(QByteArray(4096, 'a'));
+            // Kept: the pieces go out apart, as a network gives them, so the cap is passed by a
+            // later piece rather than in the first read.
             QTest::qWait(20);
         }
         QTRY_COMPARE(snackTexts(), QStringList{QStringLiteral("Nao foi possivel baixar a nova versao.")});

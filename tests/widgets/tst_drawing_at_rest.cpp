@@ -19,7 +19,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace kestrova;
@@ -420,10 +419,37 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 then %2").arg(told[i - 1]).arg(told[i])));
     }
 
+    // The frame clock stepped by a test: exactly the frames due meanwhile, each at its own time, and
+    // none by itself however long the test takes; once the stepped clock goes, frames come again.
+    void aSteppedClockGivesTheFramesDue() {
+        FrameTimer frames;
+        QList<qint64> toldAtMs;
+        QObject::connect(&frames, &FrameTimer::frame, [&] {
+            toldAtMs.append(std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimer::now()).count());
+        });
+        {
+            FrameTimer::SteppedClock clock;
+            const qint64 startMs = std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimer::now()).count();
+            frames.start(std::chrono::milliseconds(40));
+            clock.step(std::chrono::milliseconds(39));
+            QCoreApplication::processEvents();
+            QVERIFY(toldAtMs.isEmpty());
+            clock.step(std::chrono::milliseconds(1 + 4 * 40));
+            QCOMPARE(toldAtMs, QList<qint64>({startMs + 40, startMs + 80, startMs + 120, startMs + 160, startMs + 200}));
+            const qint64 wakeUps = FrameTimer::wakeUps();
+            // Real time passes; the stepped clock does not.
+            QTest::qWait(100);
+            QCOMPARE(toldAtMs.size(), 5);
+            QCOMPARE(FrameTimer::wakeUps(), wakeUps);
+        }
+        QTRY_VERIFY(toldAtMs.size() > 5);
+    }
+
     // A glow that may take its frame a little early, beside a slide at 30 frames a second: every
     // wake-up of the slide also serves the glow when its frame is near, and the glow never wakes the
     // program by itself while the slide runs.
     void twoDecorationsShareTheirWakeUps() {
+        FrameTimer::SteppedClock clock;
         AnimatedValue slide(0, 800, QEasingCurve(QEasingCurve::Linear));
         slide.setFrameInterval(33);
         FrameTimer glow;
@@ -431,13 +457,15 @@ private Q_SLOTS:
         int glowFrames = 0;
         QObject::connect(&slide, &AnimatedValue::changed, [&] { ++slideFrames; });
         QObject::connect(&glow, &FrameTimer::frame, [&] { ++glowFrames; });
-        QSignalSpy settled(&slide, &AnimatedValue::settled);
         const qint64 wakeUpsBefore = FrameTimer::wakeUps();
         slide.animateTo(1);
         glow.start(std::chrono::milliseconds(66), std::chrono::milliseconds(40));
-        QVERIFY(settled.wait(30000));
+        // Its end is told at the first frame past its 800 ms.
+        clock.step(std::chrono::milliseconds(800 + 33));
+        QVERIFY(!slide.isRunning());
+        QCOMPARE(slide.value(), 1.0);
         const qint64 wakeUps = FrameTimer::wakeUps() - wakeUpsBefore;
-        QVERIFY(glowFrames > 0);
+        QVERIFY(glowFrames >= 800 / 66);
         QVERIFY2(wakeUps <= slideFrames,
                  qPrintable(QStringLiteral("%1 wake-ups, %2 frames of the slide, %3 of the glow")
                                 .arg(wakeUps)
@@ -446,9 +474,9 @@ private Q_SLOTS:
         // Alone, the glow wakes the program for each of its frames.
         const qint64 aloneBefore = FrameTimer::wakeUps();
         const int glowBefore = glowFrames;
-        QTRY_VERIFY(glowFrames >= glowBefore + 3);
-        glow.stop();
-        QCOMPARE(FrameTimer::wakeUps() - aloneBefore, qint64(glowFrames - glowBefore));
+        clock.step(std::chrono::milliseconds(3 * 66));
+        QCOMPARE(glowFrames, glowBefore + 3);
+        QCOMPARE(FrameTimer::wakeUps() - aloneBefore, qint64(3));
     }
 
     // Hidden, its window hidden or minimised, it decodes nothing; shown again it plays on.

@@ -29,7 +29,6 @@
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/buttons/shiny_button.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +122,6 @@ public:
     explicit PulseHalo(QWidget* parent) : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        _clock.start();
         _ticker = new InSightTicker(this, std::chrono::milliseconds(kShortestMs), [this] { step(); });
     }
 
@@ -132,7 +130,7 @@ public:
         const qreal phase = (ms % kCycleMs) / (kCycleMs / 2.0);  // 0 to 2: up, then down
         return curve.valueForProgress(phase <= 1.0 ? phase : 2.0 - phase);
     }
-    qreal intensity() const { return intensityAt(int(_clock.elapsed() % kCycleMs)); }
+    qreal intensity() const { return intensityAt(cycleMs()); }
     bool isPulsing() const { return _ticker->isTicking(); }
 
 private:
@@ -147,8 +145,13 @@ private:
         return table;
     }
 
+    // Where the pulse stands in its cycle, on the frame clock its ticks follow.
+    static int cycleMs() {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(FrameTimer::now()).count() % kCycleMs);
+    }
+
     void step() {
-        const int now = int(_clock.elapsed() % kCycleMs);
+        const int now = cycleMs();
         const int alpha = alphas()[std::size_t(now)];
         // Its own box only; the paint follows in the same turn of the event loop, without a
         // wake-up of its own.
@@ -186,7 +189,6 @@ protected:
     }
 
 private:
-    QElapsedTimer _clock;
     InSightTicker* _ticker;
     KeptPicture _glow;
     int _drawnAlpha = -1;

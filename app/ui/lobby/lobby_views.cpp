@@ -279,11 +279,9 @@ BannerCarousel::BannerCarousel(Clock& clock, std::function<void(const QString&)>
         if (shownAt == _stripShownAt)
             return;
         _stripShownAt = shownAt;
-        // A frame of the slide is drawn at once: a later repaint would wake the program again.
-        if (_slide->isPaced())
-            _strip->repaint();
-        else
-            _strip->update();
+        // Drawn in the same turn of the event loop as the frame, with whatever else that frame
+        // changed (the header's glow): one flush to the display for both.
+        _strip->update();
     });
     connect(_slide, &AnimatedValue::settled, this, [this] {
         // Past the last banner the first one shows again: back to its own place once there, so
@@ -317,8 +315,7 @@ void BannerCarousel::setBanners(std::vector<Banner> banners) {
     for (int i = 0; i < int(_banners.size()); ++i)
         load(i);
     _advance.reset();
-    if (_banners.size() > 1)
-        _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+    keepAdvancing();
     pictureChanged();
     update();
 }
@@ -336,10 +333,20 @@ qreal BannerCarousel::position() const {
     return _slide->value();
 }
 
+void BannerCarousel::keepAdvancing() {
+    if (!_advance && _banners.size() > 1)
+        _advance = _clock.periodic(std::chrono::milliseconds(style::kBannerAdvanceMs), [this] { advance(); });
+}
+
 void BannerCarousel::advance() {
-    // Nobody sees it (another page over the lobby, the window hidden): it waits where it is.
-    if (_banners.size() < 2 || !InSightTicker::inSight(*this))
+    if (_banners.size() < 2)
         return;
+    // Nobody sees it (another page over the lobby, the window hidden): it waits where it is, with
+    // no timer, until it is painted again.
+    if (!InSightTicker::inSight(*this)) {
+        _advance.reset();
+        return;
+    }
     const int next = _current + 1;
     select(next % int(_banners.size()));
     _slide->animateTo(next);
@@ -566,6 +573,8 @@ QRect BannerCarousel::dotsRect() const {
 }
 
 void BannerCarousel::paintEvent(QPaintEvent* event) {
+    // Painted, it may be in sight again.
+    keepAdvancing();
     // The banners are the strip's; here only the dots.
     if (!event->region().intersects(dotsRect()))
         return;

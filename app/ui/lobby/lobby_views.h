@@ -130,6 +130,8 @@ private:
     // Reads a fetched picture's cover at `pixels` on a worker.
     void readCover(int index, QSize pixels, qreal ratio);
     void advance();
+    // Moves on every few seconds from now, unless it does already.
+    void keepAdvancing();
     void select(int index);
     // A picture came or failed: the strip is drawn again, and covers what lies beneath it once
     // every banner has an opaque picture.
