@@ -5,6 +5,7 @@
 #include "core/freed_memory.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -31,6 +32,30 @@ QPixmap snapshotOf(QWidget* page) {
         flags |= QWidget::DrawWindowBackground;
     page->render(&picture, QPoint(), QRegion(), flags);
     return picture;
+}
+
+// What a player does to a page: what a page on its way out must no longer take.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A page that went: the memory it held goes back to the system once it is gone.
@@ -195,11 +220,35 @@ void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
         finishTransition();
     _snapshots.remove(page);
     if (animate && type != RouteType::NoEffect && isVisible() && page->isVisible()) {
+        stopInput(page);
         startTransition(page, type, false, page);
     } else {
         dropPage(page);
     }
     arrange();
+}
+
+void RouterView::stopInput(QWidget* page) {
+    // Clicks pass to what lies beneath, as they will once the page has gone; a button held down
+    // when the page began to leave, or the keyboard, reaches it no more either.
+    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == page || page->isAncestorOf(focused)))
+        focused->clearFocus();
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr && (grabber == page || page->isAncestorOf(grabber)))
+        grabber->releaseMouse();
+    qApp->installEventFilter(this);
+}
+
+bool RouterView::eventFilter(QObject* watched, QEvent* event) {
+    if (_leaving && watched->isWidgetType() && isInput(event->type())) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == _leaving || _leaving->isAncestorOf(widget)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RouterView::startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving) {
@@ -245,6 +294,7 @@ void RouterView::finishTransition() {
         _moving->setGraphicsEffect(nullptr);
         _moving->move(0, 0);
     }
+    qApp->removeEventFilter(this);
     if (_leaving)
         dropPage(_leaving);
     _moving = nullptr;
