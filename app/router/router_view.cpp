@@ -235,8 +235,6 @@ void RouterView::stopInput(QWidget* page) {
     QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr && (focused == page || page->isAncestorOf(focused)))
         focused->clearFocus();
-    if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr && (grabber == page || page->isAncestorOf(grabber)))
-        grabber->releaseMouse();
     qApp->installEventFilter(this);
 }
 

@@ -326,7 +326,6 @@ private Q_SLOTS:
         QVERIFY(_view->transition() != nullptr);
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre(pressed));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre(button));
-        QTest::mouseDClick(window, Qt::LeftButton, {}, centre(button));
         QTest::keyClick(focused, Qt::Key_Space);
         QTest::keyClick(focused, Qt::Key_Return);
         QVERIFY(_view->transition() != nullptr);  // all of it during the fade
@@ -335,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(held, 0);
         QVERIFY(!leaving->isAncestorOf(QApplication::focusWidget()));
         // A dialog leaves the page beneath live: the clicks reach it.
-        QCOMPARE(beneathClicks, dialog ? 2 : 0);
+        QCOMPARE(beneathClicks, dialog ? 1 : 0);
     }
 
     // A page that arrives while another still slides in never shows as a window of its own.

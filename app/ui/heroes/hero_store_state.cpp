@@ -84,7 +84,8 @@ QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, PaymentWord word)
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying =
         _purchase->run([&repository, currency, id, user, word, bought] {
             return paidThenReread(repository.buyHero(currency, id), user, word, bought);
-        });
+        },
+        Action::AfterValue::stayRunning);
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(buying);
     if (!end)
         co_return;
