@@ -322,7 +322,17 @@ private Q_SLOTS:
         QVERIFY(screen->confirmButton()->isEnabled());
     }
 
-    void balanceTooSmall() {
+    // The balance bounds the amount: the whole balance may go, a gem more may not.
+    void balanceBoundsTheAmount_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("more than the balance") << "150" << false;
+        QTest::newRow("one gem more") << "121" << false;
+        QTest::newRow("the whole balance") << "120" << true;
+    }
+    void balanceBoundsTheAmount() {
+        QFETCH(QString, amount);
+        QFETCH(bool, sent);
         storeGems(120);
         WithdrawScreen* screen = openWithdrawal();
         QVERIFY(screen != nullptr);
@@ -330,10 +340,19 @@ private Q_SLOTS:
         storeGems(120);
         fill(screen);
         screen->amountField()->lineEdit()->clear();
-        type(screen->amountField(), QStringLiteral("150"));
-        testing::waitFor(screen->submit());
-        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")});
-        QCOMPARE(withdrawals(), 0);
+        type(screen->amountField(), amount);
+        click(screen->confirmButton());
+        if (sent) {
+            QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr, 30000);
+            QCOMPARE(withdrawals(), 1);
+            QVERIFY(_world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/"))
+                        .first()
+                        .json()["gem_amount"] == Json(120));
+            QVERIFY(!_world.snackTexts().contains(QStringLiteral("Saldo insuficiente")));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")}, 30000);
+            QCOMPARE(withdrawals(), 0);
+        }
     }
 
     // A bank the back end gave without a code cannot be sent.
