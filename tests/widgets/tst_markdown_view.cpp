@@ -54,6 +54,11 @@ private slots:
         const QString rows = repeated(QStringLiteral("| a |\n"), markdown::kMaxTableRows);
         QTest::newRow("table rows at the cap") << rows + "fim" << rows + "fim";
         QTest::newRow("more rows end the document") << rows + "| b |\nfim" << rows;
+        // Table cells over the document, a line's borders and one more: 800, here 50 lines of 16.
+        const QString sixteenCells = repeated(QStringLiteral("| c "), 14) + "|\n";
+        const QString fiftyLines = repeated(sixteenCells, 50);
+        QTest::newRow("table cells at the cap") << fiftyLines + "fim" << fiftyLines + "fim";
+        QTest::newRow("more cells end the document") << fiftyLines + sixteenCells + "fim" << fiftyLines;
         const QString marks = repeated(QStringLiteral("`a "), markdown::kMaxCodeMarks);
         QTest::newRow("code marks at the cap") << marks + "fim" << marks + "fim";
         QTest::newRow("more code marks end the document") << marks + "b ``c`` d\nfim" << marks + "b " + kEllipsis;
