@@ -1,0 +1,170 @@
+// A double click on a button that spends or requests sends one request, counted at the fake back
+// end: the second press at 30 ms (while the request runs) and at 80 ms (while the page it closed
+// fades out), through the window as a player's press lands. One row per button; a row opens its
+// page and names the button, the request it sends and what the page shows once it has.
+#include "app.h"
+#include "app_router.h"
+#include "app_services.h"
+#include "demo_world.h"
+#include "router/placeholder_page.h"
+#include "test_support.h"
+#include "theme/vantor_aura/theme.h"
+#include "ui/battle_pass/battle_pass_screen.h"
+#include "ui/battle_pass/battle_pass_state.h"
+#include "ui/heroes/hero_store_card.h"
+#include "ui/heroes/store_screen.h"
+#include "wait.h"
+#include "widgets/battle_pass/reward_item.h"
+#include "widgets/feedback/snack_bar.h"
+#include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/default_alert_dialog.h"
+#include "world_test.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+using namespace kestrova;
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+// What a row hands the test: the button, the request it sends, and what shows once it is done.
+struct Pressed {
+    QPointer<QWidget> button;
+    QString method;
+    QString path;
+    std::function<bool()> done;
+};
+
+class DoubleClickTest;
+
+// A button that spends or requests: how to reach it.
+struct Row {
+    const char* name;
+    std::function<Pressed(DoubleClickTest&)> open;
+};
+
+}  // namespace
+
+class DoubleClickTest : public WorldTest {
+    Q_OBJECT
+public:
+    template <typename Page>
+    Page* open(const QString& route) {
+        Page* page = nullptr;
+        [&] {
+            testing::waitFor(router().navigate(AppRouter::dashboardPath(route)));
+            QTRY_VERIFY_WITH_TIMEOUT((page = _world.app()->findChild<Page*>()) != nullptr, kWait);
+        }();
+        return page;
+    }
+
+    Pressed battlePass(const QString& button) {
+        BattlePassScreen* page = open<BattlePassScreen>(BattlePassRoute::kName);
+        if (page == nullptr)
+            return {};
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading() && page->state().pass() != nullptr, kWait); }();
+        page->openPurchaseDialog();
+        const auto found = [page, button] {
+            return page->purchaseDialog() ? page->purchaseDialog()->findChild<VantorAuraElevatedButton*>(button)
+                                          : nullptr;
+        };
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(found() != nullptr && found()->isVisible(), kWait); }();
+        const QPointer<BattlePassScreen> shown(page);
+        return {found(), QStringLiteral("POST"), QStringLiteral("/api/v1/seasons/current/pass/buy/"),
+                [shown] { return shown && shown->purchaseDialog() == nullptr && !shown->state().isPurchasing(); }};
+    }
+
+    Pressed rewardClaim() {
+        BattlePassScreen* page = open<BattlePassScreen>(BattlePassRoute::kName);
+        if (page == nullptr)
+            return {};
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(page->rewardItem(3) != nullptr && page->rewardItem(3)->icon() != nullptr, kWait); }();
+        const QPointer<BattlePassScreen> shown(page);
+        return {page->rewardItem(3)->icon(), QStringLiteral("POST"),
+                QStringLiteral("/api/v1/seasons/current/pass/rewards/3/claim/"), [shown] {
+                    if (!shown || !shown->state().claimingRewardIds().isEmpty())
+                        return false;
+                    for (const BattlePassReward& reward : shown->state().rewards())
+                        if (reward.id() == 3)
+                            return reward.status() == QLatin1String("Reivindicado");
+                    return false;
+                }};
+    }
+
+    Pressed hero(bool coins) {
+        StoreScreen* page = open<StoreScreen>(StoreRoute::kName);
+        if (page == nullptr)
+            return {};
+        constexpr int affordable = 5;  // 1200 coins or 250 gems
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(page->account().has_value() && page->card(affordable) != nullptr, kWait);
+            click(page->card(affordable)->button());
+            QTRY_VERIFY_WITH_TIMEOUT(page->buyDialog() != nullptr && page->buyDialog()->isVisible(), kWait);
+        }();
+        const QPointer<StoreScreen> shown(page);
+        return {coins ? page->coinBuyButton() : page->gemBuyButton(), QStringLiteral("POST"),
+                QStringLiteral("/api/v1/heroes/6/buy/"),
+                [shown] { return shown && shown->buyDialog() == nullptr && !shown->isBuying(); }};
+    }
+
+private:
+    static const std::vector<Row>& rows() {
+        static const std::vector<Row> all{
+            {"battle pass with coins", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithCoins")); }},
+            {"battle pass with gems", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithGems")); }},
+            {"battle pass reward", [](DoubleClickTest& test) { return test.rewardClaim(); }},
+            {"hero with coins", [](DoubleClickTest& test) { return test.hero(true); }},
+            {"hero with gems", [](DoubleClickTest& test) { return test.hero(false); }},
+        };
+        return all;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        installTheme(*qApp);
+        SnackBarMessenger::setSlideMs(0);
+    }
+    void init() {
+        _world.start();
+        _world.newWindow();
+        _world.signIn();
+        // The pages alone: the lobby beneath would talk to the real-time link.
+        router().setPageBuilder(LobbyRoute::kName, [](const RouteData& data) {
+            return new PlaceholderPage(data.def->name, pageTitle(data.def->name));
+        });
+        _world.showApp();
+        QTRY_COMPARE_WITH_TIMEOUT(router().currentPath(), QStringLiteral("/dashboard/lobby"), kWait);
+    }
+    void cleanup() { _world.stop(); }
+
+    void oneRequestPerDoubleClick_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("gapMs");
+        for (std::size_t i = 0; i < rows().size(); ++i)
+            for (const int gap : {30, 80})
+                QTest::addRow("%s, %d ms", rows()[i].name, gap) << int(i) << gap;
+    }
+    void oneRequestPerDoubleClick() {
+        QFETCH(int, row);
+        QFETCH(int, gapMs);
+        const Pressed pressed = rows()[std::size_t(row)].open(*this);
+        QVERIFY(pressed.button != nullptr && pressed.button->isVisible());
+        QCOMPARE(backend().requestsTo(pressed.method, pressed.path).size(), 0);
+        clickTwice(pressed.button, std::chrono::milliseconds(gapMs));
+        QTRY_VERIFY_WITH_TIMEOUT(pressed.done(), kWait);
+        // A second press sends its request before it returns: none is on its way now.
+        QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(pressed.path), 0, kWait);
+        QCOMPARE(backend().requestsTo(pressed.method, pressed.path).size(), 1);
+    }
+};
+
+QTEST_MAIN(DoubleClickTest)
+#include "tst_double_clicks.moc"
