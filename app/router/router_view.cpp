@@ -229,9 +229,8 @@ void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
 }
 
 void RouterView::stopInput(QWidget* page) {
-    // Clicks pass to what lies beneath, as they will once the page has gone; a button held down
-    // when the page began to leave, or the keyboard, reaches it no more either.
-    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its presses, keys and wheel go nowhere until it has gone: the second press of a double click
+    // lands on neither its buttons nor those beneath it, which the player did not aim at.
     QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr && (focused == page || page->isAncestorOf(focused)))
         focused->clearFocus();

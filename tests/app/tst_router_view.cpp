@@ -287,7 +287,7 @@ private Q_SLOTS:
     }
 
     // A page or dialog on its way out takes no input from the first frame of its fade: a click
-    // passes to what lies beneath (as it will once the page has gone), a key reaches none of its
+    // reaches neither its buttons nor those of the page beneath, a key reaches none of its
     // buttons, and a button held down as it began to leave does not fire on its release.
     void aLeavingPageTakesNoInput_data() {
         QTest::addColumn<bool>("dialog");
@@ -333,8 +333,11 @@ private Q_SLOTS:
         QCOMPARE(keyed, 1);
         QCOMPARE(held, 0);
         QVERIFY(!leaving->isAncestorOf(QApplication::focusWidget()));
-        // A dialog leaves the page beneath live: the clicks reach it.
-        QCOMPARE(beneathClicks, dialog ? 1 : 0);
+        QCOMPARE(beneathClicks, 0);
+        // Once it has gone, the page beneath takes them again.
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(_router->top()->page));
+        QCOMPARE(beneathClicks, 1);
     }
 
     // A page that arrives while another still slides in never shows as a window of its own.
