@@ -5,7 +5,10 @@
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
+#include "core/text_editing_controller.h"
 #include "demo_world.h"
+#include "models/api/gem_pack.h"
+#include "repo/shopping_cart_repo.h"
 #include "router/placeholder_page.h"
 #include "test_support.h"
 #include "theme/vantor_aura/theme.h"
@@ -13,9 +16,15 @@
 #include "ui/battle_pass/battle_pass_state.h"
 #include "ui/heroes/hero_store_card.h"
 #include "ui/heroes/store_screen.h"
+#include "ui/league_page/league_page_state.h"
+#include "ui/league_page/league_screen.h"
+#include "ui/store/checkout_screen.h"
+#include "ui/store/shopping_cart_screen.h"
+#include "ui/wallet/withdraw_screen.h"
 #include "wait.h"
 #include "widgets/battle_pass/reward_item.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/form/decorated_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "world_test.h"
@@ -115,6 +124,68 @@ public:
                 [shown] { return shown && shown->buyDialog() == nullptr && !shown->isBuying(); }};
     }
 
+    Pressed pay() {
+        ShoppingCartRepository cart(services().api, nullptr);
+        testing::waitFor(cart.addItem(GemPack({.id = 2})));
+        ShoppingCartScreen* page = open<ShoppingCartScreen>(ShoppingCartRoute::kName);
+        if (page == nullptr)
+            return {};
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(page->cart().has_value(), kWait); }();
+        AppRouter& shown = router();
+        return {page->payButton(), QStringLiteral("POST"), QStringLiteral("/api/v1/orders/"), [&shown] {
+                    return shown.activeChild() != nullptr && shown.activeChild()->top() != nullptr &&
+                           shown.activeChild()->top()->def->name == QLatin1String(CheckoutRoute::kName);
+                }};
+    }
+
+    Pressed withdrawal() {
+        WithdrawScreen* page = open<WithdrawScreen>(WithdrawRoute::kName);
+        if (page == nullptr)
+            return {};
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->banks().empty(), kWait); }();
+        const auto type = [](DecoratedTextField* field, const QString& text) {
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), text);
+        };
+        type(page->amountField(), QStringLiteral("250"));
+        page->fullName()->setText(QStringLiteral("Maria Souza"));
+        page->bank()->setText(QStringLiteral("260 - Nu Pagamentos S.A. - Instituição de Pagamento"));
+        page->chooseKeyType(QStringLiteral("CPF"));
+        type(page->pixKeyField(), QStringLiteral("12345678909"));
+        const QPointer<QWidget> app = _world.app();
+        AppRouter& shown = router();
+        // The confirmation shows; the second press may have closed it already, back to the lobby.
+        return {page->confirmButton(), QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/"), [app, &shown] {
+                    return (app && app->findChild<QWidget*>(QStringLiteral("withdrawalSentDialog")) != nullptr) ||
+                           shown.currentPath() == QLatin1String("/dashboard/lobby");
+                }};
+    }
+
+    Pressed leagueJoin() {
+        constexpr int open = 1;  // entries open, 100 coins
+        testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/%1").arg(open)));
+        LeagueScreen* page = _world.app()->findChild<LeagueScreen*>();
+        QWidget* confirm = nullptr;
+        [&] {
+            QVERIFY(page != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(page->state().isReady(), kWait);
+            click(page->joinButton());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (confirm = _world.window()->findChild<QWidget*>(QStringLiteral("joinConfirmationDialog"))) != nullptr &&
+                    confirm->isVisible(),
+                kWait);
+        }();
+        if (confirm == nullptr)
+            return {};
+        const QPointer<LeagueScreen> shown(page);
+        QWidget* window = _world.window();
+        return {confirm->findChild<QWidget*>(QStringLiteral("confirm")), QStringLiteral("POST"),
+                QStringLiteral("/api/v1/leagues/%1/participants/").arg(open), [shown, window] {
+                    return shown && !shown->state().joinAction().isRunning() &&
+                           window->findChild<QWidget*>(QStringLiteral("joinConfirmationDialog")) == nullptr;
+                }};
+    }
+
 private:
     static const std::vector<Row>& rows() {
         static const std::vector<Row> all{
@@ -123,6 +194,9 @@ private:
             {"battle pass reward", [](DoubleClickTest& test) { return test.rewardClaim(); }},
             {"hero with coins", [](DoubleClickTest& test) { return test.hero(true); }},
             {"hero with gems", [](DoubleClickTest& test) { return test.hero(false); }},
+            {"PAGAR", [](DoubleClickTest& test) { return test.pay(); }},
+            {"withdrawal", [](DoubleClickTest& test) { return test.withdrawal(); }},
+            {"league join", [](DoubleClickTest& test) { return test.leagueJoin(); }},
         };
         return all;
     }
