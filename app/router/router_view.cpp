@@ -231,16 +231,23 @@ void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
 void RouterView::stopInput(QWidget* page) {
     // Its presses, keys and wheel go nowhere until it has gone: the second press of a double click
     // lands on neither its buttons nor those beneath it, which the player did not aim at.
-    QWidget* focused = QApplication::focusWidget();
+    dropFocus(page);
+    qApp->installEventFilter(this);
+}
+
+void RouterView::dropFocus(QWidget* page) {
+    // The window's focus, whether or not the window is active now.
+    QWidget* focused = page->window()->focusWidget();
     if (focused != nullptr && (focused == page || page->isAncestorOf(focused)))
         focused->clearFocus();
-    qApp->installEventFilter(this);
 }
 
 bool RouterView::eventFilter(QObject* watched, QEvent* event) {
     if (_leaving && watched->isWidgetType() && isInput(event->type())) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == _leaving || _leaving->isAncestorOf(widget)) {
+            // A press gives focus before it reaches any filter.
+            dropFocus(_leaving);
             event->accept();
             return true;
         }

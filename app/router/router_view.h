@@ -49,6 +49,7 @@ private:
     void adopt(QWidget* page);
     // A page on its way out takes no input from its first frame of leaving.
     void stopInput(QWidget* page);
+    static void dropFocus(QWidget* page);
     void arrange();
     void startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving);
     void finishTransition();

@@ -332,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
         QCOMPARE(keyed, 1);
         QCOMPARE(held, 0);
-        QVERIFY(!leaving->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!leaving->isAncestorOf(_window->focusWidget()));
         QCOMPARE(beneathClicks, 0);
         // Once it has gone, the page beneath takes them again.
         QTRY_VERIFY(_view->transition() == nullptr);

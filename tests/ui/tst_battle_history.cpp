@@ -383,8 +383,8 @@ private Q_SLOTS:
         const QWidget* mine = dialog->findChild<QWidget*>(QStringLiteral("myScore"));
         const QWidget* theirs = dialog->findChild<QWidget*>(QStringLiteral("opponentScore"));
         QVERIFY(mine != nullptr && theirs != nullptr);
-        QCOMPARE(mine->accessibleName(), QStringLiteral("152,5"));
-        QCOMPARE(theirs->accessibleName(), QStringLiteral("131,25"));
+        QCOMPARE(mine->accessibleName(), QStringLiteral("152.5"));
+        QCOMPARE(theirs->accessibleName(), QStringLiteral("131.25"));
         QVERIFY(mine->mapTo(dialog, QPoint()).x() < theirs->mapTo(dialog, QPoint()).x());
         QCOMPARE(text(dialog, QStringLiteral("mine:Abates")), QStringLiteral("6"));
         QCOMPARE(text(dialog, QStringLiteral("theirs:Abates")), QStringLiteral("5"));

@@ -7,6 +7,7 @@
 #include "app_services.h"
 #include "core/text_editing_controller.h"
 #include "demo_world.h"
+#include "models/api/account.h"
 #include "models/api/gem_pack.h"
 #include "repo/shopping_cart_repo.h"
 #include "router/placeholder_page.h"
@@ -29,6 +30,7 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "world_test.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -39,6 +41,8 @@
 using namespace kestrova;
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
+
+class DoubleClickTest;
 
 namespace {
 
@@ -52,8 +56,6 @@ struct Pressed {
     std::function<bool()> done;
 };
 
-class DoubleClickTest;
-
 // A button that spends or requests: how to reach it.
 struct Row {
     const char* name;
@@ -66,17 +68,17 @@ class DoubleClickTest : public WorldTest {
     Q_OBJECT
 public:
     template <typename Page>
-    Page* open(const QString& route) {
+    Page* open(const QString& path) {
         Page* page = nullptr;
         [&] {
-            testing::waitFor(router().navigate(AppRouter::dashboardPath(route)));
+            testing::waitFor(router().navigate(path));
             QTRY_VERIFY_WITH_TIMEOUT((page = _world.app()->findChild<Page*>()) != nullptr, kWait);
         }();
         return page;
     }
 
     Pressed battlePass(const QString& button) {
-        BattlePassScreen* page = open<BattlePassScreen>(BattlePassRoute::kName);
+        BattlePassScreen* page = open<BattlePassScreen>(AppRouter::dashboardPath(BattlePassRoute::kName));
         if (page == nullptr)
             return {};
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading() && page->state().pass() != nullptr, kWait); }();
@@ -92,10 +94,15 @@ public:
     }
 
     Pressed rewardClaim() {
-        BattlePassScreen* page = open<BattlePassScreen>(BattlePassRoute::kName);
+        BattlePassScreen* page = open<BattlePassScreen>(AppRouter::dashboardPath(BattlePassRoute::kName));
         if (page == nullptr)
             return {};
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(page->rewardItem(3) != nullptr && page->rewardItem(3)->icon() != nullptr, kWait); }();
+        // Every read in: each rebuilds the rewards.
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading() && page->state().season().hasValue() &&
+                                         page->rewardItem(3) != nullptr && page->rewardItem(3)->icon() != nullptr,
+                                     kWait);
+        }();
         const QPointer<BattlePassScreen> shown(page);
         return {page->rewardItem(3)->icon(), QStringLiteral("POST"),
                 QStringLiteral("/api/v1/seasons/current/pass/rewards/3/claim/"), [shown] {
@@ -109,7 +116,7 @@ public:
     }
 
     Pressed hero(bool coins) {
-        StoreScreen* page = open<StoreScreen>(StoreRoute::kName);
+        StoreScreen* page = open<StoreScreen>(AppRouter::dashboardPath(StoreRoute::kName));
         if (page == nullptr)
             return {};
         constexpr int affordable = 5;  // 1200 coins or 250 gems
@@ -127,19 +134,19 @@ public:
     Pressed pay() {
         ShoppingCartRepository cart(services().api, nullptr);
         testing::waitFor(cart.addItem(GemPack({.id = 2})));
-        ShoppingCartScreen* page = open<ShoppingCartScreen>(ShoppingCartRoute::kName);
+        ShoppingCartScreen* page = open<ShoppingCartScreen>(AppRouter::dashboardPath(ShoppingCartRoute::kName));
         if (page == nullptr)
             return {};
         [&] { QTRY_VERIFY_WITH_TIMEOUT(page->cart().has_value(), kWait); }();
         AppRouter& shown = router();
         return {page->payButton(), QStringLiteral("POST"), QStringLiteral("/api/v1/orders/"), [&shown] {
                     return shown.activeChild() != nullptr && shown.activeChild()->top() != nullptr &&
-                           shown.activeChild()->top()->def->name == QLatin1String(CheckoutRoute::kName);
+                           shown.activeChild()->top()->def->name == QString(CheckoutRoute::kName);
                 }};
     }
 
     Pressed withdrawal() {
-        WithdrawScreen* page = open<WithdrawScreen>(WithdrawRoute::kName);
+        WithdrawScreen* page = open<WithdrawScreen>(AppRouter::dashboardPath(WithdrawRoute::kName));
         if (page == nullptr)
             return {};
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->banks().empty(), kWait); }();
@@ -163,6 +170,10 @@ public:
 
     Pressed leagueJoin() {
         constexpr int open = 1;  // entries open, 100 coins
+        // A player with the game's account linked, as joining asks.
+        Json account = _world.demo().account;
+        account["gamer_name"] = "Demo#BR1";
+        testing::waitFor(services().session.setUser(Account::fromJson(account)));
         testing::waitFor(router().navigate(QStringLiteral("/dashboard/leagues/%1").arg(open)));
         LeagueScreen* page = _world.app()->findChild<LeagueScreen*>();
         QWidget* confirm = nullptr;
