@@ -100,7 +100,8 @@ public:
         // Every read in: each rebuilds the rewards.
         [&] {
             QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading() && page->state().season().hasValue() &&
-                                         page->rewardItem(3) != nullptr && page->rewardItem(3)->icon() != nullptr,
+                                         page->rewardItem(3) != nullptr && page->rewardItem(3)->icon() != nullptr &&
+                                         page->rewardItem(3)->icon()->isVisible(),
                                      kWait);
         }();
         const QPointer<BattlePassScreen> shown(page);
