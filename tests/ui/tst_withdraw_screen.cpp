@@ -341,7 +341,7 @@ private Q_SLOTS:
         fill(screen);
         screen->amountField()->lineEdit()->clear();
         type(screen->amountField(), amount);
-        click(screen->confirmButton());
+        runDetached(screen, screen->submit());
         if (sent) {
             QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr, 30000);
             QCOMPARE(withdrawals(), 1);
@@ -350,7 +350,8 @@ private Q_SLOTS:
                         .json()["gem_amount"] == Json(120));
             QVERIFY(!_world.snackTexts().contains(QStringLiteral("Saldo insuficiente")));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")}, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
+            QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")});
             QCOMPARE(withdrawals(), 0);
         }
     }
