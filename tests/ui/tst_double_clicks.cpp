@@ -1,7 +1,8 @@
 // A double click on a button that spends or requests sends one request, counted at the fake back
-// end: the second press at 30 ms (while the request runs) and at 80 ms (while the page it closed
-// fades out), through the window as a player's press lands. One row per button; a row opens its
-// page and names the button, the request it sends and what the page shows once it has.
+// end: the second press at 30 ms and at 80 ms, and, for a button that closes its dialog, the moment
+// the dialog begins to fade out; each press goes through the window as a player's lands. One row per
+// button; a row opens its page and names the button, the request it sends and what the page shows
+// once it has.
 #include "app.h"
 #include "app_router.h"
 #include "app_services.h"
@@ -30,9 +31,12 @@
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "world_test.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -56,11 +60,35 @@ struct Pressed {
     std::function<bool()> done;
 };
 
-// A button that spends or requests: how to reach it.
+// A button that spends or requests: how to reach it, and whether its press closes a dialog.
 struct Row {
     const char* name;
     std::function<Pressed(DoubleClickTest&)> open;
+    bool closesItsDialog = false;
 };
+
+constexpr int kAsItFades = -1;
+
+// A press, then another at the same place as soon as the press has closed its dialog: the dialog
+// is then fading out, still drawn where the player clicked.
+void clickThenAgainAsItFades(StackRouter& router, QWidget* button) {
+    QWidget* top = button->window();
+    QWindow* window = top->windowHandle();
+    QVERIFY(window != nullptr);
+    const QPoint at = button->mapTo(top, button->rect().center());
+    bool popped = false;
+    QEventLoop loop;
+    QObject::connect(&router, &StackRouter::didPop, &loop, [&popped, &loop] {
+        popped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kWait, &loop, &QEventLoop::quit);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    if (!popped)
+        loop.exec();
+    QVERIFY(popped);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
 
 }  // namespace
 
@@ -201,14 +229,14 @@ public:
 private:
     static const std::vector<Row>& rows() {
         static const std::vector<Row> all{
-            {"battle pass with coins", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithCoins")); }},
-            {"battle pass with gems", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithGems")); }},
+            {"battle pass with coins", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithCoins")); }, true},
+            {"battle pass with gems", [](DoubleClickTest& test) { return test.battlePass(QStringLiteral("buyWithGems")); }, true},
             {"battle pass reward", [](DoubleClickTest& test) { return test.rewardClaim(); }},
-            {"hero with coins", [](DoubleClickTest& test) { return test.hero(true); }},
-            {"hero with gems", [](DoubleClickTest& test) { return test.hero(false); }},
+            {"hero with coins", [](DoubleClickTest& test) { return test.hero(true); }, true},
+            {"hero with gems", [](DoubleClickTest& test) { return test.hero(false); }, true},
             {"PAGAR", [](DoubleClickTest& test) { return test.pay(); }},
             {"withdrawal", [](DoubleClickTest& test) { return test.withdrawal(); }},
-            {"league join", [](DoubleClickTest& test) { return test.leagueJoin(); }},
+            {"league join", [](DoubleClickTest& test) { return test.leagueJoin(); }, true},
         };
         return all;
     }
@@ -234,9 +262,12 @@ private Q_SLOTS:
     void oneRequestPerDoubleClick_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("gapMs");
-        for (std::size_t i = 0; i < rows().size(); ++i)
+        for (std::size_t i = 0; i < rows().size(); ++i) {
             for (const int gap : {30, 80})
                 QTest::addRow("%s, %d ms", rows()[i].name, gap) << int(i) << gap;
+            if (rows()[i].closesItsDialog)
+                QTest::addRow("%s, as its dialog fades", rows()[i].name) << int(i) << kAsItFades;
+        }
     }
     void oneRequestPerDoubleClick() {
         QFETCH(int, row);
@@ -244,7 +275,10 @@ private Q_SLOTS:
         const Pressed pressed = rows()[std::size_t(row)].open(*this);
         QVERIFY(pressed.button != nullptr && pressed.button->isVisible());
         QCOMPARE(backend().requestsTo(pressed.method, pressed.path).size(), 0);
-        clickTwice(pressed.button, std::chrono::milliseconds(gapMs));
+        if (gapMs == kAsItFades)
+            clickThenAgainAsItFades(router().root(), pressed.button);
+        else
+            clickTwice(pressed.button, std::chrono::milliseconds(gapMs));
         QTRY_VERIFY_WITH_TIMEOUT(pressed.done(), kWait);
         // A second press sends its request before it returns: none is on its way now.
         QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(pressed.path), 0, kWait);

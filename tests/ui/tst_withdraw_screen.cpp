@@ -342,15 +342,15 @@ private Q_SLOTS:
         screen->amountField()->lineEdit()->clear();
         type(screen->amountField(), amount);
         runDetached(screen, screen->submit());
+        QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr || !_world.shownSnacks().isEmpty(), 30000);
         if (sent) {
-            QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr, 30000);
+            QVERIFY(sentDialog() != nullptr);
             QCOMPARE(withdrawals(), 1);
             QVERIFY(_world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/"))
                         .first()
                         .json()["gem_amount"] == Json(120));
             QVERIFY(!_world.snackTexts().contains(QStringLiteral("Saldo insuficiente")));
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!_world.shownSnacks().isEmpty(), 30000);
             QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")});
             QCOMPARE(withdrawals(), 0);
         }
