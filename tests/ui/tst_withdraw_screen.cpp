@@ -40,6 +40,20 @@ namespace {
 
 const QString kBank = QStringLiteral("260 - Nu Pagamentos S.A. - Instituição de Pagamento");
 
+// Notes whether the widget it watches was ever enabled while it watched.
+class EnabledWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool enabled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+            enabled = true;
+        return false;
+    }
+};
+
 }  // namespace
 
 class WithdrawScreenTest : public WorldTest {
@@ -372,12 +386,15 @@ private Q_SLOTS:
     }
 
     // The request as sent (keys in the wire order), the confirmation, and after "FECHAR" the
-    // account read again into the header and the lobby alone on the stack.
+    // account read again into the header and the lobby alone on the stack; the button stays off
+    // until the page has gone, so nothing can be sent twice meanwhile.
     void sendsAndReturnsToTheLobby() {
         WithdrawScreen* screen = openWithdrawal();
         QVERIFY(screen != nullptr);
         fill(screen);
         const std::int64_t gems = _world.demo().account["gem_amount"].get<std::int64_t>();
+        EnabledWatch watch;
+        screen->confirmButton()->installEventFilter(&watch);
         click(screen->confirmButton());
         QVERIFY(!screen->confirmButton()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr, 30000);
@@ -395,6 +412,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Solicitação enviada")));
         click(sentDialog()->findChild<QWidget*>(QStringLiteral("close")));
         QTRY_COMPARE_WITH_TIMEOUT(dashboardStack(), QStringLiteral("LobbyRoute"), 30000);
+        // Off from the press until the page went.
+        QVERIFY(!watch.enabled);
         QTRY_VERIFY_WITH_TIMEOUT(sentDialog() == nullptr, 30000);
         const std::optional<Account>& header = _world.services().header.account();
         QVERIFY(header.has_value());
