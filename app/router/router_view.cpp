@@ -5,6 +5,7 @@
 #include "core/freed_memory.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -31,6 +32,30 @@ QPixmap snapshotOf(QWidget* page) {
         flags |= QWidget::DrawWindowBackground;
     page->render(&picture, QPoint(), QRegion(), flags);
     return picture;
+}
+
+// What a player does to a page: what a page on its way out must no longer take.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A page that went: the memory it held goes back to the system once it is gone.
@@ -195,11 +220,39 @@ void RouterView::entryRemoved(QWidget* page, RouteType type, bool animate) {
         finishTransition();
     _snapshots.remove(page);
     if (animate && type != RouteType::NoEffect && isVisible() && page->isVisible()) {
+        stopInput(page);
         startTransition(page, type, false, page);
     } else {
         dropPage(page);
     }
     arrange();
+}
+
+void RouterView::stopInput(QWidget* page) {
+    // Its presses, keys and wheel go nowhere until it has gone: the second press of a double click
+    // lands on neither its buttons nor those beneath it, which the player did not aim at.
+    dropFocus(page);
+    qApp->installEventFilter(this);
+}
+
+void RouterView::dropFocus(QWidget* page) {
+    // The window's focus, whether or not the window is active now.
+    QWidget* focused = page->window()->focusWidget();
+    if (focused != nullptr && (focused == page || page->isAncestorOf(focused)))
+        focused->clearFocus();
+}
+
+bool RouterView::eventFilter(QObject* watched, QEvent* event) {
+    if (_leaving && watched->isWidgetType() && isInput(event->type())) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == _leaving || _leaving->isAncestorOf(widget)) {
+            // A press gives focus before it reaches any filter.
+            dropFocus(_leaving);
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RouterView::startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving) {
@@ -245,6 +298,7 @@ void RouterView::finishTransition() {
         _moving->setGraphicsEffect(nullptr);
         _moving->move(0, 0);
     }
+    qApp->removeEventFilter(this);
     if (_leaving)
         dropPage(_leaving);
     _moving = nullptr;

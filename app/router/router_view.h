@@ -38,6 +38,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -46,6 +47,9 @@ private:
     void entryRemoved(QWidget* page, RouteType type, bool animate);
 
     void adopt(QWidget* page);
+    // A page on its way out takes no input from its first frame of leaving.
+    void stopInput(QWidget* page);
+    static void dropFocus(QWidget* page);
     void arrange();
     void startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving);
     void finishTransition();

@@ -47,4 +47,11 @@ void ScreenAction::reportFault(std::exception_ptr fault) {
     reportException(fault, where.isEmpty() ? QStringLiteral("screen action") : where);
 }
 
+void finishWhenGone(Action& action, QObject* page) {
+    if (page == nullptr)
+        action.finish();
+    else
+        QObject::connect(page, &QObject::destroyed, &action, &Action::finish);
+}
+
 }  // namespace kestrova

@@ -86,6 +86,10 @@ private:
     Lifeline _life;
 };
 
+// Ends `action`, left running after its value, once `page` has gone (at once without a page): the
+// buttons it holds off stay off while the page leaves.
+void finishWhenGone(Action& action, QObject* page);
+
 template <typename F>
 auto ScreenAction::runStep(F start, Faults faults, bool following)
     -> decltype(std::declval<Action&>().run(std::move(start))) {

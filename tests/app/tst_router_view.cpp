@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace kestrova;
@@ -73,6 +74,15 @@ const std::vector<RouteDef>& table() {
             }),
     };
     return routes;
+}
+
+// A button that counts its clicks, at `where` on `page`.
+QPushButton* countingButton(QWidget* page, const QRect& where, int& clicks) {
+    auto* button = new QPushButton(QStringLiteral("ok"), page);
+    button->setGeometry(where);
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    return button;
 }
 
 QColor pixel(QWidget& view, int x, int y) {
@@ -274,6 +284,60 @@ private Q_SLOTS:
         QVERIFY(pixel(*view, 200, 150) != nothing);
         view->transition()->setCurrentTime(RouterView::kTransitionMs);
         QCOMPARE(pixel(*view, 200, 150), QColor(Qt::red));
+    }
+
+    // A page or dialog on its way out takes no input from the first frame of its fade: a click
+    // reaches neither its buttons nor those of the page beneath, a key reaches none of its
+    // buttons, and a button held down as it began to leave does not fire on its release.
+    void aLeavingPageTakesNoInput_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("dialog") << true;
+        QTest::newRow("page") << false;
+    }
+    void aLeavingPageTakesNoInput() {
+        QFETCH(bool, dialog);
+        const QRect middle(150, 120, 100, 60);
+        int beneathClicks = 0;
+        countingButton(_router->top()->page, middle, beneathClicks);
+        if (dialog) {
+            auto shown = _router->pushDialog(clearPage());
+        } else {
+            auto pushed = _router->push(PageRouteInfo(QStringLiteral("Clear")));
+        }
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QWidget* leaving = _router->top()->page;
+        int clicks = 0;
+        int keyed = 0;
+        int held = 0;
+        QPushButton* button = countingButton(leaving, middle, clicks);
+        QPushButton* focused = countingButton(leaving, QRect(10, 10, 100, 40), keyed);
+        QPushButton* pressed = countingButton(leaving, QRect(10, 240, 100, 40), held);
+        QWindow* window = _window->windowHandle();
+        const auto centre = [this](QWidget* widget) { return widget->mapTo(_window.get(), widget->rect().center()); };
+        // Before it leaves, each takes what it is given.
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(button));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(keyed, 1);
+        QTest::mousePress(window, Qt::LeftButton, {}, centre(pressed));
+
+        QVERIFY(_router->pop());
+        QVERIFY(_view->transition() != nullptr);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre(pressed));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(button));
+        QTest::keyClick(focused, Qt::Key_Space);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(_view->transition() != nullptr);  // all of it during the fade
+        QCOMPARE(clicks, 1);
+        QCOMPARE(keyed, 1);
+        QCOMPARE(held, 0);
+        QVERIFY(!leaving->isAncestorOf(_window->focusWidget()));
+        QCOMPARE(beneathClicks, 0);
+        // Once it has gone, the page beneath takes them again.
+        QTRY_VERIFY(_view->transition() == nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(_router->top()->page));
+        QCOMPARE(beneathClicks, 1);
     }
 
     // A page that arrives while another still slides in never shows as a window of its own.

@@ -1,5 +1,6 @@
 // The real-time link against the fake back end over a real WebSocket; its timers on a manual clock.
 #include "core/services/client_frames.h"
+#include "core/services/link_guard.h"
 #include "core/services/web_socket_manager.h"
 #include "fake_backend.h"
 #include "hostile_peers.h"
@@ -648,6 +649,40 @@ private Q_SLOTS:
         QTRY_COMPARE(link.status(), ConnectionStatus::disconnected);
         QCOMPARE(seen.frames, QStringList());
         QCOMPARE(_clock->activeTimers(), 1);  // the reconnection
+    }
+
+    // What a peer may leave unread: two megabytes, not a byte more.
+    void theGuardHoldsTwoMegabytesUnsent() {
+        QVERIFY(LinkGuard::unsentAllowed(2 * 1024 * 1024));
+        QVERIFY(!LinkGuard::unsentAllowed(2 * 1024 * 1024 + 1));
+    }
+
+    // Twenty pings within a second are answered, the twenty-first is not; a second after the first
+    // of them the count starts again.
+    void theGuardCountsPingsPerSecond_data() {
+        QTest::addColumn<QList<int>>("times");  // ms after the first ping
+        QTest::addColumn<int>("firstRefused");  // -1: none
+        QList<int> twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty.append(50 * i);
+        QList<int> spread;
+        for (int i = 0; i < 21; ++i)
+            spread.append(49 * i);
+        QTest::newRow("twenty in a second") << twenty << -1;
+        QTest::newRow("twenty-one spread over the second") << spread << 20;
+        QTest::newRow("the twenty-first at its last millisecond") << (twenty + QList<int>{999}) << 20;
+        QTest::newRow("the twenty-first a second after the first") << (twenty + QList<int>{1000}) << -1;
+    }
+    void theGuardCountsPingsPerSecond() {
+        QFETCH(QList<int>, times);
+        QFETCH(int, firstRefused);
+        LinkGuard guard;
+        const qint64 start = 7'000'000;
+        int refused = -1;
+        for (int i = 0; i < times.size(); ++i)
+            if (!guard.pingAllowed(start + times[i]) && refused < 0)
+                refused = i;
+        QCOMPARE(refused, firstRefused);
     }
 
     // A peer that pings without end and never reads the answers: the link is aborted (no close

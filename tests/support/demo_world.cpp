@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -151,6 +152,17 @@ QStringList DemoWorld::snackTexts() const {
 
 void click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+void clickTwice(QWidget* button, std::chrono::milliseconds gap) {
+    QWidget* top = button->window();
+    QWindow* window = top->windowHandle();
+    QVERIFY(window != nullptr);
+    const QPoint at = button->mapTo(top, button->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    // The player's own pace, whatever happens meanwhile: this wait is the gap between two presses.
+    QTest::qWait(int(gap.count()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }
 
 }  // namespace kestrova::testing

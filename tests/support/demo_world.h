@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 class QWidget;
@@ -87,5 +88,9 @@ private:
 };
 
 void click(QWidget* button);
+// A player's double click on `button`: two clicks through its window at the button's centre, the
+// second `gap` after the first, each reaching whatever the window finds there then (a page on its
+// way out included).
+void clickTwice(QWidget* button, std::chrono::milliseconds gap);
 
 }  // namespace kestrova::testing

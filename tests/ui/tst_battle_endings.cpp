@@ -178,9 +178,12 @@ private Q_SLOTS:
         session().surrender();
         deliver(_script->matchEnded());
         QTRY_VERIFY(dialogNamed(QStringLiteral("battleResultDialog")) != nullptr);
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/battle"));
+        // The wait's end, long after: the result stays over the battle page, which stays.
         _clock.advance(std::chrono::seconds(BattleSession::kSurrenderWaitSeconds));
         QCoreApplication::processEvents();
         QVERIFY(dialogNamed(QStringLiteral("battleResultDialog")) != nullptr);
+        QCOMPARE(router().currentPath(), QStringLiteral("/dashboard/battle"));
         QVERIFY(_screen);
     }
 

@@ -397,6 +397,13 @@ private Q_SLOTS:
         BattleResultScreen* dialog = openResult(kWon);
         QCOMPARE(dialog->title(), QStringLiteral("Você venceu!"));
         QCOMPARE(text(dialog, QStringLiteral("resultTitle")), QStringLiteral("Você venceu!"));
+        // Each plate shows its side's score: the player's on the left, the opponent's on the right.
+        const QWidget* mine = dialog->findChild<QWidget*>(QStringLiteral("myScore"));
+        const QWidget* theirs = dialog->findChild<QWidget*>(QStringLiteral("opponentScore"));
+        QVERIFY(mine != nullptr && theirs != nullptr);
+        QCOMPARE(mine->accessibleName(), QStringLiteral("152.5"));
+        QCOMPARE(theirs->accessibleName(), QStringLiteral("131.25"));
+        QVERIFY(mine->mapTo(dialog, QPoint()).x() < theirs->mapTo(dialog, QPoint()).x());
         QCOMPARE(text(dialog, QStringLiteral("mine:Abates")), QStringLiteral("6"));
         QCOMPARE(text(dialog, QStringLiteral("theirs:Abates")), QStringLiteral("5"));
         QCOMPARE(text(dialog, QStringLiteral("mine:Dragões")), QStringLiteral("2"));

@@ -73,6 +73,11 @@ private Q_SLOTS:
         testing::waitFor(state.buy(QStringLiteral("coin")));
         QCOMPARE(purchaseEnded.size(), 1);
         QCOMPARE(purchaseEnded.first().first().toBool(), true);
+        // Bought, it stays running (its buttons off) until whoever closes the dialog ends it.
+        QVERIFY(state.isPurchasing());
+        testing::waitFor(state.buy(QStringLiteral("coin")));
+        QCOMPARE(purchaseEnded.size(), 1);
+        state.purchase().finish();
         QCOMPARE(purchasing.size(), 2);
         QVERIFY(!state.isPurchasing());
         QCOMPARE(requests("POST", kBuy), 1);

@@ -334,11 +334,15 @@ private Q_SLOTS:
     // left, no battle starts and no coin is taken; the next COMPETIR gets a new offer.
     void anOfferNotConfirmedCostsNothing_data() {
         QTest::addColumn<bool>("timeOut");
-        QTest::newRow("refused with Cancelar") << false;
-        QTest::newRow("left to time out") << true;
+        QTest::addColumn<int>("secondPressMs");  // "Cancelar" double-clicked, the second press this late; 0: once
+        QTest::newRow("refused with Cancelar") << false << 0;
+        QTest::newRow("Cancelar double-clicked, 30 ms") << false << 30;
+        QTest::newRow("Cancelar double-clicked, 80 ms") << false << 80;
+        QTest::newRow("left to time out") << true << 0;
     }
     void anOfferNotConfirmedCostsNothing() {
         QFETCH(bool, timeOut);
+        QFETCH(int, secondPressMs);
         showLobby(kCounterStrike);
         QObject receiver;
         int opponentLeft = 0;
@@ -352,6 +356,8 @@ private Q_SLOTS:
             QCOMPARE(matchDialog()->shownSeconds(), 1);
             QVERIFY(!matchDialog()->acceptButton()->isEnabled());
             _clock.advance(1s);
+        } else if (secondPressMs > 0) {
+            clickTwice(matchDialog()->cancelButton(), std::chrono::milliseconds(secondPressMs));
         } else {
             click(matchDialog()->cancelButton());
         }
@@ -369,6 +375,9 @@ private Q_SLOTS:
 
         competeUntilOffered();
         QCOMPARE(lobby()->matchId(), QStringLiteral("bot-2"));
+        // The link keeps the order: a second leave would stand before this matchmake.
+        QCOMPARE(queueActions(), QStringList({QStringLiteral("matchmake"), QStringLiteral("endMatch"),
+                                              QStringLiteral("exitQueue"), QStringLiteral("matchmake")}));
     }
 
     // Without the entry's coins, or without a game, the bot's queue says why instead of offering

@@ -242,7 +242,8 @@ private Q_SLOTS:
         QVERIFY(!screen->coinBuyButton()->isEnabled());
         QVERIFY(!screen->gemBuyButton()->isEnabled());
         QVERIFY(!screen->closeBuyButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull() || !shown->isVisible(), 30000);
+        // Bought, its buttons stay off until the dialog has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 30000);
         QVERIFY(!screen->isBuying());
         QTRY_COMPARE_WITH_TIMEOUT(screen->card(kAffordable)->button()->params().child, QStringLiteral("COMPRADO"),
                                   30000);

@@ -67,10 +67,13 @@ private Q_SLOTS:
         QSignalSpy changed(&state, &HeroStoreState::heroesChanged);
         testing::waitFor(state.buy(hero, QStringLiteral("coin"), nullptr));
         QCOMPARE(requests("POST", QStringLiteral("/api/v1/heroes/6/buy/")), 1);
-        QCOMPARE(buying.size(), 2);
+        // Bought, it stays running (its buttons off) until whoever closes the dialog ends it.
+        QCOMPARE(buying.size(), 1);
         QCOMPARE(buying.at(0).at(0).toBool(), true);
+        QVERIFY(state.isBuying());
+        state.purchase().finish();
+        QCOMPARE(buying.size(), 2);
         QCOMPARE(buying.at(1).at(0).toBool(), false);
-        QVERIFY(!state.isBuying());
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toBool(), true);
         QVERIFY(failed.isEmpty());

@@ -121,6 +121,12 @@ private Q_SLOTS:
         QCOMPARE(_accepts, 1);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QCOMPARE(_cancels, 1);
+        // Cancelled once, whatever asks again: "Cancelar" pressed again, or the countdown's end.
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(!dialog->cancelButton()->isEnabled());
+        QVERIFY(!dialog->acceptButton()->isEnabled());
+        _clock.advance(20s);
+        QCOMPARE(_cancels, 1);
     }
 
     void closedEarlyNeverCancels() {

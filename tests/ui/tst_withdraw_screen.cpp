@@ -40,6 +40,20 @@ namespace {
 
 const QString kBank = QStringLiteral("260 - Nu Pagamentos S.A. - Instituição de Pagamento");
 
+// Notes whether the widget it watches was ever enabled while it watched.
+class EnabledWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool enabled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+            enabled = true;
+        return false;
+    }
+};
+
 }  // namespace
 
 class WithdrawScreenTest : public WorldTest {
@@ -322,7 +336,17 @@ private Q_SLOTS:
         QVERIFY(screen->confirmButton()->isEnabled());
     }
 
-    void balanceTooSmall() {
+    // The balance bounds the amount: the whole balance may go, a gem more may not.
+    void balanceBoundsTheAmount_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("more than the balance") << "150" << false;
+        QTest::newRow("one gem more") << "121" << false;
+        QTest::newRow("the whole balance") << "120" << true;
+    }
+    void balanceBoundsTheAmount() {
+        QFETCH(QString, amount);
+        QFETCH(bool, sent);
         storeGems(120);
         WithdrawScreen* screen = openWithdrawal();
         QVERIFY(screen != nullptr);
@@ -330,10 +354,20 @@ private Q_SLOTS:
         storeGems(120);
         fill(screen);
         screen->amountField()->lineEdit()->clear();
-        type(screen->amountField(), QStringLiteral("150"));
-        testing::waitFor(screen->submit());
-        QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")});
-        QCOMPARE(withdrawals(), 0);
+        type(screen->amountField(), amount);
+        runDetached(screen, screen->submit());
+        QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr || !_world.shownSnacks().isEmpty(), 30000);
+        if (sent) {
+            QVERIFY(sentDialog() != nullptr);
+            QCOMPARE(withdrawals(), 1);
+            QVERIFY(_world.backend().requestsTo(QStringLiteral("POST"), QStringLiteral("/api/v1/cash_out/"))
+                        .first()
+                        .json()["gem_amount"] == Json(120));
+            QVERIFY(!_world.snackTexts().contains(QStringLiteral("Saldo insuficiente")));
+        } else {
+            QCOMPARE(_world.snackTexts(), QStringList{QStringLiteral("Saldo insuficiente")});
+            QCOMPARE(withdrawals(), 0);
+        }
     }
 
     // A bank the back end gave without a code cannot be sent.
@@ -352,12 +386,15 @@ private Q_SLOTS:
     }
 
     // The request as sent (keys in the wire order), the confirmation, and after "FECHAR" the
-    // account read again into the header and the lobby alone on the stack.
+    // account read again into the header and the lobby alone on the stack; the button stays off
+    // until the page has gone, so nothing can be sent twice meanwhile.
     void sendsAndReturnsToTheLobby() {
         WithdrawScreen* screen = openWithdrawal();
         QVERIFY(screen != nullptr);
         fill(screen);
         const std::int64_t gems = _world.demo().account["gem_amount"].get<std::int64_t>();
+        EnabledWatch watch;
+        screen->confirmButton()->installEventFilter(&watch);
         click(screen->confirmButton());
         QVERIFY(!screen->confirmButton()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(sentDialog() != nullptr, 30000);
@@ -375,6 +412,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Solicitação enviada")));
         click(sentDialog()->findChild<QWidget*>(QStringLiteral("close")));
         QTRY_COMPARE_WITH_TIMEOUT(dashboardStack(), QStringLiteral("LobbyRoute"), 30000);
+        // Off from the press until the page went.
+        QVERIFY(!watch.enabled);
         QTRY_VERIFY_WITH_TIMEOUT(sentDialog() == nullptr, 30000);
         const std::optional<Account>& header = _world.services().header.account();
         QVERIFY(header.has_value());

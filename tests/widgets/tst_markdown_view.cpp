@@ -99,6 +99,11 @@ private slots:
         const int wideRows = markdown::kMaxTableCells / (markdown::kMaxTableColumns + 2);
         QTest::newRow("more cells without a border end the document")
             << wide + repeated(QStringLiteral("x\n"), wideRows) << wide + repeated(QStringLiteral("x\n"), wideRows - 1);
+        // Table cells over the document, a line's borders and one more: 800, here 50 lines of 16.
+        const QString sixteenCells = repeated(QStringLiteral("| c "), 14) + "|\n";
+        const QString fiftyLines = repeated(sixteenCells, 50);
+        QTest::newRow("table cells at the cap") << fiftyLines + "\nfim" << fiftyLines + "\nfim";
+        QTest::newRow("more cells end the document") << fiftyLines + sixteenCells + "fim" << fiftyLines;
         const QString marks = repeated(QStringLiteral("`a "), markdown::kMaxCodeMarks);
         QTest::newRow("code marks at the cap") << marks + "fim" << marks + "fim";
         QTest::newRow("more code marks end the document") << marks + "b ``c`` d\nfim" << marks + "b " + kEllipsis;

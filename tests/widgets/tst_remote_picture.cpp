@@ -1,11 +1,8 @@
 // Pictures named by the back end: bundled assets, addresses fetched without credentials, and
 // nothing else.
-<<<<<<< HEAD
 #include "core/app_config.h"
 #include "core/fetch_address.h"
-=======
 #include "core/picture_queue.h"
->>>>>>> hE
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "picture_bombs.h"

@@ -164,10 +164,8 @@ MatchDialog::MatchDialog(RiveAssetCache& heroes, Params params, QWidget* parent)
     cancel.text = QStringLiteral("Cancelar");
     cancel.style = cancelLabel();
     cancel.color = match_dialog_style::cancel;
-    cancel.onPressed = [this] {
-        if (_params.onCancel)
-            _params.onCancel();
-    };
+    // Once: a double click leaves the queue once.
+    cancel.onPressed = [this] { this->cancel(); };
     _cancel = new TextLinkButton(cancel, this);
     _cancel->setObjectName(QStringLiteral("matchCancel"));
 
@@ -202,16 +200,23 @@ void MatchDialog::accept() {
         _params.onAccept();
 }
 
+void MatchDialog::cancel() {
+    if (_cancelled)
+        return;
+    _cancelled = true;
+    refresh();
+    if (_params.onCancel)
+        _params.onCancel();
+}
+
 void MatchDialog::updateTimer() {
     ++_ticks;
     // From the count of ticks, so that redraws never make it drift.
     _remaining = std::chrono::duration_cast<std::chrono::microseconds>(kCountdown) - std::chrono::seconds(_ticks);
     refresh();
-    if (_remaining.count() <= 0 && !_cancelled) {
-        _cancelled = true;
+    if (_remaining.count() <= 0) {
         _timer->cancel();
-        if (_params.onCancel)
-            _params.onCancel();
+        cancel();
     }
 }
 
@@ -220,13 +225,14 @@ void MatchDialog::refresh() {
     _counter->setValue(std::max<qint64>(0, shownSeconds()));
     VantorAuraAltElevatedButton::Params accept = _accept->params();
     accept.text = _accepted ? QStringLiteral("AGUARDANDO OPONENTE") : QStringLiteral("ACEITAR");
-    if (!_accepted && moreThanASecond)
+    const bool open = !_cancelled && moreThanASecond;
+    if (!_accepted && open)
         accept.onPressed = [this] { guarded(QStringLiteral("match accept"), [this] { this->accept(); }); };
     else
         accept.onPressed = nullptr;
     _accept->setParams(accept);
-    _accept->setEnabled(!_accepted && moreThanASecond);
-    _cancel->setEnabled(moreThanASecond);
+    _accept->setEnabled(!_accepted && open);
+    _cancel->setEnabled(open);
     place();
 }
 

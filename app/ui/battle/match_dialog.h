@@ -38,6 +38,8 @@ public:
 
     // Sets the accepted mark and runs `onAccept`.
     void accept();
+    // Runs `onCancel`, once whatever asks for it again ("Cancelar" or the countdown's end).
+    void cancel();
 
     std::chrono::microseconds remainingTime() const { return _remaining; }
     // The whole seconds shown.

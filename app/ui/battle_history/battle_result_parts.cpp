@@ -54,6 +54,8 @@ public:
     ScorePlate(QString text, bool mine) : _text(std::move(text)), _mine(mine) {
         setFixedSize(style::kScoreBox);
         setObjectName(mine ? QStringLiteral("myScore") : QStringLiteral("opponentScore"));
+        // The number is drawn, not a label's: a screen reader reads it from here.
+        setAccessibleName(_text);
     }
     const QString& text() const { return _text; }
 

@@ -70,8 +70,10 @@ BattlePassScreen::BattlePassScreen(AppServices& services, QWidget* parent)
         tellPurchaseFailure(_dialog ? static_cast<QWidget*>(_dialog) : this, failure, currency);
     });
     connect(_state, &BattlePassState::purchaseEnded, this, [this](bool bought) {
-        if (bought)
-            closePurchaseDialog();
+        if (!bought)
+            return;
+        finishWhenGone(_state->purchase(), _dialog);
+        closePurchaseDialog();
     });
 
     auto* layout = new QVBoxLayout(this);

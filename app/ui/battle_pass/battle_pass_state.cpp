@@ -213,7 +213,7 @@ QCoro::Task<> BattlePassState::buy(QString currency, PaymentWord word) {
     co_await load();
     if (!alive)
         co_return;
-    _purchase->finish();
+    // Still running: whoever closes the dialog ends it once the dialog has gone.
     Q_EMIT purchaseEnded(true);
 }
 

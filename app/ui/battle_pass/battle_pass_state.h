@@ -87,6 +87,7 @@ Q_SIGNALS:
     // After a claim or a purchase has ended, either way; a failure is told first.
     void claimEnded(qint64 rewardId);
     void purchaseFailed(const Failure& failure, const QString& currency);
+    // Bought: the purchase still runs, so that its buttons stay off; `purchase().finish()` ends it.
     void purchaseEnded(bool bought);
 
 private:

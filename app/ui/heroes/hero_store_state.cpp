@@ -104,10 +104,12 @@ QCoro::Task<> HeroStoreState::buy(Hero hero, QString currency, PaymentWord word)
     const qint64 id = *hero.id();
     const QString bought = hero.name().value_or(QString()) + QStringLiteral(" comprado com sucesso!");
     QCoro::Task<std::optional<ActionEnd<std::monostate>>> buying =
-        _purchase->run([&repository, &api, currency, id, user, word, bought] {
-            return paidThenReread(repository.buyHero(currency, id), user, word, bought,
-                                  [&api, id] { return ownsHero(api, id); });
-        });
+        _purchase->run(
+            [&repository, &api, currency, id, user, word, bought] {
+                return paidThenReread(repository.buyHero(currency, id), user, word, bought,
+                                      [&api, id] { return ownsHero(api, id); });
+            },
+            Action::AfterValue::stayRunning);
     const std::optional<ActionEnd<std::monostate>> end = co_await std::move(buying);
     if (!end)
         co_return;

@@ -69,7 +69,8 @@ Q_SIGNALS:
     void buyingChanged(bool buying);
     // The back end refused the purchase or it failed; the state's bar has told why.
     void purchaseFailed(const Failure& failure);
-    // After a purchase has ended, either way; a failure is told first.
+    // After a purchase has ended, either way; a failure is told first. Bought, the purchase still
+    // runs, so that its buttons stay off; `purchase().finish()` ends it.
     void purchaseEnded(bool bought);
 
 private:

@@ -10,6 +10,7 @@
 #include "ui/heroes/store_buy_dialog.h"
 #include "ui/heroes/store_parts.h"
 #include "widgets/feedback/failure_notice.h"
+#include "widgets/screen_action.h"
 #include "widgets/text_label.h"
 #include "widgets/thin_scroll_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -179,7 +180,11 @@ StoreScreen::StoreScreen(AppServices& services, StackRouter& router, QWidget* pa
         followBuying();
         Q_EMIT buyingChanged(buying);
     });
-    connect(_state, &HeroStoreState::purchaseEnded, this, [this] { closeBuyModal(); });
+    connect(_state, &HeroStoreState::purchaseEnded, this, [this](bool bought) {
+        if (bought)
+            finishWhenGone(_state->purchase(), _dialog);
+        closeBuyModal();
+    });
     _state->start();
 }
 

@@ -291,7 +291,8 @@ QCoro::Task<> WithdrawScreen::submit() {
     co_await fetchAccount();
     if (!alive)
         co_return;
-    done();
+    // Sent: the button stays off until the page has gone, so nothing is sent twice meanwhile.
+    Q_EMIT submitFinished();
     StackRouter& router = _router;
     std::vector<PageRouteInfo> lobby{LobbyRoute()};
     co_await router.replaceAll(std::move(lobby));
