@@ -219,23 +219,28 @@ QCoro::Task<> FriendsState::sendRequest(QString username) {
 
 QCoro::Task<> FriendsState::accept(qint64 id) {
     FriendshipRepository& repository = _repository;
-    co_await act(id, Command::accept, [&repository, id] { return repository.respondRequest(id, true); });
+    QCoro::Task<> acting = act(id, Command::accept, [&repository, id] { return repository.respondRequest(id, true); });
+    co_await std::move(acting);
 }
 
 QCoro::Task<> FriendsState::refuse(qint64 id) {
     FriendshipRepository& repository = _repository;
-    co_await act(id, Command::refuse, [&repository, id] { return repository.respondRequest(id, false); });
+    QCoro::Task<> acting = act(id, Command::refuse, [&repository, id] { return repository.respondRequest(id, false); });
+    co_await std::move(acting);
 }
 
 QCoro::Task<> FriendsState::cancel(qint64 id) {
     FriendshipRepository& repository = _repository;
-    co_await act(id, Command::cancel, [&repository, id] { return repository.cancelRequest(id); });
+    QCoro::Task<> acting = act(id, Command::cancel, [&repository, id] { return repository.cancelRequest(id); });
+    co_await std::move(acting);
 }
 
 QCoro::Task<> FriendsState::remove(qint64 id, QString username) {
     FriendshipRepository& repository = _repository;
-    co_await act(id, Command::remove,
-                 [&repository, username = std::move(username)] { return repository.removeFriend(username); });
+    QCoro::Task<> acting = act(id, Command::remove, [&repository, username = std::move(username)] {
+        return repository.removeFriend(username);
+    });
+    co_await std::move(acting);
 }
 
 template <typename F>
