@@ -286,8 +286,12 @@ private Q_SLOTS:
         if (done) {
             QCOMPARE(seen.said, success);
         } else {
-            // A real failure shows what it is; nothing was taken.
-            QCOMPARE(seen.said, QStringLiteral("Tempo máximo excedido"));
+            // A real failure shows what it is; nothing was taken. Qt does not tell when a request
+            // without a body went out on a new plain-HTTP connection (over TLS it does), so the
+            // development back end's stall may be told as a connection time-out.
+            QVERIFY2(seen.said == QStringLiteral("Tempo máximo excedido") ||
+                         seen.said == QStringLiteral("Tempo máximo de conexão excedido"),
+                     qPrintable(seen.said));
         }
         // No failure is shown of what went through; a real failure is shown once.
         QCOMPARE(int(bars.presented.size()), !done && clientBar ? 1 : 0);

@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/p.png"),
                    [bytes](const RecordedRequest&) { return FakeReply::text(bytes, 200, "image/png"); });
         RemotePicture picture(backend.baseUrl() + QStringLiteral("/media/p.png"), 20);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     // what shows is the picture's own, its red upper half above its blue lower half.
     void aLargePictureIsShownReadOffTheGuiThread() {
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         const QByteArray png = bandedPng(8190, 4090, 0xffff0000, 0xff0000ff);
         QVERIFY(png.size() < 512 * 1024);
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/large.png"),
@@ -320,7 +320,7 @@ private Q_SLOTS:
     // once; a very large one is decoded at its own size only.
     void aCoveringPictureIsDecodedOncePerSizeClass() {
         FakeBackend backend;
-        backend.start();
+        startBackendForApi(backend);
         const QByteArray png = bandedPng(3000, 2000, 0xffff0000, 0xff0000ff);
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/cover.png"),
                    [png](const RecordedRequest&) { return FakeReply::text(png, 200, "image/png"); });
