@@ -277,10 +277,19 @@ private Q_SLOTS:
         window->repaint();
         {
             // The dialog's own repaints aside, nothing beneath it is drawn: its rows may be
-            // repainted (a hover), never the battle page.
-            PaintRecorder recorder(window);
-            stepFrames(clock, 5);
-            QCOMPARE(recorder.paintsOf(battle), 0);
+            // repainted (a hover), never the battle page. A busy machine may deliver a late
+            // one-off repaint (a picture read on a worker) in the first span; a line still
+            // ticking beneath paints in every span, so one quiet span of three is asked.
+            QString seen;
+            bool quiet = false;
+            for (int span = 0; span < 3 && !quiet; ++span) {
+                PaintRecorder recorder(window);
+                stepFrames(clock, 5);
+                quiet = recorder.paintsOf(battle) == 0;
+                if (!quiet)
+                    seen = recorder.paintsOutside(QRegion());
+            }
+            QVERIFY2(quiet, qPrintable(QStringLiteral("the battle page is drawn beneath the dialog: ") + seen));
         }
 
         const QPointer<QWidget> leaving(result);
