@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -485,6 +486,30 @@ private Q_SLOTS:
         served.resize(120, 120);
         QCOMPARE(served.grab().toImage().pixelColor(60, 60), QColor(Qt::green));
         QCOMPARE(downloads(), 1);
+    }
+
+    // The development back end's asset store serves the shipped heroes drawn as pictures: a copy
+    // from outside the app takes.
+    void theDevelopmentStoreServesTheShippedHeroesAsPictures() {
+        FakeBackend demo;
+        installDemoRoutes(demo);
+        demo.start();
+        AppConfig config = AppConfig::current();
+        config.assetsUrl = demo.baseUrl() + QStringLiteral("/assets");
+        AppConfig::override(config);
+        RiveAssetCache& cache = useCache(std::nullopt);
+        QVERIFY(testing::waitFor(cache.updateAssetsFromServer()));
+        QFile shipped(QString::fromLatin1(RiveAssetCache::kShippedAsset));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(cache.getFile()->artboardNames(),
+                 RiveFile::decode(shipped.readAll(), RiveOrigin::bundled)->artboardNames());
+        // Drawn, not blank.
+        QImage villager(100, 100, QImage::Format_ARGB32_Premultiplied);
+        villager.fill(Qt::transparent);
+        QPainter painter(&villager);
+        cache.getFile()->artboard(QStringLiteral("Villager"))->paint(painter, QRectF(villager.rect()));
+        painter.end();
+        QVERIFY(villager.pixelColor(50, 50).alpha() > 0);
     }
 
     // The window's services hold a session; their heroes' file comes without its token.
