@@ -43,7 +43,7 @@ qreal sideField(const Json& object, const char* key, const QString& where) {
     return value;
 }
 
-// Artwork that comes from outside is drawn only when it can read nothing but itself: no
+// SVG artwork (the shipped file's only) is drawn only when it can read nothing but itself: no
 // document type (entities) and no reference beyond the drawing except embedded pictures.
 void checkSvg(const QByteArray& svg, const QString& where) {
     QXmlStreamReader reader(svg);
