@@ -4,8 +4,13 @@
 #include "demo_ranking.h"
 #include "fake_backend.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace kestrova::testing {
 
@@ -78,6 +83,37 @@ QByteArray demoInstaller() {
     QByteArray bytes("MZ");
     bytes += QByteArray(64 * 1024 - 2, '\x5a');
     return bytes;
+}
+
+// The heroes' file as the asset store serves it: the shipped one with each SVG drawing made a PNG
+// picture of its artboard, since the app reads no SVG from outside. Empty when it cannot be made
+// (drawing text needs a GUI application).
+QByteArray servedHeroesFile() {
+    QFile shipped(QStringLiteral(":/assets/rive/heroes/ks_avatars.riv"));
+    if (!shipped.open(QIODevice::ReadOnly) || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return {};
+    std::optional<Json> document = parseJson(shipped.readAll());
+    if (!document || !document->is_object() || !document->contains("artboards"))
+        return {};
+    for (Json& board : (*document)["artboards"]) {
+        Json& artwork = board["artwork"];
+        if (artwork.value("type", std::string()) != "image/svg+xml")
+            continue;
+        QSvgRenderer drawing(QByteArray::fromStdString(artwork.value("data", std::string())));
+        drawing.setAspectRatioMode(Qt::KeepAspectRatio);
+        QImage picture(QSize(board.value("width", 400), board.value("height", 400)),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        drawing.render(&painter, QRectF(picture.rect()));
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        artwork = {{"type", "image/png"}, {"data", png.toBase64().toStdString()}};
+    }
+    return QByteArray::fromStdString(document->dump());
 }
 
 }  // namespace
@@ -160,12 +196,14 @@ DemoSession installDemoRoutes(FakeBackend& backend) {
 )",
                                200, "application/xml");
     });
-    // The public asset store: the heroes' file as the app ships it.
-    backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [](const RecordedRequest&) {
-        QFile shipped(QStringLiteral(":/assets/rive/heroes/ks_avatars.riv"));
-        if (!shipped.open(QIODevice::ReadOnly))
+    // The public asset store: the heroes the app ships, drawn as pictures; made at the first ask.
+    auto heroes = std::make_shared<QByteArray>();
+    backend.on(QStringLiteral("GET"), QStringLiteral("/assets/ks_avatars.riv"), [heroes](const RecordedRequest&) {
+        if (heroes->isEmpty())
+            *heroes = servedHeroesFile();
+        if (heroes->isEmpty())
             return FakeReply::text("not found", 404);
-        return FakeReply::text(shipped.readAll(), 200, "application/octet-stream");
+        return FakeReply::text(*heroes, 200, "application/octet-stream");
     });
     // The demo player's password is a setting of the development back end, not a constant.
     const QString password = qEnvironmentVariable("KESTROVA_DEMO_PASSWORD", QStringLiteral("kestrova123"));

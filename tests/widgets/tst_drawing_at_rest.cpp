@@ -107,7 +107,7 @@ private Q_SLOTS:
 
     // Its picture is drawn again for a new size or a new look, never for a repaint.
     void aHeroIsDrawnOncePerSizeAndLook() {
-        const auto file = RiveFile::decode(oneHeroFile());
+        const auto file = RiveFile::decode(oneHeroFile(), RiveOrigin::bundled);
         RiveController controller(file, QStringLiteral("Hero"), std::nullopt);
         RiveAnimationView view(&controller);
         view.resize(40, 80);
@@ -145,8 +145,8 @@ private Q_SLOTS:
         QFETCH(bool, mirrored);
         // A 10 x 20 artboard, fitted 50 x 100 in the middle of the view: its rectangle covers 35 to
         // 55 across (45 to 65 mirrored) and the lower half down.
-        const auto file =
-            RiveFile::decode(heroFileOf("<rect x=\"2\" y=\"10\" width=\"4\" height=\"10\" fill=\"#ff0000\"/>"));
+        const auto file = RiveFile::decode(
+            heroFileOf("<rect x=\"2\" y=\"10\" width=\"4\" height=\"10\" fill=\"#ff0000\"/>"), RiveOrigin::bundled);
         RiveController controller(file, QStringLiteral("Hero"), std::nullopt);
         RiveAnimationView view(&controller);
         view.setMirrored(mirrored);
@@ -435,7 +435,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QVERIFY(toldAtMs.isEmpty());
             clock.step(std::chrono::milliseconds(1 + 4 * 40));
-            QCOMPARE(toldAtMs, QList<qint64>({startMs + 40, startMs + 80, startMs + 120, startMs + 160, startMs + 200}));
+            QCOMPARE(toldAtMs,
+                     QList<qint64>({startMs + 40, startMs + 80, startMs + 120, startMs + 160, startMs + 200}));
             const qint64 wakeUps = FrameTimer::wakeUps();
             // Real time passes; the stepped clock does not.
             QTest::qWait(100);

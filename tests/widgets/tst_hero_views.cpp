@@ -4,6 +4,7 @@
 #include "core/app_config.h"
 #include "core/services/credential_store.h"
 #include "fake_backend.h"
+#include "picture_bombs.h"
 #include "test_support.h"
 #include "theme/fonts.h"
 #include "wait.h"
@@ -17,8 +18,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -51,19 +55,31 @@ QByteArray heroesFile(const QStringList& names) {
     return heroesFile(boards);
 }
 
-QByteArray pngBase64() {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::green);
+QByteArray png(QColor colour = Qt::green, QSize size = QSize(4, 4)) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes.toBase64();
+    return bytes;
+}
+
+Json pngArtwork(const QByteArray& png) {
+    return Json{{"type", "image/png"}, {"data", png.toBase64().toStdString()}};
+}
+
+// A file as the asset store serves it: the same red 10 x 20 heroes, drawn as pictures.
+QByteArray servedFile(const QStringList& names) {
+    Json boards = Json::array();
+    for (const QString& name : names)
+        boards.push_back(artboard(name, true, pngArtwork(png(Qt::red, QSize(10, 20)))));
+    return heroesFile(boards);
 }
 
 QString decodeFailure(const QByteArray& bytes) {
     try {
-        RiveFile::decode(bytes);
+        RiveFile::decode(bytes, RiveOrigin::bundled);
     } catch (const RiveDecodeError& error) {
         return QString::fromUtf8(error.what());
     }
@@ -125,7 +141,7 @@ private Q_SLOTS:
     void shippedFileDecodes() {
         QFile shipped(QString::fromLatin1(RiveAssetCache::kShippedAsset));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
-        const auto file = RiveFile::decode(shipped.readAll());
+        const auto file = RiveFile::decode(shipped.readAll(), RiveOrigin::bundled);
         const QStringList names = file->artboardNames();
         QVERIFY(names.contains(QStringLiteral("Villager")));
         QVERIFY(names.contains(QStringLiteral("Placeholder")));
@@ -214,9 +230,8 @@ private Q_SLOTS:
     }
 
     void pictureArtwork() {
-        const Json board =
-            artboard(QStringLiteral("Png"), false, Json{{"type", "image/png"}, {"data", pngBase64().toStdString()}});
-        const auto file = RiveFile::decode(heroesFile(Json::array({board})));
+        const Json board = artboard(QStringLiteral("Png"), false, pngArtwork(png()));
+        const auto file = RiveFile::decode(heroesFile(Json::array({board})), RiveOrigin::outside);
         RiveController controller(file, QStringLiteral("Png"), std::nullopt);
         RiveAnimationView view(&controller);
         view.resize(40, 80);
@@ -224,9 +239,11 @@ private Q_SLOTS:
     }
 
     void controllerChoosesItsStateMachine() {
-        const auto file = RiveFile::decode(heroesFile(
-            Json::array({artboard(QStringLiteral("Two"), true, Json(), Json::array({"Idle", "State Machine 1"})),
-                         artboard(QStringLiteral("None"), false, Json(), Json::array())})));
+        const auto file = RiveFile::decode(
+            heroesFile(
+                Json::array({artboard(QStringLiteral("Two"), true, Json(), Json::array({"Idle", "State Machine 1"})),
+                             artboard(QStringLiteral("None"), false, Json(), Json::array())})),
+            RiveOrigin::bundled);
         QCOMPARE(RiveController(file, QStringLiteral("Two"), std::nullopt).stateMachineName(), QStringLiteral("Idle"));
         QCOMPARE(RiveController(file, QStringLiteral("Two"), QStringLiteral("State Machine 1")).stateMachineName(),
                  QStringLiteral("State Machine 1"));
@@ -240,7 +257,8 @@ private Q_SLOTS:
 
     void viewModelBinding() {
         const auto file = RiveFile::decode(
-            heroesFile(Json::array({artboard(QStringLiteral("With")), artboard(QStringLiteral("Without"), false)})));
+            heroesFile(Json::array({artboard(QStringLiteral("With")), artboard(QStringLiteral("Without"), false)})),
+            RiveOrigin::bundled);
         RiveController with(file, QStringLiteral("With"), std::nullopt);
         QVERIFY(!with.boundInstance());
         const auto instance = with.bindDefaultViewModelInstance();
@@ -264,7 +282,7 @@ private Q_SLOTS:
                  {"data",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><rect width=\"5\" height=\"20\" "
                   "fill=\"#ff0000\"/><rect x=\"5\" width=\"5\" height=\"20\" fill=\"#0000ff\"/></svg>"}});
-        const auto file = RiveFile::decode(heroesFile(Json::array({board})));
+        const auto file = RiveFile::decode(heroesFile(Json::array({board})), RiveOrigin::bundled);
         RiveController controller(file, QStringLiteral("Half"), std::nullopt);
         RiveAnimationView view(&controller);
         view.resize(100, 100);
@@ -292,7 +310,7 @@ private Q_SLOTS:
     }
 
     void missingShippedFileWaitsForOneDownload() {
-        _served = heroesFile(QStringList{QStringLiteral("Served")});
+        _served = servedFile(QStringList{QStringLiteral("Served")});
         RiveAssetCache& cache = useCache(std::nullopt);
         QList<int> seen;
         connect(&cache, &RiveAssetCache::versionChanged, this, [&](int version) { seen.append(version); });
@@ -330,7 +348,7 @@ private Q_SLOTS:
 
     void undecodableShippedFileCountsAsALoadFailure() {
         // Kept as it was, the cache would stay empty for the whole run and every hero spin.
-        _served = heroesFile(QStringList{QStringLiteral("Served")});
+        _served = servedFile(QStringList{QStringLiteral("Served")});
         RiveAssetCache& cache = useCache(QByteArray("RIVE\x07\x00", 6));
         LogCapture log;
         testing::waitFor(cache.prefetch());
@@ -374,7 +392,7 @@ private Q_SLOTS:
     }
 
     void askersShareOneDownload() {
-        _served = heroesFile(QStringList{QStringLiteral("Served")});
+        _served = servedFile(QStringList{QStringLiteral("Served")});
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         auto first = cache.updateAssetsFromServer();
         auto second = cache.updateAssetsFromServer();
@@ -391,6 +409,109 @@ private Q_SLOTS:
         QCOMPARE(cache.version(), 2);
     }
 
+    // What the asset store sends is decoded on a worker and holds pictures only, within budgets
+    // read from their headers before any is decoded; a refused file leaves the shipped heroes.
+    void hostileDownloadsAreRefused_data() {
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("SVG artwork") << heroesFile(QStringList{QStringLiteral("Villager")})
+                                     << QStringLiteral("SVG artwork is read only from the shipped file");
+        QTest::newRow("SVG that draws for minutes")
+            << heroesFile(Json::array({artboard(QStringLiteral("Villager"), true,
+                                                Json{{"type", "image/svg+xml"}, {"data", dashedSvg().toStdString()}})}))
+            << QStringLiteral("SVG artwork is read only from the shipped file");
+        QTest::newRow("PNG that says it is huge")
+            << heroesFile(
+                   Json::array({artboard(QStringLiteral("Villager"), true, pngArtwork(pngHeaderOnly(60000, 60000)))}))
+            << QStringLiteral("artwork picture has no usable size");
+        QTest::newRow("PNG bomb within the artboard's side")
+            << heroesFile(
+                   Json::array({artboard(QStringLiteral("Villager"), true, pngArtwork(pngHeaderOnly(4096, 4096)))}))
+            << QStringLiteral("artwork picture too large");
+        // Each picture alone fits; together they pass the file's budget.
+        Json boards = Json::array();
+        for (const char* name : {"A", "B", "C"})
+            boards.push_back(artboard(QString::fromLatin1(name), true, pngArtwork(pngHeaderOnly(4096, 2048))));
+        QTest::newRow("pictures past the file's budget")
+            << heroesFile(boards) << QStringLiteral("pictures larger than 67108864 bytes in all");
+        Json many = Json::array();
+        for (int i = 0; i <= RiveFile::kMaxArtboards; ++i)
+            many.push_back(artboard(QStringLiteral("Hero %1").arg(i), false, pngArtwork(png())));
+        QTest::newRow("thousands of artboards") << heroesFile(many) << QStringLiteral("too many artboards");
+    }
+    void hostileDownloadsAreRefused() {
+        QFETCH(QByteArray, served);
+        QFETCH(QString, reason);
+        _served = served;
+        RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("Villager")}));
+        testing::waitFor(cache.prefetch());
+        StoreSkinRive view(*_cache, {QStringLiteral("Villager")});
+        view.resize(120, 120);
+        view.show();
+        const QPointer<RiveController> shown = view.controller();
+        QVERIFY(shown);
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+        ticker.start(0);
+        LogCapture log;
+        QVERIFY(!testing::waitFor(cache.updateAssetsFromServer()));
+        QCOMPARE(downloads(), 1);
+        QVERIFY(turns > 0);
+        QVERIFY(RiveAssetCache::lastDecodeThread() != nullptr);
+        QVERIFY(RiveAssetCache::lastDecodeThread() != QThread::currentThreadId());
+        const QStringList failed = log.lines().filter(QStringLiteral("Erro ao baixar o arquivo Rive: "));
+        QVERIFY2(failed.size() == 1 && failed.first().contains(reason),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(cache.version(), 0);
+        QCOMPARE(view.controller(), shown.data());
+        QCOMPARE(view.grab().toImage().pixelColor(60, 60), QColor(Qt::red));
+    }
+
+    // A file of pictures from the store takes the place of the shipped one: heroes built from then
+    // on are drawn from it.
+    void aPictureFileFromTheStoreReplacesTheShippedOne() {
+        _served = heroesFile(
+            Json::array({artboard(QStringLiteral("Villager"), true, pngArtwork(png(Qt::green, QSize(10, 20))))}));
+        RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("Villager")}));
+        testing::waitFor(cache.prefetch());
+        StoreSkinRive shipped(*_cache, {QStringLiteral("Villager")});
+        shipped.resize(120, 120);
+        QCOMPARE(shipped.grab().toImage().pixelColor(60, 60), QColor(Qt::red));
+        LogCapture log;
+        QVERIFY(testing::waitFor(cache.updateAssetsFromServer()));
+        QVERIFY(log.contains(QStringLiteral("Assets Rive atualizados com sucesso via decode!")));
+        QCOMPARE(cache.version(), 1);
+        StoreSkinRive served(*_cache, {QStringLiteral("Villager")});
+        served.resize(120, 120);
+        QCOMPARE(served.grab().toImage().pixelColor(60, 60), QColor(Qt::green));
+        QCOMPARE(downloads(), 1);
+    }
+
+    // The development back end's asset store serves the shipped heroes drawn as pictures: a copy
+    // from outside the app takes.
+    void theDevelopmentStoreServesTheShippedHeroesAsPictures() {
+        FakeBackend demo;
+        installDemoRoutes(demo);
+        demo.start();
+        AppConfig config = AppConfig::current();
+        config.assetsUrl = demo.baseUrl() + QStringLiteral("/assets");
+        AppConfig::override(config);
+        RiveAssetCache& cache = useCache(std::nullopt);
+        QVERIFY(testing::waitFor(cache.updateAssetsFromServer()));
+        QFile shipped(QString::fromLatin1(RiveAssetCache::kShippedAsset));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(cache.getFile()->artboardNames(),
+                 RiveFile::decode(shipped.readAll(), RiveOrigin::bundled)->artboardNames());
+        // Drawn, not blank.
+        QImage villager(100, 100, QImage::Format_ARGB32_Premultiplied);
+        villager.fill(Qt::transparent);
+        QPainter painter(&villager);
+        cache.getFile()->artboard(QStringLiteral("Villager"))->paint(painter, QRectF(villager.rect()));
+        painter.end();
+        QVERIFY(villager.pixelColor(50, 50).alpha() > 0);
+    }
+
     // The window's services hold a session; their heroes' file comes without its token.
     void theAssetStoreGetsNoToken() {
         AppServices::Options options;
@@ -399,7 +520,7 @@ private Q_SLOTS:
         options.heroesFile = _dir.filePath(QStringLiteral("none"));
         AppServices services(std::move(options));
         testing::waitFor(services.credentials->write(QStringLiteral("token"), QStringLiteral("abc123")));
-        _served = heroesFile(QStringList{QStringLiteral("Served")});
+        _served = servedFile(QStringList{QStringLiteral("Served")});
         testing::waitFor(services.heroes.prefetch());
         QVERIFY(services.heroes.hasFile());
         const RecordedRequest request = _backend->requests().last();
@@ -452,7 +573,7 @@ private Q_SLOTS:
     }
 
     void heroOnlyInTheNewerFileHeals() {
-        _served = heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("New")});
+        _served = servedFile(QStringList{QStringLiteral("A"), QStringLiteral("New")});
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
         int inits = 0;
@@ -473,7 +594,7 @@ private Q_SLOTS:
     }
 
     void heroInNeitherFileKeepsTheSpinner() {
-        _served = heroesFile(QStringList{QStringLiteral("A"), QStringLiteral("B")});
+        _served = servedFile(QStringList{QStringLiteral("A"), QStringLiteral("B")});
         RiveAssetCache& cache = useCache(heroesFile(QStringList{QStringLiteral("A")}));
         testing::waitFor(cache.prefetch());
         StoreSkinRive view(*_cache, {QStringLiteral("Nowhere")});
@@ -527,7 +648,7 @@ private Q_SLOTS:
     }
 
     void aViewWithoutFileWaitsForOne() {
-        _served = heroesFile(QStringList{QStringLiteral("A")});
+        _served = servedFile(QStringList{QStringLiteral("A")});
         RiveAssetCache& cache = useCache(std::nullopt);
         StoreSkinRive view(*_cache, {QStringLiteral("A")});
         QVERIFY(view.showsSpinner());

@@ -5,13 +5,16 @@
 #include "match_script.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
+    // It draws pictures (the heroes the asset store serves) and shows nothing.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kestrova development back end on 127.0.0.1"));
     parser.addHelpOption();

@@ -4,15 +4,28 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/log.h"
+#include "core/worker.h"
 
 #include <QFile>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 #include <qcoro6/qcoro/qcorosignal.h>
 
 namespace kestrova {
+
+namespace {
+
+std::atomic<Qt::HANDLE> lastDecode{nullptr};
+
+}  // namespace
+
+Qt::HANDLE RiveAssetCache::lastDecodeThread() {
+    return lastDecode;
+}
 
 RiveAssetCache::RiveAssetCache(QString shippedAsset, QObject* parent)
     : QObject(parent), _shippedAsset(std::move(shippedAsset)) {}
@@ -24,7 +37,8 @@ std::shared_ptr<const RiveFile> RiveAssetCache::getFile() {
             QFile asset(_shippedAsset);
             if (!asset.open(QIODevice::ReadOnly))
                 throw RiveError(QStringLiteral("asset %1 not found").arg(_shippedAsset).toStdString());
-            _file = RiveFile::decode(asset.read(std::min(asset.size(), RiveFile::kMaxFileBytes + 1)));
+            _file =
+                RiveFile::decode(asset.read(std::min(asset.size(), RiveFile::kMaxFileBytes + 1)), RiveOrigin::bundled);
         } catch (const std::exception& error) {
             // A shipped file that does not decode is a load failure like a missing one: the newer
             // copy is the only way to heroes then, and the views waiting for a file rebuild when
@@ -92,7 +106,14 @@ QCoro::Task<bool> RiveAssetCache::_performDownload() {
         const HttpResponse response = co_await client.send(std::move(request));
         if (!alive || response.body.isEmpty())
             co_return false;
-        std::shared_ptr<const RiveFile> file = RiveFile::decode(response.body);
+        auto decode = [bytes = response.body] {
+            lastDecode = QThread::currentThreadId();
+            return RiveFile::decode(bytes, RiveOrigin::outside);
+        };
+        QCoro::Task<std::shared_ptr<const RiveFile>> decoding = onWorker(std::move(decode));
+        std::shared_ptr<const RiveFile> file = co_await std::move(decoding);
+        if (!alive)
+            co_return false;
         _file = std::move(file);
         _shippedPending = false;
         ++_version;

@@ -22,8 +22,8 @@ public:
 // makes sure of the shipped copy, which is decoded when a hero is first drawn; a hero view that
 // misses its hero asks for a newer copy from the public asset store. Each successful download
 // replaces the file and raises `version`, whose observers are told at once. Downloads go through
-// a plain client (no token, no interceptors) and stop at a size cap; what comes back is used only
-// when it decodes and passes every check of the runtime.
+// a plain client (no token, no interceptors) and stop at a size cap; what comes back is decoded on
+// a worker as a file from outside and used only when it passes every check of the runtime.
 class RiveAssetCache : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +46,9 @@ public:
     bool hasFile() const { return bool(_file); }
     int version() const { return _version; }
     bool isDownloading() const { return _downloading; }
+
+    // The thread the last download was decoded on (the tests show it is not the GUI thread).
+    static Qt::HANDLE lastDecodeThread();
 
 Q_SIGNALS:
     void versionChanged(int version);

@@ -1,9 +1,8 @@
 #include "widgets/rive/rive_runtime.h"
 
 #include "core/json.h"
+#include "core/picture_reader.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtMath>
@@ -44,7 +43,7 @@ qreal sideField(const Json& object, const char* key, const QString& where) {
     return value;
 }
 
-// Artwork that comes from outside is drawn only when it can read nothing but itself: no
+// SVG artwork (the shipped file's only) is drawn only when it can read nothing but itself: no
 // document type (entities) and no reference beyond the drawing except embedded pictures.
 void checkSvg(const QByteArray& svg, const QString& where) {
     QXmlStreamReader reader(svg);
@@ -175,7 +174,7 @@ void RiveArtboard::paint(QPainter& painter, const QRectF& target) const {
     painter.restore();
 }
 
-std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes) {
+std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes, RiveOrigin origin) {
     if (bytes.isEmpty())
         fail(QStringLiteral("empty file"));
     if (bytes.size() > kMaxFileBytes)
@@ -196,6 +195,15 @@ std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes) {
         fail(QStringLiteral("too many artboards"));
 
     auto file = std::shared_ptr<RiveFile>(new RiveFile());
+    // The pictures are read once the whole file has been checked and their headers summed.
+    struct Picture {
+        RiveArtboard* artboard;
+        QString where;
+        QByteArray bytes;
+        QSize size;
+    };
+    std::vector<Picture> pictures;
+    qint64 pictureBytes = 0;
     std::set<QString> names;
     int index = 0;
     for (const Json& entry : *artboards) {
@@ -231,6 +239,8 @@ std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes) {
         if (qint64(payload.size()) > kMaxArtworkBytes * 4 / 3 + 4)
             fail(named + QStringLiteral(": artwork too large"));
         if (type->get<std::string>() == "image/svg+xml") {
+            if (origin == RiveOrigin::outside)
+                fail(named + QStringLiteral(": SVG artwork is read only from the shipped file"));
             const QByteArray svg = QByteArray::fromStdString(payload);
             if (svg.size() > kMaxArtworkBytes)
                 fail(named + QStringLiteral(": artwork too large"));
@@ -245,19 +255,27 @@ std::shared_ptr<const RiveFile> RiveFile::decode(const QByteArray& bytes) {
                                                                 QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded || decoded.decoded.size() > kMaxArtworkBytes)
                 fail(named + QStringLiteral(": artwork is not a picture"));
-            QBuffer buffer;
-            buffer.setData(decoded.decoded);
-            QImageReader reader(&buffer, "png");
-            const QSize size = reader.size();
-            if (!size.isValid() || size.width() > kMaxArtboardSide || size.height() > kMaxArtboardSide)
+            const std::optional<picture::Header> header = picture::readHeader(decoded.decoded);
+            if (!header || header->format != picture::Format::png || header->size.width() > kMaxArtboardSide ||
+                header->size.height() > kMaxArtboardSide)
                 fail(named + QStringLiteral(": artwork picture has no usable size"));
-            artboard->_image = reader.read();
-            if (artboard->_image.isNull())
-                fail(named + QStringLiteral(": artwork is not a picture"));
+            const qint64 pixelBytes = qint64(header->size.width()) * header->size.height() * 4;
+            if (pixelBytes > picture::kMaxImageBytes)
+                fail(named + QStringLiteral(": artwork picture too large"));
+            pictureBytes += pixelBytes;
+            if (pictureBytes > kMaxPictureBytes)
+                fail(QStringLiteral("pictures larger than %1 bytes in all").arg(kMaxPictureBytes));
+            pictures.push_back(Picture{artboard.get(), named, decoded.decoded, header->size});
         } else {
             fail(named + QStringLiteral(": artwork of an unknown type"));
         }
         file->_artboards.push_back(std::move(artboard));
+    }
+    for (Picture& waiting : pictures) {
+        waiting.artboard->_image = picture::read(waiting.bytes, waiting.size);
+        if (waiting.artboard->_image.isNull())
+            fail(waiting.where + QStringLiteral(": artwork is not a picture"));
+        waiting.bytes = QByteArray();
     }
     return file;
 }

@@ -93,6 +93,10 @@ private:
     QImage _image;
 };
 
+// Where a heroes' file came from. The shipped file is ours and may hold SVG artwork; a file from
+// outside holds pictures only, since an SVG's drawing has no bound.
+enum class RiveOrigin { bundled, outside };
+
 // A decoded heroes' file. Immutable once decoded; shared by everything that draws from it.
 class RiveFile {
 public:
@@ -101,10 +105,13 @@ public:
     static constexpr qint64 kMaxArtworkBytes = 4 * 1024 * 1024;
     static constexpr int kMaxArtboards = 2000;
     static constexpr qreal kMaxArtboardSide = 4096;
+    // Decoded pixels of all the file's pictures together, as their headers tell before any is read.
+    static constexpr qint64 kMaxPictureBytes = qint64(64) * 1024 * 1024;
 
-    // Decodes `bytes`; RiveDecodeError, with the reason, when they are not a heroes' file or any
-    // part of it cannot be checked.
-    static std::shared_ptr<const RiveFile> decode(const QByteArray& bytes);
+    // Decodes `bytes`; RiveDecodeError, with the reason, when they are not a heroes' file, any part
+    // of it cannot be checked, or a file from outside holds SVG artwork. A file from outside holds
+    // no QObject and may be decoded on any thread; the shipped one only on the GUI thread.
+    static std::shared_ptr<const RiveFile> decode(const QByteArray& bytes, RiveOrigin origin);
 
     QStringList artboardNames() const;
     // None when the file has no artboard of that name.
