@@ -4,8 +4,6 @@
 #include "demo_accounts.h"
 #include "fake_backend.h"
 
-#include <QDateTime>
-
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -27,9 +25,7 @@ struct AccountState {
 
 // A new account as the account read returns it: what the registration sent, and what the back end
 // itself decides (id, dates, empty balances, no hero or username yet). Never a password.
-Json newAccount(const Json& registration, std::int64_t id) {
-    const std::string now =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'000Z'")).toStdString();
+Json newAccount(const Json& registration, std::int64_t id, const std::string& now) {
     Json account = {
         {"id", id},
         {"created_at", now},
@@ -104,7 +100,7 @@ void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    return FakeReply::json(account);
                });
 
-    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"), [state](const RecordedRequest& request) {
+    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"), [state, &backend](const RecordedRequest& request) {
         const Json body = request.json();
         const QString email = text(body, "email");
         if (email.isEmpty())
@@ -128,7 +124,8 @@ void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
         }
         state->pending.remove(email);
         const DemoAccounts::Entry& added =
-            state->accounts->add(newAccount(body, state->accounts->takeNextId()), text(body, "password"));
+            state->accounts->add(newAccount(body, state->accounts->takeNextId(), backend.timestamp()),
+                                 text(body, "password"));
         return FakeReply::json(added.account, 201);
     });
 
