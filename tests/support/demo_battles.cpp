@@ -41,8 +41,9 @@ std::vector<ScoreAttribute> scoreOrderOf(const QString& game) {
                 column("Placar de visão", "ward_score"),
                 column("Torres", "turrets"),
                 column("Dragões", "dragons")};
-    return {column("Abates", "kills"),         column("Mortes", "deaths"), column("Assistências", "assists"),
-            column("Rounds vencidos", "rounds_won"), column("Headshots", "headshots"), column("MVPs", "mvps"),
+    return {column("Abates", "kills"),         column("Mortes", "deaths"),
+            column("Assistências", "assists"), column("Rounds vencidos", "rounds_won"),
+            column("Headshots", "headshots"),  column("MVPs", "mvps"),
             column("Dano", "damage")};
 }
 

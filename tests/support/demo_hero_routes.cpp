@@ -135,7 +135,8 @@ void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
 
     // Pays from the account's balance; the back end alone decides whether it is enough.
     backend.on(
-        QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"), [state, &backend](const RecordedRequest& request) {
+        QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"),
+        [state, &backend](const RecordedRequest& request) {
             DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
             if (caller == nullptr)
                 return heroShopUnauthorized();

@@ -145,25 +145,29 @@ Json MatchScript::finishedBattle() const {
     };
     const bool won = !surrendered && me.score > opponent.score;
     const std::int64_t stake = me.stake.value_or(100);
-    const QString result = surrendered ? QStringLiteral("SURRENDERED") : won ? QStringLiteral("WON") : QStringLiteral("LOST");
-    const QString display =
-        surrendered ? QStringLiteral("Abandonou") : won ? QStringLiteral("Vitória") : QStringLiteral("Derrota");
-    return Battle(BattleFields{
-                      .publicId = publicId,
-                      .createdAt = DateTime::parse(createdAt),
-                      .result = result,
-                      .resultDisplay = display,
-                      .opponentUsername = opponent.username,
-                      .score = me.score,
-                      .coins = stake,
-                      .gems = won ? prizeGems(stake) : 0,
-                      .game = game,
-                      .scoreOrder = split ? scoreOrderOf(game)
-                                          : std::vector<ScoreAttribute>{ScoreAttribute(ScoreAttributeFields{
-                                                .label = QStringLiteral("Pontos"), .attribute = QStringLiteral("score")})},
-                      .scores = std::vector<RawJson>{scores(me, mine), scores(opponent, theirs)},
-                      .gemsEarned = 0,
-                  })
+    const QString result = surrendered ? QStringLiteral("SURRENDERED")
+                           : won       ? QStringLiteral("WON")
+                                       : QStringLiteral("LOST");
+    const QString display = surrendered ? QStringLiteral("Abandonou")
+                            : won       ? QStringLiteral("Vitória")
+                                        : QStringLiteral("Derrota");
+    return Battle(
+               BattleFields{
+                   .publicId = publicId,
+                   .createdAt = DateTime::parse(createdAt),
+                   .result = result,
+                   .resultDisplay = display,
+                   .opponentUsername = opponent.username,
+                   .score = me.score,
+                   .coins = stake,
+                   .gems = won ? prizeGems(stake) : 0,
+                   .game = game,
+                   .scoreOrder = split ? scoreOrderOf(game)
+                                       : std::vector<ScoreAttribute>{ScoreAttribute(ScoreAttributeFields{
+                                             .label = QStringLiteral("Pontos"), .attribute = QStringLiteral("score")})},
+                   .scores = std::vector<RawJson>{scores(me, mine), scores(opponent, theirs)},
+                   .gemsEarned = 0,
+               })
         .toJson();
 }
 
@@ -180,8 +184,12 @@ std::optional<Json> MatchScript::metricsOf(const QString& game, double score) {
         const std::int64_t dragons = std::min<std::int64_t>(3, std::int64_t(rest * 0.2 / 10));
         rest -= 10.0 * double(dragons);
         const std::int64_t kills = takedowns * 2 / 5;
-        return Json{{"kills", kills},       {"deaths", 2},         {"assists", takedowns - kills},
-                    {"creep_score", 120 + 9 * kills}, {"ward_score", rest}, {"turrets", turrets},
+        return Json{{"kills", kills},
+                    {"deaths", 2},
+                    {"assists", takedowns - kills},
+                    {"creep_score", 120 + 9 * kills},
+                    {"ward_score", rest},
+                    {"turrets", turrets},
                     {"dragons", dragons}};
     }
     // Counter-Strike 2: 5 a kill, 2 an assist, 2 a round won.
@@ -196,8 +204,12 @@ std::optional<Json> MatchScript::metricsOf(const QString& game, double score) {
         return std::nullopt;
     const std::int64_t rounds = (rest / 2 + 1) / 2;
     const std::int64_t assists = rest / 2 - rounds;
-    return Json{{"kills", kills},         {"deaths", 10 + kills % 5},   {"assists", assists},
-                {"rounds_won", rounds},   {"headshots", kills / 2},     {"mvps", std::min(rounds, kills / 4)},
+    return Json{{"kills", kills},
+                {"deaths", 10 + kills % 5},
+                {"assists", assists},
+                {"rounds_won", rounds},
+                {"headshots", kills / 2},
+                {"mvps", std::min(rounds, kills / 4)},
                 {"damage", 90 * kills + 25 * assists}};
 }
 

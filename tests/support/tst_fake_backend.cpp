@@ -77,8 +77,8 @@ private:
         connect(&socket, &QWebSocket::textMessageReceived, this, [&played](const QString& text) {
             const std::optional<Json> frame = parseJson(text);
             if (frame && frame->is_object())
-                played.frames.append({QString::fromStdString(frame->value("event", std::string())),
-                                      frame->value("data", Json())});
+                played.frames.append(
+                    {QString::fromStdString(frame->value("event", std::string())), frame->value("data", Json())});
         });
         const auto arrived = [&played](const char* event) {
             return std::any_of(played.frames.begin(), played.frames.end(),
@@ -376,11 +376,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("game");
         QTest::addColumn<QString>("score");
         QTest::addColumn<bool>("split");
-        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS" << "283.250" << true;
-        QTest::newRow("League of Legends, nothing scored") << "LEAGUE_OF_LEGENDS" << "0" << true;
-        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE" << "121" << true;
-        QTest::newRow("Counter-Strike 2, a single kill") << "COUNTER_STRIKE" << "5" << true;
-        QTest::newRow("Counter-Strike 2, no whole points") << "COUNTER_STRIKE" << "12.5" << false;
+        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS"
+                                           << "283.250" << true;
+        QTest::newRow("League of Legends, nothing scored") << "LEAGUE_OF_LEGENDS"
+                                                           << "0" << true;
+        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE"
+                                          << "121" << true;
+        QTest::newRow("Counter-Strike 2, a single kill") << "COUNTER_STRIKE"
+                                                         << "5" << true;
+        QTest::newRow("Counter-Strike 2, no whole points") << "COUNTER_STRIKE"
+                                                           << "12.5" << false;
     }
     void theBotsBattleSplitsTheScoreByItsGamesMetrics() {
         QFETCH(QString, game);
@@ -400,10 +405,9 @@ private Q_SLOTS:
             order.push_back({{"label", "Pontos"}, {"attribute", "score"}});
         QCOMPARE(dumped(battle["score_order"]), dumped(order));
         QVERIFY(battle["scores"].is_array() && battle["scores"].size() == 2);
-        const std::vector<double> expected = {score.toDouble(),
-                                              game == QLatin1String("LEAGUE_OF_LEGENDS")
-                                                  ? BotOpponent::kBotLeagueScores[1]
-                                                  : BotOpponent::kBotCounterStrikeScores[1]};
+        const std::vector<double> expected = {score.toDouble(), game == QLatin1String("LEAGUE_OF_LEGENDS")
+                                                                    ? BotOpponent::kBotLeagueScores[1]
+                                                                    : BotOpponent::kBotCounterStrikeScores[1]};
         for (std::size_t i = 0; i < 2; ++i) {
             const Json& side = battle["scores"][i];
             QCOMPARE(side["account_id"].get<std::int64_t>(), i == 0 ? std::int64_t(1) : std::int64_t(900));
@@ -422,7 +426,9 @@ private Q_SLOTS:
     void theBotsMatchIsDatedByTheBackEndsClock() {
         ManualClock clock(*DateTime::parse(u"2027-03-05T15:30:00Z"));
         const PlayedMatch played = playBotMatch(QStringLiteral("COUNTER_STRIKE"), QStringLiteral("40"), &clock);
-        const auto stamp = [](const char* text) { return DateTime::parse(QString::fromLatin1(text))->toIso8601String(); };
+        const auto stamp = [](const char* text) {
+            return DateTime::parse(QString::fromLatin1(text))->toIso8601String();
+        };
         const auto dateOf = [](const Json& value) {
             const std::optional<DateTime> date = value.is_string() ? DateTime::parse(jsonText(value)) : std::nullopt;
             return date ? date->toIso8601String() : QStringLiteral("<none>");

@@ -367,8 +367,9 @@ private Q_SLOTS:
         QCOMPARE(page->state().league().value()->totalParticipants(), std::optional<std::int64_t>(13));
         // The fee joined the pot: the total and each prize, its share, follow.
         QTRY_COMPARE(text(page, QStringLiteral("totalReward")), QStringLiteral("1300"));
-        QTRY_COMPARE(texts(page, QStringLiteral("prize")),
-                     (QStringList{QStringLiteral("650 gemas"), QStringLiteral("390 gemas"), QStringLiteral("260 gemas")}));
+        QTRY_COMPARE(
+            texts(page, QStringLiteral("prize")),
+            (QStringList{QStringLiteral("650 gemas"), QStringLiteral("390 gemas"), QStringLiteral("260 gemas")}));
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
         QVERIFY(page->joinButton()->isEnabled());
         // The fee changed the balance: the account is read again, the header and the page take it,
