@@ -4,8 +4,6 @@
 #include "demo_accounts.h"
 #include "fake_backend.h"
 
-#include <QDateTime>
-
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -27,9 +25,7 @@ struct AccountState {
 
 // A new account as the account read returns it: what the registration sent, and what the back end
 // itself decides (id, dates, empty balances, no hero or username yet). Never a password.
-Json newAccount(const Json& registration, std::int64_t id) {
-    const std::string now =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'000Z'")).toStdString();
+Json newAccount(const Json& registration, std::int64_t id, const std::string& now) {
     Json account = {
         {"id", id},
         {"created_at", now},
@@ -104,33 +100,34 @@ void installDemoAccountRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    return FakeReply::json(account);
                });
 
-    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"), [state](const RecordedRequest& request) {
-        const Json body = request.json();
-        const QString email = text(body, "email");
-        if (email.isEmpty())
-            return fieldError("email", "Este campo é obrigatório.");
-        if (!looksLikeEmail(email))
-            return fieldError("email", "Informe um endereço de email válido.");
-        if (state->accounts->byEmail(email) != nullptr)
-            return fieldError("email", "Já existe uma conta com este e-mail.");
-        if (text(body, "document_number").size() != 11)
-            return fieldError("document_number", "CPF inválido.");
-        if (text(body, "password").size() < 6)
-            return fieldError("password", "A senha deve ter ao menos 6 caracteres.");
-        if (text(body, "password") != text(body, "confirm_password"))
-            return fieldError("confirm_password", "As senhas não coincidem.");
+    backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/"),
+               [state, &backend](const RecordedRequest& request) {
+                   const Json body = request.json();
+                   const QString email = text(body, "email");
+                   if (email.isEmpty())
+                       return fieldError("email", "Este campo é obrigatório.");
+                   if (!looksLikeEmail(email))
+                       return fieldError("email", "Informe um endereço de email válido.");
+                   if (state->accounts->byEmail(email) != nullptr)
+                       return fieldError("email", "Já existe uma conta com este e-mail.");
+                   if (text(body, "document_number").size() != 11)
+                       return fieldError("document_number", "CPF inválido.");
+                   if (text(body, "password").size() < 6)
+                       return fieldError("password", "A senha deve ter ao menos 6 caracteres.");
+                   if (text(body, "password") != text(body, "confirm_password"))
+                       return fieldError("confirm_password", "As senhas não coincidem.");
 
-        PendingRegistration& pending = state->pending[email];
-        if (!pending.confirmed) {
-            if (pending.sessionId.isEmpty())
-                pending.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            return FakeReply::json({{"provider_session_id", pending.sessionId.toStdString()}}, 202);
-        }
-        state->pending.remove(email);
-        const DemoAccounts::Entry& added =
-            state->accounts->add(newAccount(body, state->accounts->takeNextId()), text(body, "password"));
-        return FakeReply::json(added.account, 201);
-    });
+                   PendingRegistration& pending = state->pending[email];
+                   if (!pending.confirmed) {
+                       if (pending.sessionId.isEmpty())
+                           pending.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                       return FakeReply::json({{"provider_session_id", pending.sessionId.toStdString()}}, 202);
+                   }
+                   state->pending.remove(email);
+                   const DemoAccounts::Entry& added = state->accounts->add(
+                       newAccount(body, state->accounts->takeNextId(), backend.timestamp()), text(body, "password"));
+                   return FakeReply::json(added.account, 201);
+               });
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/session_verification/"),
                [state](const RecordedRequest& request) {

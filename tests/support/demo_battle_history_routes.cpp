@@ -11,22 +11,6 @@ namespace kestrova::testing {
 
 namespace {
 
-Json scoreOrder(bool league) {
-    if (league)
-        return Json::array({{{"label", "Abates"}, {"attribute", "kills"}},
-                            {{"label", "Mortes"}, {"attribute", "deaths"}},
-                            {{"label", "Assistências"}, {"attribute", "assists"}},
-                            {{"label", "Farm"}, {"attribute", "creep_score"}},
-                            {{"label", "Placar de visão"}, {"attribute", "ward_score"}},
-                            {{"label", "Torres"}, {"attribute", "turrets"}},
-                            {{"label", "Dragões"}, {"attribute", "dragons"}}});
-    return Json::array({{{"label", "Abates"}, {"attribute", "kills"}},
-                        {{"label", "Mortes"}, {"attribute", "deaths"}},
-                        {{"label", "Headshots"}, {"attribute", "headshots"}},
-                        {{"label", "MVPs"}, {"attribute", "mvps"}},
-                        {{"label", "Dano"}, {"attribute", "damage"}}});
-}
-
 struct DemoBattle {
     const char* publicId;
     const char* createdAt;
@@ -74,6 +58,8 @@ Json sideScores(std::int64_t accountId, const char* username, double score, bool
     } else {
         side["kills"] = 18 + seed;
         side["deaths"] = 12 + seed % 5;
+        side["assists"] = 3 + seed;
+        side["rounds_won"] = 9 + seed;
         side["headshots"] = 6 + seed;
         side["mvps"] = seed % 4;
         side["damage"] = 1900 + 37 * seed;
@@ -95,7 +81,9 @@ Json battleJson(const DemoBattle& battle, bool detailed) {
     if (!detailed)
         return json;
     json["gems_earned"] = battle.gemsEarned;
-    json["score_order"] = scoreOrder(league);
+    json["score_order"] = Json::array();
+    for (const ScoreAttribute& column : scoreOrderOf(QString::fromLatin1(battle.game)))
+        json["score_order"].push_back(column.toJson());
     json["scores"] = Json::array({sideScores(1, "demo", battle.score, league, 2),
                                   sideScores(77, battle.opponent, battle.opponentScore, league, 1)});
     if (battle.withMission)

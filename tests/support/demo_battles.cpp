@@ -28,4 +28,23 @@ const Json* DemoBattles::find(std::int64_t accountId, const QString& publicId) c
     return nullptr;
 }
 
+std::vector<ScoreAttribute> scoreOrderOf(const QString& game) {
+    const auto column = [](const char* label, const char* attribute) {
+        return ScoreAttribute(
+            ScoreAttributeFields{.label = QString::fromUtf8(label), .attribute = QString::fromUtf8(attribute)});
+    };
+    if (game == QLatin1String("LEAGUE_OF_LEGENDS"))
+        return {column("Abates", "kills"),
+                column("Mortes", "deaths"),
+                column("Assistências", "assists"),
+                column("Farm", "creep_score"),
+                column("Placar de visão", "ward_score"),
+                column("Torres", "turrets"),
+                column("Dragões", "dragons")};
+    return {column("Abates", "kills"),         column("Mortes", "deaths"),
+            column("Assistências", "assists"), column("Rounds vencidos", "rounds_won"),
+            column("Headshots", "headshots"),  column("MVPs", "mvps"),
+            column("Dano", "damage")};
+}
+
 }  // namespace kestrova::testing

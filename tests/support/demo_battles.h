@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_backend.h"
+#include "models/api/score_attribute.h"
 
 #include <QObject>
 #include <QString>
@@ -28,5 +29,9 @@ private:
 
     std::map<std::int64_t, std::vector<Json>> _played;
 };
+
+// A game's score columns, as every battle of that game lists them: those the client's points
+// drawer weighs, then a few it shows for interest.
+std::vector<ScoreAttribute> scoreOrderOf(const QString& game);
 
 }  // namespace kestrova::testing

@@ -118,7 +118,7 @@ void installDemoFriendsRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    return FakeReply::json(list);
                });
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/friend-request/"),
-               [socialOf, state](const RecordedRequest& request) {
+               [socialOf, state, &backend](const RecordedRequest& request) {
                    auto [social, me] = socialOf(request);
                    if (social == nullptr)
                        return friendsUnauthorized();
@@ -136,7 +136,7 @@ void installDemoFriendsRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts
                    for (const Request& entry : social->sent)
                        if (entry.to == to)
                            return FakeReply::json({{"detail", "Solicitação já enviada."}}, 400);
-                   const Request made{state->nextId++, me, to, QStringLiteral("2026-12-14T12:00:00Z")};
+                   const Request made{state->nextId++, me, to, QString::fromStdString(backend.timestamp())};
                    social->sent.append(made);
                    return FakeReply::json(requestJson(made), 201);
                });

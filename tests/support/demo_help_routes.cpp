@@ -77,8 +77,10 @@ void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
         QStringLiteral("GET"), QStringLiteral("/api/v1/faq/"),
         Json::array({faqEntry(1, "Como funcionam as batalhas?",
                               "Cada batalha é um **1v1**: você e o oponente pagam a taxa em moedas e quem fizer mais "
-                              "pontos leva o prêmio.\n\n- Counter-Strike 2: abates na partida\n- League of Legends: "
-                              "pontuação calculada ao vivo"),
+                              "pontos leva o prêmio.\n\n- Counter-Strike 2: 5 pontos por abate, 2 por assistência e "
+                              "2 por round vencido, mais 25 pelo empate ou 50 pela vitória da partida\n- League of "
+                              "Legends: KDA x30 (limitado a 8), 5 por torre, 1 por ponto de visão, 10 por dragão "
+                              "elemental, mais a vitória, o ouro por minuto e os grandes objetivos"),
                      faqEntry(2, "Como compro moedas?",
                               "Na **Loja**, escolha um pacote, confira o carrinho e pague com PIX. As moedas chegam "
                               "assim que o pagamento é aprovado."),
@@ -111,12 +113,11 @@ void installDemoHelpRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
         return FakeReply::json({{"count", results.size()}, {"next", nullptr}, {"results", results}});
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/api/v1/accounts/update_message_seen/"),
-               [accounts](const RecordedRequest& request) {
+               [accounts, &backend](const RecordedRequest& request) {
                    DemoAccounts::Entry* entry = accounts->byAuthorization(request);
                    if (entry == nullptr)
                        return FakeReply::unauthorized();
-                   entry->account["message_seen_at"] =
-                       QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+                   entry->account["message_seen_at"] = backend.timestamp();
                    return FakeReply::json(Json::object());
                });
 

@@ -135,7 +135,8 @@ void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
 
     // Pays from the account's balance; the back end alone decides whether it is enough.
     backend.on(
-        QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"), [state](const RecordedRequest& request) {
+        QStringLiteral("POST"), QStringLiteral("/api/v1/heroes/:id/buy/"),
+        [state, &backend](const RecordedRequest& request) {
             DemoAccounts::Entry* caller = state->accounts->byAuthorization(request);
             if (caller == nullptr)
                 return heroShopUnauthorized();
@@ -162,7 +163,7 @@ void installDemoHeroRoutes(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
             if (have < price)
                 return FakeReply::json({{"detail", "Saldo insuficiente."}}, 400);
             caller->account[balanceKey] = have - price;
-            owned.append({state->nextEntryId++, heroId, heroShopNow()});
+            owned.append({state->nextEntryId++, heroId, backend.timestamp()});
             return FakeReply::json(entryJson(*state, owned.last()), 201);
         });
 

@@ -12,9 +12,10 @@ namespace kestrova::testing {
 class DemoAccounts;
 
 // The identity side of the fake back end: identity verifications, the trusted-user programme and
-// the Discord, Twitch and X links. A verification answers the statuses of `kycStatuses` in turn,
-// the last one from then on ("APPROVED" marks the account verified); a social link turns linked
-// at the `linkAfterChecks`-th status check after its connect.
+// the Discord, Twitch and X links. Each account's verification, once started, answers the statuses
+// of `kycStatuses` in turn, the last one from then on ("APPROVED" marks that account verified); an
+// account that never started one has no status. A social link turns linked at the
+// `linkAfterChecks`-th status check after its connect.
 class DemoIdentity : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ private:
     FakeBackend& _backend;
     std::shared_ptr<DemoAccounts> _accounts;
     int _starts = 0;
-    int _statusReads = 0;
+    QHash<std::int64_t, int> _statusReads;  // by account, since its last start
     QHash<QString, int> _checks;  // by network, since its last connect
 };
 

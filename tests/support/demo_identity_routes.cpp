@@ -42,7 +42,7 @@ DemoIdentity::DemoIdentity(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                        return FakeReply::streamed(heldStart, 200, "application/json");
                    if (incompleteProfile || blank(entry->account, "first_name") || blank(entry->account, "last_name"))
                        return FakeReply::json({{"detail", AccountRepository::kIncompleteProfileDetail}}, 400);
-                   _statusReads = 0;
+                   _statusReads[entry->account["id"].get<std::int64_t>()] = 0;
                    return FakeReply::json({{"requires_profile_update", false},
                                            {"verification_url", verificationUrl(++_starts).toStdString()},
                                            {"status", "CREATED"}});
@@ -52,10 +52,13 @@ DemoIdentity::DemoIdentity(FakeBackend& backend, std::shared_ptr<DemoAccounts> a
                    DemoAccounts::Entry* entry = owner(request);
                    if (entry == nullptr)
                        return signedOut();
+                   const auto reads = _statusReads.find(entry->account["id"].get<std::int64_t>());
+                   if (reads == _statusReads.end())
+                       return FakeReply::json({{"status", nullptr}, {"failure_reason", nullptr}});
                    const QString status = kycStatuses.isEmpty()
                                               ? QStringLiteral("CREATED")
-                                              : kycStatuses.value(std::min<int>(_statusReads, kycStatuses.size() - 1));
-                   ++_statusReads;
+                                              : kycStatuses.value(std::min<int>(*reads, kycStatuses.size() - 1));
+                   ++*reads;
                    if (status == QStringLiteral("APPROVED")) {
                        entry->account["is_kyc_approved"] = true;
                        trustedData["kyc_completed"] = true;

@@ -115,7 +115,10 @@ void installDemoLeaguePageRoutes(FakeBackend& backend, std::shared_ptr<DemoAccou
             caller->account["coin_amount"] = balance - cost;
             league->joined.insert(accountId);
             league->league["total_participants"] = league->league.value("total_participants", 0) + 1;
+            // The fee joins the pot: the prizes are shares of what was raised, and the total shown
+            // is the pot.
             league->league["amount_raised"] = league->league.value("amount_raised", std::int64_t(0)) + cost;
+            league->league["total_reward"] = league->league.value("total_reward", std::int64_t(0)) + cost;
             league->players.append(QString::fromStdString(caller->account.value("username", "")));
             return FakeReply::json(Json::object(), 201);
         });

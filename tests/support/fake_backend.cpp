@@ -1,5 +1,6 @@
 #include "fake_backend.h"
 
+#include "core/clock.h"
 #include "core/services/web_socket_manager.h"
 
 #include <QAbstractHttpServer>
@@ -283,6 +284,14 @@ FakeBackend::FakeBackend(QObject* parent)
             Q_EMIT clientConnected();
         }
     });
+}
+
+DateTime FakeBackend::now() const {
+    return (_clock != nullptr ? *_clock : Clock::system()).now().toUtc();
+}
+
+std::string FakeBackend::timestamp() const {
+    return now().toIso8601String().toStdString();
 }
 
 FakeBackend::~FakeBackend() {

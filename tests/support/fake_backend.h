@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/date_time.h"
 #include "core/json.h"
 
 #include <QByteArray>
@@ -19,6 +20,10 @@ class QTcpSocket;
 class QWebSocket;
 class QTcpSocket;
 class QWebSocketServer;
+
+namespace kestrova {
+class Clock;
+}
 
 namespace kestrova::testing {
 
@@ -125,6 +130,13 @@ public:
     // The route answers as it did, `delay` later (a back end that does the work, then is slow to say).
     void answerLate(const QString& method, const QString& pathPattern, std::chrono::milliseconds delay);
 
+    // The back end's own time, which dates what it makes (a request sent, a match): the machine's
+    // unless a test sets a clock of its own, which must outlive the back end's use of it.
+    void setClock(Clock* clock) { _clock = clock; }
+    DateTime now() const;  // UTC
+    // now() as the back end writes a date-time.
+    std::string timestamp() const;
+
     const QList<RecordedRequest>& requests() const { return _requests; }
     QList<RecordedRequest> requestsTo(const QString& method, const QString& path) const;
     void clearRecords();
@@ -191,6 +203,7 @@ private:
     QStringList _greeting;
     std::function<bool(const QByteArray&)> _admits;
     std::vector<std::unique_ptr<Stalled>> _stalled;
+    Clock* _clock = nullptr;
 };
 
 // The demo player's session, for tools and tests that start signed in.

@@ -3,10 +3,11 @@
 #include "demo_accounts.h"
 #include "demo_battles.h"
 #include "fake_backend.h"
-
-#include <QDateTime>
+#include "models/api/battle.h"
 
 #include <QTimer>
+
+#include <cmath>
 
 namespace kestrova::testing {
 
@@ -46,7 +47,7 @@ Json MatchScript::player(const Side& side) const {
         {"account_id", side.accountId},
         {"is_match_finished", side.finished},
         {"is_match_confirmed", side.confirmed},
-        {"match_confirmed_at", side.confirmed ? Json("2026-12-14T20:00:00.000000Z") : Json(nullptr)},
+        {"match_confirmed_at", side.confirmed ? Json(text(side.confirmedAt.value_or(createdAt))) : Json(nullptr)},
         {"is_lol_match_started", side.started},
         {"lol_match_started_at", side.lolStartedAt ? Json(text(*side.lolStartedAt)) : Json(nullptr)},
         {"is_lol_match_finished", side.finished},
@@ -66,7 +67,7 @@ Json MatchScript::match() const {
     return {
         {"id", text(matchId)},
         {"public_id", text(publicId)},
-        {"created_at", "2026-12-14T20:00:00.000000Z"},
+        {"created_at", text(createdAt)},
         {"match_status", "IN_PROGRESS"},
         {"is_bot_battle", botBattle},
         {"started_at", nullptr},
@@ -131,28 +132,85 @@ QString MatchScript::remake(std::int64_t accountId) const {
 }
 
 Json MatchScript::finishedBattle() const {
-    const auto scores = [](const Side& side) {
-        return Json{{"account_id", side.accountId}, {"account__username", text(side.username)}, {"score", side.score}};
+    const std::optional<Json> mine = metricsOf(game, me.score);
+    const std::optional<Json> theirs = metricsOf(game, opponent.score);
+    // A score the game's metrics cannot give stands alone, for both sides.
+    const bool split = mine && theirs;
+    const auto scores = [split](const Side& side, const std::optional<Json>& metrics) {
+        Json scores = split ? *metrics : Json::object();
+        scores["account_id"] = side.accountId;
+        scores["account__username"] = text(side.username);
+        scores["score"] = side.score;
+        return RawJson(std::move(scores));
     };
     const bool won = !surrendered && me.score > opponent.score;
     const std::int64_t stake = me.stake.value_or(100);
-    const char* result = surrendered ? "SURRENDERED" : won ? "WON" : "LOST";
-    const char* display = surrendered ? "Abandonou" : won ? "Vitória" : "Derrota";
-    return {
-        {"public_id", text(publicId)},
-        {"created_at", "2026-12-14T20:00:00.000000Z"},
-        {"result", result},
-        {"result_display", display},
-        {"opponent_username", text(opponent.username)},
-        {"score", me.score},
-        {"coins", stake},
-        {"gems", won ? prizeGems(stake) : 0},
-        {"gems_earned", 0},
-        {"game", text(game)},
-        {"score_order", Json::array({{{"label", "Pontos"}, {"attribute", "score"}}})},
-        {"scores", Json::array({scores(me), scores(opponent)})},
-        {"selected_extra_mission", nullptr},
-    };
+    const QString result = surrendered ? QStringLiteral("SURRENDERED")
+                           : won       ? QStringLiteral("WON")
+                                       : QStringLiteral("LOST");
+    const QString display = surrendered ? QStringLiteral("Abandonou")
+                            : won       ? QStringLiteral("Vitória")
+                                        : QStringLiteral("Derrota");
+    return Battle(
+               BattleFields{
+                   .publicId = publicId,
+                   .createdAt = DateTime::parse(createdAt),
+                   .result = result,
+                   .resultDisplay = display,
+                   .opponentUsername = opponent.username,
+                   .score = me.score,
+                   .coins = stake,
+                   .gems = won ? prizeGems(stake) : 0,
+                   .game = game,
+                   .scoreOrder = split ? scoreOrderOf(game)
+                                       : std::vector<ScoreAttribute>{ScoreAttribute(ScoreAttributeFields{
+                                             .label = QStringLiteral("Pontos"), .attribute = QStringLiteral("score")})},
+                   .scores = std::vector<RawJson>{scores(me, mine), scores(opponent, theirs)},
+                   .gemsEarned = 0,
+               })
+        .toJson();
+}
+
+std::optional<Json> MatchScript::metricsOf(const QString& game, double score) {
+    if (!std::isfinite(score) || score < 0)
+        return std::nullopt;
+    if (game == kLeagueOfLegends) {
+        // Two deaths: no zero-death bonus, and the KDA's 30 points a unit make 15 a kill or
+        // assist, up to its cap of 8 (16 of them). Turrets 5, dragons 10, the vision score the rest.
+        const std::int64_t takedowns = std::min<std::int64_t>(16, std::int64_t(score * 0.6 / 15));
+        double rest = score - 15.0 * double(takedowns);
+        const std::int64_t turrets = std::min<std::int64_t>(4, std::int64_t(rest * 0.2 / 5));
+        rest -= 5.0 * double(turrets);
+        const std::int64_t dragons = std::min<std::int64_t>(3, std::int64_t(rest * 0.2 / 10));
+        rest -= 10.0 * double(dragons);
+        const std::int64_t kills = takedowns * 2 / 5;
+        return Json{{"kills", kills},
+                    {"deaths", 2},
+                    {"assists", takedowns - kills},
+                    {"creep_score", 120 + 9 * kills},
+                    {"ward_score", rest},
+                    {"turrets", turrets},
+                    {"dragons", dragons}};
+    }
+    // Counter-Strike 2: 5 a kill, 2 an assist, 2 a round won.
+    if (score != std::floor(score) || score > 1e9)
+        return std::nullopt;
+    const auto points = std::int64_t(score);
+    std::int64_t kills = points * 7 / 50;
+    if ((points - 5 * kills) % 2 != 0)
+        kills += kills > 0 ? -1 : 1;
+    const std::int64_t rest = points - 5 * kills;
+    if (rest < 0 || rest % 2 != 0)
+        return std::nullopt;
+    const std::int64_t rounds = (rest / 2 + 1) / 2;
+    const std::int64_t assists = rest / 2 - rounds;
+    return Json{{"kills", kills},
+                {"deaths", 10 + kills % 5},
+                {"assists", assists},
+                {"rounds_won", rounds},
+                {"headshots", kills / 2},
+                {"mvps", std::min(rounds, kills / 4)},
+                {"damage", 90 * kills + 25 * assists}};
 }
 
 Json MatchScript::opponentAccount() const {
@@ -229,6 +287,7 @@ void BotOpponent::onFrame(const QString& text, const QByteArray& authorization) 
         newMatch(authorization, game.is_string() ? jsonText(game) : QString());
     } else if (action == "confirmMatch" && isThisMatch(*frame) && _phase == Phase::confirming) {
         s.me.confirmed = true;
+        s.me.confirmedAt = QString::fromStdString(_backend.timestamp());
         if (s.opponent.confirmed)
             bothConfirmed();
     } else if (action == "setVantorStake" && isThisMatch(*frame) && _phase == Phase::staking) {
@@ -244,7 +303,7 @@ void BotOpponent::onFrame(const QString& text, const QByteArray& authorization) 
         // A League of Legends game is under way once its first score comes.
         if (isLeague() && !s.me.started) {
             s.me.started = true;
-            s.me.lolStartedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+            s.me.lolStartedAt = QString::fromStdString(_backend.timestamp());
         }
         _backend.sendFrame(s.scoreChanged());
     } else if (action == "checkGameStatus" && _phase == Phase::playing && s.me.finished) {
@@ -296,6 +355,7 @@ void BotOpponent::newMatch(const QByteArray& authorization, const QString& game)
     s.game = game;
     s.botBattle = true;
     s.surrendered = false;
+    s.createdAt = QString::fromStdString(_backend.timestamp());
     s.me = {.accountId = accountId, .username = username};
     s.opponent = {.accountId = s.opponent.accountId, .username = s.opponent.username};
     // In the queue, then paired.
@@ -307,6 +367,7 @@ void BotOpponent::newMatch(const QByteArray& authorization, const QString& game)
         if (_phase != Phase::confirming)
             return;
         _script->opponent.confirmed = true;
+        _script->opponent.confirmedAt = QString::fromStdString(_backend.timestamp());
         if (_script->me.confirmed)
             bothConfirmed();
     });
@@ -349,7 +410,7 @@ void BotOpponent::startGame(std::int64_t stake) {
             script.opponent.score = isLeague() ? kBotLeagueScores[i] : kBotCounterStrikeScores[i];
             if (!script.opponent.started) {
                 script.opponent.started = true;
-                script.opponent.lolStartedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+                script.opponent.lolStartedAt = QString::fromStdString(_backend.timestamp());
             }
             _backend.sendFrame(script.scoreChanged());
         });
@@ -371,7 +432,7 @@ void BotOpponent::endMatch(bool surrendered) {
     s.surrendered = surrendered;
     s.me.finished = s.opponent.finished = true;
     Json battle = s.finishedBattle();
-    battle["created_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    battle["created_at"] = _backend.timestamp();
     if (Json* account = playerAccount())
         (*account)["gem_amount"] = amountOf(*account, "gem_amount") + battle["gems"].get<std::int64_t>();
     DemoBattles::of(_backend).add(s.me.accountId, std::move(battle));

@@ -25,6 +25,7 @@ public:
         bool confirmed = false;
         bool started = false;
         bool finished = false;
+        std::optional<QString> confirmedAt;   // as the back end writes it; none: when the match was made
         std::optional<QString> lolStartedAt;  // as the back end writes it
     };
 
@@ -33,6 +34,7 @@ public:
     QString game = QStringLiteral("COUNTER_STRIKE");
     bool botBattle = false;
     bool surrendered = false;  // the player gave the match up
+    QString createdAt = QStringLiteral("2026-12-14T20:00:00.000000Z");  // as the back end writes it
     Side me{.accountId = 1, .username = QStringLiteral("demo")};
     Side opponent{.accountId = 900, .username = QStringLiteral("rival_bot")};
 
@@ -55,9 +57,13 @@ public:
     // Any event with the match as "data", under another match's id when given.
     QString event(const QString& name, const std::optional<QString>& otherMatchId = std::nullopt) const;
 
-    // The finished battle the client reads at the end, with both sides' scores: the player's
-    // stake paid in, and the prize in gems when the player won.
+    // The finished battle the client reads at the end, with both sides' scores split over the
+    // game's metrics: the player's stake paid in, and the prize in gems when the player won.
     Json finishedBattle() const;
+    // A score split over `game`'s metrics (scoreOrderOf), each value by its attribute, so that the
+    // weights of the client's points drawer give the score back; none when no split gives it
+    // exactly (a Counter-Strike 2 score that is not a whole number of its points, one below zero).
+    static std::optional<Json> metricsOf(const QString& game, double score);
     // The gems a stake wins: stake x 2 x 0.8 x 0.25.
     static std::int64_t prizeGems(std::int64_t stake) { return stake * 2 / 5; }
     // The opponent's account as the back end gives it.

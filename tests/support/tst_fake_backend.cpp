@@ -2,7 +2,9 @@
 #include "backstop.h"
 #include "core/json.h"
 #include "core/services/web_socket_manager.h"
+#include "demo_battles.h"
 #include "fake_backend.h"
+#include "manual_clock.h"
 #include "match_script.h"
 #include "test_support.h"
 
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace kestrova;
 using namespace kestrova::testing;
@@ -47,6 +52,76 @@ private:
         const std::optional<Json> answer = parseJson(reply->readAll());
         reply->deleteLater();
         return {status, answer.value_or(Json(nullptr))};
+    }
+
+    // A whole match against the demo back end's bot over the real-time link, as the demo player
+    // scoring `score` in `game`: the frames as they came (the event name and its match), the
+    // finished battle as the result dialog reads it, and the history's row of it.
+    struct PlayedMatch {
+        QList<std::pair<QString, Json>> frames;
+        Json battle;
+        Json row;
+    };
+    PlayedMatch playBotMatch(const QString& game, const QString& score, ManualClock* clock = nullptr) {
+        PlayedMatch played;
+        FakeBackend backend;
+        backend.setClock(clock);
+        const DemoSession demo = installDemoRoutes(backend);
+        auto script = std::make_shared<MatchScript>();
+        installMatchRoutes(backend, script);
+        // On a clock of the test's, the steps leave room for it to move between them.
+        new BotOpponent(backend, script,
+                        {.stepMs = clock != nullptr ? 400 : 40, .gameMs = 300, .accounts = demo.accounts});
+        backend.start();
+        QWebSocket socket;
+        connect(&socket, &QWebSocket::textMessageReceived, this, [&played](const QString& text) {
+            const std::optional<Json> frame = parseJson(text);
+            if (frame && frame->is_object())
+                played.frames.append(
+                    {QString::fromStdString(frame->value("event", std::string())), frame->value("data", Json())});
+        });
+        const auto arrived = [&played](const char* event) {
+            return std::any_of(played.frames.begin(), played.frames.end(),
+                               [event](const auto& frame) { return frame.first == QLatin1String(event); });
+        };
+        QNetworkRequest request{QUrl(backend.webSocketUrl())};
+        request.setRawHeader("Authorization", "Token " + demo.token.toLatin1());
+        socket.open(request);
+        [&] {
+            QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+            socket.sendTextMessage(QStringLiteral(R"({"action":"matchmake","game":"%1"})").arg(game));
+            QTRY_VERIFY(played.frames.size() >= 3 && played.frames.last().second.is_object());
+            QTRY_VERIFY(script->opponent.confirmed);
+            if (clock != nullptr)
+                clock->advance(std::chrono::seconds(90));
+            socket.sendTextMessage(QStringLiteral(R"({"action":"confirmMatch","match_id":"bot-1"})"));
+            QTRY_VERIFY(arrived("onMatchStarted"));
+            socket.sendTextMessage(QStringLiteral(R"({"action":"setVantorStake","match_id":"bot-1","value":100})"));
+            QTRY_VERIFY(arrived("onGameStarted"));
+            if (clock != nullptr)
+                clock->advance(std::chrono::minutes(30));
+            socket.sendTextMessage(
+                QStringLiteral(R"({"action":"sendScore","match_id":"bot-1","score":"%1"})").arg(score));
+            QTRY_VERIFY(arrived("onMatchEnded"));
+            const QString token = demo.token;
+            played.battle = call(backend, "GET", QStringLiteral("/battles/bot-battle-1/"), nullptr, token).second;
+            const Json list = call(backend, "GET", QStringLiteral("/battles/"), nullptr, token).second;
+            QVERIFY(list["results"].is_array() && !list["results"].empty());
+            played.row = list["results"][0];
+        }();
+        return played;
+    }
+
+    // A side's score from its metrics, weighed as the client's points drawer tells the player.
+    static double weighed(const QString& game, const Json& side) {
+        const auto value = [&side](const char* key) { return side.value(key, 0.0); };
+        if (game == QLatin1String("LEAGUE_OF_LEGENDS")) {
+            const double deaths = value("deaths");
+            const double kda = std::min((value("kills") + value("assists")) / std::max(deaths, 1.0), 8.0);
+            return 30 * kda + (deaths == 0 ? 50 : 0) + 5 * value("turrets") + value("ward_score") +
+                   10 * value("dragons");
+        }
+        return 5 * value("kills") + 2 * value("assists") + 2 * value("rounds_won");
     }
 
 private Q_SLOTS:
@@ -295,6 +370,83 @@ private Q_SLOTS:
         QCOMPARE(events.last(), QStringLiteral("\"pong\""));
         QVERIFY(!script->me.confirmed);
     }
+    // The bot's battle shows the score by its game's metrics, both sides', and the metrics weighed
+    // as the client tells the player give each side's score; a score they cannot give stands alone.
+    void theBotsBattleSplitsTheScoreByItsGamesMetrics_data() {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("League of Legends") << "LEAGUE_OF_LEGENDS"
+                                           << "283.250" << true;
+        QTest::newRow("League of Legends, nothing scored") << "LEAGUE_OF_LEGENDS"
+                                                           << "0" << true;
+        QTest::newRow("Counter-Strike 2") << "COUNTER_STRIKE"
+                                          << "121" << true;
+        QTest::newRow("Counter-Strike 2, a single kill") << "COUNTER_STRIKE"
+                                                         << "5" << true;
+        QTest::newRow("Counter-Strike 2, no whole points") << "COUNTER_STRIKE"
+                                                           << "12.5" << false;
+    }
+    void theBotsBattleSplitsTheScoreByItsGamesMetrics() {
+        QFETCH(QString, game);
+        QFETCH(QString, score);
+        QFETCH(bool, split);
+        const PlayedMatch played = playBotMatch(game, score);
+        const Json& battle = played.battle;
+        QCOMPARE(jsonText(battle["public_id"]), QStringLiteral("bot-battle-1"));
+        QCOMPARE(battle["score"].get<double>(), score.toDouble());
+        QCOMPARE(jsonText(played.row["public_id"]), QStringLiteral("bot-battle-1"));
+        QCOMPARE(played.row["score"].get<double>(), score.toDouble());
+        Json order = Json::array();
+        if (split)
+            for (const ScoreAttribute& column : scoreOrderOf(game))
+                order.push_back(column.toJson());
+        else
+            order.push_back({{"label", "Pontos"}, {"attribute", "score"}});
+        QCOMPARE(dumped(battle["score_order"]), dumped(order));
+        QVERIFY(battle["scores"].is_array() && battle["scores"].size() == 2);
+        const std::vector<double> expected = {score.toDouble(), game == QLatin1String("LEAGUE_OF_LEGENDS")
+                                                                    ? BotOpponent::kBotLeagueScores[1]
+                                                                    : BotOpponent::kBotCounterStrikeScores[1]};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Json& side = battle["scores"][i];
+            QCOMPARE(side["account_id"].get<std::int64_t>(), i == 0 ? std::int64_t(1) : std::int64_t(900));
+            QCOMPARE(side["score"].get<double>(), expected[i]);
+            for (const Json& column : order)
+                QVERIFY2(side.contains(column["attribute"].get<std::string>()), qPrintable(dumped(side)));
+            if (split)
+                QVERIFY2(std::abs(weighed(game, side) - expected[i]) < 1e-9, qPrintable(dumped(side)));
+            else
+                QCOMPARE(side.size(), std::size_t(3));
+        }
+    }
+
+    // What the bot's match makes is dated by the back end's clock: the match when it was made, each
+    // confirmation when it came, the battle when it ended (the clock moved on as the game started).
+    void theBotsMatchIsDatedByTheBackEndsClock() {
+        ManualClock clock(*DateTime::parse(u"2027-03-05T15:30:00Z"));
+        const PlayedMatch played = playBotMatch(QStringLiteral("COUNTER_STRIKE"), QStringLiteral("40"), &clock);
+        const auto stamp = [](const char* text) {
+            return DateTime::parse(QString::fromLatin1(text))->toIso8601String();
+        };
+        const auto dateOf = [](const Json& value) {
+            const std::optional<DateTime> date = value.is_string() ? DateTime::parse(jsonText(value)) : std::nullopt;
+            return date ? date->toIso8601String() : QStringLiteral("<none>");
+        };
+        const Json* started = nullptr;
+        for (const auto& [event, data] : played.frames) {
+            if (data.is_object())
+                QCOMPARE(dateOf(data.value("created_at", Json())), stamp("2027-03-05T15:30:00Z"));
+            if (event == QLatin1String("onMatchStarted") && started == nullptr)
+                started = &data;
+        }
+        QVERIFY(started != nullptr);
+        // The bot confirmed before the clock moved, the player after.
+        QCOMPARE(dateOf(started->at("players").at(0).at("match_confirmed_at")), stamp("2027-03-05T15:31:30Z"));
+        QCOMPARE(dateOf(started->at("players").at(1).at("match_confirmed_at")), stamp("2027-03-05T15:30:00Z"));
+        QCOMPARE(dateOf(played.row["created_at"]), stamp("2027-03-05T16:01:30Z"));
+    }
+
     // An account registered on the demo back end is kept for the run: it signs in, and its session
     // reads its own data back.
     void theDemoWorldKeepsRegisteredAccounts() {

@@ -9,6 +9,7 @@
 #include "core/app_config.h"
 #include "core/services/client_frames.h"
 #include "demo_accounts.h"
+#include "demo_battles.h"
 #include "demo_world.h"
 #include "fake_live_client.h"
 #include "manual_clock.h"
@@ -309,6 +310,16 @@ private Q_SLOTS:
         QVERIFY(winReward != nullptr);
         QCOMPARE(winReward->findChild<QLabel*>(QStringLiteral("rewardAmount"))->text(),
                  QStringLiteral("+ %1").arg(prize));
+        // The score by its game's metrics, a row each, both sides' values in.
+        auto* shown = _world.app()->findChild<BattleResultScreen*>();
+        for (const ScoreAttribute& column : scoreOrderOf(game)) {
+            const QString label = column.label().value_or(QString());
+            QVERIFY2(shown->findChild<QLabel*>(QStringLiteral("label:") + label) != nullptr, qPrintable(label));
+            for (const QString& side : {QStringLiteral("mine:"), QStringLiteral("theirs:")}) {
+                const auto* value = shown->findChild<QLabel*>(side + label);
+                QVERIFY2(value != nullptr && !value->text().isEmpty(), qPrintable(side + label));
+            }
+        }
         // A game played to its end: the client asked for the result.
         QCOMPARE(sentActions().contains(QStringLiteral("checkGameStatus")), score != -1);
 

@@ -7,11 +7,13 @@
 #include "app_services.h"
 #include "core/app_config.h"
 #include "core/async.h"
+#include "demo_accounts.h"
 #include "demo_world.h"
 #include "double_press.h"
 #include "fake_backend.h"
 #include "hostile_server.h"
 #include "list_testing.h"
+#include "manual_clock.h"
 #include "models/api/account.h"
 #include "router/stack_router.h"
 #include "test_support.h"
@@ -394,6 +396,25 @@ private Q_SLOTS:
         QCOMPARE(toasts().first().description, QStringLiteral("Você enviou uma solicitação de amizade para nova."));
         QCOMPARE(toasts().first().background, feedback_colors::neutral);
         QCOMPARE(badge(QStringLiteral("Pedidos de Amizade")), QStringLiteral("4"));
+    }
+
+    // The demo back end dates a request by its own clock: one sent today reads today's date.
+    void theDemoBackEndDatesARequestSentToday() {
+        // Static: the back end may read it until the end of the test's clean-up.
+        static ManualClock today(*DateTime::parse(u"2027-03-05T15:30:00Z"));
+        _backend->setClock(&today);
+        auto accounts = std::make_shared<DemoAccounts>();
+        const DemoAccounts::Entry& me = accounts->add({{"id", 1001}, {"username", "nova"}}, QStringLiteral("senha"));
+        installDemoFriendsRoutes(*_backend, accounts);
+        testing::waitFor(services().session.setUser(
+            Account::fromJson({{"id", 1001}, {"username", "nova"}, {"token", me.token.toStdString()}})));
+        _logged.reset();
+        openReady();
+        QVERIFY(rows(QStringLiteral("sent")).isEmpty());
+        _drawer->usernameField()->setText(QStringLiteral("zephyr"));
+        click(_drawer->addButton());
+        QTRY_COMPARE(rows(QStringLiteral("sent")), QStringList{QStringLiteral("zephyr")});
+        QCOMPARE(subtitle(QStringLiteral("sent:zephyr")), QStringLiteral("Enviada em 05/03/2027"));
     }
 
     // The toast's sentence reads in its own order whatever the name typed holds.

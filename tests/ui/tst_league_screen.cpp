@@ -332,6 +332,9 @@ private Q_SLOTS:
         QCOMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath).size(), 1);
         const auto accountReads =
             backend().requestsTo(QStringLiteral("GET"), QStringLiteral("/api/v1/accounts/1/")).size();
+        QCOMPARE(text(page, QStringLiteral("totalReward")), QStringLiteral("1200"));
+        QCOMPARE(texts(page, QStringLiteral("prize")),
+                 (QStringList{QStringLiteral("600 gemas"), QStringLiteral("360 gemas"), QStringLiteral("240 gemas")}));
         click(page->joinButton());
         QWidget* confirm = nullptr;
         QTRY_VERIFY((confirm = dialog("joinConfirmationDialog")) != nullptr);
@@ -362,6 +365,11 @@ private Q_SLOTS:
         QTRY_COMPARE(backend().requestsTo(QStringLiteral("GET"), leaguePath + QStringLiteral("rounds/")).size(), 2);
         QCOMPARE(page->state().league().value()->hasJoined(), std::optional<bool>(true));
         QCOMPARE(page->state().league().value()->totalParticipants(), std::optional<std::int64_t>(13));
+        // The fee joined the pot: the total and each prize, its share, follow.
+        QTRY_COMPARE(text(page, QStringLiteral("totalReward")), QStringLiteral("1300"));
+        QTRY_COMPARE(
+            texts(page, QStringLiteral("prize")),
+            (QStringList{QStringLiteral("650 gemas"), QStringLiteral("390 gemas"), QStringLiteral("260 gemas")}));
         QCOMPARE(page->joinButton()->params().child, QStringLiteral("PARTICIPAR"));
         QVERIFY(page->joinButton()->isEnabled());
         // The fee changed the balance: the account is read again, the header and the page take it,

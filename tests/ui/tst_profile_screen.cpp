@@ -7,7 +7,9 @@
 #include "core/app_config.h"
 #include "core/async.h"
 #include "core/json.h"
+#include "core/text_editing_controller.h"
 #include "core/url_launcher.h"
+#include "demo_accounts.h"
 #include "demo_identity.h"
 #include "demo_world.h"
 #include "fake_backend.h"
@@ -27,7 +29,6 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/flag_text.h"
-#include "core/text_editing_controller.h"
 #include "widgets/form/vantor_aura_text_field.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
@@ -588,6 +589,39 @@ private Q_SLOTS:
         if (dialogs > 0)
             QCOMPARE(asked->first(), QStringLiteral("VERIFICAÇÃO DE IDENTIDADE"));
         QCOMPARE(_world.snackTexts(), snacks);
+    }
+
+    // One player's verification is its own: after the demo player's has passed, another account
+    // that only reads its status is not verified, and its profile still offers the verification.
+    void anotherAccountsVerificationIsItsOwn() {
+        AccountRepository repo(services().api, nullptr, false);
+        testing::waitFor(repo.startKycVerification(id()));
+        QString demoStatus;
+        for (int read = 0; read < 3; ++read)
+            demoStatus = jsonText(testing::waitFor(repo.getKycStatus(id()))["status"]);
+        QCOMPARE(demoStatus, QStringLiteral("APPROVED"));
+
+        const Account newcomer = testing::waitFor(repo.login(
+            Account(AccountFields{.email = QString::fromLatin1(kNewcomerEmail), .password = _world.demo().password})));
+        testing::waitFor(services().session.setUser(newcomer));
+        auto asked = std::make_shared<int>(0);
+        _seams.verifyIdentity = [asked](QWidget*, Account, QString, QString) -> QCoro::Task<bool> {
+            ++*asked;
+            co_return false;
+        };
+        ProfileScreen* screen = openProfile();
+        const QString statusPath = QStringLiteral("/api/v1/accounts/%1/kyc_status/").arg(*newcomer.id());
+        QTRY_COMPARE(count(QStringLiteral("GET"), statusPath), 1);
+        QTRY_VERIFY(!screen->state().kycStatus().isLoading());
+        QVERIFY(screen->state().kycStatus().value().value_or(QString()) != QLatin1String("APPROVED"));
+        QVERIFY(screen->findChild<QWidget*>(QStringLiteral("kycVerified")) == nullptr);
+        auto* verify = screen->findChild<VantorAuraElevatedButton*>(QStringLiteral("kycVerify"));
+        QVERIFY(verify != nullptr);
+        QCOMPARE(verify->params().child, QStringLiteral("Verificar sua identidade"));
+        // The account read again before the dialog is still unverified: the dialog opens.
+        testing::waitFor(screen->verifyIdentity());
+        QCOMPARE(*asked, 1);
+        QCOMPARE(screen->state().account().value()->isKycApproved(), std::optional<bool>(false));
     }
 
     // --- the dialogs ---
