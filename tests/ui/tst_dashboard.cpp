@@ -35,6 +35,7 @@
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/glyph_view.h"
+#include "widgets/rive/avatar_profile.h"
 #include "widgets/vantor_aura/buttons/nav_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 #include "world_test.h"
@@ -181,27 +182,44 @@ private Q_SLOTS:
         QCOMPARE(header()->usernameView()->text(), shown);
     }
 
-    // A long name takes the room to its left, up to the balances, before it fades; it ends where
-    // its place in the column ends, beside the avatar.
-    void aLongNameTakesTheRoomBesideIt() {
+    // A long name takes the room between the balances and the avatar's frame, drawn smaller
+    // before it fades: "jogador_novo" shows whole at the smallest window, none of it under the
+    // portrait nor over the balances; a name too long for the smallest size fades.
+    void aLongNameShowsWholeBesideThePortrait_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("short") << "demo" << true;
+        QTest::newRow("twelve letters") << "jogador_novo" << true;
+        QTest::newRow("too long") << "jogador_com_um_nome_bem_longo" << false;
+    }
+    void aLongNameShowsWholeBesideThePortrait() {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
         signIn();
         startApp();
         waitForDashboard();
+        // The world's window has the program's smallest width, where the header has the least room.
         DashboardHeader* bar = header();
-        bar->setAccount(accountWith({{"username", "jogador_novo"}}));
-        FadingText* name = bar->usernameView();
-        QCOMPARE(name->text(), QStringLiteral("jogador_novo"));
+        QTRY_COMPARE(bar->width(), 1280);
+        bar->setAccount(accountWith({{"username", name.toStdString()}}));
+        FadingText* shown = bar->usernameView();
+        QCOMPARE(shown->text(), name);
         const auto boxOf = [bar](const char* objectName) {
             const QWidget* widget = bar->findChild<QWidget*>(QLatin1String(objectName));
             return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size());
         };
-        QTRY_VERIFY(name->geometry().left() > boxOf("balances").right());
-        QVERIFY(name->geometry().left() < boxOf("usernameSlot").left() - 20);
-        QVERIFY(name->width() > 90);
-        // "jogador_no" shows whole; the rest fades.
-        QVERIFY(QFontMetricsF(vantorAura().displayMedium.withSize(24).font())
-                    .horizontalAdvance(QStringLiteral("jogador_no")) <= name->width());
-        QCOMPARE(name->geometry().right(), boxOf("usernameSlot").right());
+        const auto* avatar = bar->findChild<AvatarProfile*>(QStringLiteral("avatar"));
+        const int portrait = avatar->mapTo(bar, avatar->frameRect().topLeft().toPoint()).x();
+        QTRY_VERIFY(shown->geometry().left() > boxOf("balances").right());
+        QVERIFY2(shown->geometry().right() < portrait - int(AvatarProfile::kFrameSide),
+                 qPrintable(QStringLiteral("%1 against %2").arg(shown->geometry().right()).arg(portrait)));
+        QCOMPARE(shown->showsWhole(), whole);
+        const qreal width = QFontMetricsF(shown->shownFont()).horizontalAdvance(name);
+        QCOMPARE(width <= shown->width(), whole);
+        // Never smaller than a heading's size.
+        QVERIFY(shown->shownFont().pixelSize() >= 20);
+        if (name == QLatin1String("demo"))
+            QCOMPARE(shown->shownFont().pixelSize(), 24);
     }
 
     void tabsReplaceTheDashboardStack() {

@@ -13,6 +13,7 @@
 #include "wait.h"
 #include "widgets/animated_flip_counter.h"
 #include "widgets/feedback/snack_bar.h"
+#include "widgets/kept_picture.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -453,6 +455,53 @@ private Q_SLOTS:
         QVERIFY(screen->card(0) == nullptr);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("heading"))->isVisible());
         QVERIFY(_world.snackTexts().isEmpty());
+    }
+
+    // Scrolled until only the top of the last row shows, then on to the end, with the pointer on
+    // none of them: each card of that row is drawn again whole, its skin's picture with it, not
+    // left as the strip it was while the page hid the rest of it.
+    void theLastRowIsDrawnWholeAfterAScroll() {
+        constexpr int kStrip = 55;
+        // The heroes' file as the program's start-up leaves it, so that every card shows its hero.
+        testing::waitFor(services().heroes.prefetch());
+        StoreScreen* screen = openStore();
+        const int count = int(screen->heroes().size());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->card(count - 1) != nullptr, 30000);
+        QList<HeroStoreCard*> lastRow;
+        for (int i = 0; i < count; ++i)
+            if (screen->card(i)->y() == screen->card(count - 1)->y())
+                lastRow.append(screen->card(i));
+        QVERIFY(lastRow.size() >= 2);
+        for (HeroStoreCard* card : lastRow) {
+            QTRY_VERIFY_WITH_TIMEOUT(!card->skin()->showsSpinner(), 30000);
+            QVERIFY(card->cardOpacity() < 1);
+        }
+        auto* scroll = screen->findChild<QScrollArea*>();
+        const int rowTop = lastRow.first()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(rowTop + kStrip - scroll->viewport()->height());
+        _world.window()->repaint();
+        QList<int> pictures;
+        QList<int> drawings;
+        for (HeroStoreCard* card : lastRow) {
+            QCOMPARE(KeptPicture::partInSight(*card).height(), kStrip);
+            pictures.append(card->fadedPictures());
+            drawings.append(card->skin()->animationView()->drawings());
+        }
+
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        _world.window()->repaint();
+        for (int i = 0; i < lastRow.size(); ++i) {
+            HeroStoreCard* card = lastRow[i];
+            QCOMPARE(KeptPicture::partInSight(*card), card->rect());
+            QVERIFY(card->cardOpacity() < 1);
+            QVERIFY(card->fadedPictures() > pictures[i]);
+            const RiveAnimationView* view = card->skin()->animationView();
+            QVERIFY(view->drawings() > drawings[i]);
+            // The skin's picture reaches far below the strip: down to where the card cuts it.
+            const QRect inCard = KeptPicture::partInSight(*view);
+            QVERIFY2(view->keptSize().height() > 3 * kStrip,
+                     qPrintable(QStringLiteral("%1 of %2").arg(view->keptSize().height()).arg(inCard.height())));
+        }
     }
 
     // The pointer on a card brings it to full opacity and the larger skin box; off it, back.

@@ -6,6 +6,7 @@
 #include "theme/fonts.h"
 #include "ui/battle/match_dialog.h"
 #include "widgets/animated_flip_counter.h"
+#include "widgets/animated_value.h"
 #include "widgets/text_link_button.h"
 #include "widgets/vantor_aura/buttons/alt_elevated_button.h"
 
@@ -170,6 +171,49 @@ private Q_SLOTS:
             else
                 QVERIFY2(box.left() >= 0 && box.right() < middle, qPrintable(QString::number(box.right())));
         }
+    }
+
+    // The opponent's name never lies under the accept button, before or after accepting (the
+    // button widens), at the smallest window and at a taller one; it stays in its half, and where
+    // the button is far below the panel it stands at its place above the panel's bottom.
+    void theOpponentsNameKeepsClearOfTheButton_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("atItsPlace");
+        QTest::newRow("1280x768") << QSize(1280, 768) << false << false;
+        QTest::newRow("1280x768, accepted") << QSize(1280, 768) << true << false;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << true;
+        QTest::newRow("1920x1080, accepted") << QSize(1920, 1080) << true << true;
+    }
+    void theOpponentsNameKeepsClearOfTheButton() {
+        QFETCH(QSize, window);
+        QFETCH(bool, accepted);
+        QFETCH(bool, atItsPlace);
+        const std::unique_ptr<MatchDialog> dialog = makeDialog("demo", "rival_bot");
+        dialog->resize(window);
+        dialog->show();
+        if (accepted)
+            dialog->accept();
+        auto* panel = dialog->findChild<QWidget*>(QStringLiteral("matchPanel"));
+        auto* name = panel->findChild<QLabel*>(QStringLiteral("opponentName"));
+        QCOMPARE(name->text(), QStringLiteral("rival_bot"));
+        const QRect shown(name->mapTo(dialog.get(), QPoint(0, 0)), name->size());
+        // At every step of the widening, and at its end.
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1)
+                dialog->findChild<AnimatedValue*>()->finish();
+            QVERIFY2(!shown.intersects(dialog->acceptButton()->geometry()),
+                     qPrintable(QStringLiteral("name %1,%2 %3x%4, button at %5")
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(dialog->acceptButton()->geometry().top())));
+            QCOMPARE(QRect(name->mapTo(dialog.get(), QPoint(0, 0)), name->size()), shown);
+        }
+        QVERIFY(name->geometry().left() >= 0 && name->geometry().right() < panel->width() / 2);
+        QVERIFY(name->geometry().bottom() < panel->height());
+        QCOMPARE(name->geometry().bottom() + 1 == panel->height() - 24, atItsPlace);
     }
 
     void artboards_data() {

@@ -14,6 +14,7 @@
 #include "widgets/animated_flip_counter.h"
 #include "widgets/feedback/snack_bar.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
+#include "widgets/vantor_aura/sliced_corner_container.h"
 #include "world_test.h"
 
 #include <QApplication>
@@ -256,6 +257,19 @@ private Q_SLOTS:
         grouped.setValue(1500);
         plain.setValue(1500);
         QVERIFY(plain.sizeHint().width() < grouped.sizeHint().width());
+    }
+
+    // The balance box starts under the title's band with the gap the other pages leave there (the
+    // profile's columns, the cart), not on the band's lower rule.
+    void theBalanceBoxStandsClearOfTheTitle() {
+        constexpr int kGapUnderTheBand = 8;
+        TransactionsScreen* screen = openStatement();
+        QVERIFY(screen != nullptr);
+        auto* frame = screen->findChild<SlicedCornerContainer*>();
+        auto* box = screen->findChild<QWidget*>(QStringLiteral("balancePanel"));
+        QVERIFY(frame != nullptr && box != nullptr);
+        const int rule = frame->contentRect().top() + frame->titleReach();
+        QTRY_COMPARE(box->mapTo(frame, QPoint(0, 0)).y() - rule, kGapUnderTheBand);
     }
 
     // Back from a checkout opened by "Pagar": both the list and the balances are read again.

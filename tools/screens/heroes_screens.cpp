@@ -92,6 +92,33 @@ void heroStore(Renderer& renderer, const QString& name, int dialogOf, int scroll
         900);
 }
 
+// The hero store scrolled down in two steps, the pointer elsewhere: first until only the top
+// 55 px of the last row show (drawn as the window would), then to the end.
+void heroStoreLastRow(Renderer& renderer, const QString& name) {
+    renderApp(
+        renderer, name, true,
+        [](App& app) {
+            kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(StoreRoute::kName)));
+            Renderer::settle(600);
+            auto* screen = app.findChild<StoreScreen*>();
+            if (screen == nullptr)
+                return;
+            for (int waited = 0; waited < 30000 && screen->card(5) == nullptr; waited += 100)
+                Renderer::settle(100);
+            Renderer::settle(100);
+            auto* scroll = screen->findChild<QScrollArea*>();
+            HeroStoreCard* last = screen->card(5);
+            if (scroll == nullptr || last == nullptr)
+                return;
+            constexpr int kStrip = 55;
+            const int lastTop = last->mapTo(scroll->widget(), QPoint(0, 0)).y();
+            scroll->verticalScrollBar()->setValue(lastTop + kStrip - scroll->viewport()->height());
+            app.window()->grab();
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        },
+        900);
+}
+
 }  // namespace
 
 std::vector<Screen> heroesScreens() {
@@ -108,6 +135,8 @@ std::vector<Screen> heroesScreens() {
         {QStringLiteral("heroes/store"), [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store"), -1, 0); }},
         {QStringLiteral("heroes/store_cards"),
          [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store_cards"), -1, 420); }},
+        {QStringLiteral("heroes/store_last_row"),
+         [](Renderer& r) { heroStoreLastRow(r, QStringLiteral("heroes/store_last_row")); }},
         {QStringLiteral("heroes/store_buy_dialog"),
          [](Renderer& r) { heroStore(r, QStringLiteral("heroes/store_buy_dialog"), 5, 0); }},
         {QStringLiteral("heroes/store_buy_dialog_no_gems"),

@@ -144,7 +144,6 @@ MatchDialog::MatchDialog(RiveAssetCache& heroes, Params params, QWidget* parent)
     QLabel* player = nameLabel(_params.playerAccount, "playerName");
     player->move(kPanel.width() - kNameInset - player->width(), kNameEdge);
     QLabel* opponent = nameLabel(_params.opponentAccount, "opponentName");
-    opponent->move(kNameInset, kPanel.height() - kNameEdge - opponent->height());
     _playerName = player;
     _opponentName = opponent;
 
@@ -255,6 +254,16 @@ void MatchDialog::place() {
         _accept->setParams(params);
     }
     _accept->setGeometry((width() - slot) / 2, bottom - kAcceptAboveBottom - kAcceptHeight, slot, kAcceptHeight);
+    // The opponent's name stands above the panel's bottom, lifted clear of the accept button
+    // where a short window brings the button up over the panel; measured against the button at
+    // its widest, so that the name stays put when the player accepts.
+    const QRect widest((width() - kAcceptWidthAccepted) / 2, bottom - kAcceptAboveBottom - kAcceptHeight,
+                       kAcceptWidthAccepted, kAcceptHeight);
+    QRect name(panel.topLeft() + QPoint(kNameInset, kPanel.height() - kNameEdge - _opponentName->height()),
+               _opponentName->size());
+    if (name.intersects(widest))
+        name.moveBottom(widest.top() - 1 - kNameClearOfButton);
+    _opponentName->move(name.topLeft() - panel.topLeft());
     const QSize cancel = _cancel->sizeHint();
     _cancel->setGeometry((width() - cancel.width()) / 2, bottom - kCancelAboveBottom - cancel.height(), cancel.width(),
                          cancel.height());

@@ -23,6 +23,7 @@ inline constexpr int kNameInset = 120;
 inline constexpr int kNameEdge = 24;
 // A name's room: its half of the panel, less its inset.
 inline constexpr int kNameWidth = kPanel.width() / 2 - kNameInset;
+inline constexpr int kNameClearOfButton = 8;
 inline constexpr QSize kVsBadge(176, 76);
 inline constexpr int kVsAboveBottom = 400;
 inline constexpr int kCountdownAboveBottom = 332;

@@ -13,6 +13,7 @@
 #include "theme/colors.h"
 #include "theme/curves.h"
 #include "theme/gradient.h"
+#include "theme/type_scale.h"
 #include "theme/vantor_aura/text_style.h"
 #include "theme/vantor_aura/theme.h"
 #include "theme/vantor_aura_icons.h"
@@ -253,7 +254,7 @@ DashboardHeader::DashboardHeader(AppServices& services, StackRouter& dashboard, 
     _identity = buildIdentity();
     bar->addWidget(_identity, 0, Qt::AlignVCenter);
     // The name follows its place and the balances wherever the row puts them.
-    for (QWidget* watched : {_balances, _identity, _usernameSlot})
+    for (QWidget* watched : {_balances, _identity, _usernameSlot, static_cast<QWidget*>(_avatar)})
         watched->installEventFilter(this);
     auto* menu = new VantorAuraShiningIconButton({.iconSize = 32,
                                                   .icon = ButtonIcon::of(VantorAuraIcons::accountMenu, 32),
@@ -368,6 +369,7 @@ QWidget* DashboardHeader::buildIdentity() {
     column->addStretch(1);
 
     _username = new FadingText(displayMedium(24), kActiveGlyph, 90, this);
+    _username->setSmallestSize(type_scale::title);
     _username->setObjectName(QStringLiteral("username"));
     _usernameSlot = new QWidget(identity);
     _usernameSlot->setObjectName(QStringLiteral("usernameSlot"));
@@ -384,19 +386,24 @@ QWidget* DashboardHeader::buildIdentity() {
 }
 
 bool DashboardHeader::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == _balances || watched == _identity || watched == _usernameSlot) &&
+    if ((watched == _balances || watched == _identity || watched == _usernameSlot || watched == _avatar) &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeUsername();
     return QWidget::eventFilter(watched, event);
 }
 
-// The name ends where its place in the identity column ends, and may take the empty stretch to
-// the left of it, short of the balances: a longer name shows whole before it starts to fade.
+// The name stands on its line of the identity column and takes the whole room between the
+// balances and the avatar's frame, short of the frame's side and glow (the avatar's box reaches
+// further left than the frame it draws); a name longer than that room is drawn smaller before it
+// starts to fade.
 void DashboardHeader::placeUsername() {
     constexpr int kClearOfBalances = 6;
+    constexpr int kClearOfPortrait = int(AvatarProfile::kFrameSide) + 4;
     const QRect slot(_usernameSlot->mapTo(this, QPoint(0, 0)), _usernameSlot->size());
     const int left = std::min(slot.left(), _balances->geometry().right() + 1 + kClearOfBalances);
-    _username->setFixedWidth(slot.right() + 1 - left);
+    const int portrait = _avatar->mapTo(this, _avatar->frameRect().topLeft().toPoint()).x();
+    const int right = std::max(left, portrait - kClearOfPortrait);
+    _username->setFixedWidth(right - left);
     _username->move(left, slot.top());
     _username->raise();
 }

@@ -4,6 +4,7 @@
 #include "ui/heroes/heroes_style.h"
 #include "ui/heroes/store_parts.h"
 #include "widgets/animated_value.h"
+#include "widgets/kept_picture.h"
 #include "widgets/rive/store_skin_rive.h"
 #include "widgets/text_label.h"
 #include "widgets/vantor_aura/buttons/elevated_button.h"
@@ -164,14 +165,16 @@ HeroStoreCard::HeroStoreCard(RiveAssetCache& heroes, Hero hero, bool hovered, st
 
 std::optional<size_t> HeroStoreCard::look() const {
     // Only a card at rest has a look to keep: its parts change only with its size, its skin's
-    // picture and its button's state.
+    // picture, its button's state and the part of it in sight (its skin draws only that part, so
+    // a picture taken while the page hid some of the card lacks the rest once it scrolls in).
     if (_hover->isRunning() || _skin->showsSpinner() || _button->childLeft().isRunning() ||
         _button->iconLeftValue().isRunning())
         return std::nullopt;
     const QRect skin = _skin->geometry();
+    const QRect inSight = KeptPicture::partInSight(*this);
     return qHashMulti(0, width(), height(), skin.x(), skin.y(), skin.width(), skin.height(),
                       _skin->animationView()->changes(), _button->isEnabled(), _button->hasFocus(),
-                      _button->underMouse());
+                      _button->underMouse(), inSight.x(), inSight.y(), inSight.width(), inSight.height());
 }
 
 int HeroStoreCard::fadedPictures() const {

@@ -174,7 +174,6 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     setObjectName(QStringLiteral("TransactionsRoute"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, style::kContentTop, 0, 0);
     column->setSpacing(16);
 
     auto* top = new QHBoxLayout;
@@ -256,6 +255,8 @@ TransactionsScreen::TransactionsScreen(AppServices& services, StackRouter& route
     column->addWidget(_table, 1);
 
     auto* frame = new SlicedCornerContainer(pagePanelParams(QStringLiteral("Banco"), content, style::kPanel));
+    // The balance box starts under the title's band, with the gap every page leaves there.
+    column->setContentsMargins(0, frame->titleReach() + style::kBelowTitle, 0, 0);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(frame);

@@ -28,7 +28,7 @@ inline constexpr int kBalancePicture = 50;
 inline constexpr int kCounterRollMs = 1200;
 inline constexpr int kIdColumn = 64;
 inline constexpr int kDateColumn = 200;
-inline constexpr int kContentTop = 40;  // clear of the panel's title
+inline constexpr int kBelowTitle = 8;  // between the title's band and the balance box, as on other pages
 inline constexpr int kDescriptionStretch = 5;
 inline constexpr int kValueStretch = 2;
 inline constexpr int kStatusStretch = 3;
@@ -67,6 +67,7 @@ inline TextStyle payLink() {
 }
 
 // The withdrawal.
+inline constexpr int kContentTop = 40;  // clear of the panel's title
 inline constexpr int kAmountField = 120;
 inline constexpr int kFormColumn = 500;
 inline constexpr int kFormGap = 64;
