@@ -28,6 +28,7 @@ App::App(AppServices& services, WindowManager* windowManager, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _routerView = new RouterView(_services.router, this);
+    _routerView->setOnWindowBackground(true);
     layout->addWidget(_routerView);
     if (_windowManager)
         connect(_windowManager, &WindowManager::closeRequested, this, &App::onWindowClose);

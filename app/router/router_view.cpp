@@ -58,6 +58,28 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+// The window's background over a page coming in, clearing as it comes. Over an opaque page this
+// shows what drawing the page with the same opacity on that background shows, without drawing
+// the whole page into a picture of its own at every frame.
+class Veil : public QWidget {
+public:
+    explicit Veil(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setCover(double cover) {
+        _cover = cover;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor colour = window()->palette().color(window()->backgroundRole());
+        colour.setAlphaF(float(colour.alphaF() * _cover));
+        QPainter(this).fillRect(rect(), colour);
+    }
+
+private:
+    double _cover = 1.0;
+};
+
 // A page that went: the memory it held goes back to the system once it is gone.
 void dropPage(QWidget* page) {
     page->hide();
@@ -158,6 +180,8 @@ void RouterView::arrange() {
             entry->page->raise();
     if (_leaving)
         _leaving->raise();
+    if (_veil)
+        _veil->raise();
     update();
 }
 
@@ -261,8 +285,13 @@ void RouterView::startTransition(QWidget* moving, RouteType type, bool entering,
     _movingType = type;
     _entering = entering;
     _progress = entering ? 0.0 : 1.0;
-    auto* effect = new QGraphicsOpacityEffect(moving);
-    moving->setGraphicsEffect(effect);
+    if (canVeil(moving, type, entering)) {
+        _veil = new Veil(this);
+        _veil->setGeometry(rect());
+        _veil->show();
+    } else {
+        moving->setGraphicsEffect(new QGraphicsOpacityEffect(moving));
+    }
     _transition = new QVariantAnimation(this);
     _transition->setDuration(type == RouteType::Dialog ? kDialogFadeMs : kTransitionMs);
     _transition->setStartValue(entering ? 0.0 : 1.0);
@@ -276,9 +305,22 @@ void RouterView::startTransition(QWidget* moving, RouteType type, bool entering,
     _transition->start();
 }
 
+bool RouterView::canVeil(const QWidget* moving, RouteType type, bool entering) const {
+    if (!_onWindowBackground || !entering || type != RouteType::Default || !moving->testAttribute(Qt::WA_OpaquePaintEvent) ||
+        window()->testAttribute(Qt::WA_TranslucentBackground))
+        return false;
+    // No other page is drawn beneath it.
+    for (const auto& entry : _router->stack())
+        if (entry->page != nullptr && entry->page != moving)
+            return false;
+    return true;
+}
+
 void RouterView::applyProgress() {
     if (!_moving)
         return;
+    if (_veil)
+        static_cast<Veil*>(_veil.data())->setCover(1.0 - _progress);
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_moving->graphicsEffect()))
         effect->setOpacity(_progress);
     if (_movingType == RouteType::SlideFade)
@@ -298,6 +340,7 @@ void RouterView::finishTransition() {
         _moving->setGraphicsEffect(nullptr);
         _moving->move(0, 0);
     }
+    delete _veil;
     qApp->removeEventFilter(this);
     if (_leaving)
         dropPage(_leaving);

@@ -30,6 +30,9 @@ public:
     // page of the default type otherwise lets the one beneath show through).
     static void setCoversPagesBeneath(QWidget* page);
     static bool coversPagesBeneath(const QWidget* page);
+    // Nothing but the window's own background lies beneath this view: an opaque page coming in
+    // over no other page is shown as it is, under a veil of that background that clears.
+    void setOnWindowBackground(bool on) { _onWindowBackground = on; }
     // The transition in progress (none when idle), so pictures can be taken at a chosen moment.
     QVariantAnimation* transition() const { return _transition; }
 
@@ -52,6 +55,8 @@ private:
     static void dropFocus(QWidget* page);
     void arrange();
     void startTransition(QWidget* moving, RouteType type, bool entering, QWidget* leaving);
+    // Whether `moving` may come in under a veil rather than through a picture of the whole page.
+    bool canVeil(const QWidget* moving, RouteType type, bool entering) const;
     void finishTransition();
     void applyProgress();
     // How far the page at `index` is covered by the page route above it (0: not at all).
@@ -62,11 +67,13 @@ private:
     QVariantAnimation* _transition = nullptr;
     QPointer<QWidget> _moving;     // the page that enters or leaves
     QPointer<QWidget> _leaving;    // a popped page, deleted when the transition ends
+    QPointer<QWidget> _veil;       // over a page coming in on the window's background
     RouteType _movingType = RouteType::Default;
     bool _entering = true;
     double _progress = 1.0;        // of the moving page: 0 out, 1 in
     bool _arranging = false;
     Beneath _beneath;
+    bool _onWindowBackground = false;
 };
 
 }  // namespace kestrova

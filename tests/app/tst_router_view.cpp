@@ -9,6 +9,8 @@
 #include "wait.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +27,21 @@ QWidget* solidPage(const QColor& colour) {
     page->setPalette(palette);
     return page;
 }
+
+// A page that covers all of itself with a gradient, so that every shade of a blend is seen.
+class GradientPage : public QWidget {
+public:
+    GradientPage() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, Qt::red);
+        gradient.setColorAt(0.5, Qt::white);
+        gradient.setColorAt(1, Qt::blue);
+        QPainter(this).fillRect(rect(), gradient);
+    }
+};
 
 // A page that draws nothing of its own, so what lies beneath shows through.
 QWidget* clearPage() {
@@ -60,6 +77,7 @@ const std::vector<RouteDef>& table() {
         def(
             QStringLiteral("Red"), RouteType::Default, [](const RouteData&) { return solidPage(Qt::red); }, true),
         def(QStringLiteral("Clear"), RouteType::Default, [](const RouteData&) { return clearPage(); }),
+        def(QStringLiteral("Gradient"), RouteType::Default, [](const RouteData&) { return new GradientPage; }),
         def(QStringLiteral("Opaque"), RouteType::NoEffect, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Slide"), RouteType::SlideFade, [](const RouteData&) { return clearPage(); }),
         def(QStringLiteral("Coming"), RouteType::Default,
@@ -83,6 +101,18 @@ QPushButton* countingButton(QWidget* page, const QRect& where, int& clicks) {
     button->show();
     QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     return button;
+}
+
+// The largest difference of a channel between two pictures of the same size.
+int largestDifference(const QImage& one, const QImage& other) {
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QColor a = one.pixelColor(x, y), b = other.pixelColor(x, y);
+            largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                std::abs(a.blue() - b.blue())});
+        }
+    return largest;
 }
 
 QColor pixel(QWidget& view, int x, int y) {
@@ -124,6 +154,50 @@ private Q_SLOTS:
         QVERIFY(pixel(*_view, 200, 295) != QColor(Qt::red));  // the bottom edge moved up
         QVERIFY(pixel(*_view, 3, 150) != QColor(Qt::red));    // the sides came in
         QCOMPARE(pixel(*_view, 200, 3), QColor(Qt::red));     // the top still covered after rising
+    }
+
+    // The first page of a view on the window's background comes in under a veil of that background
+    // rather than drawn whole into a picture at every frame; it looks as it did through the picture.
+    void aPageComingInOnTheWindowBackgroundLooksAsThroughAPicture_data() {
+        QTest::addColumn<int>("ms");
+        for (const int ms : {0, 60, 150, 240, RouterView::kTransitionMs})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+
+    void aPageComingInOnTheWindowBackgroundLooksAsThroughAPicture() {
+        QFETCH(int, ms);
+        const auto frame = [ms](bool onWindowBackground) {
+            QWidget window;
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, Qt::darkCyan);
+            window.setPalette(palette);
+            window.resize(200, 120);
+            StackRouter router(&table(), true);
+            auto* view = new RouterView(router, &window);
+            view->setOnWindowBackground(onWindowBackground);
+            view->resize(window.size());
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return QImage();
+            testing::waitFor(router.navigate(QStringLiteral("/gradient")));
+            if (view->transition() == nullptr || (router.top()->page->graphicsEffect() == nullptr) != onWindowBackground)
+                return QImage();
+            view->transition()->setCurrentTime(ms);
+            return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage veiled = frame(true);
+        const QImage through = frame(false);
+        QVERIFY(!veiled.isNull() && !through.isNull());
+        QCOMPARE(veiled.size(), through.size());
+        // Only the rounding of the blend may differ.
+        QVERIFY2(largestDifference(veiled, through) <= 2, qPrintable(QString::number(largestDifference(veiled, through))));
+        if (ms == 0)
+            QCOMPARE(veiled.pixelColor(100, 60), QColor(Qt::darkCyan));
+        if (ms == RouterView::kTransitionMs) {
+            GradientPage page;
+            page.resize(veiled.size());
+            QCOMPARE(largestDifference(veiled, page.grab().toImage()), 0);
+        }
     }
 
     void opaquePagesHideWhatIsBeneath() {

@@ -61,24 +61,21 @@ std::array<int, 3> boxWidths(qreal sigma) {
     return widths;
 }
 
-// One box blur along a line of `length` pixels with a running sum; outside the image is transparent.
+// One box blur along a line of `length` values with a running sum; outside the image is
+// transparent.
 void boxBlur(const float* from, float* to, int length, int radius) {
     const float scale = 1.0f / float(2 * radius + 1);
-    float sum[4] = {0, 0, 0, 0};
+    float sum = 0;
     for (int i = 0; i <= radius && i < length; ++i)
-        for (int c = 0; c < 4; ++c)
-            sum[c] += from[i * 4 + c];
+        sum += from[i];
     for (int i = 0; i < length; ++i) {
-        for (int c = 0; c < 4; ++c)
-            to[i * 4 + c] = sum[c] * scale;
+        to[i] = sum * scale;
         const int entering = i + radius + 1;
         const int leaving = i - radius;
-        for (int c = 0; c < 4; ++c) {
-            if (entering < length)
-                sum[c] += from[entering * 4 + c];
-            if (leaving >= 0)
-                sum[c] -= from[leaving * 4 + c];
-        }
+        if (entering < length)
+            sum += from[entering];
+        if (leaving >= 0)
+            sum -= from[leaving];
     }
 }
 
@@ -86,36 +83,33 @@ void boxBlur(const float* from, float* to, int length, int radius) {
 void kernelBlur(const float* from, float* to, int length, const std::vector<float>& kernel, float total) {
     const int radius = int(kernel.size() / 2);
     for (int i = 0; i < length; ++i) {
-        float sum[4] = {0, 0, 0, 0};
+        float sum = 0;
         for (int k = qMax(-radius, -i); k <= radius && i + k < length; ++k)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += kernel[size_t(k + radius)] / total * from[(i + k) * 4 + c];
-        for (int c = 0; c < 4; ++c)
-            to[i * 4 + c] = sum[c];
+            sum += kernel[size_t(k + radius)] / total * from[i + k];
+        to[i] = sum;
     }
 }
 
-// Runs `blur` over every row (or column) of `pixels` in place, through room for two lines only:
-// the picture is held once, however large.
+// Runs `blur` over every row (or column) of one channel in place, through room for two lines only.
 template <typename Blur>
-void blurLines(std::vector<float>& pixels, int w, int h, bool rows, const Blur& blur) {
+void blurLines(std::vector<float>& values, int w, int h, bool rows, const Blur& blur) {
     const int lines = rows ? h : w;
     const int length = rows ? w : h;
-    std::vector<float> line(size_t(length) * 4);
+    std::vector<float> line(size_t(length), 0.0f);
     std::vector<float> blurred(line.size());
     for (int l = 0; l < lines; ++l) {
         if (rows) {
             // A row lies in one piece: blurred straight from where it is.
-            float* row = &pixels[size_t(l) * w * 4];
+            float* row = &values[size_t(l) * w];
             blur(row, blurred.data(), length);
             std::copy(blurred.begin(), blurred.end(), row);
             continue;
         }
         for (int i = 0; i < length; ++i)
-            std::copy_n(&pixels[(size_t(i) * w + l) * 4], 4, &line[size_t(i) * 4]);
+            line[size_t(i)] = values[size_t(i) * w + l];
         blur(line.data(), blurred.data(), length);
         for (int i = 0; i < length; ++i)
-            std::copy_n(&blurred[size_t(i) * 4], 4, &pixels[(size_t(i) * w + l) * 4]);
+            values[size_t(i) * w + l] = blurred[size_t(i)];
     }
 }
 
@@ -124,41 +118,45 @@ void blurLines(std::vector<float>& pixels, int w, int h, bool rows, const Blur& 
 void blurImage(QImage& image, qreal sigma) {
     const int w = image.width();
     const int h = image.height();
-    std::vector<float> a(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            float* out = &a[(size_t(y) * w + x) * 4];
-            out[0] = float(qAlpha(line[x]));
-            out[1] = float(qRed(line[x]));
-            out[2] = float(qGreen(line[x]));
-            out[3] = float(qBlue(line[x]));
+    const auto clamp = [](float v) { return quint32(qBound(0, int(std::lround(v)), 255)); };
+    // A channel at a time, each written back as the byte it ends as: room for a quarter of the
+    // floats of all four at once (a wide shadow would otherwise take megabytes for a moment).
+    std::vector<float> values(size_t(w) * h);
+    for (const int shift : {24, 16, 8, 0}) {
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                values[size_t(y) * w + x] = float((line[x] >> shift) & 0xff);
+        }
+        if (sigma < 2) {
+            const int radius = qMax(1, int(std::ceil(sigma * 3)));
+            std::vector<float> kernel(size_t(2 * radius + 1));
+            float total = 0;
+            for (int i = -radius; i <= radius; ++i)
+                total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+            const auto blur = [&](const float* from, float* to, int length) { kernelBlur(from, to, length, kernel, total); };
+            blurLines(values, w, h, true, blur);
+            blurLines(values, w, h, false, blur);
+        } else {
+            for (const int width : boxWidths(sigma)) {
+                const int radius = (width - 1) / 2;
+                const auto blur = [radius](const float* from, float* to, int length) { boxBlur(from, to, length, radius); };
+                blurLines(values, w, h, true, blur);
+                blurLines(values, w, h, false, blur);
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = (line[x] & ~(0xffu << shift)) | (clamp(values[size_t(y) * w + x]) << shift);
         }
     }
-    if (sigma < 2) {
-        const int radius = qMax(1, int(std::ceil(sigma * 3)));
-        std::vector<float> kernel(size_t(2 * radius + 1));
-        float total = 0;
-        for (int i = -radius; i <= radius; ++i)
-            total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
-        const auto blur = [&](const float* from, float* to, int length) { kernelBlur(from, to, length, kernel, total); };
-        blurLines(a, w, h, true, blur);
-        blurLines(a, w, h, false, blur);
-    } else {
-        for (const int width : boxWidths(sigma)) {
-            const int radius = (width - 1) / 2;
-            const auto blur = [radius](const float* from, float* to, int length) { boxBlur(from, to, length, radius); };
-            blurLines(a, w, h, true, blur);
-            blurLines(a, w, h, false, blur);
-        }
-    }
-    const auto clamp = [](float v) { return qBound(0, int(std::lround(v)), 255); };
+    // Premultiplied: no colour above its alpha.
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float* in = &a[(size_t(y) * w + x) * 4];
-            const int alpha = clamp(in[0]);
-            line[x] = qRgba(qMin(clamp(in[1]), alpha), qMin(clamp(in[2]), alpha), qMin(clamp(in[3]), alpha), alpha);
+            const int alpha = qAlpha(line[x]);
+            line[x] = qRgba(qMin(qRed(line[x]), alpha), qMin(qGreen(line[x]), alpha), qMin(qBlue(line[x]), alpha), alpha);
         }
     }
 }

@@ -22,10 +22,15 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace kestrova {
 
 namespace {
 
+// Rows of the resting picture drawn at a time.
+constexpr int kRestingBandRows = 64;
 const QString kBackground = QStringLiteral(":/assets/images/bg-lobby.png");
 const QString kPlatformArtwork = QStringLiteral(":/assets/images/avatar-platform.png");
 
@@ -110,13 +115,13 @@ StoreSkinRive::Params heroParams(const std::optional<Account>& account) {
 BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidget* parent)
     : QWidget(parent),
       _services(services),
-      _children(children),
-      _background(readPicture(kBackground)) {
+      _children(children) {
     setObjectName(BaseAppRoute::kName);
     // The background covers the frame whole: whatever lies under the frame is not painted for the
-    // repaint of anything in it.
-    _hasBackground = !_background.isNull();
-    setAttribute(Qt::WA_OpaquePaintEvent, _hasBackground && !_background.hasAlphaChannel());
+    // repaint of anything in it. Only looked at here: it is read again when the frame is drawn.
+    const QImage background = QImageReader(kBackground).read();
+    _hasBackground = !background.isNull();
+    setAttribute(Qt::WA_OpaquePaintEvent, _hasBackground && !background.hasAlphaChannel());
 
     _platform = new PlatformView(this);
     _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
@@ -252,6 +257,9 @@ void BaseAppScreen::resizeEvent(QResizeEvent*) {
 
 void BaseAppScreen::showEvent(QShowEvent*) {
     place(false);
+    // Made before the first frame: fading in, the frame is drawn through a window-sized picture
+    // of its own, and the resting picture's making must not stand beside it.
+    makeResting();
 }
 
 void BaseAppScreen::paintEvent(QPaintEvent*) {
@@ -275,26 +283,54 @@ void BaseAppScreen::paintEvent(QPaintEvent*) {
     }
     // Standing still, the background and the platform are one picture at the frame's size, and
     // only that is kept.
-    if (_resting.size() != size() * ratio || _resting.devicePixelRatio() != ratio ||
-        _restingPlatform != _platform->geometry()) {
-        const QPixmap background = _background.isNull() ? readPicture(kBackground) : _background;
-        QImage resting(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        resting.setDevicePixelRatio(ratio);
-        resting.fill(Qt::transparent);
-        QPainter into(&resting);
-        paintCovering(into, background, rect());
-        paintPlatform(into, readPicture(kPlatformArtwork), _platform->geometry());
-        into.end();
-        // Over an opaque background the platform leaves every pixel opaque: kept without the
-        // alpha channel, the window-sized picture takes three bytes a pixel instead of four. Drawn
-        // as before and then converted, so that it looks the same to the last bit.
-        _resting = testAttribute(Qt::WA_OpaquePaintEvent) ? resting.convertToFormat(QImage::Format_RGB888)
-                                                          : std::move(resting);
-        _restingPlatform = _platform->geometry();
-        _background = QPixmap();
-        _backgroundPicture.clear();
-    }
+    makeResting();
     painter.drawImage(0, 0, _resting);
+}
+
+void BaseAppScreen::makeResting() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (!_hasBackground || _platform->isVisible() ||
+        (_resting.size() == pixels && _resting.devicePixelRatio() == ratio && _restingPlatform == _platform->geometry()))
+        return;
+    _resting = QImage();
+    _background = QPixmap();
+    _backgroundPicture.clear();
+    _restingPlatform = _platform->geometry();
+    const QPixmap platform = readPicture(kPlatformArtwork);
+    // The background as the file holds it (a palette: a byte a pixel). At the frame's size on an
+    // opaque frame it is drawn a band of rows at a time, each converted as a picture read whole
+    // would be, so that no window-sized picture but the kept one is ever made.
+    const QImage background = QImageReader(kBackground).read();
+    if (background.size() == pixels && ratio == 1.0 && testAttribute(Qt::WA_OpaquePaintEvent)) {
+        _resting = QImage(pixels, QImage::Format_RGB888);
+        const QRect standing = platformArea(platform.size(), _restingPlatform).toAlignedRect();
+        for (int top = 0; top < pixels.height(); top += kRestingBandRows) {
+            const QRect band(0, top, pixels.width(), std::min(kRestingBandRows, pixels.height() - top));
+            QImage rows = background.copy(band).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (standing.intersects(band)) {
+                QPainter into(&rows);
+                into.translate(0, -top);
+                paintPlatform(into, platform, _restingPlatform);
+            }
+            rows = std::move(rows).convertToFormat(QImage::Format_RGB888);
+            for (int y = 0; y < band.height(); ++y)
+                std::memcpy(_resting.scanLine(top + y), rows.constScanLine(y), std::size_t(rows.bytesPerLine()));
+        }
+        return;
+    }
+    QImage resting(pixels, QImage::Format_ARGB32_Premultiplied);
+    resting.setDevicePixelRatio(ratio);
+    resting.fill(Qt::transparent);
+    QPainter into(&resting);
+    paintCovering(into, QPixmap::fromImage(background), rect());
+    paintPlatform(into, platform, _restingPlatform);
+    into.end();
+    // Over an opaque background the platform leaves every pixel opaque: kept without the
+    // alpha channel, the window-sized picture takes three bytes a pixel instead of four. Drawn
+    // as before and then converted, so that it looks the same to the last bit.
+    _resting = testAttribute(Qt::WA_OpaquePaintEvent) ? resting.convertToFormat(QImage::Format_RGB888)
+                                                      : std::move(resting);
 }
 
 QImage BaseAppScreen::stillBackdrop() const {

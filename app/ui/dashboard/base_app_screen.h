@@ -64,6 +64,8 @@ protected:
 
 private:
     void place(bool animate);
+    // Draws the background and the standing platform into `_resting`, unless it is current.
+    void makeResting();
     static void slide(QPropertyAnimation* animation, const QVariant& from, const QVariant& to);
     void onAccountChanged();
     QRect toRect(QPoint leftBottom, QSize size) const;
