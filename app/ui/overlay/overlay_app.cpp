@@ -15,6 +15,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace kestrova {
 
@@ -125,8 +126,10 @@ Json OverlayApp::handle(const QString& method, const Json& arguments) {
     }
     if (!changed)
         return Json();
-    // A new score changes its number and the bar; the plate and the names around them stay.
-    if (nameChanged)
+    // A new score changes its number and the bar; the plate and the names around them stay. Only
+    // where the window keeps alpha is a region cleared before it is painted again: elsewhere the
+    // plate would blend over itself in the region alone.
+    if (nameChanged || !keepsAlpha())
         update();
     else
         update(dirty + barBand());
@@ -197,6 +200,11 @@ void OverlayApp::paintEvent(QPaintEvent*) {
         }
         painter.restore();
     }
+}
+
+bool OverlayApp::keepsAlpha() const {
+    const QWindow* window = this->window()->windowHandle();
+    return window != nullptr && window->format().hasAlpha();
 }
 
 QRectF OverlayApp::numberBox(bool mine) {

@@ -51,6 +51,7 @@ private:
     static QRectF numberBox(bool mine);
     static QRect scoreBox(bool mine);
     QRect barBand() const;
+    bool keepsAlpha() const;
     static constexpr int kEdgeRoom = 8;
     static QRectF barBetweenCaps();
     void drawFrame(QPainter& painter) const;
