@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -100,6 +101,40 @@ private Q_SLOTS:
         };
         QVERIFY(picture({{3, 1}, {120, 45}}) == picture({{120, 45}}));
         QVERIFY(picture({{3, 1}, {120, 45}}) != picture({{3, 1}}));
+    }
+
+    // A new score repaints only what it changed: what the display shows after each change is what a
+    // panel shown with the last score from the start shows.
+    void aNewScoreLeavesNothingOfTheOldOnScreen_data() {
+        QTest::addColumn<QList<double>>("from");  // mine, theirs
+        QTest::addColumn<QList<double>>("to");
+        QTest::newRow("my number grows") << QList<double>{3, 1} << QList<double>{120, 1};
+        QTest::newRow("theirs shrinks") << QList<double>{3, 1500} << QList<double>{3, 7};
+        QTest::newRow("both, the shares kept") << QList<double>{10, 10} << QList<double>{20, 20};
+        QTest::newRow("both wider than their boxes") << QList<double>{1, 1} << QList<double>{12345.5, 99999.25};
+    }
+    void aNewScoreLeavesNothingOfTheOldOnScreen() {
+        QFETCH(QList<double>, from);
+        QFETCH(QList<double>, to);
+        const auto onScreen = [](const std::vector<QList<double>>& scores) {
+            BattleScorePanel panel(nullptr);
+            panel.setGeometry(40, 40, 1280, 200);
+            panel.show();
+            if (!QTest::qWaitForWindowExposed(&panel))
+                return QImage();
+            BattleViewState state;
+            for (const QList<double>& score : scores) {
+                state.myPlayer = player(score[0]);
+                state.opponent = player(score[1]);
+                panel.setState(state);
+                QCoreApplication::sendPostedEvents(&panel, QEvent::UpdateRequest);
+            }
+            return panel.screen()->grabWindow(panel.winId()).toImage();
+        };
+        const QImage changed = onScreen({from, to});
+        QVERIFY(!changed.isNull());
+        QVERIFY(changed == onScreen({to}));
+        QVERIFY(changed != onScreen({from}));
     }
 
     void messageTexts_data() {

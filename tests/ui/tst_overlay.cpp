@@ -253,6 +253,45 @@ private Q_SLOTS:
         QVERIFY(picture(before, renamed) != picture(std::nullopt, before));
     }
 
+    // A new score repaints only its number and the bar: what the display shows after each change is
+    // what an overlay shown with the last scores from the start shows.
+    void aNewScoreLeavesNothingOfTheOldOnScreen() {
+        MultiWindowService::setEntryPoint(&startWithTestServices);
+        const auto onScreen = [](const std::vector<Json>& updates) {
+            QWidget window;
+            WindowEngine engine(&window, {QStringLiteral("multi_window"), QStringLiteral("5"), QStringLiteral("{}")},
+                                5);
+            OverlayApp overlay(engine);
+            overlay.setGeometry(40, 40, 300, 100);
+            overlay.show();
+            if (!QTest::qWaitForWindowExposed(&overlay))
+                return QImage();
+            // A display without alpha has every repaint blend the plate over the last one.
+            if (!overlay.windowHandle()->format().hasAlpha())
+                return QImage();
+            const WindowEngine::MethodHandler& handler = *engine.channelHandler(QStringLiteral("overlay_channel"));
+            for (const Json& update : updates) {
+                handler(QStringLiteral("updateScore"), update);
+                QCoreApplication::sendPostedEvents(&overlay, QEvent::UpdateRequest);
+            }
+            const QImage shown = overlay.screen()->grabWindow(overlay.winId()).toImage();
+            QTest::qWait(20);  // its unanswered "overlayReady" runs out
+            return shown;
+        };
+        const Json names = {{"playerUsername", "ana"}, {"opponentUsername", "bia"}};
+        const auto scores = [&](double mine, double theirs) {
+            Json all = names;
+            all["playerScore"] = mine;
+            all["opponentScore"] = theirs;
+            return all;
+        };
+        const QImage changed = onScreen({scores(3, 1), {{"playerScore", 1205.5}}, {{"opponentScore", 7}}});
+        if (changed.isNull())
+            QSKIP("no window with alpha on this display");
+        QVERIFY(changed == onScreen({scores(1205.5, 7)}));
+        QVERIFY(changed != onScreen({scores(3, 1)}));
+    }
+
     // The names read as typed: the overlay shows a name with direction controls as it shows the
     // name without them.
     void namesReadAsTyped_data() {

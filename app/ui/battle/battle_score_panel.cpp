@@ -26,11 +26,19 @@ void BattleScorePanel::setState(const BattleViewState& state) {
     const std::pair<int, int> shares = battle_view::getVantorSizes(state);
     if (mine == _mine && theirs == _theirs && shares == _shares)
         return;
+    // Only what changed is drawn again: a number's column, the bar.
+    QRegion dirty;
+    if (mine != _mine)
+        dirty += numberColumn(myNumber());
+    if (theirs != _theirs)
+        dirty += numberColumn(theirNumber());
+    if (shares != _shares)
+        dirty += barBox().toAlignedRect().adjusted(-kEdgeRoom, -kEdgeRoom, kEdgeRoom, kEdgeRoom);
     _mine = mine;
     _theirs = theirs;
     _shares = shares;
     _picture.markStale();
-    update(drawn());
+    update(dirty & drawn());
 }
 
 void BattleScorePanel::setOpacity(qreal opacity) {
@@ -66,6 +74,26 @@ QRectF BattleScorePanel::theirCard() const {
     return QRectF(width() / 2.0 + style::kScoreCardGap / 2.0, 0, style::kScoreCard.width(), style::kScoreCard.height());
 }
 
+QRectF BattleScorePanel::myNumber() const {
+    return myCard().adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0);
+}
+
+QRectF BattleScorePanel::theirNumber() const {
+    return theirCard().adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0);
+}
+
+// The number is fitted to its box's width, but its glyphs are taller than the card: the whole
+// height of the panel.
+QRect BattleScorePanel::numberColumn(const QRectF& number) const {
+    const QRect box = number.toAlignedRect();
+    return QRect(box.left() - kEdgeRoom, 0, box.width() + 2 * kEdgeRoom, height());
+}
+
+QRectF BattleScorePanel::barBox() const {
+    return QRectF(width() / 2.0 - style::kBar.width() / 2.0, height() - style::kBar.height(), style::kBar.width(),
+                  style::kBar.height());
+}
+
 void BattleScorePanel::drawFrame(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     drawScoreCard(painter, myCard(), style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
@@ -84,15 +112,11 @@ void BattleScorePanel::draw(QPainter& painter) {
     _frame.paint(
         *this, painter, [this](QPainter& into) { drawFrame(into); }, drawn());
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal centre = width() / 2.0;
-    drawFittedScore(painter, myCard().adjusted(style::kScoreOuterPad, 0, -style::kScoreInnerPad, 0),
-                    scoreText(_mine), style::kScoreSize, palette::white);
-    drawFittedScore(painter, theirCard().adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0),
-                    scoreText(_theirs), style::kScoreSize, palette::white);
+    drawFittedScore(painter, myNumber(), scoreText(_mine), style::kScoreSize, palette::white);
+    drawFittedScore(painter, theirNumber(), scoreText(_theirs), style::kScoreSize, palette::white);
 
     // The bar: the two shares beside the divider.
-    const QRectF bar(centre - style::kBar.width() / 2.0, height() - style::kBar.height(), style::kBar.width(),
-                     style::kBar.height());
+    const QRectF bar = barBox();
     const int shares = _shares.first + _shares.second;
     const qreal room = bar.width() - style::kDivider.width();
     const qreal green = shares > 0 ? room * _shares.first / shares : 0;

@@ -29,6 +29,10 @@ private:
 
     QRectF myCard() const;
     QRectF theirCard() const;
+    QRectF myNumber() const;
+    QRectF theirNumber() const;
+    QRect numberColumn(const QRectF& number) const;
+    QRectF barBox() const;
     void drawFrame(QPainter& painter) const;
     void draw(QPainter& painter);
 

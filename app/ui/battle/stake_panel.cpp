@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrova {
 
@@ -219,11 +220,48 @@ bool StakePanel::isEditorShown() const {
     return _valueStack->currentIndex() == 1;
 }
 
-void StakePanel::refresh() {
+namespace {
+
+QString nameOf(const std::optional<Account>& account) {
+    return account && account->username() ? shownOneLine(*account->username()) : QStringLiteral("-");
+}
+
+}  // namespace
+
+StakePanel::Shown StakePanel::shownOf() const {
     const BattleSession& s = _session;
-    const auto nameOf = [](const std::optional<Account>& account) {
-        return account && account->username() ? shownOneLine(*account->username()) : QStringLiteral("-");
-    };
+    const auto& countdown = s.stakeCountdown();
+    return {nameOf(s.account()),
+            nameOf(s.opponentAccount()),
+            s.stakeHeader(),
+            s.stakeValue(),
+            s.isEditingStake(),
+            s.canLower(),
+            s.balance(),
+            int(s.status()),
+            s.canRefuse(),
+            s.canChangeValue(),
+            s.changeValueEnabled(),
+            s.acceptEnabled(),
+            countdown ? std::optional<qint64>(countdown->remaining) : std::nullopt};
+}
+
+void StakePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(_behind, false))
+        refresh();
+}
+
+void StakePanel::refresh() {
+    // Out of sight through the game, the session changes with every score: what the panel
+    // shows stays the same.
+    Shown shown = shownOf();
+    if (!isVisible() && shown == _shown) {
+        _behind = true;
+        return;
+    }
+    _shown = std::move(shown);
+    const BattleSession& s = _session;
     _playerName->setText(nameOf(s.account()));
     _opponentName->setText(nameOf(s.opponentAccount()));
     _header->setText(s.stakeHeader());

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <tuple>
+
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -45,8 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Everything of the session the panel shows.
+    using Shown = std::tuple<QString, QString, QString, qint64, bool, bool, qint64, int, bool, bool, bool, bool,
+                             std::optional<qint64>>;
+    Shown shownOf() const;
     void showNumbers();
 
     BattleSession& _session;
@@ -71,6 +79,8 @@ private:
     AnimatedValue* _stakeCents;
     AnimatedValue* _gems;
     AnimatedValue* _prizeCents;
+    std::optional<Shown> _shown;
+    bool _behind = false;  // a refresh skipped while hidden
 };
 
 }  // namespace kestrova

@@ -15,6 +15,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace kestrova {
 
@@ -102,6 +103,8 @@ Json OverlayApp::handle(const QString& method, const Json& arguments) {
         return Json();
     }
     bool changed = false;
+    bool nameChanged = false;
+    QRegion dirty;
     for (auto& [key, value] : _scoreData.items()) {
         const auto given = arguments.find(key);
         if (given == arguments.end())
@@ -113,12 +116,23 @@ Json OverlayApp::handle(const QString& method, const Json& arguments) {
         if (now == value)
             continue;
         changed = true;
-        if (now.is_string())
+        if (now.is_string()) {
+            nameChanged = true;
             _frame.markStale();
+        } else {
+            dirty += scoreBox(key == "playerScore");
+        }
         value = now;
     }
-    if (changed)
+    if (!changed)
+        return Json();
+    // A new score changes its number and the bar; the plate and the names around them stay. Only
+    // where the window keeps alpha is a region cleared before it is painted again: elsewhere the
+    // plate would blend over itself in the region alone.
+    if (nameChanged || !keepsAlpha())
         update();
+    else
+        update(dirty + barBand());
     return Json();
 }
 
@@ -157,12 +171,8 @@ void OverlayApp::paintEvent(QPaintEvent*) {
     _frame.paint(*this, painter, [this](QPainter& into) { drawFrame(into); });
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF row = scoreRow();
-    const qreal inner = style::kVsWidth / 2;
-    drawFittedScore(painter, QRectF(row.left(), row.top(), row.width() / 2 - inner, row.height()),
-                    scoreText(myScore()), style::kScoreSize, style::scoreText);
-    drawFittedScore(painter, QRectF(row.center().x() + inner, row.top(), row.width() / 2 - inner, row.height()),
-                    scoreText(opponentScore()), style::kScoreSize, style::scoreText);
+    drawFittedScore(painter, numberBox(true), scoreText(myScore()), style::kScoreSize, style::scoreText);
+    drawFittedScore(painter, numberBox(false), scoreText(opponentScore()), style::kScoreSize, style::scoreText);
 
     // The bar: the shares between its caps, the mark where the scores meet.
     const QRectF bar = barBetweenCaps();
@@ -190,6 +200,29 @@ void OverlayApp::paintEvent(QPaintEvent*) {
         }
         painter.restore();
     }
+}
+
+bool OverlayApp::keepsAlpha() const {
+    const QWindow* window = this->window()->windowHandle();
+    return window != nullptr && window->format().hasAlpha();
+}
+
+QRectF OverlayApp::numberBox(bool mine) {
+    const QRectF row = scoreRow();
+    const qreal inner = style::kVsWidth / 2;
+    const qreal width = row.width() / 2 - inner;
+    return QRectF(mine ? row.left() : row.center().x() + inner, row.top(), width, row.height());
+}
+
+// A number's glyphs are centred in their box and may stand out of it by a few pixels.
+QRect OverlayApp::scoreBox(bool mine) {
+    return numberBox(mine).toAlignedRect().adjusted(-kEdgeRoom, -kEdgeRoom, kEdgeRoom, kEdgeRoom);
+}
+
+// The bar with its caps and the mark, which stands out of it.
+QRect OverlayApp::barBand() const {
+    const QRectF row = scoreRow();
+    return QRectF(0, row.bottom(), width(), style::kBarAreaHeight).toAlignedRect().adjusted(0, -kEdgeRoom, 0, kEdgeRoom);
 }
 
 // The bar's shares, between its two square caps.

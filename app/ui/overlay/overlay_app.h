@@ -48,6 +48,11 @@ private:
     Json handle(const QString& method, const Json& arguments);
     void setHovered(bool hovered);
     static QRectF scoreRow();
+    static QRectF numberBox(bool mine);
+    static QRect scoreBox(bool mine);
+    QRect barBand() const;
+    bool keepsAlpha() const;
+    static constexpr int kEdgeRoom = 8;
     static QRectF barBetweenCaps();
     void drawFrame(QPainter& painter) const;
 

@@ -3,6 +3,7 @@
 #include "core/error_sink.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace kestrova {
@@ -74,6 +75,17 @@ void VantorAuraButtonBase::changeEvent(QEvent* event) {
         // A disabled button shows no hover; its animations follow what is shown.
         onHover(isHovered());
     }
+}
+
+QSizeF VantorAuraButtonBase::textSize(const QFont& font) const {
+    const QString shown = text();
+    if (!_measured || shown != _measuredText || font != _measuredFont) {
+        const QFontMetricsF metrics(font);
+        _measured = QSizeF(metrics.horizontalAdvance(shown), metrics.height());
+        _measuredText = shown;
+        _measuredFont = font;
+    }
+    return *_measured;
 }
 
 }  // namespace kestrova

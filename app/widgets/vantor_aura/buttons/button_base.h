@@ -3,8 +3,11 @@
 #include "widgets/vantor_aura/buttons/button_style.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QSizeF>
 
 #include <functional>
+#include <optional>
 
 namespace kestrova {
 
@@ -29,6 +32,9 @@ protected:
     static void paintShape(QPainter& painter, const QRectF& rect, const ShapeBorderPtr& shape,
                            const QColor& background);
     virtual void handleClick();
+    // The label's advance and the line's height in `font`; measured again only when either changed,
+    // since the layouts ask for the size on every change of the page around.
+    QSizeF textSize(const QFont& font) const;
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -38,6 +44,9 @@ protected:
 
 private:
     bool _hovered = false;
+    mutable QFont _measuredFont;
+    mutable QString _measuredText;
+    mutable std::optional<QSizeF> _measured;
 };
 
 }  // namespace kestrova

@@ -78,9 +78,9 @@ QSize VantorAuraElevatedButton::sizeHint() const {
         // Icon and label are placed freely, so the button takes all the room it may.
         size = l.maximumSize;
     } else {
-        const QFontMetricsF metrics(l.textStyle.font());
-        size = QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + l.padding.left() + l.padding.right(),
-                     int(std::ceil(metrics.height())) + l.padding.top() + l.padding.bottom());
+        const QSizeF label = textSize(l.textStyle.font());
+        size = QSize(int(std::ceil(label.width())) + l.padding.left() + l.padding.right(),
+                     int(std::ceil(label.height())) + l.padding.top() + l.padding.bottom());
         size = size.expandedTo(l.minimumSize);
     }
     return size.boundedTo(l.maximumSize);

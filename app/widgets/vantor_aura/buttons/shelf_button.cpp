@@ -52,8 +52,7 @@ ResolvedButtonLook VantorAuraShelfButton::look() const {
 
 QSize VantorAuraShelfButton::sizeHint() const {
     const ResolvedButtonLook l = look();
-    const QFontMetricsF metrics(l.textStyle.font());
-    const qreal content = _params.icon.size + kGap + metrics.horizontalAdvance(text()) + kGap + kArrowSize;
+    const qreal content = _params.icon.size + kGap + textSize(l.textStyle.font()).width() + kGap + kArrowSize;
     const QSize size(int(std::ceil(content)) + l.padding.left() + l.padding.right(), 40);
     return size.expandedTo(l.minimumSize).boundedTo(l.maximumSize);
 }
