@@ -67,6 +67,7 @@ int main(int argc, char* argv[]) {
     // otherwise Qt opens an OpenGL context just for that, which without a GPU driver pulls in a
     // software renderer of some 70 MB and a thread per core.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    platform::prepareDisplay();
     QApplication application(argc, argv);
     // Console lines leave in batches: every frame of the real-time link is logged.
     const LogSink logSink;

@@ -6,6 +6,9 @@ namespace kestrova::platform {
 // re-opens standard output and error on it. Nothing to do where programs always have one.
 void attachConsole();
 
+// Settles how the windows reach the display; before the application object, which opens it.
+void prepareDisplay();
+
 // COM for the main thread, apartment-threaded, for as long as the object lives.
 class ComApartment {
 public:

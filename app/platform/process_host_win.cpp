@@ -22,6 +22,8 @@ void attachConsole() {
     std::ios::sync_with_stdio();
 }
 
+void prepareDisplay() {}
+
 ComApartment::ComApartment() {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }

@@ -28,13 +28,14 @@ struct Scenario {
     const char* name;
     std::vector<std::string> commands;  // driver commands; "pause <ms>" lets time pass
     double goalCpuPercent;              // 0: none set
+    double goalWakeUps = 0;             // per second; 0: none set
 };
 
 // Each starts from the lobby with no dialog open; b7d1c2a0-1001 is a battle of the development back
 // end's history.
 const std::vector<Scenario> kScenarios = {
-    {"lobby", {"home"}, 1.0},
-    {"FAQ (a static page)", {"home", "open /dashboard/faq"}, 0.5},
+    {"lobby", {"home"}, 0.5, 20},
+    {"FAQ (a static page)", {"home", "open /dashboard/faq"}, 0.3},
     {"hero store, second row", {"home", "open /dashboard/store", "pause 1500", "scroll-row kestrova::HeroStoreCard 2"}, 0},
     {"battle result over the history", {"home", "open /dashboard/battles", "pause 1500", "result b7d1c2a0-1001"}, 0},
     {"hidden to the tray", {"home", "pause 1500", "close"}, 0},
@@ -60,7 +61,7 @@ struct Idle {
     std::vector<double> wakeUps;
 };
 
-void measureIdle(DrivenClient& client, pid_t bare, int rounds, int seconds, double goal) {
+void measureIdle(DrivenClient& client, pid_t bare, int rounds, int seconds, double goal, double goalWakeUps = 0) {
     Idle ofClient, ofBare;
     std::vector<double> cpuOver;
     for (int round = 0; round < rounds; ++round) {
@@ -83,6 +84,11 @@ void measureIdle(DrivenClient& client, pid_t bare, int rounds, int seconds, doub
         const double median = spreadOf(ofClient.cpuPercent).median;
         std::printf("  goal: CPU <= %.1f %% of a core: %s (median %.2f %%)\n", goal, median <= goal ? "met" : "NOT MET",
                     median);
+    }
+    if (goalWakeUps > 0) {
+        const double median = spreadOf(ofClient.wakeUps).median;
+        std::printf("  goal: wake-ups <= %.0f a second: %s (median %.0f)\n", goalWakeUps,
+                    median <= goalWakeUps ? "met" : "NOT MET", median);
     }
     std::fflush(stdout);
 }
@@ -133,7 +139,7 @@ int main(int argc, char* argv[]) {
             client.drive(command);
         client.idle(kSettle);
         std::printf("%s (machine load %s)\n", scenario.name, loadText().c_str());
-        measureIdle(client, bare.pid, rounds, seconds, scenario.goalCpuPercent);
+        measureIdle(client, bare.pid, rounds, seconds, scenario.goalCpuPercent, scenario.goalWakeUps);
     }
     client.drive("show");
     if (only.empty() || visitOnly)
