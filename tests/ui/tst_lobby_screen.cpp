@@ -208,6 +208,19 @@ private:
                 return item;
         return nullptr;
     }
+    // A carousel of three active banners in `window`, shown.
+    static BannerCarousel* threeBannersShown(ManualClock& clock, QWidget& window) {
+        window.resize(800, 400);
+        auto* carousel = new BannerCarousel(
+            clock, [](const QString&) {}, &window);
+        std::vector<Banner> banners;
+        for (int id = 1; id <= 3; ++id)
+            banners.push_back(Banner(BannerFields{.id = id, .isActive = true}));
+        carousel->setBanners(std::move(banners));
+        window.show();
+        return carousel;
+    }
+
     static QString labelsOf(QWidget* view) {
         QStringList texts;
         if (auto* self = qobject_cast<QLabel*>(view))
@@ -280,14 +293,7 @@ private Q_SLOTS:
     void bannersMoveOnForwardsPastTheLast() {
         ManualClock clock;
         QWidget window;
-        window.resize(800, 400);
-        auto* carousel = new BannerCarousel(
-            clock, [](const QString&) {}, &window);
-        std::vector<Banner> banners;
-        for (int id = 1; id <= 3; ++id)
-            banners.push_back(Banner(BannerFields{.id = id, .isActive = true}));
-        carousel->setBanners(std::move(banners));
-        window.show();
+        BannerCarousel* carousel = threeBannersShown(clock, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Two turns round: each slide starts where the last ended and moves on, also from the
         // last banner to the first.
@@ -348,14 +354,7 @@ private Q_SLOTS:
         QFETCH(bool, covered);
         ManualClock clock;
         QWidget window;
-        window.resize(800, 400);
-        auto* carousel = new BannerCarousel(
-            clock, [](const QString&) {}, &window);
-        std::vector<Banner> banners;
-        for (int id = 1; id <= 3; ++id)
-            banners.push_back(Banner(BannerFields{.id = id, .isActive = true}));
-        carousel->setBanners(std::move(banners));
-        window.show();
+        BannerCarousel* carousel = threeBannersShown(clock, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* page = new QWidget(&window);
         page->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -63,21 +63,29 @@ void wardrobe(Renderer& renderer, const QString& name, bool changed) {
         900);
 }
 
+// The hero store opened, once its catalogue has arrived (slow in a debug build) and its cards are
+// laid out; none when it did not open.
+StoreScreen* openedHeroStore(App& app) {
+    kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(StoreRoute::kName)));
+    Renderer::settle(600);
+    auto* screen = app.findChild<StoreScreen*>();
+    if (screen == nullptr)
+        return nullptr;
+    for (int waited = 0; waited < 30000 && screen->card(5) == nullptr; waited += 100)
+        Renderer::settle(100);
+    Renderer::settle(100);
+    return screen;
+}
+
 // The hero store over the demo catalogue (every rarity, the player owning three), with one card
 // under the pointer; or the buy dialog of `dialogOf` (a place in the catalogue).
 void heroStore(Renderer& renderer, const QString& name, int dialogOf, int scrolledBy) {
     renderApp(
         renderer, name, true,
         [dialogOf, scrolledBy](App& app) {
-            kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(StoreRoute::kName)));
-            Renderer::settle(600);
-            auto* screen = app.findChild<StoreScreen*>();
+            auto* screen = openedHeroStore(app);
             if (screen == nullptr)
                 return;
-            // The catalogue takes a while to arrive in a debug build; then its cards are laid out.
-            for (int waited = 0; waited < 30000 && screen->card(5) == nullptr; waited += 100)
-                Renderer::settle(100);
-            Renderer::settle(100);
             if (scrolledBy > 0)
                 if (auto* scroll = screen->findChild<QScrollArea*>())
                     scroll->verticalScrollBar()->setValue(scrolledBy);
@@ -98,14 +106,9 @@ void heroStoreLastRow(Renderer& renderer, const QString& name) {
     renderApp(
         renderer, name, true,
         [](App& app) {
-            kestrova::testing::waitFor(app.services().router.navigate(AppRouter::dashboardPath(StoreRoute::kName)));
-            Renderer::settle(600);
-            auto* screen = app.findChild<StoreScreen*>();
+            auto* screen = openedHeroStore(app);
             if (screen == nullptr)
                 return;
-            for (int waited = 0; waited < 30000 && screen->card(5) == nullptr; waited += 100)
-                Renderer::settle(100);
-            Renderer::settle(100);
             auto* scroll = screen->findChild<QScrollArea*>();
             HeroStoreCard* last = screen->card(5);
             if (scroll == nullptr || last == nullptr)
