@@ -274,7 +274,8 @@ private Q_SLOTS:
         QTRY_VERIFY(picture.state() != RemotePicture::State::loading);
         QCOMPARE(picture.state(), shown ? RemotePicture::State::shown : RemotePicture::State::failed);
         QCOMPARE(picture.picture().isNull(), !shown);
-        QCOMPARE(failed.size(), shown ? 0 : 1);
+        // The failure is told a turn of the event loop after the state turns.
+        QTRY_COMPARE(failed.size(), shown ? 0 : 1);
         // What shows of the banded ones: red over blue.
         if (shown && bytes.contains("IHDR")) {
             const QImage drawn = picture.picture().toImage();
