@@ -91,7 +91,12 @@ void KeptBeneath::paint(QPainter& painter, const QRegion& region) {
         // copy is no longer what is there.
         _beneath = QImage();
         QMetaObject::invokeMethod(
-            this, [this] { if (_widget) _widget->update(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (_widget)
+                    _widget->update();
+            },
+            Qt::QueuedConnection);
     }
 }
 

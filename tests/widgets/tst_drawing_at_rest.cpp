@@ -135,13 +135,14 @@ struct GlowOverGround {
     }
     // What the window shows in the glow's box, as the display server has it.
     QImage shown() const {
-        return window.screen()->grabWindow(window.winId()).toImage().copy(glow->geometry()).convertToFormat(
-            QImage::Format_RGB32);
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .copy(glow->geometry())
+            .convertToFormat(QImage::Format_RGB32);
     }
     // The same box painted whole, beneath and all.
-    QImage painted() {
-        return window.grab().toImage().copy(glow->geometry()).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage painted() { return window.grab().toImage().copy(glow->geometry()).convertToFormat(QImage::Format_RGB32); }
 
     QWidget window;
     Ground* ground;
