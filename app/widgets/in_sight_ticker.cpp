@@ -5,8 +5,8 @@
 
 #include <QEvent>
 #include <QRegion>
+#include <QSet>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,7 +14,12 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* kCoversBeneath = "kestrovaCoversBeneath";
+// The views marked by `coverBeneath`. A set rather than a property: the walk over what covers a
+// widget asks every widget it meets, and a property is looked up by its name.
+QSet<const QObject*>& coveringViews() {
+    static QSet<const QObject*> views;
+    return views;
+}
 
 // Whether a widget paints every pixel of its box, as the widget system counts it. One that fades
 // through an effect does not, and neither do its children.
@@ -33,7 +38,7 @@ void takeHidden(const QWidget& above, const QPoint& origin, const QRect& clip, Q
     if (!region.intersects(box))
         return;
     // A dialog, fading in or not: what runs beneath it waits until it goes.
-    if (above.property(kCoversBeneath).toBool()) {
+    if (coveringViews().contains(&above)) {
         region -= box;
         return;
     }
@@ -71,7 +76,10 @@ InSightTicker::InSightTicker(QWidget* widget, std::chrono::milliseconds interval
 }
 
 void InSightTicker::coverBeneath(QWidget& view) {
-    view.setProperty(kCoversBeneath, true);
+    if (coveringViews().contains(&view))
+        return;
+    coveringViews().insert(&view);
+    QObject::connect(&view, &QObject::destroyed, [](QObject* gone) { coveringViews().remove(gone); });
 }
 
 bool InSightTicker::shownOnScreen(const QWidget& widget) {

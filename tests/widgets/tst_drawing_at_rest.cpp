@@ -11,6 +11,7 @@
 #include "widgets/animated_value.h"
 #include "widgets/frame_timer.h"
 #include "widgets/in_sight_ticker.h"
+#include "widgets/kept_beneath.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_runtime.h"
 #include "widgets/video_asset.h"
@@ -19,7 +20,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
+
+#include <map>
 
 using namespace kestrova;
 
@@ -86,6 +90,63 @@ protected:
         picture.paint(
             *this, painter, [this](QPainter& into) { into.fillRect(band(), Qt::red); }, toldWhere ? band() : QRect());
     }
+};
+
+// An opaque ground striped in two colours, counting its paints, under a round glow that leaves
+// its corners to the ground and repaints through a kept copy of what lies beneath.
+struct GlowOverGround {
+    class Ground : public QWidget {
+    public:
+        explicit Ground(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+        QColor colour = Qt::darkBlue;
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            ++paints;
+            QPainter painter(this);
+            painter.fillRect(rect(), colour);
+            painter.fillRect(QRect(0, 0, width(), height() / 3), Qt::darkGreen);
+        }
+    };
+    class Glow : public QWidget {
+    public:
+        explicit Glow(QWidget* parent) : QWidget(parent), beneath(new KeptBeneath(this)) {}
+        KeptBeneath* beneath;
+        int alpha = 200;
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* event) override {
+            ++paints;
+            QPainter painter(this);
+            beneath->paint(painter, event->region());
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 200, 0, alpha));
+            painter.drawEllipse(QRectF(rect()));
+        }
+    };
+
+    GlowOverGround() : ground(new Ground(&window)), glow(new Glow(&window)) {
+        window.resize(200, 200);
+        ground->setGeometry(window.rect());
+        glow->setGeometry(50, 50, 40, 40);
+    }
+    // What the window shows in the glow's box, as the display server has it.
+    QImage shown() const {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .copy(glow->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The same box painted whole, beneath and all.
+    QImage painted() { return window.grab().toImage().copy(glow->geometry()).convertToFormat(QImage::Format_RGB32); }
+
+    QWidget window;
+    Ground* ground;
+    Glow* glow;
 };
 
 }  // namespace
@@ -481,6 +542,57 @@ private Q_SLOTS:
     }
 
     // Hidden, its window hidden or minimised, it decodes nothing; shown again it plays on.
+    // A step of the glow paints nothing beneath it and shows what a whole repaint would.
+    void aGlowRepaintsOverACopyOfWhatLiesBeneath() {
+        GlowOverGround scene;
+        scene.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        QTRY_VERIFY(scene.glow->beneath->isKept());
+        for (int alpha : {120, 40, 250}) {
+            const int groundPaints = scene.ground->paints;
+            const int copies = scene.glow->beneath->copies();
+            scene.glow->alpha = alpha;
+            scene.glow->beneath->update();
+            QTRY_COMPARE(scene.glow->beneath->copies(), copies + 1);
+            QCOMPARE(scene.ground->paints, groundPaints);
+            QTRY_COMPARE(scene.shown(), scene.painted());
+        }
+    }
+
+    // What lies beneath changes in the same repaint as a step of the glow, under part of it or
+    // under all of it: the window then shows the new ground under the glow, as a whole repaint does.
+    void aChangeBeneathDuringAStepIsShown_data() {
+        QTest::addColumn<QRect>("changed");
+        QTest::newRow("across the glow's edge") << QRect(30, 30, 40, 40);
+        QTest::newRow("wholly inside the glow") << QRect(60, 60, 10, 10);
+        QTest::newRow("the whole ground") << QRect(0, 0, 200, 200);
+    }
+    void aChangeBeneathDuringAStepIsShown() {
+        QFETCH(QRect, changed);
+        GlowOverGround scene;
+        scene.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        QTRY_VERIFY(scene.glow->beneath->isKept());
+        // The window as it should look, painted whole, for each of the glow's two strengths.
+        std::map<int, QImage> expected;
+        for (int alpha : {60, 90}) {
+            GlowOverGround reference;
+            reference.ground->colour = Qt::darkRed;
+            reference.glow->alpha = alpha;
+            expected[alpha] = reference.painted();
+        }
+        scene.ground->colour = Qt::darkRed;
+        scene.ground->update(changed);
+        // A change wholly inside the box leaves no trace: within a few steps one paints beneath.
+        for (int step = 0; step < 20 && scene.shown() != expected[scene.glow->alpha]; ++step) {
+            const int paints = scene.glow->paints;
+            scene.glow->alpha = step % 2 == 0 ? 90 : 60;
+            scene.glow->beneath->update();
+            QTRY_VERIFY(scene.glow->paints > paints);
+        }
+        QTRY_COMPARE(scene.shown(), expected[scene.glow->alpha]);
+    }
+
     void aVideoNobodySeesIsPaused() {
         QWidget window;
         window.resize(320, 180);

@@ -130,6 +130,11 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _heroOpacity = new QGraphicsOpacityEffect(_hero);
     _heroOpacity->setOpacity(1.0);
     _hero->setGraphicsEffect(_heroOpacity);
+    // At full opacity the effect draws the hero as it would be drawn without it, at a cost on every
+    // repaint over it (a glow in the header): it is on only while the hero fades.
+    _heroOpacity->setEnabled(false);
+    connect(_heroOpacity, &QGraphicsOpacityEffect::opacityChanged, _heroOpacity,
+            [effect = _heroOpacity](qreal opacity) { effect->setEnabled(opacity < 1.0); });
     // Only the current page shows: a page that leaves its background clear shows the frame.
     _pages = new RouterView(_children, this, RouterView::Beneath::Hidden);
     _header = new DashboardHeader(services, _children, this);

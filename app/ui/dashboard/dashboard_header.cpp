@@ -23,6 +23,7 @@
 #include "widgets/fading_text.h"
 #include "widgets/glyph_view.h"
 #include "widgets/in_sight_ticker.h"
+#include "widgets/kept_beneath.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/avatar_profile.h"
 #include "widgets/text_label.h"
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -124,6 +126,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         _ticker = new InSightTicker(this, std::chrono::milliseconds(kShortestMs), [this] { step(); });
+        _beneath = new KeptBeneath(this);
     }
 
     static qreal intensityAt(int ms) {
@@ -154,10 +157,10 @@ private:
     void step() {
         const int now = cycleMs();
         const int alpha = alphas()[std::size_t(now)];
-        // Its own box only; the paint follows in the same turn of the event loop, without a
-        // wake-up of its own.
+        // Its own box only, over what lies beneath as last painted; the paint follows in the same
+        // turn of the event loop, without a wake-up of its own.
         if (alpha != _drawnAlpha)
-            update();
+            _beneath->update();
         int ahead = kShortestMs;
         while (ahead < kLongestMs && std::abs(alphas()[std::size_t((now + ahead) % kCycleMs)] - alpha) < kVisibleStep)
             ++ahead;
@@ -168,11 +171,12 @@ private:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         // The glow at full strength is drawn once; each step copies it with the pulse's opacity.
         // Its stops fade from and to transparent, so a weaker middle colour is the same picture
         // made fainter.
         QPainter painter(this);
+        _beneath->paint(painter, event->region());
         _drawnAlpha = DashboardHeader::pulseAlpha(intensity());
         painter.setOpacity(_drawnAlpha / 255.0);
         _glow.paint(*this, painter, [this](QPainter& into) {
@@ -191,6 +195,7 @@ protected:
 
 private:
     InSightTicker* _ticker;
+    KeptBeneath* _beneath;
     KeptPicture _glow;
     int _drawnAlpha = -1;
 };

@@ -452,6 +452,11 @@ void LobbyScreen::buildPage() {
         auto* effect = new QGraphicsOpacityEffect(hiding);
         effect->setOpacity(1);
         hiding->setGraphicsEffect(effect);
+        // On only while the part is not whole: at full opacity it would draw the part unchanged, at
+        // a cost on each of the banners' frames.
+        effect->setEnabled(false);
+        connect(effect, &QGraphicsOpacityEffect::opacityChanged, effect,
+                [effect](qreal opacity) { effect->setEnabled(opacity < 1.0); });
     }
     lobby_parts::showGame(_game, _services.settings.currentGame, [this] { chooseGame(); });
     refresh();

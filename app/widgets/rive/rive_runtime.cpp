@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/picture_reader.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtMath>
@@ -388,7 +389,7 @@ QRect RiveAnimationView::inkArea() {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 
-void RiveAnimationView::paintEvent(QPaintEvent*) {
+void RiveAnimationView::paintEvent(QPaintEvent* event) {
     if (!_controller) {
         _picture.clear();
         return;
@@ -398,6 +399,9 @@ void RiveAnimationView::paintEvent(QPaintEvent*) {
         _picture.clear();
         return;
     }
+    // A repaint beside the artwork (a glow in the header over the view's empty top) draws nothing.
+    if (!event->region().intersects(ink))
+        return;
     QPainter painter(this);
     _picture.paint(*this, painter, [this](QPainter& into) {
         into.save();
