@@ -7,15 +7,45 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
 
 namespace kestrova {
 
-void drawFittedScore(QPainter& painter, const QRectF& box, const QString& text, qreal size, const QColor& colour) {
+namespace {
+
+// A score's font, fitted to its box: measuring the text is most of the cost of drawing a number,
+// and a score is drawn again each time it changes.
+struct FittedFont {
+    QString text;
+    qreal size = 0;
+    qreal boxWidth = 0;
+    QFont font;
+};
+
+const QFont& fittedFont(const QString& text, qreal size, qreal boxWidth) {
+    // The last few: both players' numbers and the badge, on the page and on the overlay.
+    static constexpr std::size_t kKept = 8;
+    thread_local std::array<FittedFont, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const FittedFont& entry : kept)
+        if (entry.size == size && entry.boxWidth == boxWidth && entry.text == text)
+            return entry.font;
     QFont font = appFont(font_families::teko, size, 700);
     const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    if (width > box.width() && width > 0)
-        font.setPixelSize(std::max(1, int(size * box.width() / width)));
-    painter.setFont(font);
+    if (width > boxWidth && width > 0)
+        font.setPixelSize(std::max(1, int(size * boxWidth / width)));
+    FittedFont& slot = kept[next];
+    next = (next + 1) % kKept;
+    slot = FittedFont{text, size, boxWidth, std::move(font)};
+    return slot.font;
+}
+
+}  // namespace
+
+void drawFittedScore(QPainter& painter, const QRectF& box, const QString& text, qreal size, const QColor& colour) {
+    painter.setFont(fittedFont(text, size, box.width()));
     painter.setPen(colour);
     painter.drawText(box, Qt::AlignCenter, text);
 }
