@@ -71,18 +71,6 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
         _part = part;
         _size = widget.size();
         _stale = false;
-        _staleParts = QRegion();
-        ++_drawings;
-    } else if (const QRegion redo = _staleParts & _part; !redo.isEmpty()) {
-        QPainter into(&_picture);
-        into.translate(-part.topLeft());
-        into.setClipRegion(redo);
-        into.setCompositionMode(QPainter::CompositionMode_Source);
-        into.fillRect(redo.boundingRect(), _opaque ? palette::black : palette::transparent);
-        into.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        draw(into);
-        into.end();
-        _staleParts = QRegion();
         ++_drawings;
     }
     copy(painter, paintable(painter, _part), _picture, _part.topLeft());

@@ -24,10 +24,6 @@ public:
     // widget's coordinates) keeps only that part.
     void paint(const QWidget& widget, QPainter& painter, const Draw& draw, const QRect& drawn = {});
     void markStale() { _stale = true; }
-    // Only `part` (in the widget's coordinates) is drawn again at the next paint, clipped to it;
-    // the rest of the picture is kept. For a drawing whose pixels in `part` depend on nothing
-    // outside it.
-    void markStale(const QRegion& part) { _staleParts += part; }
     // For a drawing that covers every pixel of its part with opaque colour: the picture is kept
     // without an alpha channel, so copying it is a plain copy of its rows rather than a blend.
     void setOpaque(bool opaque) {
@@ -56,7 +52,6 @@ private:
     QPixmap _picture;
     QRect _part;
     QSize _size;
-    QRegion _staleParts;
     bool _stale = true;
     bool _opaque = false;
     int _drawings = 0;

@@ -37,7 +37,7 @@ void BattleScorePanel::setState(const BattleViewState& state) {
     _mine = mine;
     _theirs = theirs;
     _shares = shares;
-    _picture.markStale(dirty & drawn());
+    _picture.markStale();
     update(dirty & drawn());
 }
 
@@ -112,14 +112,8 @@ void BattleScorePanel::draw(QPainter& painter) {
     _frame.paint(
         *this, painter, [this](QPainter& into) { drawFrame(into); }, drawn());
     painter.setRenderHint(QPainter::Antialiasing);
-    // A number outside the part drawn again is not laid out for nothing.
-    const auto inPart = [&painter](const QRect& column) {
-        return !painter.hasClipping() || painter.clipBoundingRect().intersects(column);
-    };
-    if (inPart(numberColumn(myNumber())))
-        drawFittedScore(painter, myNumber(), scoreText(_mine), style::kScoreSize, palette::white);
-    if (inPart(numberColumn(theirNumber())))
-        drawFittedScore(painter, theirNumber(), scoreText(_theirs), style::kScoreSize, palette::white);
+    drawFittedScore(painter, myNumber(), scoreText(_mine), style::kScoreSize, palette::white);
+    drawFittedScore(painter, theirNumber(), scoreText(_theirs), style::kScoreSize, palette::white);
 
     // The bar: the two shares beside the divider.
     const QRectF bar = barBox();
