@@ -250,6 +250,42 @@ private Q_SLOTS:
         QVERIFY(!shown(find("openOverlay")));
     }
 
+    // A score alone is handed to the score panel only; whatever comes with it is laid out as ever.
+    void whatComesWithAScoreIsShown() {
+        auto* view = new BattleView(_world.services(), {});
+        _world.newWindow(view);
+        BattleViewState state;
+        state.stage = BattleViewState::Stage::playing;
+        state.game = QStringLiteral("LEAGUE_OF_LEGENDS");
+        state.myPlayer = player(12, true, false);
+        state.opponent = player(3, true, false);
+        view->setState(state);
+        view->finishAnimations();
+        QVERIFY(!shown(find("compete")));
+
+        state.myPlayer = player(15, true, false);
+        view->setState(state);
+        QVERIFY(!shown(find("compete")));
+
+        // The player's game ends with its last score.
+        state.myPlayer = player(18, true, true);
+        view->setState(state);
+        QVERIFY(shown(find("compete")));
+        const auto* title = _world.window()->findChild<QLabel*>(QStringLiteral("messageTitle"));
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->text(), QStringLiteral("BATALHA EM ANDAMENTO!"));
+
+        state.opponent = player(9, true, true);
+        view->setState(state);
+        QCOMPARE(title->text(), QStringLiteral("BATALHA FINALIZADA!"));
+
+        state.stakeValue = 300;
+        state.opponent = player(10, true, true);
+        view->setState(state);
+        QCOMPARE(_world.window()->findChild<QLabel*>(QStringLiteral("prize"))->text(),
+                 QString::number(battle_view::prizeInGems(300)));
+    }
+
     void theDrawerOpensWithItsButtonAndClosesOnTheVeil() {
         auto* view = new BattleView(_world.services(), {});
         _world.newWindow(view);

@@ -23,6 +23,14 @@ QCoro::Task<> sendWithoutWaiting(QCoro::Task<Json> call, QString what) {
     }
 }
 
+bool isOverlayArgument(const QString& text) {
+    const std::optional<Json> argument = parseJson(text);
+    if (!argument || !argument->is_object())
+        return false;
+    const auto type = argument->find("type");
+    return type != argument->end() && type->is_string() && type->get<std::string>() == "overlay";
+}
+
 }  // namespace
 
 BattleOverlay::BattleOverlay(WindowEngine& engine, const GlobalSettings& settings, QObject* parent)
@@ -107,11 +115,11 @@ std::optional<WindowController> BattleOverlay::getOverlayWindow() const {
     if (windows == nullptr)
         return std::nullopt;
     for (const WindowInfo& info : windows->subWindows()) {
-        const std::optional<Json> argument = parseJson(info.argument);
-        if (!argument || !argument->is_object())
-            continue;
-        const auto type = argument->find("type");
-        if (type != argument->end() && type->is_string() && type->get<std::string>() == "overlay")
+        // A window's argument stays what it was made with: it is read once, not at every score.
+        auto known = _isOverlay.find(info.id);
+        if (known == _isOverlay.end() || known->first != info.argument)
+            known = _isOverlay.insert(info.id, {info.argument, isOverlayArgument(info.argument)});
+        if (known->second)
             return WindowController(info.id);
     }
     return std::nullopt;

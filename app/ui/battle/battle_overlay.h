@@ -4,6 +4,7 @@
 #include "shell/multi_window.h"
 #include "ui/battle/battle_feeds.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <qcoro6/qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 namespace kestrova {
 
@@ -48,6 +50,8 @@ private:
     QPointer<WindowEngine> _engine;
     const GlobalSettings& _settings;
     OverlayScores _scores;
+    // Each window seen so far, by id: its argument and whether that makes it an overlay.
+    mutable QHash<qint64, std::pair<QString, bool>> _isOverlay;
     bool _registered = false;
 };
 

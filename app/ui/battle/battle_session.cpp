@@ -201,13 +201,25 @@ bool BattleSession::dispatch(const QString& event, const Json& frame, const Json
 }
 
 bool BattleSession::onScoreChanged(const Json& data) {
-    const InBattle match = InBattle::fromJson(data);
-    if (!_matchId.isEmpty() && match.id() && *match.id() != _matchId) {
-        logLine(QStringLiteral("Ignorando score de outra partida: %1 (Atual: %2)").arg(*match.id(), _matchId));
+    // A score changes the players only: the rest of the battle (its dates among it) is not read.
+    if (!data.is_object())
+        throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The score's battle is not an object"));
+    std::optional<QString> id;
+    if (const auto at = data.find("id"); at != data.end() && !at->is_null()) {
+        if (!at->is_string())
+            throw DecodeError(DecodeError::Kind::WrongType, QStringLiteral("The score's battle id is not a text"));
+        id = jsonText(*at);
+    }
+    if (!_matchId.isEmpty() && id && *id != _matchId) {
+        logLine(QStringLiteral("Ignorando score de outra partida: %1 (Atual: %2)").arg(*id, _matchId));
         return false;
     }
-    _matchId = match.id().value_or(QString());
-    setPlayers(playersOf(match));
+    const auto players = data.find("players");
+    std::vector<BattlePlayer> read;
+    if (players != data.end() && !players->is_null())
+        read = recordsFromJson<BattlePlayer>(*players);
+    _matchId = id.value_or(QString());
+    setPlayers(read);
     return true;
 }
 

@@ -149,8 +149,41 @@ QWidget* BattleView::buildVeil() {
 
 // --- the state -------------------------------------------------------------------------------------
 
+namespace {
+
+// A player as the page lays it out: everything but the score, which only the score panel draws.
+bool sameBesidesScore(const std::optional<BattlePlayer>& a, const std::optional<BattlePlayer>& b) {
+    if (!a || !b)
+        return !a && !b;
+    if (*a == *b)
+        return true;
+    BattlePlayer::Fields left = a->fields();
+    BattlePlayer::Fields right = b->fields();
+    left.score.reset();
+    right.score.reset();
+    return BattlePlayer(std::move(left)) == BattlePlayer(std::move(right));
+}
+
+bool onlyScoresDiffer(const BattleViewState& a, const BattleViewState& b) {
+    return a.stage == b.stage && a.game == b.game && a.stakeValue == b.stakeValue && a.isWinner == b.isWinner &&
+           a.isLoser == b.isLoser && a.link == b.link && a.opponentImage == b.opponentImage &&
+           a.opponentArtboard == b.opponentArtboard && a.account == b.account &&
+           a.opponentAccount == b.opponentAccount && sameBesidesScore(a.myPlayer, b.myPlayer) &&
+           sameBesidesScore(a.opponent, b.opponent);
+}
+
+}  // namespace
+
 void BattleView::setState(BattleViewState state) {
+    // A score moves the numbers and the bar; nothing else on the page is laid out again for it.
+    const bool scoresOnly = _built && _builtAnimated == _services.settings.isAnimationEnabled &&
+                            _builtWithOverlay == _services.settings.isGameOverlayActive &&
+                            onlyScoresDiffer(_state, state);
     _state = std::move(state);
+    if (scoresOnly) {
+        _scorePanel->setState(_state);
+        return;
+    }
     rebuild();
 }
 
@@ -195,6 +228,9 @@ void BattleView::rebuild() {
     _linkNotice->setLink(_state.link);
     rebuildHeroes();
     arrange();
+    _built = true;
+    _builtAnimated = _services.settings.isAnimationEnabled;
+    _builtWithOverlay = _services.settings.isGameOverlayActive;
 }
 
 void BattleView::rebuildHeroes() {

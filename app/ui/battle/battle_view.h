@@ -77,6 +77,10 @@ private:
     AppServices& _services;
     Actions _actions;
     BattleViewState _state;
+    // What the last laying out read besides the state: a score alone lays nothing out again.
+    bool _built = false;
+    bool _builtAnimated = false;
+    bool _builtWithOverlay = false;
     bool _showMetrics = false;
 
     AnimatedValue* _raising;
