@@ -122,25 +122,34 @@ Capped cap(const QString& text) {
         const QStringView whole = kept.mid(start, ends.end - start);
         int pipes = 0;
         const QStringView line = withinColumns(whole, pipes);
+        // The line as it will be kept: a word cut may take borders with it, and the reader counts
+        // the borders it sees (a line left without any goes on with the table, as wide as it).
+        Budget after = budget;
+        const qsizetype marks = codeMarksEnd(line, after);
+        QString shown;
+        const bool lineMarked = appendLine(shown, line, std::min(kMaxLineLength, marks));
+        pipes = 0;
+        withinColumns(shown, pipes);
         if (pipes > 0 && tableCells == 0)
             tableCells = pipes + 1;
         else if (isBlank(whole))
             tableCells = 0;
         if (tableCells > 0) {
-            ++budget.rows;
-            budget.cells += pipes > 0 ? pipes + 1 : tableCells;
-            budget.tableCharacters += line.size();
+            ++after.rows;
+            after.cells += pipes > 0 ? pipes + 1 : tableCells;
+            after.tableCharacters += shown.size();
         }
-        if (++budget.lines > kMaxLines || budget.rows > kMaxTableRows || budget.cells > kMaxTableCells ||
-            budget.tableCharacters > kMaxTableCharacters) {
+        if (++after.lines > kMaxLines || after.rows > kMaxTableRows || after.cells > kMaxTableCells ||
+            after.tableCharacters > kMaxTableCharacters) {
             // Whole lines go: the note under the document says so; a mark on a line of its own would
             // only be read as one more row.
             result.cutShort = true;
             marked = true;
             break;
         }
-        const qsizetype marks = codeMarksEnd(line, budget);
-        marked = appendLine(out, line, std::min(kMaxLineLength, marks));
+        budget = after;
+        out += shown;
+        marked = lineMarked;
         if (marks < line.size()) {
             result.cutShort = true;
             return result;

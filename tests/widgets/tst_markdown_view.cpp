@@ -99,6 +99,11 @@ private slots:
         const int wideRows = markdown::kMaxTableCells / (markdown::kMaxTableColumns + 2);
         QTest::newRow("more cells without a border end the document")
             << wide + repeated(QStringLiteral("x\n"), wideRows) << wide + repeated(QStringLiteral("x\n"), wideRows - 1);
+        // Nor does a line whose borders went with the end of a word too long to keep.
+        const QString longWord = repeated(QStringLiteral("x"), markdown::kMaxWordLength);
+        QTest::newRow("more cells whose borders a cut word took end the document")
+            << wide + repeated(QStringLiteral("x\n"), wideRows - 2) + repeated(longWord + "x|y|\n", 2)
+            << wide + repeated(QStringLiteral("x\n"), wideRows - 2) + longWord + kEllipsis + "\n";
         // Table cells over the document, a line's borders and one more: 800, here 50 lines of 16.
         const QString sixteenCells = repeated(QStringLiteral("| c "), 14) + "|\n";
         const QString fiftyLines = repeated(sixteenCells, 50);
