@@ -151,25 +151,22 @@ QWidget* BattleView::buildVeil() {
 
 namespace {
 
-// A player as the page lays it out: everything but the score, which only the score panel draws.
-bool sameBesidesScore(const std::optional<BattlePlayer>& a, const std::optional<BattlePlayer>& b) {
-    if (!a || !b)
-        return !a && !b;
-    if (*a == *b)
-        return true;
-    BattlePlayer::Fields left = a->fields();
-    BattlePlayer::Fields right = b->fields();
-    left.score.reset();
-    right.score.reset();
-    return BattlePlayer(std::move(left)) == BattlePlayer(std::move(right));
+// `state` with the scores of `scores`' players: a player's score only the score panel draws.
+BattleViewState withScoresOf(BattleViewState state, const BattleViewState& scores) {
+    const auto take = [](std::optional<BattlePlayer>& player, const std::optional<BattlePlayer>& from) {
+        if (!player || !from)
+            return;
+        BattlePlayer::Fields fields = player->fields();
+        fields.score = from->fields().score;
+        player = BattlePlayer(std::move(fields));
+    };
+    take(state.myPlayer, scores.myPlayer);
+    take(state.opponent, scores.opponent);
+    return state;
 }
 
 bool onlyScoresDiffer(const BattleViewState& a, const BattleViewState& b) {
-    return a.stage == b.stage && a.game == b.game && a.stakeValue == b.stakeValue && a.isWinner == b.isWinner &&
-           a.isLoser == b.isLoser && a.link == b.link && a.opponentImage == b.opponentImage &&
-           a.opponentArtboard == b.opponentArtboard && a.account == b.account &&
-           a.opponentAccount == b.opponentAccount && sameBesidesScore(a.myPlayer, b.myPlayer) &&
-           sameBesidesScore(a.opponent, b.opponent);
+    return a == withScoresOf(b, a);
 }
 
 }  // namespace

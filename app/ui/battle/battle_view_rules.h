@@ -39,6 +39,8 @@ struct BattleViewState {
     bool isWinner = false;
     bool isLoser = false;
     Link link = Link::up;
+
+    bool operator==(const BattleViewState&) const = default;
 };
 
 // What the battle page shows of its state, as pure functions.
