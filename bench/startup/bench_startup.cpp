@@ -7,6 +7,8 @@
 // Usage: bench_startup <kestrova_app> <bare_window> <dev_backend> [runs]
 // With KESTROVA_BENCH_SMAPS=<folder>, each program's memory map at +2 s is written there (bare.smaps,
 // new.smaps, returning.smaps: the last run of each).
+// With KESTROVA_BENCH_WRAP_RETURNING="<command> <arguments>", the returning player's client runs
+// inside that command (a heap profiler, say); its figures are then the command's, not the client's.
 
 #include "bench_support.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +53,15 @@ Sample runOnce(const std::string& program, const char* role, const Setting& sett
         env.emplace_back("DBUS_SESSION_BUS_ADDRESS", setting.session->address);
         env.emplace_back("XDG_DATA_HOME", setting.session->dataHome);
     }
+    std::vector<std::string> command;
+    if (const char* wrap = std::getenv("KESTROVA_BENCH_WRAP_RETURNING"); wrap != nullptr && setting.session != nullptr) {
+        std::istringstream words(wrap);
+        for (std::string word; words >> word;)
+            command.push_back(word);
+    }
+    command.push_back(program);
     const auto start = Clock::now();
-    Child child = spawn({program}, env);
+    Child child = spawn(command, env);
     Sample sample;
     if (!waitForLine(child, "first-frame ", start + kBackstop))
         fail(program + " showed no window:\n" + child.text);
@@ -100,15 +110,16 @@ void printRow(const char* label, const std::vector<Sample>& samples) {
 }
 
 constexpr double kGoalFirstFrameRatio = 1.3;
-constexpr double kGoalResidentOverMb = 35;
+constexpr double kGoalMemoryOverMb = 35;
 
 // Per pair of runs: the client's figure over (or minus) the bare window's of the same round; then
 // the goals, on the medians of the pairs.
 void printComparison(const std::vector<Sample>& client, const std::vector<Sample>& bare) {
-    std::vector<double> frameRatios, residentOver;
+    std::vector<double> frameRatios, residentOver, peakOver;
     for (size_t i = 0; i < client.size(); ++i) {
         frameRatios.push_back(bare[i].firstFrameMs > 0 ? client[i].firstFrameMs / bare[i].firstFrameMs : 0);
         residentOver.push_back(client[i].residentMb - bare[i].residentMb);
+        peakOver.push_back(client[i].peakMb - bare[i].peakMb);
     }
     for (const bool ratio : {true, false}) {
         std::printf("%-26s", ratio ? "  ratio, per pair" : "  difference, per pair");
@@ -124,10 +135,12 @@ void printComparison(const std::vector<Sample>& client, const std::vector<Sample
     }
     const double frameRatio = spreadOf(frameRatios).median;
     const double over = spreadOf(residentOver).median;
-    std::printf("  goals: first frame <= %.1fx the bare window: %s (median %.2fx); RSS <= +%.0f MB over it: %s (median "
-                "%+.1f MB)\n",
+    const double peak = spreadOf(peakOver).median;
+    std::printf("  goals: first frame <= %.1fx the bare window: %s (median %.2fx); RSS and peak <= +%.0f MB over "
+                "it: %s (medians %+.1f and %+.1f MB)\n",
                 kGoalFirstFrameRatio, frameRatio <= kGoalFirstFrameRatio ? "met" : "NOT MET", frameRatio,
-                kGoalResidentOverMb, over <= kGoalResidentOverMb ? "met" : "NOT MET", over);
+                kGoalMemoryOverMb, over <= kGoalMemoryOverMb && peak <= kGoalMemoryOverMb ? "met" : "NOT MET", over,
+                peak);
 }
 
 }  // namespace
