@@ -3,10 +3,13 @@
 // window on screen, and, read 2 s after that frame (so that work put off past the first frame
 // counts), the CPU time spent so far, the resident memory and its peak. The client talks to the
 // development back end with a fresh profile, once as a new player (no keyring: the sign-in page)
-// and once as a returning one (signed in, with a keyring: the lobby).
+// and once as a returning one (signed in, with a keyring: the lobby). Before the measured runs the
+// programs' own files leave the file cache and are read back from disk, as an installed program's.
 // Usage: bench_startup <kestrova_app> <bare_window> <dev_backend> [runs]
 // With KESTROVA_BENCH_SMAPS=<folder>, each program's memory map at +2 s is written there (bare.smaps,
 // new.smaps, returning.smaps: the last run of each).
+// With KESTROVA_BENCH_WRAP_RETURNING="<command> <arguments>", the returning player's client runs
+// inside that command (a heap profiler, say); its figures are then the command's, not the client's.
 
 #include "bench_support.h"
 
@@ -14,8 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace bench;
 
@@ -29,6 +37,7 @@ struct Sample {
     double residentMb = 0;
     double peakMb = 0;
     std::string page;  // the client's last address
+    std::set<std::string> ownFiles;  // the files of the project's own it had mapped
 };
 
 struct Setting {
@@ -37,6 +46,15 @@ struct Setting {
     const Backend* backend = nullptr;
     const Session* session = nullptr;  // a returning player's keyring; none for a new player
 };
+
+// A file of the project's own build, not of the system (its libraries, caches, shared memory).
+bool isOwnFile(const std::string& path) {
+    for (const char* system : {"/usr/", "/lib", "/var/", "/dev/", "/memfd:", "/SYSV", "/etc/"})
+        if (path.rfind(system, 0) == 0)
+            return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
 
 Sample runOnce(const std::string& program, const char* role, const Setting& setting) {
     namespace fs = std::filesystem;
@@ -50,8 +68,15 @@ Sample runOnce(const std::string& program, const char* role, const Setting& sett
         env.emplace_back("DBUS_SESSION_BUS_ADDRESS", setting.session->address);
         env.emplace_back("XDG_DATA_HOME", setting.session->dataHome);
     }
+    std::vector<std::string> command;
+    if (const char* wrap = std::getenv("KESTROVA_BENCH_WRAP_RETURNING"); wrap != nullptr && setting.session != nullptr) {
+        std::istringstream words(wrap);
+        for (std::string word; words >> word;)
+            command.push_back(word);
+    }
+    command.push_back(program);
     const auto start = Clock::now();
-    Child child = spawn({program}, env);
+    Child child = spawn(command, env);
     Sample sample;
     if (!waitForLine(child, "first-frame ", start + kBackstop))
         fail(program + " showed no window:\n" + child.text);
@@ -66,6 +91,12 @@ Sample runOnce(const std::string& program, const char* role, const Setting& sett
     if (const char* folder = std::getenv("KESTROVA_BENCH_SMAPS")) {
         std::ifstream map("/proc/" + std::to_string(child.pid) + "/smaps");
         std::ofstream(std::string(folder) + "/" + role + ".smaps") << map.rdbuf();
+    }
+    std::ifstream maps("/proc/" + std::to_string(child.pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const size_t path = line.find('/');
+        if (path != std::string::npos && isOwnFile(line.substr(path)))
+            sample.ownFiles.insert(line.substr(path));
     }
     for (size_t at = 0; (at = child.text.find("navigation ", at)) != std::string::npos; at += 11) {
         if (at == 0 || child.text[at - 1] == '\n')
@@ -100,15 +131,16 @@ void printRow(const char* label, const std::vector<Sample>& samples) {
 }
 
 constexpr double kGoalFirstFrameRatio = 1.3;
-constexpr double kGoalResidentOverMb = 35;
+constexpr double kGoalMemoryOverMb = 35;
 
 // Per pair of runs: the client's figure over (or minus) the bare window's of the same round; then
 // the goals, on the medians of the pairs.
 void printComparison(const std::vector<Sample>& client, const std::vector<Sample>& bare) {
-    std::vector<double> frameRatios, residentOver;
+    std::vector<double> frameRatios, residentOver, peakOver;
     for (size_t i = 0; i < client.size(); ++i) {
         frameRatios.push_back(bare[i].firstFrameMs > 0 ? client[i].firstFrameMs / bare[i].firstFrameMs : 0);
         residentOver.push_back(client[i].residentMb - bare[i].residentMb);
+        peakOver.push_back(client[i].peakMb - bare[i].peakMb);
     }
     for (const bool ratio : {true, false}) {
         std::printf("%-26s", ratio ? "  ratio, per pair" : "  difference, per pair");
@@ -124,10 +156,12 @@ void printComparison(const std::vector<Sample>& client, const std::vector<Sample
     }
     const double frameRatio = spreadOf(frameRatios).median;
     const double over = spreadOf(residentOver).median;
-    std::printf("  goals: first frame <= %.1fx the bare window: %s (median %.2fx); RSS <= +%.0f MB over it: %s (median "
-                "%+.1f MB)\n",
+    const double peak = spreadOf(peakOver).median;
+    std::printf("  goals: first frame <= %.1fx the bare window: %s (median %.2fx); RSS and peak <= +%.0f MB over "
+                "it: %s (medians %+.1f and %+.1f MB)\n",
                 kGoalFirstFrameRatio, frameRatio <= kGoalFirstFrameRatio ? "met" : "NOT MET", frameRatio,
-                kGoalResidentOverMb, over <= kGoalResidentOverMb ? "met" : "NOT MET", over);
+                kGoalMemoryOverMb, over <= kGoalMemoryOverMb && peak <= kGoalMemoryOverMb ? "met" : "NOT MET", over,
+                peak);
 }
 
 }  // namespace
@@ -151,7 +185,22 @@ int main(int argc, char* argv[]) {
     const Setting newPlayer{display.name, cacheHome, &backend, nullptr};
     const Setting returning{display.name, cacheHome, &backend, &session};
 
-    // The first start of each fills the file cache and the shared caches.
+    // The first start of each fills the shared caches (GStreamer registry, fonts). The programs' own
+    // files then leave the file cache and are read back by a second start, as an installed program's
+    // are: how a file came into the cache moves its resident pages (a library just written by the
+    // linker stayed 1.5 MB more resident than a copy of it).
+    std::set<std::string> ownFiles;
+    for (const Sample& sample :
+         {runOnce(app, "new", newPlayer), runOnce(app, "returning", returning), runOnce(bare, "bare", newPlayer)})
+        ownFiles.insert(sample.ownFiles.begin(), sample.ownFiles.end());
+    for (const std::string& file : ownFiles) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
     runOnce(app, "new", newPlayer);
     runOnce(app, "returning", returning);
     runOnce(bare, "bare", newPlayer);
