@@ -33,8 +33,8 @@ QRect fittedScoreInk(const QRectF& box, const QString& text, qreal size) {
     // The line is laid out as drawText lays it out; the glyphs sit on its baseline.
     const QRectF line = metrics.boundingRect(box, Qt::AlignCenter, text);
     const QRectF ink = metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
-    // Antialiasing and the rounding of the glyphs' outlines reach a little past their bounds.
-    constexpr int kFringe = 3;
+    // An antialiased edge may reach a pixel past the outline's bounds.
+    constexpr int kFringe = 1;
     return ink.toAlignedRect().adjusted(-kFringe, -kFringe, kFringe, kFringe);
 }
 
