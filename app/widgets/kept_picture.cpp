@@ -71,7 +71,21 @@ void KeptPicture::paint(const QWidget& widget, QPainter& painter, const Draw& dr
         _part = part;
         _size = widget.size();
         _stale = false;
+        _staleParts = QRegion();
         ++_drawings;
+    } else if (const QRegion stale = _staleParts & _part; !_staleParts.isEmpty()) {
+        _staleParts = QRegion();
+        if (!stale.isEmpty()) {
+            QPainter into(&_picture);
+            into.translate(-_part.topLeft());
+            into.setClipRegion(stale);
+            into.setCompositionMode(QPainter::CompositionMode_Source);
+            into.fillRect(stale.boundingRect(), _opaque ? palette::black : palette::transparent);
+            into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            draw(into);
+            into.end();
+            ++_drawings;
+        }
     }
     copy(painter, paintable(painter, _part), _picture, _part.topLeft());
 }

@@ -24,6 +24,9 @@ public:
     // widget's coordinates) keeps only that part.
     void paint(const QWidget& widget, QPainter& painter, const Draw& draw, const QRect& drawn = {});
     void markStale() { _stale = true; }
+    // Only `part` (in the widget's coordinates) is drawn again, the rest of the picture kept: the
+    // drawing must land in `part` the same as it would in a whole drawing.
+    void markStale(const QRegion& part) { _staleParts += part; }
     // For a drawing that covers every pixel of its part with opaque colour: the picture is kept
     // without an alpha channel, so copying it is a plain copy of its rows rather than a blend.
     void setOpaque(bool opaque) {
@@ -52,6 +55,7 @@ private:
     QPixmap _picture;
     QRect _part;
     QSize _size;
+    QRegion _staleParts;
     bool _stale = true;
     bool _opaque = false;
     int _drawings = 0;

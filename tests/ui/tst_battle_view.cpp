@@ -101,6 +101,7 @@ private Q_SLOTS:
         };
         QVERIFY(picture({{3, 1}, {120, 45}}) == picture({{120, 45}}));
         QVERIFY(picture({{3, 1}, {120, 45}}) != picture({{3, 1}}));
+        QVERIFY(picture({{3, 1}, {888.75, 45}, {12345.5, 2}, {7, 2}}) == picture({{7, 2}}));
     }
 
     // A new score repaints only what it changed: what the display shows after each change is what a
@@ -112,6 +113,11 @@ private Q_SLOTS:
         QTest::newRow("theirs shrinks") << QList<double>{3, 1500} << QList<double>{3, 7};
         QTest::newRow("both, the shares kept") << QList<double>{10, 10} << QList<double>{20, 20};
         QTest::newRow("both wider than their boxes") << QList<double>{1, 1} << QList<double>{12345.5, 99999.25};
+        QTest::newRow("mine alone, the bar kept") << QList<double>{10, 0} << QList<double>{11, 0};
+        QTest::newRow("theirs alone, the bar kept") << QList<double>{0, 9} << QList<double>{0, 147};
+        QTest::newRow("a wide number to a narrow one") << QList<double>{888.75, 0} << QList<double>{1, 0};
+        QTest::newRow("fitted to its box, then not") << QList<double>{12345.5, 99999.25} << QList<double>{7, 4};
+        QTest::newRow("a fraction") << QList<double>{0.5, 2} << QList<double>{0.25, 2};
     }
     void aNewScoreLeavesNothingOfTheOldOnScreen() {
         QFETCH(QList<double>, from);

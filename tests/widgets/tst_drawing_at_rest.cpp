@@ -272,6 +272,46 @@ private Q_SLOTS:
         QCOMPARE(view.picture.drawings(), 3);
     }
 
+    // A part marked stale is drawn again, cleared first, and the rest kept as it was drawn: a left
+    // half painted over with half-transparent colour shows the new colour alone, the right half
+    // the old one though its colour changed too.
+    void aStalePartIsDrawnAgainAlone_data() {
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("with alpha") << false;
+        QTest::newRow("opaque") << true;
+    }
+    void aStalePartIsDrawnAgainAlone() {
+        QFETCH(bool, opaque);
+        QWidget widget;
+        widget.resize(100, 40);
+        KeptPicture picture;
+        picture.setOpaque(opaque);
+        QColor colour(200, 0, 0, 128);
+        const auto draw = [&](QPainter& into) { into.fillRect(widget.rect(), colour); };
+        const auto shown = [&] {
+            QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            picture.paint(widget, painter, draw);
+            return image;
+        };
+        const QImage before = shown();
+        const QColor old = before.pixelColor(75, 20);
+        colour = QColor(0, 0, 200, 128);
+        picture.markStale(QRegion(0, 0, 50, 40));
+        const QImage after = shown();
+        QCOMPARE(picture.drawings(), 2);
+        QImage fresh(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        fresh.fill(opaque ? Qt::black : Qt::transparent);
+        QPainter(&fresh).fillRect(widget.rect(), colour);
+        QCOMPARE(after.pixelColor(0, 0), fresh.pixelColor(0, 0));
+        QCOMPARE(after.pixelColor(49, 39), fresh.pixelColor(49, 39));
+        QCOMPARE(after.pixelColor(50, 0), old);
+        QCOMPARE(after.pixelColor(99, 39), old);
+        QCOMPARE(shown(), after);
+        QCOMPARE(picture.drawings(), 2);
+    }
+
     void partInSight_data() {
         QTest::addColumn<QRect>("child");
         QTest::addColumn<QRect>("grandchild");

@@ -26,19 +26,22 @@ void BattleScorePanel::setState(const BattleViewState& state) {
     const std::pair<int, int> shares = battle_view::getVantorSizes(state);
     if (mine == _mine && theirs == _theirs && shares == _shares)
         return;
-    // Only what changed is drawn again: a number's column, the bar.
+    // Only what changed is drawn again, kept and sent to the display: the old and the new glyphs
+    // of a number, the bar. Each apart, as the display takes them: their bounding box is most of
+    // the panel.
     QRegion dirty;
     if (mine != _mine)
-        dirty += numberColumn(myNumber());
+        dirty += numberChange(myNumber(), _mine, mine);
     if (theirs != _theirs)
-        dirty += numberColumn(theirNumber());
+        dirty += numberChange(theirNumber(), _theirs, theirs);
     if (shares != _shares)
-        dirty += barBox().toAlignedRect().adjusted(-kEdgeRoom, -kEdgeRoom, kEdgeRoom, kEdgeRoom);
+        dirty += barBox().toAlignedRect().adjusted(-kBarFringe, -kBarFringe, kBarFringe, kBarFringe);
     _mine = mine;
     _theirs = theirs;
     _shares = shares;
-    _picture.markStale();
-    update(dirty & drawn());
+    dirty &= drawn();
+    _picture.markStale(dirty);
+    update(dirty);
 }
 
 void BattleScorePanel::setOpacity(qreal opacity) {
@@ -82,11 +85,9 @@ QRectF BattleScorePanel::theirNumber() const {
     return theirCard().adjusted(style::kScoreInnerPad, 0, -style::kScoreOuterPad, 0);
 }
 
-// The number is fitted to its box's width, but its glyphs are taller than the card: the whole
-// height of the panel.
-QRect BattleScorePanel::numberColumn(const QRectF& number) const {
-    const QRect box = number.toAlignedRect();
-    return QRect(box.left() - kEdgeRoom, 0, box.width() + 2 * kEdgeRoom, height());
+QRect BattleScorePanel::numberChange(const QRectF& number, double from, double to) {
+    return fittedScoreInk(number, scoreText(from), style::kScoreSize) |
+           fittedScoreInk(number, scoreText(to), style::kScoreSize);
 }
 
 QRectF BattleScorePanel::barBox() const {

@@ -26,12 +26,15 @@ private:
     // panel's width stays clear, and neither kept nor copied.
     QRect drawn() const;
     static constexpr int kEdgeRoom = 8;
+    // The bar's antialiased edges.
+    static constexpr int kBarFringe = 2;
 
     QRectF myCard() const;
     QRectF theirCard() const;
     QRectF myNumber() const;
     QRectF theirNumber() const;
-    QRect numberColumn(const QRectF& number) const;
+    // Where a number's glyphs change when it goes from `from` to `to`.
+    static QRect numberChange(const QRectF& number, double from, double to);
     QRectF barBox() const;
     void drawFrame(QPainter& painter) const;
     void draw(QPainter& painter);

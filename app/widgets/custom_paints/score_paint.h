@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -17,6 +18,9 @@ namespace kestrova {
 
 // `text` centred in `box` in bold Teko at `size`, smaller when it would not fit.
 void drawFittedScore(QPainter& painter, const QRectF& box, const QString& text, qreal size, const QColor& colour);
+// Where the glyphs that drawFittedScore draws land (their ink, antialiased edges included): they
+// may reach beyond `box`.
+QRect fittedScoreInk(const QRectF& box, const QString& text, qreal size);
 
 // A score card: `outline` (fractions of `box`) filled with `fill`, its side `sideWidth` wide in
 // `side`, corners rounded by `radius`.
