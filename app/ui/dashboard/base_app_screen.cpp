@@ -10,6 +10,7 @@
 #include "shell/title_bar.h"
 #include "theme/curves.h"
 #include "ui/dashboard/dashboard_header.h"
+#include "widgets/fade_effect.h"
 #include "widgets/kept_picture.h"
 #include "widgets/rive/rive_asset_cache.h"
 #include "widgets/rive/store_skin_rive.h"
@@ -127,14 +128,7 @@ BaseAppScreen::BaseAppScreen(AppServices& services, StackRouter& children, QWidg
     _hero = new StoreSkinRive(services.heroes, heroParams(std::nullopt), this);
     _hero->setObjectName(QStringLiteral("hero"));
     _hero->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _heroOpacity = new QGraphicsOpacityEffect(_hero);
-    _heroOpacity->setOpacity(1.0);
-    _hero->setGraphicsEffect(_heroOpacity);
-    // At full opacity the effect draws the hero as it would be drawn without it, at a cost on every
-    // repaint over it (a glow in the header): it is on only while the hero fades.
-    _heroOpacity->setEnabled(false);
-    connect(_heroOpacity, &QGraphicsOpacityEffect::opacityChanged, _heroOpacity,
-            [effect = _heroOpacity](qreal opacity) { effect->setEnabled(opacity < 1.0); });
+    _heroOpacity = fadeEffect(_hero);
     // Only the current page shows: a page that leaves its background clear shows the frame.
     _pages = new RouterView(_children, this, RouterView::Beneath::Hidden);
     _header = new DashboardHeader(services, _children, this);

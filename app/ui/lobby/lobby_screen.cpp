@@ -16,6 +16,7 @@
 #include "ui/lobby/lobby_rules.h"
 #include "ui/lobby/lobby_style.h"
 #include "ui/lobby/lobby_views.h"
+#include "widgets/fade_effect.h"
 #include "widgets/feedback/failure_notice.h"
 #include "widgets/feedback/toast.h"
 #include "widgets/link_notice.h"
@@ -25,7 +26,6 @@
 #include "widgets/vantor_aura/buttons/squared_icon_button.h"
 #include "widgets/vantor_aura/default_alert_dialog.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -448,16 +448,8 @@ void LobbyScreen::buildPage() {
     _gamesShelf->setObjectName(QStringLiteral("gamesShelf"));
     _socialShelf = new VantorAuraShelfButton(lobby_parts::socialShelf([this] { openFriendsMenu(); }, false), this);
     _socialShelf->setObjectName(QStringLiteral("socialShelf"));
-    for (QWidget* hiding : fadingParts()) {
-        auto* effect = new QGraphicsOpacityEffect(hiding);
-        effect->setOpacity(1);
-        hiding->setGraphicsEffect(effect);
-        // On only while the part is not whole: at full opacity it would draw the part unchanged, at
-        // a cost on each of the banners' frames.
-        effect->setEnabled(false);
-        connect(effect, &QGraphicsOpacityEffect::opacityChanged, effect,
-                [effect](qreal opacity) { effect->setEnabled(opacity < 1.0); });
-    }
+    for (QWidget* hiding : fadingParts())
+        fadeEffect(hiding);
     lobby_parts::showGame(_game, _services.settings.currentGame, [this] { chooseGame(); });
     refresh();
 }
