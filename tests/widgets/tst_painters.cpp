@@ -9,6 +9,7 @@
 #include "widgets/custom_paints/arrow_container_painter.h"
 #include "widgets/custom_paints/diamond_painter.h"
 #include "widgets/custom_paints/gradient_border_painter.h"
+#include "widgets/custom_paints/score_paint.h"
 #include "widgets/primary_button.h"
 #include "widgets/standard_icon_button.h"
 #include "widgets/video_asset.h"
@@ -104,6 +105,69 @@ private Q_SLOTS:
         const QImage picture = view.grab().toImage();
         QCOMPARE(picture.pixelColor(20, 20), palette::accentGreen);
         QVERIFY(picture.pixelColor(2, 2) != palette::accentGreen);
+    }
+
+    // A score is drawn from pictures of its glyphs: they land where the glyphs themselves would, at
+    // any scale of the device, and inside the ink the panel repaints when the number changes.
+    void aScoreIsDrawnWhereItsGlyphsFall_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("shift");
+        QTest::newRow("whole pixels") << QStringLiteral("12.0") << qreal(1) << QPointF(0, 0);
+        QTest::newRow("between pixels") << QStringLiteral("135.452") << qreal(1) << QPointF(0.3, 0.6);
+        QTest::newRow("a device at twice the scale") << QStringLiteral("-7.25") << qreal(2) << QPointF(0.7, 0);
+        QTest::newRow("a device at one and a half") << QStringLiteral("99999.25") << qreal(1.5) << QPointF(0, 0.4);
+    }
+    void aScoreIsDrawnWhereItsGlyphsFall() {
+        QFETCH(QString, text);
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, shift);
+        const QRectF box = QRectF(20, 10, 240, 130).translated(shift);
+        // Stretched by a millionth: a transform the pictures do not follow, the glyphs drawn as they are.
+        const QTransform stretched = QTransform::fromScale(1, 1 + 1e-6);
+        const auto drawn = [&](bool outlines) {
+            QImage image((QSizeF(300, 170) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            if (outlines)
+                painter.setTransform(stretched);
+            FittedScores().draw(painter, box, text, 140, Qt::white);
+            return image;
+        };
+        const QImage copied = drawn(false);
+        const QImage outlined = drawn(true);
+        const QRect ink = FittedScores().ink(box, text, 140);
+        int painted = 0;
+        int worst = 0;
+        QRect inked;
+        for (int y = 0; y < copied.height(); ++y) {
+            for (int x = 0; x < copied.width(); ++x) {
+                const int alpha = qAlpha(copied.pixel(x, y));
+                worst = std::max(worst, std::abs(alpha - qAlpha(outlined.pixel(x, y))));
+                if (alpha == 0)
+                    continue;
+                ++painted;
+                inked |= QRect(QPoint(x, y), QSize(1, 1));
+            }
+        }
+        QVERIFY2(painted > 2000, qPrintable(QString::number(painted)));
+        // Placed to a quarter of a pixel: edges differ a little, never by a misplaced glyph.
+        QVERIFY2(worst <= 96, qPrintable(QString::number(worst)));
+        const QRectF inkOnDevice(QPointF(ink.topLeft()) * scale, QSizeF(ink.size()) * scale);
+        QVERIFY2(inkOnDevice.contains(QRectF(inked)), qPrintable(QStringLiteral("%1 %2").arg(
+                                                          QString::number(inked.width()), QString::number(ink.width()))));
+        // The ink is the glyphs' and no wider than their fringe.
+        QVERIFY(inked.width() >= inkOnDevice.width() - 4 * scale);
+        QVERIFY(inked.height() >= inkOnDevice.height() - 4 * scale);
+        QVERIFY(drawn(false) != [&] {
+            QImage other(copied.size(), copied.format());
+            other.setDevicePixelRatio(scale);
+            other.fill(Qt::transparent);
+            QPainter painter(&other);
+            FittedScores().draw(painter, box, text + QLatin1Char('1'), 140, Qt::white);
+            return other;
+        }());
     }
 
     void customPaintRepaintsOnlyWhenAsked() {

@@ -310,6 +310,9 @@ void WebSocketManager::sendMessage(const QString& text, std::function<bool()> st
     logFrame(QStringLiteral("Sending message: "), text);
     if (_status == ConnectionStatus::connected && _channel) {
         _channel->sendTextMessage(text);
+        // Written now rather than on the event loop's next turn: a score leaves as it is taken,
+        // without a turn of its own.
+        _channel->flush();
         checkUnsent(_channel);
         return;
     }

@@ -5,7 +5,6 @@
 #include "ui/battle/battle_view_pieces.h"
 #include "ui/battle/battle_view_rules.h"
 #include "ui/battle/battle_view_style.h"
-#include "widgets/custom_paints/score_paint.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,8 +85,8 @@ QRectF BattleScorePanel::theirNumber() const {
 }
 
 QRect BattleScorePanel::numberChange(const QRectF& number, double from, double to) {
-    return fittedScoreInk(number, scoreText(from), style::kScoreSize) |
-           fittedScoreInk(number, scoreText(to), style::kScoreSize);
+    return _scores.ink(number, scoreText(from), style::kScoreSize) |
+           _scores.ink(number, scoreText(to), style::kScoreSize);
 }
 
 QRectF BattleScorePanel::barBox() const {
@@ -95,7 +94,7 @@ QRectF BattleScorePanel::barBox() const {
                   style::kBar.height());
 }
 
-void BattleScorePanel::drawFrame(QPainter& painter) const {
+void BattleScorePanel::drawFrame(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     drawScoreCard(painter, myCard(), style::kPlayerCard, playerScoreBackgroundGradient(), playerScoreGradient(),
                   style::kScoreCardSide, 4);
@@ -105,7 +104,7 @@ void BattleScorePanel::drawFrame(QPainter& painter) const {
                     style::kVs.width(), style::kVs.height());
     VantorAuraCustomBorder(style::kVsOutline, BorderSide::solid(palette::white, 4), style::vsFill, vsGradient(), 4)
         .paint(painter, vs);
-    drawFittedScore(painter, vs, QStringLiteral("VS"), style::kVsSize, palette::white);
+    _scores.draw(painter, vs, QStringLiteral("VS"), style::kVsSize, palette::white);
 }
 
 void BattleScorePanel::draw(QPainter& painter) {
@@ -113,8 +112,8 @@ void BattleScorePanel::draw(QPainter& painter) {
     _frame.paint(
         *this, painter, [this](QPainter& into) { drawFrame(into); }, drawn());
     painter.setRenderHint(QPainter::Antialiasing);
-    drawFittedScore(painter, myNumber(), scoreText(_mine), style::kScoreSize, palette::white);
-    drawFittedScore(painter, theirNumber(), scoreText(_theirs), style::kScoreSize, palette::white);
+    _scores.draw(painter, myNumber(), scoreText(_mine), style::kScoreSize, palette::white);
+    _scores.draw(painter, theirNumber(), scoreText(_theirs), style::kScoreSize, palette::white);
 
     // The bar: the two shares beside the divider.
     const QRectF bar = barBox();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/custom_paints/score_paint.h"
 #include "widgets/kept_picture.h"
 
 #include <QWidget>
@@ -34,13 +35,14 @@ private:
     QRectF myNumber() const;
     QRectF theirNumber() const;
     // Where a number's glyphs change when it goes from `from` to `to`.
-    static QRect numberChange(const QRectF& number, double from, double to);
+    QRect numberChange(const QRectF& number, double from, double to);
     QRectF barBox() const;
-    void drawFrame(QPainter& painter) const;
+    void drawFrame(QPainter& painter);
     void draw(QPainter& painter);
 
     KeptPicture _frame;
     KeptPicture _picture;
+    FittedScores _scores;
     double _mine = 0;
     double _theirs = 0;
     std::pair<int, int> _shares{1, 1};

@@ -10,7 +10,6 @@
 #include "theme/vantor_aura_icons.h"
 #include "ui/overlay/overlay_style.h"
 #include "widgets/animated_value.h"
-#include "widgets/custom_paints/score_paint.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -171,8 +170,8 @@ void OverlayApp::paintEvent(QPaintEvent*) {
     _frame.paint(*this, painter, [this](QPainter& into) { drawFrame(into); });
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawFittedScore(painter, numberBox(true), scoreText(myScore()), style::kScoreSize, style::scoreText);
-    drawFittedScore(painter, numberBox(false), scoreText(opponentScore()), style::kScoreSize, style::scoreText);
+    _scores.draw(painter, numberBox(true), scoreText(myScore()), style::kScoreSize, style::scoreText);
+    _scores.draw(painter, numberBox(false), scoreText(opponentScore()), style::kScoreSize, style::scoreText);
 
     // The bar: the shares between its caps, the mark where the scores meet.
     const QRectF bar = barBetweenCaps();
@@ -240,7 +239,7 @@ QRectF OverlayApp::scoreRow() {
 }
 
 // Everything but the scores, the bar's shares and the controls: none of it overlaps them.
-void OverlayApp::drawFrame(QPainter& painter) const {
+void OverlayApp::drawFrame(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF plate = style::kPlate;
@@ -269,7 +268,7 @@ void OverlayApp::drawFrame(QPainter& painter) const {
     const VantorAuraCustomBorder vs(style::kVsOutline, BorderSide::solid(palette::white, 1), style::vsFill,
                                     vsGradient(), style::kVsRadius);
     vs.paint(painter, vsBox);
-    drawFittedScore(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
+    _scores.draw(painter, vsBox, QStringLiteral("VS"), style::kVsSize, style::scoreText);
 
     const QRectF bar = barBetweenCaps();
     VantorAuraCustomBorder(style::kPlayerCap, BorderSide::none(), style::playerBar)

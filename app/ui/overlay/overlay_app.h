@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "widgets/custom_paints/score_paint.h"
 #include "widgets/kept_picture.h"
 
 #include <QWidget>
@@ -54,7 +55,7 @@ private:
     bool keepsAlpha() const;
     static constexpr int kEdgeRoom = 8;
     static QRectF barBetweenCaps();
-    void drawFrame(QPainter& painter) const;
+    void drawFrame(QPainter& painter);
 
     WindowEngine& _engine;
     Json _scoreData;
@@ -62,6 +63,7 @@ private:
     bool _closePressed = false;
     AnimatedValue* _controls;
     KeptPicture _frame;
+    FittedScores _scores;
 };
 
 }  // namespace kestrova
