@@ -77,13 +77,13 @@ protected:
             [this, &nudge](const LoopbackHttpRequest& request) {
                 if (std::optional<QString> steamId = takeSteamId())
                     _scorer.setSteamId(*steamId);
-                std::optional<qint64> risen;
-                LoopbackHttpResponse response = _scorer.answer(request, risen);
-                // The game has its answer before the window is woken: with every core busy, the
-                // wake-up may wait for one.
-                if (risen)
-                    response.afterReply = [this, &nudge, score = *risen] {
-                        if (_rose(score) && !nudge.isActive())
+                LoopbackHttpResponse response = _scorer.answer(request);
+                // The game has its answer before its document is read and before the window is
+                // woken: with every core busy, the wake-up may wait for one.
+                if (response.status == GsiLocalServer::kScored)
+                    response.afterReply = [this, &nudge, body = request.body] {
+                        if (const std::optional<qint64> risen = _scorer.score(body);
+                            risen && _rose(*risen) && !nudge.isActive())
                             nudge.start();
                     };
                 return response;
@@ -197,10 +197,10 @@ bool GsiLocalServer::Scorer::tokenMatches(const GsiPost& post) const {
 }
 
 LoopbackHttpResponse GsiLocalServer::handle(const LoopbackHttpRequest& request) {
-    std::optional<qint64> risen;
-    LoopbackHttpResponse response = _scorer.answer(request, risen);
-    if (risen)
-        _scoreRose(*risen);
+    LoopbackHttpResponse response = _scorer.answer(request);
+    if (response.status == kScored)
+        if (const std::optional<qint64> risen = _scorer.score(request.body))
+            _scoreRose(*risen);
     return response;
 }
 
@@ -265,30 +265,33 @@ void GsiLocalServer::_scoreRose(qint64 score) {
     _sendScoreToBackend();
 }
 
-LoopbackHttpResponse GsiLocalServer::Scorer::answer(const LoopbackHttpRequest& request,
-                                                     std::optional<qint64>& risen) {
+LoopbackHttpResponse GsiLocalServer::Scorer::answer(const LoopbackHttpRequest& request) {
     if (request.path != kPath || request.method != "POST")
         return {.status = 404};
     // Browsers name the page that sent a request; the game never does.
     if (request.hasHeader("Origin"))
         return {.status = 403};
+    return {.status = kScored};
+}
+
+std::optional<qint64> GsiLocalServer::Scorer::score(const QByteArray& body) {
     try {
-        const GsiPost post = GsiPost::read(request.body);
+        const GsiPost post = GsiPost::read(body);
         if (post.outcome() == GsiPost::Outcome::notJson)
             throw std::runtime_error("o corpo não é JSON em UTF-8 válido");
         if (post.outcome() == GsiPost::Outcome::notObject)
             throw std::runtime_error("o corpo não é um objeto JSON");
         if (!tokenMatches(post))
-            return {};
+            return std::nullopt;
         State next = _state;
         const bool changed = _processGameState(post, next);
         _state = next;
         if (changed)
-            risen = _state.score;
+            return _state.score;
     } catch (const std::exception& error) {
         logLine(QStringLiteral("Erro ao processar payload GSI: ") + QString::fromUtf8(error.what()));
     }
-    return {};
+    return std::nullopt;
 }
 
 bool GsiLocalServer::_processGameState(const GsiPost& post, State& state) {

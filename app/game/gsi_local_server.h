@@ -87,11 +87,14 @@ public:
     static bool _processGameState(const GsiPost& post, State& state);
 
     // The checks and the scoring of the posts, wherever they run.
+    static constexpr int kScored = 200;
     class Scorer {
     public:
         Scorer(QByteArray token, State state) : _token(std::move(token)), _state(std::move(state)) {}
-        // The answer, and the new total when it rose.
-        LoopbackHttpResponse answer(const LoopbackHttpRequest& request, std::optional<qint64>& risen);
+        // The answer: it hangs on the request's head alone. A post answered kScored is then scored.
+        LoopbackHttpResponse answer(const LoopbackHttpRequest& request);
+        // Scores the document of a post: the new total when it rose.
+        std::optional<qint64> score(const QByteArray& body);
         const State& state() const { return _state; }
         void setSteamId(const QString& steamId) { _state.steamId = steamId; }
         bool hasToken() const { return !_token.isEmpty(); }
