@@ -86,8 +86,9 @@ public:
     // half changed: the server scores on a copy, so a bad post changes nothing.
     static bool _processGameState(const GsiPost& post, State& state);
 
-    // The checks and the scoring of the posts, wherever they run.
+    // The answer to a post that is then scored.
     static constexpr int kScored = 200;
+    // The checks and the scoring of the posts, wherever they run.
     class Scorer {
     public:
         Scorer(QByteArray token, State state) : _token(std::move(token)), _state(std::move(state)) {}

@@ -61,14 +61,14 @@ const FittedScores::GlyphPicture& FittedScores::glyphPicture(const QRawFont& fon
     picture.scale = scale;
     picture.phase = phase;
     picture.colour = colour;
-    const QPointF origin = QPointF(phase) / kPhases;
     const QRectF bounds = font.boundingRect(glyph);
+    if (bounds.isEmpty())
+        return picture;  // nothing to draw: no picture
+    const QPointF origin = QPointF(phase) / kPhases;
     // An antialiased edge may reach a pixel past the outline's bounds.
     const QRect area = QRectF(bounds.topLeft() * scale + origin, bounds.size() * scale)
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1);
-    if (bounds.isEmpty())
-        return picture;
     picture.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     picture.image.fill(Qt::transparent);
     picture.offset = area.topLeft();

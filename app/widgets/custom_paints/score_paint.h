@@ -25,7 +25,8 @@ namespace kestrova {
 
 // Scores in bold Teko, each centred in its box and smaller when it would not fit. A score is
 // measured and drawn several times for each change, and a lively game changes it ten times a
-// second: the fitted font and the ink of the last few texts are kept.
+// second: the layout and the ink of the last few texts are kept, and each glyph is drawn once into
+// a picture that its later draws copy.
 class FittedScores {
 public:
     // `text` centred in `box` at `size`, smaller when it would not fit; nothing when none of its
