@@ -198,4 +198,13 @@ GameStatePort DrivenClient::startAnchorServer(Child& process) {
     return GameStatePort{std::atoi(port->c_str()), "unused"};
 }
 
+GameStatePort DrivenClient::startQtFloor(Child& process) {
+    process = spawn({siblingProgram("qt_score_floor")}, {{"DISPLAY", _display.name}, {"QT_QPA_PLATFORM", "xcb"}});
+    const auto port = waitForLine(process, "listening ", Clock::now() + kBackstop);
+    if (!port)
+        fail("the Qt floor did not start: " + process.text);
+    watch(process);
+    return GameStatePort{std::atoi(port->c_str()), "unused"};
+}
+
 }  // namespace bench

@@ -61,6 +61,9 @@ public:
     // The anchor beside it: the C server that answers 200 to what the game posts, started in
     // `process` and watched with the client.
     GameStatePort startAnchorServer(Child& process);
+    // The floor under the battle page's cost per score (bench/gsi/qt_score_floor) on the client's
+    // display, started in `process` and watched with the client.
+    GameStatePort startQtFloor(Child& process);
 
     // The game's posts from another process (bench/gsi/gsi_poster): the real ~11 KB document made
     // the player's own, the kills rising from `firstKill`, one kept connection, the next post after
