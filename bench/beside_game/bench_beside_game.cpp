@@ -244,12 +244,14 @@ int main(int argc, char* argv[]) {
     anchors.cServerPid = cServerProcess.pid;
     const GameStatePort madeByDriver = client.startGameStateServer();
 
-    std::printf("bench_beside_game: %d stand-in processes on the %d cores it runs on; %d rotations per page of client / "
-                "C server / nobody, %.0f s each at %.0f posts/s; min / median / max over the rounds; machine load %s\n",
-                processes, coresRunOn(), rounds, seconds, kGamePace, loadBefore.c_str());
+    std::printf(
+        "bench_beside_game: %d stand-in processes on the %d cores it runs on; %d rotations per page of client / "
+        "C server / Qt floor (on the battle page) / nobody, %.0f s each at %.0f posts/s; min / median / max over the "
+        "rounds; machine load %s\n",
+        processes, coresRunOn(), rounds, seconds, kGamePace, loadBefore.c_str());
     std::fflush(stdout);
     client.enterBattle();
-    // Started once the client's windows are up, so that it draws over them.
+    // On the client's display, beside its windows: the display server's work for both is counted.
     anchors.qtFloor = client.startQtFloor(qtFloorProcess);
     anchors.qtFloorPid = qtFloorProcess.pid;
     const auto gameStart = Clock::now();
