@@ -59,6 +59,9 @@ public:
                 fail("fork failed");
             if (pid == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
+                // Stopped between pages: a bench started in the background of a shell that has
+                // ended would have them hung up by the system, and then measure without a game.
+                signal(SIGHUP, SIG_IGN);
                 work(_counts[i]);
             }
             _pids.push_back(pid);
