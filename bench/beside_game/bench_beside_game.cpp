@@ -122,8 +122,8 @@ struct Anchors {
     pid_t qtFloorPid = 0;
 };
 
-// The CPU seconds each taker's own processes took: the client, and the Qt floor, each with the
-// display server they draw on; the C server alone.
+// The CPU seconds each taker's own processes took, indexed as the takers are (client, C server, Qt
+// floor): the client and the Qt floor each with the display server they draw on, the C server alone.
 std::array<double, 3> cpuSeconds(const DrivenClient& client, const Anchors& anchors) {
     const double display = cpuSecondsOf(client.displayPid());
     return {cpuSecondsOf(client.pid()) + display, cpuSecondsOf(anchors.cServerPid),
