@@ -8,6 +8,7 @@
 // Usage: qt_score_floor   prints "listening <port>" once it listens on a free loopback port.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,12 +19,26 @@
 
 namespace {
 
-// A number centred in its box, repainted there alone when it changes.
+// A number centred in its box, repainted there alone when it changes, from pictures of its ten
+// digits drawn once: the cheapest way Qt has to draw large figures (drawn as text, figures of this
+// size are filled as paths on every paint).
 class Number : public QWidget {
 public:
     Number(QWidget* window, const QRect& box, int pixelSize) : QWidget(window), _box(box) {
-        _font.setPixelSize(pixelSize);
-        _font.setBold(true);
+        QFont font;
+        font.setPixelSize(pixelSize);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        for (int digit = 0; digit < 10; ++digit) {
+            const QString text = QString::number(digit);
+            QPixmap& picture = _digits[digit];
+            picture = QPixmap(metrics.horizontalAdvance(text), metrics.height());
+            picture.fill(kBackground);
+            QPainter painter(&picture);
+            painter.setPen(Qt::white);
+            painter.setFont(font);
+            painter.drawText(picture.rect(), Qt::AlignCenter, text);
+        }
         resize(window->size());
     }
     void setValue(long value) {
@@ -36,15 +51,23 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(_box, QColor(24, 16, 48));
-        painter.setPen(Qt::white);
-        painter.setFont(_font);
-        painter.drawText(_box, Qt::AlignCenter, QString::number(_value));
+        painter.fillRect(_box, kBackground);
+        const QByteArray text = QByteArray::number(qlonglong(_value));
+        int width = 0;
+        for (const char digit : text)
+            width += _digits[digit - '0'].width();
+        int x = _box.center().x() - width / 2;
+        const int y = _box.center().y() - _digits[0].height() / 2;
+        for (const char digit : text) {
+            painter.drawPixmap(x, y, _digits[digit - '0']);
+            x += _digits[digit - '0'].width();
+        }
     }
 
 private:
+    static constexpr QColor kBackground{24, 16, 48};
     QRect _box;
-    QFont _font;
+    QPixmap _digits[10];
     long _value = -1;
 };
 
@@ -59,6 +82,8 @@ long killsIn(QByteArrayView body) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // As the client reaches its display: over the socket, no shared memory.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QWidget page;
     page.setGeometry(1300, 400, 600, 200);
