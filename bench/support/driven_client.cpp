@@ -190,19 +190,20 @@ PostRun DrivenClient::post(const GameStatePort& to, double perSecond, double sec
 }
 
 GameStatePort DrivenClient::startAnchorServer(Child& process) {
-    process = spawn({siblingProgram("c_gsi_server")}, {});
-    const auto port = waitForLine(process, "listening ", Clock::now() + kBackstop);
-    if (!port)
-        fail("the C server did not start: " + process.text);
-    watch(process);
-    return GameStatePort{std::atoi(port->c_str()), "unused"};
+    return startListener(process, "c_gsi_server", {}, "the C server");
 }
 
 GameStatePort DrivenClient::startQtFloor(Child& process) {
-    process = spawn({siblingProgram("qt_score_floor")}, {{"DISPLAY", _display.name}, {"QT_QPA_PLATFORM", "xcb"}});
+    return startListener(process, "qt_score_floor", {{"DISPLAY", _display.name}, {"QT_QPA_PLATFORM", "xcb"}},
+                         "the Qt floor");
+}
+
+GameStatePort DrivenClient::startListener(Child& process, const std::string& program, const Environment& environment,
+                                          const std::string& what) {
+    process = spawn({siblingProgram(program)}, environment);
     const auto port = waitForLine(process, "listening ", Clock::now() + kBackstop);
     if (!port)
-        fail("the Qt floor did not start: " + process.text);
+        fail(what + " did not start: " + process.text);
     watch(process);
     return GameStatePort{std::atoi(port->c_str()), "unused"};
 }

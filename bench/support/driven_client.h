@@ -75,6 +75,11 @@ public:
     const std::string& displayName() const { return _display.name; }
 
 private:
+    // A program beside this one that prints "listening <port>" once it takes posts, watched with the
+    // client; `what` names it when it does not start.
+    GameStatePort startListener(Child& process, const std::string& program, const Environment& environment,
+                                const std::string& what);
+
     Display _display;
     Backend _backend;
     Session _session;
